@@ -1,0 +1,228 @@
+#include "common/text_services.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+const QString kMonths[12] = {
+    QStringLiteral("فروردين"),
+    QStringLiteral("ارديبهشت"),
+    QStringLiteral("خرداد"),
+    QStringLiteral("تير"),
+    QStringLiteral("مرداد"),
+    QStringLiteral("شهريور"),
+    QStringLiteral("مهر"),
+    QStringLiteral("آبان"),
+    QStringLiteral("آذر"),
+    QStringLiteral("دي"),
+    QStringLiteral("بهمن"),
+    QStringLiteral("اسفند")};
+
+// Word tables indexed by digit; index 0 of the teens is "ten".
+const QString kHundreds[10] = {
+    QString(), QStringLiteral("يكصد"),
+    QStringLiteral("دويست"),
+    QStringLiteral("سيصد"),
+    QStringLiteral("چهارصد"),
+    QStringLiteral("پانصد"),
+    QStringLiteral("ششصد"),
+    QStringLiteral("هفتصد"),
+    QStringLiteral("هشتصد"),
+    QStringLiteral("نهصد")};
+
+const QString kTens[10] = {
+    QString(), QString(),
+    QStringLiteral("بيست"),
+    QStringLiteral("سي"),
+    QStringLiteral("چهل"),
+    QStringLiteral("پنجاه"),
+    QStringLiteral("شصت"),
+    QStringLiteral("هفتاد"),
+    QStringLiteral("هشتاد"),
+    QStringLiteral("نود")};
+
+const QString kUnits[10] = {
+    QString(), QStringLiteral("يك"),
+    QStringLiteral("دو"),
+    QStringLiteral("سه"),
+    QStringLiteral("چهار"),
+    QStringLiteral("پنج"),
+    QStringLiteral("شش"),
+    QStringLiteral("هفت"),
+    QStringLiteral("هشت"),
+    QStringLiteral("نه")};
+
+const QString kTeens[10] = {
+    QStringLiteral("ده"),
+    QStringLiteral("يازده"),
+    QStringLiteral("دوازده"),
+    QStringLiteral("سيزده"),
+    QStringLiteral("چهارده"),
+    QStringLiteral("پانزده"),
+    QStringLiteral("شانزده"),
+    QStringLiteral("هفده"),
+    QStringLiteral("هجده"),
+    QStringLiteral("نوزده")};
+
+const QString kJoiner = QStringLiteral(" و ");
+const QString kZero = QStringLiteral("صفر");
+const QString kTooLarge = QStringLiteral("بسيار بزرگ");
+const QString kMinus = QStringLiteral("منفي");
+// Group words from trillions down to thousands; the units group has none.
+const QString kGroupWords[5] = {
+    QStringLiteral(" تريليون"), QStringLiteral(" ميليارد"), QStringLiteral(" ميليون"), QStringLiteral(" هزار"), QString()};
+
+const QString kAddCaption = QStringLiteral("اضافه");
+const QString kEditCaption = QStringLiteral("تصحيح");
+
+} // namespace
+
+QString PersianMonthName(int month)
+{
+    if (month < 1 || month > 12)
+        return QString();
+    return kMonths[month - 1];
+}
+
+int PersianMonthNumber(const QString& name)
+{
+    for (int m = 1; m <= 12; ++m) {
+        if (name == kMonths[m - 1])
+            return m;
+    }
+    return 0;
+}
+
+QString ModeCaption(int mode)
+{
+    switch (mode) {
+    case int(EditMode::Add):
+        return kAddCaption;
+    case int(EditMode::Edit):
+        return kEditCaption;
+    default:
+        return QString();
+    }
+}
+
+QString ModeCaption(EditMode mode)
+{
+    return ModeCaption(int(mode));
+}
+
+QString GroupInWords(int n)
+{
+    if (n <= 0 || n > 999)
+        return QString();
+    if (n == 100)
+        return kHundreds[1];
+    const int h = n / 100;
+    const int t = (n / 10) % 10;
+    const int u = n % 10;
+    QString text;
+    if (h > 0)
+        text = kHundreds[h];
+    // The joiner comes before the tens and units even with no hundreds in
+    // front; AmountInWords relies on it when joining groups.
+    if (t == 1) {
+        text += kJoiner + kTeens[u];
+    } else {
+        if (t >= 2)
+            text += kJoiner + kTens[t];
+        if (u > 0)
+            text += kJoiner + kUnits[u];
+    }
+    return text;
+}
+
+QString AmountInWords(double amount)
+{
+    if (std::isnan(amount))
+        return QString();
+    // Rials are whole: a typed fraction is rounded rather than dropped.
+    const double whole = std::round(amount);
+    if (whole == 0)
+        return kZero;
+    if (whole < 0) {
+        const QString words = AmountInWords(-whole);
+        if (words == kTooLarge)
+            return kTooLarge;
+        return kMinus + QLatin1Char(' ') + words.trimmed();
+    }
+    if (!(whole < 1e15))
+        return kTooLarge;
+
+    const QString digits =
+        QString::number(qint64(whole)).rightJustified(15, QLatin1Char('0'));
+    QString text;
+    bool written = false;
+    for (int g = 0; g < 5; ++g) {
+        const int value = digits.mid(g * 3, 3).toInt();
+        if (value == 0)
+            continue;
+        const QString words = GroupInWords(value);
+        if (written && !words.startsWith(kJoiner))
+            text += kJoiner;
+        text += words + kGroupWords[g];
+        written = true;
+    }
+    // A first group without hundreds leaves " و " in front: drop the blank
+    // and the vav, keeping one leading blank.
+    if (text.trimmed().startsWith(kJoiner.trimmed()))
+        text.remove(0, 2);
+    return text;
+}
+
+double LeadingNumber(const QString& text)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n && text.at(i).isSpace())
+        ++i;
+    const int start = i;
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    bool anyDigit = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            anyDigit = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return 0;
+    QString number = text.mid(start, i - start);
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    bool ok = false;
+    const double value = QLocale::c().toDouble(number, &ok);
+    return ok ? value : 0;
+}
+
+QString NumberText(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return QStringLiteral("0");
+    // Fixed notation with 15 significant digits, then drop the zeros that
+    // only the fixed width added.
+    const int intDigits = int(std::floor(std::log10(std::fabs(value)))) + 1;
+    const int decimals = qBound(0, 15 - intDigits, 330);
+    QString text = QLocale::c().toString(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        return QStringLiteral("0");
+    return text;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Shared text helpers: month names, edit-mode captions, amounts in words and
+// the way numbers are read from and written into text boxes.
+
+// The edit mode of a maintenance window.
+enum class EditMode : qint16 { Browse = 0, Add = 1, Edit = 2 };
+
+// Month 1..12 to its Persian name; empty text for any other number.
+QString PersianMonthName(int month);
+
+// The month whose name equals the text exactly (no trimming, no folding of
+// letter forms); 0 when none does.
+int PersianMonthNumber(const QString& name);
+
+// The caption of an edit mode: "" for browse, "اضافه" for add, "تصحيح" for
+// edit, "" for any other value.
+QString ModeCaption(int mode);
+QString ModeCaption(EditMode mode);
+
+// One group of three digits (0..999) in Persian words. A group without
+// hundreds starts with the joiner " و " ( 5 -> " و پنج"); 0 and values
+// outside 0..999 give empty text.
+QString GroupInWords(int n);
+
+// A whole, non-negative amount of rials (up to 15 digits) in Persian words.
+// A fraction is rounded to whole rials; a negative amount is spelt as its
+// absolute value after the word for minus.
+QString AmountInWords(double amount);
+
+// The number a text box holds: leading blanks skipped, then an optional sign
+// and digits with "." as decimal point; anything else at the start gives 0.
+double LeadingNumber(const QString& text);
+
+// A number as written into a text box: plain decimal text without digit
+// grouping, with a fractional part only when it has one (15 significant
+// digits at most, so 0.1 + 0.2 gives "0.3").
+QString NumberText(double value);
