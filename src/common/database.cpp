@@ -1,0 +1,528 @@
+#include "database.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "text_services.h"
+
+namespace clinic {
+
+namespace {
+QString g_dataFolder;
+
+QString errorText(const QSqlQuery& q, const QString& sql)
+{
+    return QStringLiteral("%1 [%2]").arg(q.lastError().text(), sql);
+}
+
+// Rows are fetched this many at a time when a recordset is walked.
+constexpr int PageSize = 200;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+namespace DataFolder {
+void set(const QString& folder) { g_dataFolder = folder; }
+
+QString path()
+{
+    if (!g_dataFolder.isEmpty())
+        return g_dataFolder;
+    const QString env = qEnvironmentVariable("CLINIC_DATA_DIR");
+    if (!env.isEmpty())
+        return env;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString databaseFile() { return QDir(path()).filePath(QStringLiteral("kavosin.db")); }
+}  // namespace DataFolder
+
+// ---------------------------------------------------------------------------------------------
+Connection::Connection(const QString& file) : m_file(file)
+{
+    static QAtomicInt counter;
+    m_name = QStringLiteral("clinic-%1").arg(counter.fetchAndAddRelaxed(1));
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(file);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!m_db.open())
+        throw DbError(QStringLiteral("cannot open %1: %2").arg(file, m_db.lastError().text()));
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+}
+
+Connection::~Connection()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlQuery Connection::exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(errorText(q, sql));
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw DbError(errorText(q, sql));
+    return q;
+}
+
+bool Connection::tryExec(const QString& sql, const QVariantList& params)
+{
+    try {
+        exec(sql, params);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// ---------------------------------------------------------------------------------------------
+Criteria Criteria::text(const QString& field, const QString& value)
+{
+    return {QStringLiteral("trim(%1) = trim(?) COLLATE NOCASE").arg(field), {value}};
+}
+
+Criteria Criteria::number(const QString& field, const QString& typed)
+{
+    return number(field, LeadingNumber(typed.trimmed()));
+}
+
+Criteria Criteria::number(const QString& field, double value)
+{
+    // Whole numbers are bound as integers so they also match text columns holding "10".
+    const bool whole = value == static_cast<double>(static_cast<qint64>(value));
+    return {QStringLiteral("%1 = ?").arg(field),
+            {whole ? QVariant(static_cast<qint64>(value)) : QVariant(value)}};
+}
+
+Criteria Criteria::equals(const QString& field, const QVariant& value)
+{
+    return {QStringLiteral("%1 = ?").arg(field), {value}};
+}
+
+Criteria Criteria::raw(const QString& sql, const QVariantList& params) { return {sql, params}; }
+
+Criteria Criteria::operator&&(const Criteria& other) const
+{
+    if (isEmpty())
+        return other;
+    if (other.isEmpty())
+        return *this;
+    return {QStringLiteral("(%1) AND (%2)").arg(sql, other.sql), params + other.params};
+}
+
+// ---------------------------------------------------------------------------------------------
+Recordset::Recordset(Connection& connection, const QString& table, const Criteria& where,
+                     const QString& orderBy)
+    : m_conn(connection), m_table(table), m_where(where), m_order(orderBy)
+{
+    m_columns = m_conn.db().record(m_table);
+    if (m_columns.isEmpty())
+        throw DbError(QStringLiteral("no such table: %1").arg(m_table));
+    load();
+}
+
+QString Recordset::whereSql(const Criteria& extra) const
+{
+    const Criteria all = m_where && extra;
+    return all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.sql;
+}
+
+QVariantList Recordset::whereParams(const Criteria& extra) const { return (m_where && extra).params; }
+
+void Recordset::load()
+{
+    QString sql = QStringLiteral("SELECT rowid FROM %1%2").arg(m_table, whereSql({}));
+    if (!m_order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + m_order;
+    QSqlQuery q = m_conn.exec(sql, whereParams({}));
+    m_keys.clear();
+    m_index.clear();
+    while (q.next())
+        m_keys.append(q.value(0).toLongLong());
+    m_index.reserve(m_keys.size());
+    for (int i = 0; i < m_keys.size(); ++i)
+        m_index.insert(m_keys[i], i);
+    m_cache.clear();
+    m_cacheFrom = -1;
+    m_editMode = None;
+    m_pos = m_keys.isEmpty() ? -1 : 0;
+}
+
+void Recordset::requery() { load(); }
+
+void Recordset::moveFirst()
+{
+    m_pos = m_keys.isEmpty() ? -1 : 0;
+}
+
+void Recordset::moveLast()
+{
+    m_pos = m_keys.isEmpty() ? -1 : m_keys.size() - 1;
+}
+
+void Recordset::moveNext()
+{
+    if (m_pos < m_keys.size())
+        ++m_pos;
+}
+
+void Recordset::movePrevious()
+{
+    if (m_pos >= 0)
+        --m_pos;
+}
+
+bool Recordset::moveToKey(qint64 key)
+{
+    const auto it = m_index.constFind(key);
+    if (it == m_index.constEnd())
+        return false;
+    m_pos = it.value();
+    return true;
+}
+
+int Recordset::firstMatchAfter(const Criteria& criteria, int after, bool last)
+{
+    const QString sql = QStringLiteral("SELECT rowid FROM %1%2").arg(m_table, whereSql(criteria));
+    QSqlQuery q = m_conn.exec(sql, whereParams(criteria));
+    int best = -1;
+    while (q.next()) {
+        const auto it = m_index.constFind(q.value(0).toLongLong());
+        if (it == m_index.constEnd() || it.value() <= after)
+            continue;
+        if (best < 0 || (last ? it.value() > best : it.value() < best))
+            best = it.value();
+    }
+    return best;
+}
+
+bool Recordset::findFirst(const Criteria& criteria)
+{
+    const int at = firstMatchAfter(criteria, -1);
+    m_noMatch = at < 0;
+    if (!m_noMatch)
+        m_pos = at;
+    return !m_noMatch;
+}
+
+bool Recordset::findNext(const Criteria& criteria)
+{
+    const int at = firstMatchAfter(criteria, std::max(m_pos, -1));
+    m_noMatch = at < 0;
+    if (!m_noMatch)
+        m_pos = at;
+    return !m_noMatch;
+}
+
+bool Recordset::findLast(const Criteria& criteria)
+{
+    const int at = firstMatchAfter(criteria, -1, true);
+    m_noMatch = at < 0;
+    if (!m_noMatch)
+        m_pos = at;
+    return !m_noMatch;
+}
+
+void Recordset::requireCurrent(const char* what) const
+{
+    if (!hasCurrent())
+        throw DbError(QStringLiteral("%1: no current row in %2").arg(QLatin1String(what), m_table));
+}
+
+const QSqlRecord& Recordset::currentRecord() const
+{
+    requireCurrent("read");
+    const qint64 key = m_keys[m_pos];
+    auto it = m_cache.constFind(key);
+    if (it != m_cache.constEnd())
+        return it.value();
+
+    // Read a page of rows starting at the current position in one query.
+    m_cache.clear();
+    const int from = m_pos;
+    const int to = std::min<int>(m_keys.size(), from + PageSize);
+    QStringList marks;
+    QVariantList keys;
+    for (int i = from; i < to; ++i) {
+        marks << QStringLiteral("?");
+        keys << m_keys[i];
+    }
+    QSqlQuery q = const_cast<Connection&>(m_conn).exec(
+        QStringLiteral("SELECT rowid AS rowid__, * FROM %1 WHERE rowid IN (%2)")
+            .arg(m_table, marks.join(QLatin1Char(','))),
+        keys);
+    while (q.next()) {
+        QSqlRecord r = q.record();
+        const qint64 k = r.value(0).toLongLong();
+        r.remove(0);
+        m_cache.insert(k, r);
+    }
+    m_cacheFrom = from;
+    it = m_cache.constFind(key);
+    if (it == m_cache.constEnd()) {
+        // Deleted by another window since the keyset was read: reads as an empty row.
+        QSqlRecord empty = m_columns;
+        empty.clearValues();
+        it = m_cache.insert(key, empty);
+    }
+    return it.value();
+}
+
+QVariant Recordset::value(const QString& field) const
+{
+    if (m_editMode != None) {
+        const int i = m_buffer.indexOf(field);
+        if (i < 0)
+            throw DbError(QStringLiteral("no field %1 in %2").arg(field, m_table));
+        return m_buffer.value(i);
+    }
+    const QSqlRecord& r = currentRecord();
+    const int i = r.indexOf(field);
+    if (i < 0)
+        throw DbError(QStringLiteral("no field %1 in %2").arg(field, m_table));
+    return r.value(i);
+}
+
+QString Recordset::text(const QString& field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 Recordset::key() const
+{
+    requireCurrent("key");
+    return m_keys[m_pos];
+}
+
+void Recordset::addNew()
+{
+    m_buffer = m_columns;
+    m_buffer.clearValues();
+    m_changes.clear();
+    m_editMode = Adding;
+}
+
+void Recordset::edit()
+{
+    requireCurrent("edit");
+    m_buffer = currentRecord();
+    m_changes.clear();
+    m_editMode = Editing;
+}
+
+void Recordset::setValue(const QString& field, const QVariant& value)
+{
+    if (m_editMode == None)
+        throw DbError(QStringLiteral("setValue without addNew or edit on %1").arg(m_table));
+    const int i = m_buffer.indexOf(field);
+    if (i < 0)
+        throw DbError(QStringLiteral("no field %1 in %2").arg(field, m_table));
+    m_buffer.setValue(i, value);
+    // Keep the field's own spelling so the statement names the real column.
+    m_changes.insert(m_buffer.fieldName(i), value);
+}
+
+qint64 Recordset::update()
+{
+    if (m_editMode == None)
+        throw DbError(QStringLiteral("update without addNew or edit on %1").arg(m_table));
+    QStringList names;
+    QVariantList values;
+    for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
+        names << it.key();
+        values << it.value();
+    }
+    qint64 key = -1;
+    if (m_editMode == Adding) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table);
+        } else {
+            QStringList marks(names.size(), QStringLiteral("?"));
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m_table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }
+        QSqlQuery q = m_conn.exec(sql, values);
+        key = q.lastInsertId().toLongLong();
+        // The new row comes last; the current row stays (past the end stays past the end).
+        const bool wasEof = m_pos >= m_keys.size();
+        m_keys.append(key);
+        m_index.insert(key, m_keys.size() - 1);
+        if (wasEof)
+            m_pos = m_keys.size();
+    } else {
+        key = m_keys[m_pos];
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString& n : names)
+                sets << n + QStringLiteral(" = ?");
+            values << key;
+            m_conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                            .arg(m_table, sets.join(QLatin1Char(','))),
+                        values);
+        }
+    }
+    m_cache.remove(key);
+    m_editMode = None;
+    m_changes.clear();
+    m_lastModified = key;
+    return key;
+}
+
+void Recordset::cancelUpdate()
+{
+    m_editMode = None;
+    m_changes.clear();
+}
+
+void Recordset::reindexFrom(int from)
+{
+    for (int i = from; i < m_keys.size(); ++i)
+        m_index[m_keys[i]] = i;
+}
+
+void Recordset::remove()
+{
+    requireCurrent("delete");
+    const qint64 key = m_keys[m_pos];
+    m_conn.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_table), {key});
+    m_keys.remove(m_pos);
+    m_index.remove(key);
+    m_cache.remove(key);
+    reindexFrom(m_pos);
+    if (m_keys.isEmpty())
+        m_pos = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+Transaction::Transaction(Connection& connection) : m_conn(connection)
+{
+    if (!m_conn.db().transaction())
+        throw DbError(QStringLiteral("cannot begin a transaction"));
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_conn.db().rollback();
+}
+
+void Transaction::commit()
+{
+    if (!m_conn.db().commit())
+        throw DbError(QStringLiteral("commit failed: %1").arg(m_conn.db().lastError().text()));
+    m_done = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+void deleteWhere(Connection& c, const QString& table, const Criteria& criteria)
+{
+    QString sql = QStringLiteral("DELETE FROM %1").arg(table);
+    if (!criteria.isEmpty())
+        sql += QStringLiteral(" WHERE ") + criteria.sql;
+    c.exec(sql, criteria.params);
+}
+
+void insertSelect(Connection& c, const QString& target, const QString& source,
+                  const Criteria& criteria)
+{
+    QString sql = QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(target, source);
+    if (!criteria.isEmpty())
+        sql += QStringLiteral(" WHERE ") + criteria.sql;
+    c.exec(sql, criteria.params);
+}
+
+bool dropTable(Connection& c, const QString& table)
+{
+    return c.tryExec(QStringLiteral("DROP TABLE %1").arg(table));
+}
+
+bool tableExists(Connection& c, const QString& table)
+{
+    return c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                   "lower(name)=lower(?)"),
+                    {table})
+               .toInt() > 0;
+}
+
+QStringList columnNames(Connection& c, const QString& table)
+{
+    QStringList names;
+    QSqlQuery q = c.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QString FieldDef::sqlType() const
+{
+    switch (type) {
+    case Integer: return QStringLiteral("SMALLINT");
+    case Long: return QStringLiteral("INTEGER");
+    case Single: return QStringLiteral("REAL");
+    case Double: return QStringLiteral("DOUBLE");
+    case Currency: return QStringLiteral("NUMERIC");
+    case Text: return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(size > 0 ? size : 255);
+    case Memo: return QStringLiteral("TEXT COLLATE NOCASE");
+    case Date: return QStringLiteral("DATETIME");
+    case Boolean: return QStringLiteral("BOOLEAN");
+    }
+    return QStringLiteral("TEXT");
+}
+
+void rebuildWorkTable(Connection& c, const QString& table, const QList<FieldDef>& fields)
+{
+    dropTable(c, table);
+    QStringList cols;
+    for (const FieldDef& f : fields)
+        cols << f.name + QLatin1Char(' ') + f.sqlType();
+    c.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols.join(QStringLiteral(", "))));
+}
+
+namespace {
+void appendFields(const QString& file, const QList<FieldDef>& fields)
+{
+    try {
+        Connection c(file);
+        for (const FieldDef& f : fields) {
+            if (!c.tryExec(QStringLiteral("ALTER TABLE sick ADD COLUMN %1 %2").arg(f.name, f.sqlType())))
+                return;  // the first failure ends the upgrade, silently
+        }
+    } catch (const DbError&) {
+        // A file that cannot be opened is left as it is; the window's load goes on.
+    }
+}
+
+const FieldDef kAddress{QStringLiteral("s_address"), FieldDef::Text, 85};
+const FieldDef kTel{QStringLiteral("tel"), FieldDef::Text, 15};
+const FieldDef kMob{QStringLiteral("mob"), FieldDef::Text, 15};
+}  // namespace
+
+void adfild(const QString& file)
+{
+    appendFields(file, {{QStringLiteral("vazn"), FieldDef::Integer, 0},
+                        {QStringLiteral("ghad"), FieldDef::Integer, 0},
+                        kAddress, kTel, kMob});
+}
+
+void maketbl(const QString& file) { appendFields(file, {kAddress, kTel, kMob}); }
+
+}  // namespace clinic
