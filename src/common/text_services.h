@@ -22,7 +22,7 @@ QString ModeCaption(int mode);
 QString ModeCaption(EditMode mode);
 
 // One group of three digits (0..999) in Persian words. A group without
-// hundreds starts with the joiner " و " ( 5 -> " و پنج"); 0 and values
+// hundreds starts with the joiner " و " (5 gives " و پنج"); 0 and values
 // outside 0..999 give empty text.
 QString GroupInWords(int n);
 
