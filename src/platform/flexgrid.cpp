@@ -1,0 +1,168 @@
+#include "platform/flexgrid.h"
+
+#include <QHeaderView>
+
+namespace platform {
+
+namespace {
+const QColor kFixedBackground(212, 208, 200);   // the Windows button face
+}
+
+FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setRowCount(2);
+    setColumnCount(2);
+    styleCells(0, rowCount(), 0, columnCount());
+
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (row >= 0 && col >= 0) {
+            m_row = row;
+            m_col = col;
+        }
+    });
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        m_row = row;
+        m_col = col;
+        emit Click();
+    });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
+        m_row = row;
+        m_col = col;
+        emit DblClick();
+    });
+}
+
+void FlexGrid::setRows(int n)
+{
+    n = qMax(0, n);
+    const int old = rowCount();
+    m_fixedRows = qMin(m_fixedRows, n);
+    setRowCount(n);
+    m_row = qBound(0, m_row, qMax(0, n - 1));
+    styleCells(old, n, 0, columnCount());
+}
+
+void FlexGrid::setCols(int n)
+{
+    n = qMax(0, n);
+    const int old = columnCount();
+    m_fixedCols = qMin(m_fixedCols, n);
+    setColumnCount(n);
+    m_col = qBound(0, m_col, qMax(0, n - 1));
+    styleCells(0, rowCount(), old, n);
+}
+
+void FlexGrid::setFixedRows(int n)
+{
+    m_fixedRows = qBound(0, n, rowCount());
+    styleCells(0, rowCount(), 0, columnCount());
+}
+
+void FlexGrid::setFixedCols(int n)
+{
+    m_fixedCols = qBound(0, n, columnCount());
+    styleCells(0, rowCount(), 0, columnCount());
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) {
+        qWarning("FlexGrid %s: TextMatrix(%d, %d) outside %d x %d", qPrintable(objectName()), row, col,
+                 rowCount(), columnCount());
+        return {};
+    }
+    const QTableWidgetItem *it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) {
+        qWarning("FlexGrid %s: write to (%d, %d) outside %d x %d ignored", qPrintable(objectName()), row,
+                 col, rowCount(), columnCount());
+        return;
+    }
+    cell(row, col)->setText(text);
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    return columnWidth(col) * TwipsPerPixel;
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= columnCount())
+        return;
+    setColumnWidth(col, qMax(0, twips) / TwipsPerPixel);
+}
+
+void FlexGrid::setRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        qWarning("FlexGrid %s: Row %d outside 0..%d", qPrintable(objectName()), row, rowCount() - 1);
+        return;
+    }
+    m_row = row;
+    setCurrentCell(m_row, m_col);
+}
+
+void FlexGrid::setCol(int col)
+{
+    if (col < 0 || col >= columnCount()) {
+        qWarning("FlexGrid %s: Col %d outside 0..%d", qPrintable(objectName()), col, columnCount() - 1);
+        return;
+    }
+    m_col = col;
+    setCurrentCell(m_row, m_col);
+}
+
+void FlexGrid::Clear()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem *it = item(r, c))
+                it->setText(QString());
+}
+
+QTableWidgetItem *FlexGrid::cell(int row, int col)
+{
+    QTableWidgetItem *it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        setItem(row, col, it);
+    }
+    if (isFixed(row, col)) {
+        it->setFlags(Qt::ItemIsEnabled);
+        it->setBackground(kFixedBackground);
+        it->setTextAlignment(Qt::AlignCenter);
+    } else {
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it->setData(Qt::BackgroundRole, QVariant());
+        it->setTextAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+    }
+    return it;
+}
+
+// Every fixed cell of the range gets a gray item; an item in a cell that
+// stopped being fixed loses the gray. Only new rows or columns are visited
+// when the grid grows, so growing it one row at a time stays cheap.
+void FlexGrid::styleCells(int row0, int row1, int col0, int col1)
+{
+    for (int r = row0; r < row1; ++r) {
+        const bool fixedRow = r < m_fixedRows;
+        for (int c = col0; c < col1; ++c) {
+            if (fixedRow || c < m_fixedCols || item(r, c))
+                cell(r, c);
+            else
+                break;   // items of formerly fixed cells start at column 0
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// Stands for the hierarchical flex grid: a read-only grid whose first
+// FixedRows rows and FixedCols columns are gray header cells that are part of
+// the grid (TextMatrix(0, c) is the header of column c). Row()/Col() are the
+// current cell; Text() is the text of the current cell. Column widths are in
+// twips (15 twips a pixel), as the windows give them.
+
+#include <QTableWidget>
+
+namespace platform {
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget *parent = nullptr);   // 2 x 2, one fixed row and column
+
+    int Rows() const { return rowCount(); }
+    void setRows(int n);                 // fewer rows than FixedRows lowers FixedRows
+    int Cols() const { return columnCount(); }
+    void setCols(int n);                 // likewise for FixedCols
+    int FixedRows() const { return m_fixedRows; }
+    void setFixedRows(int n);            // clamped to 0..Rows
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int n);
+
+    // Out-of-range cells read as "" and ignore writes (with a warning).
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+
+    int ColWidth(int col) const;         // twips
+    void setColWidth(int col, int twips);
+
+    int Row() const { return m_row; }
+    void setRow(int row);
+    int Col() const { return m_col; }
+    void setCol(int col);
+    QString Text() const { return TextMatrix(m_row, m_col); }
+    void setText(const QString &text) { setTextMatrix(m_row, m_col, text); }
+
+    // Empties every cell (fixed ones too) and keeps the size.
+    void Clear();
+
+    static constexpr int TwipsPerPixel = 15;
+
+signals:
+    void Click();      // a cell was clicked; Row()/Col() already name it
+    void DblClick();
+
+private:
+    void styleCells(int row0, int row1, int col0, int col1);
+    QTableWidgetItem *cell(int row, int col);
+    bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+
+    int m_fixedRows = 1;
+    int m_fixedCols = 1;
+    int m_row = 0;
+    int m_col = 0;
+};
+
+} // namespace platform

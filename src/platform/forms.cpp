@@ -1,0 +1,202 @@
+#include "platform/forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+std::unordered_map<std::type_index, QPointer<Window>> &registry()
+{
+    static std::unordered_map<std::type_index, QPointer<Window>> windows;
+    return windows;
+}
+
+// Key preview. One application-wide filter sees a key press at its first
+// receiver, before that widget's own filters and handlers, and hands it to the
+// receiver's window. A key the window does not swallow is then delivered by
+// the filter itself, so that its propagation to parent widgets (which Qt does
+// for ignored keys) is not previewed a second time.
+class KeyPreviewFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        // A propagation step of a key we already delivered comes right after
+        // that delivery, with no other event in between.
+        const QEvent *delivered = m_delivered;
+        m_delivered = nullptr;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        if (event == delivered && isAncestorOfTarget(obj)) {
+            m_delivered = event;   // the next parent may come too
+            return true;
+        }
+        if (event == m_delivering)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(obj);
+        if (!widget)
+            return false;
+        auto *window = qobject_cast<Window *>(widget->window());
+        if (!window || !window->keyPreview() || window->isUnloading())
+            return false;
+
+        auto *key = static_cast<QKeyEvent *>(event);
+        bool handled = false;
+        window->Form_KeyDown(key, handled);
+        if (handled) {
+            event->accept();
+            return true;
+        }
+        QPointer<QWidget> target(widget);
+        if (!target)
+            return true;
+        const QEvent *outer = m_delivering;
+        m_delivering = event;
+        QApplication::instance()->notify(target, event);
+        m_delivering = outer;
+        m_delivered = event;
+        m_deliveredTo = target;
+        return true;
+    }
+
+private:
+    bool isAncestorOfTarget(QObject *obj) const
+    {
+        auto *w = qobject_cast<QWidget *>(obj);
+        return w && m_deliveredTo && w->isAncestorOf(m_deliveredTo);
+    }
+
+    const QEvent *m_delivering = nullptr;
+    const QEvent *m_delivered = nullptr;
+    QPointer<QWidget> m_deliveredTo;
+};
+
+void ensureKeyPreviewFilter()
+{
+    static KeyPreviewFilter *filter = nullptr;
+    if (filter || !QCoreApplication::instance())
+        return;
+    filter = new KeyPreviewFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
+// Stops what a window would otherwise keep doing until its deferred deletion.
+void quieten(Window *w)
+{
+    for (QTimer *t : w->findChildren<QTimer *>())
+        t->stop();
+    w->hide();
+}
+
+} // namespace
+
+Window::Window(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Window::~Window()
+{
+    Forms::forget(this);
+}
+
+void Window::setKeyPreview(bool on)
+{
+    m_keyPreview = on;
+    if (on)
+        ensureKeyPreviewFilter();
+}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    if (m_unloading || Forms::unload(this))
+        event->accept();
+    else
+        event->ignore();
+}
+
+Window *Forms::find(std::type_index key)
+{
+    auto &map = registry();
+    auto it = map.find(key);
+    if (it == map.end())
+        return nullptr;
+    if (!it->second || it->second->m_unloading) {
+        map.erase(it);
+        return nullptr;
+    }
+    return it->second.data();
+}
+
+void Forms::enrol(std::type_index key, Window *w, bool owned)
+{
+    w->m_ownedByForms = owned;
+    w->m_unloading = false;
+    registry()[key] = w;
+}
+
+void Forms::forget(Window *w)
+{
+    auto &map = registry();
+    for (auto it = map.begin(); it != map.end();) {
+        if (!it->second || it->second.data() == w)
+            it = map.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool Forms::unload(Window *w)
+{
+    if (!w || w->m_unloading)
+        return true;
+    if (!w->Form_QueryUnload())
+        return false;
+    w->m_unloading = true;
+    w->Form_Unload();
+    forget(w);
+    quieten(w);
+    if (w->m_ownedByForms)
+        w->deleteLater();
+    return true;
+}
+
+void Forms::unloadAll()
+{
+    std::vector<QPointer<Window>> windows;
+    for (auto &entry : registry())
+        windows.push_back(entry.second);
+    registry().clear();
+    for (auto &w : windows) {
+        if (!w || w->m_unloading)
+            continue;
+        w->m_unloading = true;
+        quieten(w);
+        if (w->m_ownedByForms)
+            w->deleteLater();
+    }
+}
+
+void Forms::destroyPending()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Forms::bringToFront(Window *w)
+{
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace platform

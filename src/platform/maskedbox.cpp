@@ -1,0 +1,91 @@
+#include "platform/maskedbox.h"
+
+#include <QKeyEvent>
+
+namespace platform {
+
+namespace {
+
+// Persian (U+06F0..) and Arabic-Indic (U+0660..) digits read as ASCII digits.
+QString asciiDigits(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+    }
+    return text;
+}
+
+// "##/##/##" -> QLineEdit input mask "00/00/00;_". "0" is a digit that may be
+// left blank, so a partly typed date still counts as acceptable input and
+// returnPressed / editingFinished keep working.
+QString inputMaskFor(const QString &mask)
+{
+    static const QString special = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{}");
+    QString out;
+    for (QChar c : mask) {
+        if (c == QLatin1Char('#'))
+            out += QLatin1Char('0');
+        else if (special.contains(c))
+            out += QLatin1Char('\\') + c;
+        else
+            out += c;
+    }
+    return out + QLatin1Char(';') + MaskEdBox::promptChar();
+}
+
+} // namespace
+
+MaskEdBox::MaskEdBox(QWidget *parent) : QLineEdit(parent)
+{
+    setLayoutDirection(Qt::LeftToRight);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        const QString now = Text();
+        if (now != m_lastText) {
+            m_lastText = now;
+            emit Change();
+        }
+    });
+    m_lastText = Text();
+}
+
+void MaskEdBox::setMask(const QString &mask)
+{
+    m_mask = mask;
+    setInputMask(mask.isEmpty() ? QString() : inputMaskFor(mask));
+    if (!mask.isEmpty())
+        setCursorPosition(0);
+}
+
+QString MaskEdBox::Text() const
+{
+    return m_mask.isEmpty() ? text() : displayText();
+}
+
+void MaskEdBox::setText(const QString &text)
+{
+    QString t = asciiDigits(text);
+    if (!m_mask.isEmpty())
+        t.replace(promptChar(), QLatin1Char(' '));
+    QLineEdit::setText(t);
+    if (!m_mask.isEmpty() && Text().indexOf(promptChar()) >= 0)
+        setCursorPosition(Text().indexOf(promptChar()));
+}
+
+void MaskEdBox::keyPressEvent(QKeyEvent *event)
+{
+    const QString converted = asciiDigits(event->text());
+    if (converted != event->text()) {
+        QKeyEvent ascii(event->type(), event->key(), event->modifiers(), converted,
+                        event->isAutoRepeat(), event->count());
+        QLineEdit::keyPressEvent(&ascii);
+        event->setAccepted(ascii.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// Stands for the masked edit box: a line edit with a digit mask such as
+// "##/##/##" or "####/##/##". Text() reads with the prompt character "_" in
+// every empty digit place ("__/__/__" when empty), as the windows compare and
+// store it. Digits fill the places left to right (the box is always laid out
+// left to right, also in a right-to-left window); Persian and Arabic-Indic
+// digits are taken as ASCII digits. setText takes "120131", "12/01/31" or a
+// partly filled "12/0_/__". The box stays a QLineEdit: textChanged,
+// textEdited and returnPressed work as usual.
+
+#include <QLineEdit>
+
+namespace platform {
+
+class MaskEdBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskEdBox(QWidget *parent = nullptr);
+
+    // "#" is a digit place, every other character is shown as is.
+    // An empty mask turns the box into a plain text box.
+    void setMask(const QString &mask);
+    QString Mask() const { return m_mask; }
+
+    QString Text() const;
+    void setText(const QString &text);   // hides QLineEdit::setText on purpose
+
+    static QChar promptChar() { return QLatin1Char('_'); }
+
+signals:
+    // Emitted on every real change of Text(), typed or written by code.
+    void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString m_mask;
+    QString m_lastText;
+};
+
+} // namespace platform

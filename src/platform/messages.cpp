@@ -1,0 +1,133 @@
+#include "platform/messages.h"
+
+#include "platform/testmode.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQueue>
+
+namespace platform {
+
+namespace {
+
+struct State {
+    QQueue<Messages::Answer> answers;
+    QStringList shown;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+bool quiet() { return isTestMode() || !state().answers.isEmpty(); }
+
+const char *answerName(Messages::Answer a)
+{
+    switch (a) {
+    case Messages::Yes: return "Yes";
+    case Messages::No: return "No";
+    case Messages::Cancel: return "Cancel";
+    }
+    return "?";
+}
+
+Messages::Answer takeAnswer(const QString &text, bool cancelAllowed)
+{
+    if (state().answers.isEmpty())
+        qFatal("Messages: question with no queued answer: %s", qPrintable(text));
+    const Messages::Answer a = state().answers.dequeue();
+    if (a == Messages::Cancel && !cancelAllowed)
+        qFatal("Messages: %s queued for a Yes/No question: %s", answerName(a), qPrintable(text));
+    return a;
+}
+
+QMessageBox::Icon boxIcon(Messages::Icon icon)
+{
+    switch (icon) {
+    case Messages::Icon::None: return QMessageBox::NoIcon;
+    case Messages::Icon::Information: return QMessageBox::Information;
+    case Messages::Icon::Warning: return QMessageBox::Warning;
+    case Messages::Icon::Critical: return QMessageBox::Critical;
+    case Messages::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Button captions of the program's boxes.
+const QString kOk = QString::fromUtf8("تاييد");
+const QString kYes = QString::fromUtf8("بله");
+const QString kNo = QString::fromUtf8("خير");
+const QString kCancel = QString::fromUtf8("انصراف");
+
+// A right-to-left box over the active window; returns the button pressed.
+QAbstractButton *showBox(const QString &text, const QString &title, Messages::Icon icon,
+                         QMessageBox &box, const QList<QPair<QString, QMessageBox::ButtonRole>> &buttons)
+{
+    box.setIcon(boxIcon(icon));
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    box.setText(text);
+    box.setLayoutDirection(Qt::RightToLeft);
+    QList<QPushButton *> made;
+    for (const auto &b : buttons)
+        made << box.addButton(b.first, b.second);
+    box.setDefaultButton(made.first());
+    box.exec();
+    return box.clickedButton();
+}
+
+} // namespace
+
+void Messages::ok(const QString &text, const QString &title, Icon icon)
+{
+    state().shown << text;
+    if (quiet())
+        return;
+    QMessageBox box(QApplication::activeWindow());
+    showBox(text, title, icon, box, {{kOk, QMessageBox::AcceptRole}});
+}
+
+bool Messages::yesNo(const QString &text, const QString &title, Icon icon)
+{
+    state().shown << text;
+    if (quiet())
+        return takeAnswer(text, false) == Yes;
+    QMessageBox box(QApplication::activeWindow());
+    QAbstractButton *pressed = showBox(text, title, icon, box,
+                                       {{kYes, QMessageBox::YesRole}, {kNo, QMessageBox::NoRole}});
+    return pressed && pressed->text() == kYes;
+}
+
+Messages::Answer Messages::yesNoCancel(const QString &text, const QString &title, Icon icon)
+{
+    state().shown << text;
+    if (quiet())
+        return takeAnswer(text, true);
+    QMessageBox box(QApplication::activeWindow());
+    QAbstractButton *pressed = showBox(text, title, icon, box,
+                                       {{kYes, QMessageBox::YesRole},
+                                        {kNo, QMessageBox::NoRole},
+                                        {kCancel, QMessageBox::RejectRole}});
+    if (pressed && pressed->text() == kYes)
+        return Yes;
+    if (pressed && pressed->text() == kNo)
+        return No;
+    return Cancel;   // the Cancel button, Escape or the close box
+}
+
+void Messages::queue(Answer answer) { state().answers.enqueue(answer); }
+int Messages::pending() { return int(state().answers.size()); }
+QStringList Messages::shown() { return state().shown; }
+void Messages::clearShown() { state().shown.clear(); }
+
+void Messages::reset()
+{
+    state().answers.clear();
+    state().shown.clear();
+}
+
+void Messages::setTestMode(bool on) { platform::setTestMode(on); }
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// The program's message boxes: OK notices and Yes/No, Yes/No/Cancel questions.
+// A real run shows a right-to-left box with Persian buttons. In test mode
+// (platform::setTestMode, an offscreen platform, or any queued answer) no
+// dialog is ever shown: texts are recorded, notices return at once, and each
+// question takes the next queued answer; a question with no queued answer (or
+// a Cancel queued for a Yes/No question) stops the program with qFatal, so a
+// test can never hang on a dialog.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class Messages {
+public:
+    enum Answer { Yes, No, Cancel };
+    enum class Icon { None, Information, Warning, Critical, Question };
+
+    static void ok(const QString &text, const QString &title = {}, Icon icon = Icon::None);
+    // true = Yes
+    static bool yesNo(const QString &text, const QString &title = {}, Icon icon = Icon::None);
+    static Answer yesNoCancel(const QString &text, const QString &title = {}, Icon icon = Icon::None);
+
+    // Test side.
+    static void queue(Answer answer);
+    static int pending();               // answers queued and not yet taken
+    static QStringList shown();         // texts of every box shown so far, in order
+    static void clearShown();
+    static void reset();                // clears the queue and the shown texts
+    static void setTestMode(bool on);   // same switch as platform::setTestMode
+};
+
+} // namespace platform

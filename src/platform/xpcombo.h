@@ -1,0 +1,55 @@
+#pragma once
+// Stands for the XP-style combo box: an editable combo with the notifications
+// the windows handle. Click: the user picked an item. Change: the text really
+// changed (typed, picked or written by code). Validate(cancel): just before
+// the focus leaves for another widget of the program; cancel = true keeps the
+// focus in the combo. KeyDown(event, handled): every key press, before the
+// combo acts on it; handled = true swallows the key.
+
+#include <QComboBox>
+
+class QKeyEvent;
+
+namespace platform {
+
+class XPCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit XPCombo(QWidget *parent = nullptr);
+
+    QString Text() const { return currentText(); }
+    void setText(const QString &text);
+
+    void AddItem(const QString &text) { addItem(text); }
+    void Clear();                        // removes the items and empties the text
+    int ListCount() const { return count(); }
+    // Index of the item whose text equals Text() (the current item first), -1 when none.
+    int ListIndex() const;
+    void setListIndex(int index);        // -1 empties the text
+
+signals:
+    void Click();
+    void Change();
+    void Validate(bool &cancel);
+    void KeyDown(QKeyEvent *event, bool &handled);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void textMayHaveChanged();
+    void hookLineEdit();
+    bool deliverKeyDown(QKeyEvent *event);
+
+    QString m_lastText;
+    bool m_hasFocus = false;
+    bool m_refocusing = false;
+    const QEvent *m_keyInFlight = nullptr;
+};
+
+} // namespace platform
