@@ -1,0 +1,125 @@
+#include <QtTest>
+
+#include "platform/messages.h"
+#include "platform/testmode.h"
+
+using platform::Messages;
+
+class TestMessages : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Messages::reset(); }
+
+    void testModeIsOnOffscreen();
+    void okIsRecordedAndReturns();
+    void yesNo_data();
+    void yesNo();
+    void yesNoCancel_data();
+    void yesNoCancel();
+    void answersAreTakenInOrder();
+    void clearShownKeepsQueue();
+    void questionWithoutAnswerFailsLoudly();
+};
+
+void TestMessages::testModeIsOnOffscreen()
+{
+    // Under the offscreen platform nobody could answer a dialog.
+    QVERIFY(platform::isTestMode());
+}
+
+void TestMessages::okIsRecordedAndReturns()
+{
+    Messages::ok(QStringLiteral("first"));
+    Messages::ok(QStringLiteral("second"), QStringLiteral("title"), Messages::Icon::Critical);
+    QCOMPARE(Messages::shown(), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(Messages::pending(), 0);
+}
+
+void TestMessages::yesNo_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("yes") << int(Messages::Yes) << true;
+    QTest::newRow("no") << int(Messages::No) << false;
+}
+
+void TestMessages::yesNo()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, expected);
+    Messages::queue(Messages::Answer(answer));
+    QCOMPARE(Messages::yesNo(QStringLiteral("delete?")), expected);
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("delete?")});
+    QCOMPARE(Messages::pending(), 0);
+}
+
+void TestMessages::yesNoCancel_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(Messages::Yes);
+    QTest::newRow("no") << int(Messages::No);
+    QTest::newRow("cancel") << int(Messages::Cancel);
+}
+
+void TestMessages::yesNoCancel()
+{
+    QFETCH(int, answer);
+    Messages::queue(Messages::Answer(answer));
+    QCOMPARE(int(Messages::yesNoCancel(QStringLiteral("save changes?"))), answer);
+    QCOMPARE(Messages::pending(), 0);
+}
+
+void TestMessages::answersAreTakenInOrder()
+{
+    Messages::queue(Messages::No);
+    Messages::queue(Messages::Yes);
+    Messages::queue(Messages::Cancel);
+    Messages::ok(QStringLiteral("notice takes no answer"));
+    QCOMPARE(Messages::yesNo(QStringLiteral("q1")), false);
+    QCOMPARE(Messages::pending(), 2);
+    QCOMPARE(Messages::yesNoCancel(QStringLiteral("q2")), Messages::Yes);
+    QCOMPARE(Messages::yesNoCancel(QStringLiteral("q3")), Messages::Cancel);
+    QCOMPARE(Messages::shown(),
+             (QStringList{QStringLiteral("notice takes no answer"), QStringLiteral("q1"),
+                          QStringLiteral("q2"), QStringLiteral("q3")}));
+}
+
+void TestMessages::clearShownKeepsQueue()
+{
+    Messages::queue(Messages::Yes);
+    Messages::ok(QStringLiteral("x"));
+    Messages::clearShown();
+    QVERIFY(Messages::shown().isEmpty());
+    QCOMPARE(Messages::pending(), 1);
+    Messages::reset();
+    QCOMPARE(Messages::pending(), 0);
+}
+
+void TestMessages::questionWithoutAnswerFailsLoudly()
+{
+    // qFatal ends the process, so the question is asked in a child run of this test.
+    if (qEnvironmentVariableIsSet("MESSAGES_CHILD")) {
+        const QString which = qEnvironmentVariable("MESSAGES_CHILD");
+        if (which == QLatin1String("none"))
+            Messages::yesNo(QStringLiteral("unanswered"));
+        else {
+            Messages::queue(Messages::Cancel);
+            Messages::yesNo(QStringLiteral("cancel is no answer to yes/no"));
+        }
+        return;
+    }
+    for (const QString which : {QStringLiteral("none"), QStringLiteral("cancel")}) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MESSAGES_CHILD"), which);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("questionWithoutAnswerFailsLoudly")});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(which));
+        QVERIFY(child.readAllStandardError().contains("Messages:"));
+    }
+}
+
+QTEST_MAIN(TestMessages)
+#include "test_messages.moc"
