@@ -7,6 +7,7 @@
 #include <QSqlField>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdlib>
 
 #include "text_services.h"
 
@@ -160,20 +161,23 @@ void Recordset::load()
     for (int i = 0; i < m_keys.size(); ++i)
         m_index.insert(m_keys[i], i);
     m_cache.clear();
-    m_cacheFrom = -1;
+    m_lastRead = -2;
     m_editMode = None;
     m_pos = m_keys.isEmpty() ? -1 : 0;
 }
 
 void Recordset::requery() { load(); }
 
+// Jumps forget the rows read before, so a row reached by a jump is read fresh.
 void Recordset::moveFirst()
 {
+    m_cache.clear();
     m_pos = m_keys.isEmpty() ? -1 : 0;
 }
 
 void Recordset::moveLast()
 {
+    m_cache.clear();
     m_pos = m_keys.isEmpty() ? -1 : m_keys.size() - 1;
 }
 
@@ -194,21 +198,70 @@ bool Recordset::moveToKey(qint64 key)
     const auto it = m_index.constFind(key);
     if (it == m_index.constEnd())
         return false;
+    m_cache.clear();
     m_pos = it.value();
     return true;
 }
 
+QSqlQuery& Recordset::statement(const QString& sql) const
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        QSqlQuery q(const_cast<Connection&>(m_conn).db());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(errorText(q, sql));
+        it = m_statements.insert(sql, q);
+    }
+    return it.value();
+}
+
+namespace {
+void runPrepared(QSqlQuery& q, const QVariantList& params)
+{
+    q.finish();
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec())
+        throw DbError(errorText(q, q.lastQuery()));
+}
+}  // namespace
+
+// Reads rows selected as "rowid AS rowid__, *" into the cache.
+void Recordset::cacheRows(QSqlQuery& q) const
+{
+    while (q.next()) {
+        QSqlRecord r = q.record();
+        const qint64 k = r.value(0).toLongLong();
+        r.remove(0);
+        m_cache.insert(k, r);
+    }
+    q.finish();
+}
+
 int Recordset::firstMatchAfter(const Criteria& criteria, int after, bool last)
 {
-    const QString sql = QStringLiteral("SELECT rowid FROM %1%2").arg(m_table, whereSql(criteria));
-    QSqlQuery q = m_conn.exec(sql, whereParams(criteria));
+    // The matching rows come with their values, so reading the found row costs nothing more.
+    QSqlQuery& q = statement(
+        QStringLiteral("SELECT rowid AS rowid__, * FROM %1%2").arg(m_table, whereSql(criteria)));
+    runPrepared(q, whereParams(criteria));
     int best = -1;
+    QSqlRecord bestRow;
     while (q.next()) {
         const auto it = m_index.constFind(q.value(0).toLongLong());
         if (it == m_index.constEnd() || it.value() <= after)
             continue;
-        if (best < 0 || (last ? it.value() > best : it.value() < best))
+        if (best < 0 || (last ? it.value() > best : it.value() < best)) {
             best = it.value();
+            bestRow = q.record();
+        }
+    }
+    q.finish();
+    if (best >= 0) {
+        m_cache.clear();
+        bestRow.remove(0);
+        m_cache.insert(m_keys[best], bestRow);
+        m_lastRead = best;
     }
     return best;
 }
@@ -251,37 +304,40 @@ const QSqlRecord& Recordset::currentRecord() const
     requireCurrent("read");
     const qint64 key = m_keys[m_pos];
     auto it = m_cache.constFind(key);
-    if (it != m_cache.constEnd())
-        return it.value();
-
-    // Read a page of rows starting at the current position in one query.
-    m_cache.clear();
-    const int from = m_pos;
-    const int to = std::min<int>(m_keys.size(), from + PageSize);
-    QStringList marks;
-    QVariantList keys;
-    for (int i = from; i < to; ++i) {
-        marks << QStringLiteral("?");
-        keys << m_keys[i];
-    }
-    QSqlQuery q = const_cast<Connection&>(m_conn).exec(
-        QStringLiteral("SELECT rowid AS rowid__, * FROM %1 WHERE rowid IN (%2)")
-            .arg(m_table, marks.join(QLatin1Char(','))),
-        keys);
-    while (q.next()) {
-        QSqlRecord r = q.record();
-        const qint64 k = r.value(0).toLongLong();
-        r.remove(0);
-        m_cache.insert(k, r);
-    }
-    m_cacheFrom = from;
-    it = m_cache.constFind(key);
     if (it == m_cache.constEnd()) {
-        // Deleted by another window since the keyset was read: reads as an empty row.
-        QSqlRecord empty = m_columns;
-        empty.clearValues();
-        it = m_cache.insert(key, empty);
+        const bool walking = std::abs(m_pos - m_lastRead) == 1;
+        if (m_cache.size() > 4 * PageSize)
+            m_cache.clear();
+        if (walking) {
+            // Read the page ahead in the direction of the walk.
+            const bool forward = m_pos > m_lastRead;
+            const int from = forward ? m_pos : std::max(0, m_pos - PageSize + 1);
+            const int to = forward ? std::min<int>(m_keys.size(), m_pos + PageSize) : m_pos + 1;
+            QStringList marks;
+            QVariantList keys;
+            for (int i = from; i < to; ++i) {
+                marks << QStringLiteral("?");
+                keys << m_keys[i];
+            }
+            QSqlQuery& q = statement(QStringLiteral("SELECT rowid AS rowid__, * FROM %1 WHERE rowid IN (%2)")
+                                         .arg(m_table, marks.join(QLatin1Char(','))));
+            runPrepared(q, keys);
+            cacheRows(q);
+        } else {
+            QSqlQuery& q =
+                statement(QStringLiteral("SELECT rowid AS rowid__, * FROM %1 WHERE rowid = ?").arg(m_table));
+            runPrepared(q, {key});
+            cacheRows(q);
+        }
+        it = m_cache.constFind(key);
+        if (it == m_cache.constEnd()) {
+            // Deleted by another window since the keyset was read: reads as an empty row.
+            QSqlRecord empty = m_columns;
+            empty.clearValues();
+            it = m_cache.insert(key, empty);
+        }
     }
+    m_lastRead = m_pos;
     return it.value();
 }
 

@@ -148,9 +148,15 @@ private:
     int m_pos = -1;
     bool m_noMatch = false;
 
-    // Rows read in pages around the position, so a walk costs one query per page.
+    // Statements prepared once per recordset and run again with new values.
+    QSqlQuery& statement(const QString& sql) const;
+    void cacheRows(QSqlQuery& q) const;
+
+    // Rows already read. A jump (find, first, last) reads one row; a walk reads a page ahead,
+    // so stepping through the set costs one query per page.
     mutable QHash<qint64, QSqlRecord> m_cache;
-    mutable int m_cacheFrom = -1;
+    mutable int m_lastRead = -2;
+    mutable QHash<QString, QSqlQuery> m_statements;
     QSqlRecord m_columns;
 
     EditMode m_editMode = None;
