@@ -1,5 +1,6 @@
 #include "platform/maskedbox.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace platform {
@@ -54,10 +55,17 @@ MaskEdBox::MaskEdBox(QWidget *parent) : QLineEdit(parent)
 
 void MaskEdBox::setMask(const QString &mask)
 {
+    const QString before = Text();
+    const bool wasMasked = !m_mask.isEmpty();
     m_mask = mask;
     setInputMask(mask.isEmpty() ? QString() : inputMaskFor(mask));
-    if (!mask.isEmpty())
+    if (mask.isEmpty()) {
+        // Taking the mask off keeps the text as it was shown (Qt would empty it).
+        if (wasMasked)
+            QLineEdit::setText(before);
+    } else {
         setCursorPosition(0);
+    }
 }
 
 QString MaskEdBox::Text() const
@@ -73,6 +81,19 @@ void MaskEdBox::setText(const QString &text)
     QLineEdit::setText(t);
     if (!m_mask.isEmpty() && Text().indexOf(promptChar()) >= 0)
         setCursorPosition(Text().indexOf(promptChar()));
+}
+
+void MaskEdBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (m_mask.isEmpty() || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason
+        || reason == Qt::ActiveWindowFocusReason)
+        return;
+    // Entered from the keyboard or by the program: typing starts at the first
+    // empty place, or overwrites from the start when the box is full.
+    const int blank = Text().indexOf(promptChar());
+    setCursorPosition(blank >= 0 ? blank : 0);
 }
 
 void MaskEdBox::keyPressEvent(QKeyEvent *event)

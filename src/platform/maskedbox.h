@@ -2,11 +2,13 @@
 // Stands for the masked edit box: a line edit with a digit mask such as
 // "##/##/##" or "####/##/##". Text() reads with the prompt character "_" in
 // every empty digit place ("__/__/__" when empty), as the windows compare and
-// store it. Digits fill the places left to right (the box is always laid out
-// left to right, also in a right-to-left window); Persian and Arabic-Indic
-// digits are taken as ASCII digits. setText takes "120131", "12/01/31" or a
-// partly filled "12/0_/__". The box stays a QLineEdit: textChanged,
-// textEdited and returnPressed work as usual.
+// store it. Digits fill the places left to right: the box is always laid out
+// left to right, also in a right-to-left window, and entering it from the
+// keyboard or by code puts the caret on the first empty place (on the first
+// digit when the box is full). Persian and Arabic-Indic digits are taken as
+// ASCII digits. setText takes "120131", "12/01/31" or a partly filled
+// "12/0_/__". The box stays a QLineEdit: textChanged, textEdited and
+// returnPressed work as usual (returnPressed also for a partly typed date).
 
 #include <QLineEdit>
 
@@ -33,6 +35,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QString m_mask;
