@@ -1,0 +1,174 @@
+#include "synthetic_clinic.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+#include "common/database.h"
+#include "common/database_file.h"
+
+namespace bench {
+namespace {
+
+const char* const kFamilies[] = {
+    "محمدي", "حسيني", "احمدي", "رضايي", "کريمي", "موسوي", "جعفري", "صادقي", "قاسمي", "رحيمي",
+    "حيدري", "نوري", "کاظمي", "ابراهيمي", "مرادي", "اکبري", "طاهري", "سليماني", "هاشمي", "باقري",
+    "عباسي", "زماني", "شريفي", "نجفي", "فرهادي", "يزداني", "توکلي", "سلطاني", "اميري", "بهرامي"};
+const char* const kNames[] = {
+    "علي", "محمد", "حسين", "رضا", "مهدي", "زهرا", "فاطمه", "مريم", "سارا", "نرگس",
+    "حميد", "مجيد", "ليلا", "پريسا", "امير", "سعيد", "نسرين", "الهام", "کاوه", "شيرين"};
+const char* const kStreets[] = {"خيابان آزادي", "خيابان انقلاب", "بلوار کشاورز", "خيابان وليعصر",
+                                "خيابان شريعتي", "بلوار فردوس"};
+
+QString pick(QRandomGenerator& r, const char* const* list, int n)
+{
+    return QString::fromUtf8(list[r.bounded(n)]);
+}
+
+QString date(int year, int month, int day)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(year % 100, 2, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'));
+}
+
+void fill(clinic::Connection& c, const ClinicSize& size)
+{
+    QRandomGenerator r(1403);
+    c.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    clinic::Transaction t(c);
+
+    QSqlQuery doc(c.db());
+    doc.prepare(QStringLiteral("INSERT INTO doctors (d_nezam_code, d_family, d_name, d_group, d_prof_code, "
+                               "d_melli) VALUES (?, ?, ?, ?, ?, ?)"));
+    for (int i = 1; i <= size.physicians; ++i) {
+        doc.addBindValue(QString::number(10000 + i));
+        doc.addBindValue(pick(r, kFamilies, 30));
+        doc.addBindValue(pick(r, kNames, 20));
+        doc.addBindValue(1 + r.bounded(4));
+        doc.addBindValue(1 + r.bounded(12));
+        doc.addBindValue(QString::number(1000000000LL + i));
+        doc.exec();
+    }
+
+    QSqlQuery sick(c.db());
+    sick.prepare(QStringLiteral(
+        "INSERT INTO sick (s_file, s_family, s_name, s_melli, s_bdate, s_bimcode, s_db_validate, s_sex, "
+        "s_bm_k, box, s_daftar_k, vazn, ghad, s_address, tel, mob) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const int insurers[] = {100, 103, 104, 105};
+    for (int i = 1; i <= size.patients; ++i) {
+        sick.addBindValue(fileNumber(i));
+        sick.addBindValue(pick(r, kFamilies, 30));
+        sick.addBindValue(pick(r, kNames, 20));
+        sick.addBindValue(QString::number(2000000000LL + i));
+        sick.addBindValue(date(1320 + r.bounded(80), 1 + r.bounded(12), 1 + r.bounded(29)));
+        sick.addBindValue(bookletNumber(i));
+        sick.addBindValue(QStringLiteral("14%1%2%3")
+                              .arg(r.bounded(10))
+                              .arg(1 + r.bounded(12), 2, 10, QLatin1Char('0'))
+                              .arg(1 + r.bounded(29), 2, 10, QLatin1Char('0')));
+        sick.addBindValue(r.bounded(2));
+        sick.addBindValue(insurers[r.bounded(4)]);
+        sick.addBindValue(1 + r.bounded(7));
+        sick.addBindValue(1 + r.bounded(9));
+        sick.addBindValue(45 + r.bounded(60));
+        sick.addBindValue(150 + r.bounded(45));
+        sick.addBindValue(pick(r, kStreets, 6) + QStringLiteral(" پلاک ") + QString::number(1 + r.bounded(300)));
+        sick.addBindValue(QStringLiteral("0%1").arg(2100000000LL + r.bounded(99999999)));
+        sick.addBindValue(QStringLiteral("09%1").arg(100000000 + r.bounded(899999999)));
+        sick.exec();
+    }
+
+    QSqlQuery kh(c.db());
+    kh.prepare(QStringLiteral(
+        "INSERT INTO khadamat (bimar_code, pezeshk_code, kh_tashkhis, kh_visit_date, kh_date, kh_end_date, "
+        "kh_full_price, kh_bim_price, kh_sick_price, kh_hamkar, kh_ozvcode, kh_ozvcode2, kh_nahie, "
+        "kh_tedad_fizio, num_of_K, num_of_K2, kh_anjam_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery list1(c.db());
+    list1.prepare(QStringLiteral("INSERT INTO list_of_khadamat (khautocode, kh_int_code, k_of_this) VALUES (?, ?, ?)"));
+    QSqlQuery list2(c.db());
+    list2.prepare(QStringLiteral("INSERT INTO list_of_khadamat2 (khautocode, kh_int_code, k_of_this) VALUES (?, ?, ?)"));
+    QSqlQuery pay(c.db());
+    pay.prepare(QStringLiteral("INSERT INTO pardakhtiha (kh_code, tarikh, mablagh) VALUES (?, ?, ?)"));
+    for (int i = 1; i <= size.prescriptions; ++i) {
+        // Ten years, 1394 to 1403, spread evenly.
+        const int year = 1394 + (i - 1) * 10 / size.prescriptions;
+        const int month = 1 + r.bounded(12);
+        const int day = 1 + r.bounded(20);
+        const int sessions = 5 + r.bounded(6);
+        const int regions = 1 + r.bounded(2);
+        const double k = 4 + r.bounded(8);
+        const double full = k * 650000 * sessions;
+        kh.addBindValue(1 + r.bounded(size.patients));
+        kh.addBindValue(10001 + r.bounded(size.physicians));
+        kh.addBindValue(1 + r.bounded(18));
+        kh.addBindValue(date(year, month, day));
+        kh.addBindValue(date(year, month, day + 1));
+        kh.addBindValue(date(year, month, day + sessions));
+        kh.addBindValue(full);
+        kh.addBindValue(full * 0.7);
+        kh.addBindValue(full * 0.3);
+        kh.addBindValue(r.bounded(4));
+        kh.addBindValue(1 + r.bounded(17));
+        kh.addBindValue(regions == 2 ? QVariant(1 + r.bounded(17)) : QVariant());
+        kh.addBindValue(regions);
+        kh.addBindValue(sessions);
+        kh.addBindValue(k);
+        kh.addBindValue(regions == 2 ? k : 0.0);
+        kh.addBindValue(1 + r.bounded(3));
+        kh.exec();
+        const qint64 key = kh.lastInsertId().toLongLong();
+        for (int s = 0, n = 2 + r.bounded(2); s < n; ++s) {
+            list1.addBindValue(key);
+            list1.addBindValue(QString::number(901 + r.bounded(22)));
+            list1.addBindValue(1 + r.bounded(3));
+            list1.exec();
+        }
+        if (regions == 2) {
+            list2.addBindValue(key);
+            list2.addBindValue(QString::number(901 + r.bounded(22)));
+            list2.addBindValue(2);
+            list2.exec();
+        }
+        for (int p = 0, n = 1 + r.bounded(4); p < n; ++p) {
+            pay.addBindValue(key);
+            pay.addBindValue(date(year, month, day + 1 + p));
+            pay.addBindValue(50000 * (1 + r.bounded(10)));
+            pay.exec();
+        }
+    }
+    t.commit();
+    c.exec(QStringLiteral("ANALYZE"));
+}
+
+}  // namespace
+
+QString bookletNumber(int patient) { return QString::number(5500000000LL + patient * 7LL); }
+QString fileNumber(int patient) { return QString::number(patient); }
+
+QString ensureSyntheticClinic(const QString& folder, const ClinicSize& size)
+{
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("kavosin.db"));
+    const QString done = file + QStringLiteral(".done-%1-%2").arg(size.patients).arg(size.prescriptions);
+    if (QFile::exists(file) && QFile::exists(done))
+        return file;
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
+    QString message;
+    if (clinic::prepareDatabase(file, &message) != clinic::OpenResult::Created)
+        qFatal("cannot create the synthetic clinic: %s", qPrintable(message));
+    {
+        clinic::Connection c(file);
+        fill(c, size);
+    }
+    QFile f(done);
+    f.open(QIODevice::WriteOnly);
+    return file;
+}
+
+}  // namespace bench
