@@ -12,6 +12,7 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(0);   // narrow and hidden key columns
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -92,14 +93,23 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
 
 int FlexGrid::ColWidth(int col) const
 {
-    return columnWidth(col) * TwipsPerPixel;
+    const int pixels = columnWidth(col);
+    const auto it = m_colTwips.constFind(col);
+    if (it != m_colTwips.constEnd() && toPixels(*it) == pixels)
+        return *it;   // the width as set, not rounded to pixels
+    return pixels * TwipsPerPixel;
 }
 
 void FlexGrid::setColWidth(int col, int twips)
 {
-    if (col < 0 || col >= columnCount())
+    if (col < 0 || col >= columnCount()) {
+        qWarning("FlexGrid %s: ColWidth of column %d outside 0..%d", qPrintable(objectName()), col,
+                 columnCount() - 1);
         return;
-    setColumnWidth(col, qMax(0, twips) / TwipsPerPixel);
+    }
+    twips = qMax(0, twips);
+    m_colTwips.insert(col, twips);
+    setColumnWidth(col, toPixels(twips));
 }
 
 void FlexGrid::setRow(int row)

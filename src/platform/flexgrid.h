@@ -3,8 +3,11 @@
 // FixedRows rows and FixedCols columns are gray header cells that are part of
 // the grid (TextMatrix(0, c) is the header of column c). Row()/Col() are the
 // current cell; Text() is the text of the current cell. Column widths are in
-// twips (15 twips a pixel), as the windows give them.
+// twips (15 twips a pixel, cut to whole pixels), as the windows give them, so
+// a column of 10 twips is a hidden column. A click makes the clicked cell
+// current and emits Click.
 
+#include <QHash>
 #include <QTableWidget>
 
 namespace platform {
@@ -50,11 +53,13 @@ private:
     void styleCells(int row0, int row1, int col0, int col1);
     QTableWidgetItem *cell(int row, int col);
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+    static int toPixels(int twips) { return twips / TwipsPerPixel; }
 
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     int m_row = 0;
     int m_col = 0;
+    QHash<int, int> m_colTwips;
 };
 
 } // namespace platform
