@@ -1,5 +1,7 @@
 #include "platform/xpcombo.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +17,18 @@ XPCombo::XPCombo(QWidget *parent) : QComboBox(parent)
     connect(this, &QComboBox::activated, this, [this] { emit Click(); });
     connect(this, &QComboBox::currentTextChanged, this, [this] { textMayHaveChanged(); });
     connect(this, &QComboBox::editTextChanged, this, [this] { textMayHaveChanged(); });
+
+    // Adding the first item makes a QComboBox show it; this combo keeps its
+    // text as it was, as the windows expect an item to be chosen, not implied.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { m_inserting = true; });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        m_inserting = false;
+        if (currentText() != m_lastText) {
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(-1);
+            setEditText(m_lastText);
+        }
+    });
 }
 
 void XPCombo::hookLineEdit()
@@ -25,6 +39,8 @@ void XPCombo::hookLineEdit()
 
 void XPCombo::textMayHaveChanged()
 {
+    if (m_inserting)
+        return;
     const QString now = currentText();
     if (now == m_lastText)
         return;
@@ -68,8 +84,6 @@ void XPCombo::setListIndex(int index)
 
 bool XPCombo::deliverKeyDown(QKeyEvent *event)
 {
-    if (event == m_keyInFlight)
-        return false;   // the combo forwarding a key we already reported
     bool handled = false;
     emit KeyDown(event, handled);
     if (handled) {
@@ -79,20 +93,45 @@ bool XPCombo::deliverKeyDown(QKeyEvent *event)
     return false;
 }
 
+// Keys reach the combo (it is the focus widget; its line edit hands focus to
+// it), and the combo passes them to its line edit directly. A key sent to the
+// line edit itself is reported by the filter below; if the line edit ignores
+// it, Qt hands the same event on to the combo right away, and it is not
+// reported twice.
 void XPCombo::keyPressEvent(QKeyEvent *event)
 {
-    if (deliverKeyDown(event))
+    const bool reported = event == m_fromLineEdit;
+    m_fromLineEdit = nullptr;
+    if (!reported && deliverKeyDown(event))
         return;
-    const QEvent *outer = m_keyInFlight;
-    m_keyInFlight = event;
     QComboBox::keyPressEvent(event);
-    m_keyInFlight = outer;
+}
+
+bool XPCombo::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
+        m_fromLineEdit = nullptr;
+    return QComboBox::event(event);
 }
 
 bool XPCombo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress)
-        return deliverKeyDown(static_cast<QKeyEvent *>(event));
+    if (watched == lineEdit()) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            m_fromLineEdit = nullptr;
+            if (deliverKeyDown(static_cast<QKeyEvent *>(event)))
+                return true;
+            m_fromLineEdit = event;
+            break;
+        case QEvent::KeyRelease:
+        case QEvent::FocusOut:
+            m_fromLineEdit = nullptr;
+            break;
+        default:
+            break;
+        }
+    }
     return QComboBox::eventFilter(watched, event);
 }
 
@@ -114,6 +153,11 @@ void XPCombo::focusOutEvent(QFocusEvent *event)
     // The list popping up or another window coming to the front is not leaving.
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !m_hasFocus
         || m_refocusing)
+        return;
+    // Only leaving for another widget of the same window counts: focus going
+    // into the combo's own list or to another window is not leaving.
+    const QWidget *to = QApplication::focusWidget();
+    if (to && to != this && to->window() != window())
         return;
     if (!isVisible()) {   // hidden with its window: nothing to validate against
         m_hasFocus = false;

@@ -40,6 +40,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void textMayHaveChanged();
@@ -49,7 +50,8 @@ private:
     QString m_lastText;
     bool m_hasFocus = false;
     bool m_refocusing = false;
-    const QEvent *m_keyInFlight = nullptr;
+    bool m_inserting = false;
+    const QEvent *m_fromLineEdit = nullptr;
 };
 
 } // namespace platform
