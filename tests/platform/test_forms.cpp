@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms.h"
+#include "platform/xpcombo.h"
 
 using platform::Forms;
 using platform::Window;
@@ -83,6 +84,25 @@ public:
     QList<int> swallow;
 };
 
+// Key preview over a combo that has its own key-down handler.
+class ComboWindow : public Window {
+public:
+    ComboWindow()
+    {
+        combo = new platform::XPCombo(this);
+        connect(combo, &platform::XPCombo::KeyDown, this, [this](QKeyEvent *e, bool &) {
+            order << QStringLiteral("combo %1").arg(e->key());
+        });
+    }
+    void Form_KeyDown(QKeyEvent *event, bool &handled) override
+    {
+        order << QStringLiteral("window %1").arg(event->key());
+        handled = event->key() == Qt::Key_F2;
+    }
+    platform::XPCombo *combo;
+    QStringList order;
+};
+
 } // namespace
 
 class TestForms : public QObject {
@@ -109,6 +129,7 @@ private slots:
     void keyPreview();
     void keyPreviewOnWindowItself();
     void keyPreviewOff();
+    void keyPreviewBeforeComboKeyDown();
 };
 
 void TestForms::init()
@@ -333,6 +354,17 @@ void TestForms::keyPreviewOff()
     QTest::keyClick(w->edit, Qt::Key_1);
     QVERIFY(w->seen.isEmpty());
     QCOMPARE(w->edit->text(), QStringLiteral("1"));
+}
+
+void TestForms::keyPreviewBeforeComboKeyDown()
+{
+    ComboWindow *w = Forms::show<ComboWindow>();
+    w->setKeyPreview(true);
+    QTest::keyClick(w->combo, Qt::Key_Return);
+    QTest::keyClick(w->combo, Qt::Key_F2);   // swallowed by the window
+    QCOMPARE(w->order, (QStringList{QStringLiteral("window %1").arg(int(Qt::Key_Return)),
+                                    QStringLiteral("combo %1").arg(int(Qt::Key_Return)),
+                                    QStringLiteral("window %1").arg(int(Qt::Key_F2))}));
 }
 
 QTEST_MAIN(TestForms)
