@@ -1,0 +1,123 @@
+#include "registry_search.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace registry {
+
+namespace {
+const QString NoFamily = QStringLiteral("-*-");
+
+}  // namespace
+
+QString familyEntry(const QVariant& family) { return family.isNull() ? NoFamily : family.toString(); }
+
+bool familyFilterTakes(const QVariant& family, const QString& filter)
+{
+    const QString f = family.isNull() ? NoFamily : family.toString().trimmed();
+    return f.startsWith(filter.trimmed(), Qt::CaseSensitive);
+}
+
+bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString& pickedFamily,
+                     const QString& filter)
+{
+    // A field without a value equals nothing, not even an empty pick.
+    if (family.isNull() || name.isNull())
+        return false;
+    if (family.toString().trimmed() != pickedFamily.trimmed())
+        return false;
+    const QString n = name.toString().trimmed();
+    return !n.isEmpty() && n.contains(filter.trimmed(), Qt::CaseSensitive);
+}
+
+PersonSearch::PersonSearch(clinic::Recordset& owner, PersonFields fields)
+    : m_rs(owner), m_fields(std::move(fields))
+{
+}
+
+QVector<PersonSearch::Row> PersonSearch::rows(const clinic::Criteria& narrow)
+{
+    QString sql = QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4")
+                      .arg(m_fields.family, m_fields.name, m_fields.key, m_rs.table());
+    if (!narrow.isEmpty())
+        sql += QStringLiteral(" WHERE ") + narrow.sql;
+    QSqlQuery q = m_rs.connection().exec(sql, narrow.params);
+    QVector<Row> out;
+    // Only the rows of the owner's recordset count, in its order: rows written elsewhere
+    // since it was opened are not in it.
+    while (q.next()) {
+        if (m_rs.moveToKey(q.value(0).toLongLong()))
+            out.append({m_rs.position(), q.value(0).toLongLong(), q.value(1), q.value(2), q.value(3)});
+    }
+    std::sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.position < b.position; });
+    return out;
+}
+
+void PersonSearch::leaveAfterLast()
+{
+    m_rs.moveLast();
+    m_rs.moveNext();
+}
+
+QStringList PersonSearch::familyList(const QString& filter)
+{
+    QStringList list;
+    for (const Row& r : rows({}))
+        if (familyFilterTakes(r.family, filter))
+            list << familyEntry(r.family);
+    leaveAfterLast();
+    return list;
+}
+
+QStringList PersonSearch::nameList(const QString& pickedFamily, const QString& filter)
+{
+    QStringList list;
+    for (const Row& r : rows({}))
+        if (nameFilterTakes(r.family, r.name, pickedFamily, filter))
+            list << r.name.toString();
+    leaveAfterLast();
+    return list;
+}
+
+QStringList PersonSearch::namesOf(const QString& family)
+{
+    const QVector<Row> found = rows(clinic::Criteria::text(m_fields.family, family));
+    QStringList list;
+    for (const Row& r : found)
+        list << (r.name.isNull() ? QString() : r.name.toString());
+    if (!found.isEmpty())
+        m_rs.moveToKey(found.last().key);
+    return list;
+}
+
+QStringList PersonSearch::keysOf(const QString& family, const QString& name)
+{
+    const QVector<Row> found = rows(clinic::Criteria::text(m_fields.family, family)
+                                    && clinic::Criteria::text(m_fields.name, name));
+    QStringList list;
+    for (const Row& r : found)
+        list << (r.third.isNull() ? QString() : r.third.toString());
+    if (!found.isEmpty())
+        m_rs.moveToKey(found.last().key);
+    return list;
+}
+
+bool PersonSearch::findFamily(const QString& family)
+{
+    return m_rs.findFirst(clinic::Criteria::text(m_fields.family, family));
+}
+
+bool PersonSearch::find(const QString& family, const QString& name)
+{
+    return m_rs.findFirst(clinic::Criteria::text(m_fields.family, family)
+                          && clinic::Criteria::text(m_fields.name, name));
+}
+
+bool PersonSearch::find(const QString& family, const QString& name, const QString& key)
+{
+    return m_rs.findFirst(clinic::Criteria::text(m_fields.family, family)
+                          && clinic::Criteria::text(m_fields.name, name)
+                          && clinic::Criteria::text(m_fields.key, key));
+}
+
+}  // namespace registry

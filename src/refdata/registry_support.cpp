@@ -1,0 +1,29 @@
+#include "registry_support.h"
+
+#include <QLineEdit>
+
+#include "platform/messages.h"
+
+namespace registry {
+
+void reportFailure(const QString& procedure, const QString& detail)
+{
+    platform::Messages::ok(procedure + QStringLiteral("خطا در ") + QLatin1Char('\n') + detail);
+}
+
+void setBoxText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+QString savedMessage() { return QStringLiteral("با موفقيت ثبت شد"); }
+
+QString deleteQuestion() { return QStringLiteral("آيا با اطمينان اين فرد را حذف مي کنيد؟"); }
+
+QString inUseMessage()
+{
+    return QStringLiteral("بعلت مورد استفاده قرار گرفتن مشخصات اين فرد در اسناد ثبت شده قابل حذف نمي باشد");
+}
+
+}  // namespace registry

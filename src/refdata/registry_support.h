@@ -1,0 +1,55 @@
+#pragma once
+// The registry windows run each handler through guarded(): a database failure becomes an
+// OK message naming the step (the step's name followed by "خطا در ", then the engine's
+// words), nothing half-done is kept, and the window stays usable.
+
+#include <QString>
+#include <exception>
+
+class QLineEdit;
+
+#include "common/database.h"
+
+namespace registry {
+
+void reportFailure(const QString& procedure, const QString& detail);
+
+// Writes a box only when its text really changes, so its change step runs only then and
+// the caret of a box being typed in stays where it is.
+void setBoxText(QLineEdit* box, const QString& text);
+
+// Drops a pending add-new or edit that did not reach update (a failed write), so the
+// recordset reads the stored row again.
+class PendingWrite {
+public:
+    explicit PendingWrite(clinic::Recordset& rs) : m_rs(rs) {}
+    ~PendingWrite()
+    {
+        if (m_rs.editing())
+            m_rs.cancelUpdate();
+    }
+    PendingWrite(const PendingWrite&) = delete;
+    PendingWrite& operator=(const PendingWrite&) = delete;
+
+private:
+    clinic::Recordset& m_rs;
+};
+
+// The messages the physicians, colleagues and patients windows share.
+QString savedMessage();     // after Save in the physicians and colleagues windows
+QString deleteQuestion();   // Yes/No before Delete
+QString inUseMessage();     // Delete refused: a stored prescription names the person
+
+template <class Step>
+void guarded(const char* procedure, Step&& step)
+{
+    try {
+        step();
+    } catch (const clinic::DbError& e) {
+        reportFailure(QLatin1String(procedure), e.message());
+    } catch (const std::exception& e) {
+        reportFailure(QLatin1String(procedure), QString::fromLocal8Bit(e.what()));
+    }
+}
+
+}  // namespace registry
