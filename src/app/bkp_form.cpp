@@ -1,0 +1,57 @@
+#include "bkp_form.h"
+
+#include "ui_bkp_form.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include "app/backup.h"
+#include "app/bkp_changedir.h"
+#include "common/database.h"
+#include "common/persian_calendar.h"
+#include "platform/messages.h"
+
+namespace {
+const QString kSucceeded = QStringLiteral("عمليات پشتيبان گيري با موفقيت انجام شد");
+const QString kWhereTitle = QStringLiteral("مسير کپي فايل بانک اطلاعاتي پشتيبان");
+const QString kFailed = QStringLiteral("مسيرها را اشتباده داده ايد");
+}  // namespace
+
+bkp_form::bkp_form(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui::bkp_form>())
+{
+    ui->setupUi(this);
+    Text1 = ui->Text1;
+    Text2 = ui->Text2;
+    Command1 = ui->Command1;
+    Command3 = ui->Command3;
+    connect(Command1, &QPushButton::clicked, this, &bkp_form::Command1_Click);
+    connect(Command3, &QPushButton::clicked, this, &bkp_form::Command3_Click);
+}
+
+bkp_form::~bkp_form() = default;
+
+void bkp_form::Form_Load()
+{
+    Text1->setText(QDir::toNativeSeparators(clinic::DataFolder::path()));
+}
+
+void bkp_form::CopyMove()
+{
+    clinic::BackupResult result;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = clinic::DatabaseBackup::run(Text1->text(), Text2->text(), TodayPersianDate());
+        QApplication::restoreOverrideCursor();
+    }
+    if (!result.ok) {
+        qWarning("backup to %s failed: %s", qPrintable(result.targetFile), qPrintable(result.error));
+        platform::Messages::ok(kFailed);
+        return;
+    }
+    platform::Messages::ok(kSucceeded);
+    platform::Messages::ok(QDir::toNativeSeparators(result.targetFile), kWhereTitle);
+}
+
+void bkp_form::Command1_Click() { CopyMove(); }
+
+void bkp_form::Command3_Click() { platform::Forms::show<bkp_changedir>(); }

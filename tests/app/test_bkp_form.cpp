@@ -1,0 +1,195 @@
+// The backup window and its folder picker, on a fresh database.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/bkp_changedir.h"
+#include "app/bkp_form.h"
+#include "common/database.h"
+#include "common/persian_calendar.h"
+#include "platform/messages.h"
+#include "test_database.h"
+
+namespace {
+const QString kSucceeded = QStringLiteral("عمليات پشتيبان گيري با موفقيت انجام شد");
+const QString kFailed = QStringLiteral("مسيرها را اشتباده داده ايد");
+
+QString today6()
+{
+    const QString d = TodayPersianDate();
+    return d.mid(0, 2) + d.mid(3, 2) + d.mid(6, 2);
+}
+
+void closeAll()
+{
+    platform::Forms::unload<bkp_changedir>();
+    platform::Forms::unload<bkp_form>();
+    platform::Forms::destroyPending();
+}
+}  // namespace
+
+class TestBkpForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { platform::Messages::reset(); }
+
+    void loadShowsDataFolder();
+    void backupIntoDatedFolder();
+    void backupInsideFolderEndingInSeparator();
+    void backupTwiceSameDay();
+    void wrongSourceShowsFailure();
+    void backupWhileAnotherWindowWrites();
+    void pickerWritesTargetAndHides();
+    void pickerKeepsStateBetweenShows();
+};
+
+void TestBkpForm::loadShowsDataFolder()
+{
+    TestDatabase db;
+    auto* w = platform::Forms::get<bkp_form>();
+    QCOMPARE(QDir::fromNativeSeparators(w->Text1->text()), db.folder());
+    QCOMPARE(w->Text2->text(), QString());
+    QCOMPARE(w->Command1->text(), QStringLiteral("   تهيه نسخه پشتيبان  "));
+    QCOMPARE(w->Command3->text(), QStringLiteral("مسير کپي فايل پشتيبان"));
+    closeAll();
+}
+
+void TestBkpForm::backupIntoDatedFolder()
+{
+    TestDatabase db;
+    QTemporaryDir out;
+    auto* w = platform::Forms::show<bkp_form>();
+    w->Text2->setText(QStringLiteral("  ") + out.filePath(QStringLiteral("backup")) + QStringLiteral(" "));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+
+    const QString copy = out.filePath(QStringLiteral("backup") + today6() + QStringLiteral("/kavosin.db"));
+    QCOMPARE(platform::Messages::shown(), (QStringList{kSucceeded, QDir::toNativeSeparators(copy)}));
+    QVERIFY(QFileInfo(copy).isFile());
+    closeAll();
+}
+
+void TestBkpForm::backupInsideFolderEndingInSeparator()
+{
+    TestDatabase db;
+    QTemporaryDir out;
+    auto* w = platform::Forms::get<bkp_form>();
+    w->Text2->setText(out.path() + QLatin1Char('/'));
+    w->CopyMove();
+    QVERIFY(QFileInfo(out.filePath(today6() + QStringLiteral("/kavosin.db"))).isFile());
+    QCOMPARE(platform::Messages::shown().first(), kSucceeded);
+    closeAll();
+}
+
+void TestBkpForm::backupTwiceSameDay()
+{
+    TestDatabase db;
+    QTemporaryDir out;
+    auto* w = platform::Forms::get<bkp_form>();
+    w->Text2->setText(out.filePath(QStringLiteral("b")));
+    w->Command1_Click();
+    {
+        clinic::Connection c(db.file());
+        c.exec(QStringLiteral("INSERT INTO hamkar (h_namfam) VALUES ('later')"));
+    }
+    w->Command1_Click();
+    QCOMPARE(platform::Messages::shown().size(), 4);
+    QCOMPARE(platform::Messages::shown().at(2), kSucceeded);
+    clinic::Connection copy(out.filePath(QStringLiteral("b") + today6() + QStringLiteral("/kavosin.db")));
+    QCOMPARE(copy.scalar(QStringLiteral("SELECT count(*) FROM hamkar")).toInt(), 1);
+    closeAll();
+}
+
+void TestBkpForm::wrongSourceShowsFailure()
+{
+    TestDatabase db;
+    QTemporaryDir out;
+    QTemporaryDir empty;
+    auto* w = platform::Forms::get<bkp_form>();
+    w->Text1->setText(empty.path());
+    w->Text2->setText(out.filePath(QStringLiteral("b")));
+    w->CopyMove();
+    QCOMPARE(platform::Messages::shown(), QStringList{kFailed});
+    // The dated folder made for it is not removed.
+    QVERIFY(QFileInfo(out.filePath(QStringLiteral("b") + today6())).isDir());
+
+    platform::Messages::reset();
+    w->Text1->setText(db.folder());
+    w->Text2->setText(out.filePath(QStringLiteral("missing/deeper/b")));
+    w->CopyMove();
+    QCOMPARE(platform::Messages::shown(), QStringList{kFailed});
+    closeAll();
+}
+
+void TestBkpForm::backupWhileAnotherWindowWrites()
+{
+    TestDatabase db;
+    clinic::Connection entry(db.file());  // another window's connection
+    for (int i = 0; i < 30; ++i)
+        entry.exec(QStringLiteral("INSERT INTO hamkar (h_namfam) VALUES (?)"), {QString::number(i)});
+    clinic::Connection busy(db.file());
+    QVERIFY(busy.db().transaction());
+    busy.exec(QStringLiteral("INSERT INTO hamkar (h_namfam) VALUES ('uncommitted')"));
+
+    QTemporaryDir out;
+    auto* w = platform::Forms::get<bkp_form>();
+    w->Text2->setText(out.filePath(QStringLiteral("x")));
+    w->CopyMove();
+    QCOMPARE(platform::Messages::shown().first(), kSucceeded);
+    busy.db().rollback();
+
+    clinic::Connection copy(out.filePath(QStringLiteral("x") + today6() + QStringLiteral("/kavosin.db")));
+    QCOMPARE(copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(copy.scalar(QStringLiteral("SELECT count(*) FROM hamkar")).toInt(), 30);
+    closeAll();
+}
+
+void TestBkpForm::pickerWritesTargetAndHides()
+{
+    TestDatabase db;
+    QTemporaryDir out;
+    QVERIFY(QDir(out.path()).mkpath(QStringLiteral("usb/backups")));
+    const QString chosen = out.filePath(QStringLiteral("usb/backups"));
+
+    auto* form = platform::Forms::show<bkp_form>();
+    QTest::mouseClick(form->Command3, Qt::LeftButton);
+    QVERIFY(platform::Forms::isLoaded<bkp_changedir>());
+    auto* picker = platform::Forms::get<bkp_changedir>();
+    QVERIFY(picker->isVisible());
+    QCOMPARE(picker->Command1->text(), QStringLiteral("تائيد "));
+    // Loaded on the drive of the data folder, whose text is in Text1.
+    QCOMPARE(picker->Drive1->currentText(), bkp_changedir::driveOf(db.folder()));
+    QCOMPARE(picker->Text1->text(), picker->Drive1->currentText());
+
+    picker->setDirPath(chosen);
+    QCOMPARE(picker->Text1->text(), QDir::toNativeSeparators(chosen));
+    QTest::mouseClick(picker->Command1, Qt::LeftButton);
+    QVERIFY(!picker->isVisible());
+    QVERIFY(platform::Forms::isLoaded<bkp_changedir>());
+    QCOMPARE(form->Text2->text(), QDir::toNativeSeparators(chosen));
+
+    form->CopyMove();
+    QVERIFY(QFileInfo(chosen + today6() + QStringLiteral("/kavosin.db")).isFile());
+    closeAll();
+}
+
+void TestBkpForm::pickerKeepsStateBetweenShows()
+{
+    TestDatabase db;
+    QTemporaryDir out;
+    auto* form = platform::Forms::show<bkp_form>();
+    form->Command3_Click();
+    auto* picker = platform::Forms::get<bkp_changedir>();
+    picker->setDirPath(out.path());
+    picker->Command1_Click();
+    form->Command3_Click();
+    QCOMPARE(platform::Forms::get<bkp_changedir>(), picker);
+    QVERIFY(picker->isVisible());
+    QCOMPARE(picker->Text1->text(), QDir::toNativeSeparators(out.path()));
+    QCOMPARE(picker->dirPath(), QDir::toNativeSeparators(out.path()));
+    closeAll();
+}
+
+QTEST_MAIN(TestBkpForm)
+#include "test_bkp_form.moc"
