@@ -2,10 +2,23 @@
 
 #include <QHash>
 
+#include "app/bkp_form.h"
+#include "app/frmAbout.h"
+#include "app/sabetha.h"
+#include "app/updater.h"
+#include "app/user_change.h"
+
 // One line per window: its name and how to show it.
 static const QHash<QString, WindowCatalog::Opener>& openers()
 {
     static const QHash<QString, WindowCatalog::Opener> table{
+        {QStringLiteral("sabetha"), [] { platform::Forms::show<sabetha>(); }},
+        {QStringLiteral("user_change"), [] { platform::Forms::show<user_change>(); }},
+        {QStringLiteral("bkp_form"), [] { platform::Forms::show<bkp_form>(); }},
+        {QStringLiteral("frmAbout"), [] { platform::Forms::show<frmAbout>(); }},
+        {QStringLiteral("update_page"), [] { UpdateEntries::openUpdatePage(); }},
+        {QStringLiteral("home_page"), [] { UpdateEntries::openHomePage(); }},
+        {QStringLiteral("updater"), [] { UpdateEntries::startUpdater(); }},
     };
     return table;
 }
