@@ -1,0 +1,407 @@
+#include "schema.h"
+
+#include <QSqlQuery>
+
+namespace clinic {
+
+namespace {
+
+ColumnDef counter(const QString& name) { return {name, FieldDef::Long, 0, true}; }
+ColumnDef integer(const QString& name) { return {name, FieldDef::Integer}; }
+ColumnDef longInt(const QString& name) { return {name, FieldDef::Long}; }
+ColumnDef real(const QString& name) { return {name, FieldDef::Double}; }
+ColumnDef money(const QString& name) { return {name, FieldDef::Currency}; }
+ColumnDef text(const QString& name, int size) { return {name, FieldDef::Text, size}; }
+
+// The shape shared by the stored service lists and their scratch twins; rows are copied
+// between them with INSERT ... SELECT *, so the order matters.
+QList<ColumnDef> serviceListColumns()
+{
+    return {longInt(QStringLiteral("khautocode")), text(QStringLiteral("kh_int_code"), 8),
+            real(QStringLiteral("k_of_this"))};
+}
+
+QList<TableDef> buildFileTables()
+{
+    QList<TableDef> t;
+
+    // Shell: accounts, quote sentences, clinic profile.
+    ColumnDef password = text(QStringLiteral("u_password"), 255);
+    password.caseSensitive = true;
+    t.append({QStringLiteral("users"), {text(QStringLiteral("u_name"), 50), password}});
+    t.append({QStringLiteral("sokhanan"),
+              {{QStringLiteral("recno"), FieldDef::Long, 0, false, false, {}},
+               text(QStringLiteral("jomle"), 255)}});
+    t.append({QStringLiteral("sabetha"),
+              {text(QStringLiteral("markaz_name"), 50), text(QStringLiteral("co_code"), 10),
+               integer(QStringLiteral("code_kind_markaz")),
+               text(QStringLiteral("fanni_nezam_code"), 15), text(QStringLiteral("fanni_melli"), 15),
+               text(QStringLiteral("fanni_name"), 30), text(QStringLiteral("fanni_family"), 30),
+               text(QStringLiteral("address"), 150), text(QStringLiteral("tel"), 30),
+               text(QStringLiteral("mob"), 30), text(QStringLiteral("city"), 30),
+               text(QStringLiteral("ostan"), 30)}});
+
+    // Reference data.
+    t.append({QStringLiteral("aza"),
+              {counter(QStringLiteral("o_autocode")), longInt(QStringLiteral("o_code")),
+               text(QStringLiteral("o_name"), 50)}});
+    t.append({QStringLiteral("tashkhis"),
+              {counter(QStringLiteral("t_autocode")), longInt(QStringLiteral("t_code")),
+               text(QStringLiteral("t_name"), 100)}});
+    t.append({QStringLiteral("doctor_takhasos"),
+              {counter(QStringLiteral("dt_code")), text(QStringLiteral("dt_name"), 50)}});
+    t.append({QStringLiteral("bime"),
+              {counter(QStringLiteral("bimcode")), longInt(QStringLiteral("bim_code")),
+               text(QStringLiteral("bim_name"), 35), text(QStringLiteral("phis_code"), 8),
+               integer(QStringLiteral("numof_k")), integer(QStringLiteral("tedad_ozv")),
+               money(QStringLiteral("mab_khosoosi")), money(QStringLiteral("mab_dolati")),
+               real(QStringLiteral("bim_sahm")), money(QStringLiteral("bim_sahm_rial")),
+               money(QStringLiteral("takhfif")), text(QStringLiteral("filname"), 20),
+               text(QStringLiteral("pfooter"), 130), text(QStringLiteral("hesab_no"), 13),
+               text(QStringLiteral("kind_hesab"), 15), text(QStringLiteral("bank"), 35),
+               text(QStringLiteral("form_code"), 15)}});
+    ColumnDef olaviat = longInt(QStringLiteral("olaviat"));
+    olaviat.defaultValue = QStringLiteral("0");
+    t.append({QStringLiteral("khedmat"),
+              {counter(QStringLiteral("kh_autocode")), text(QStringLiteral("kh_code"), 8),
+               text(QStringLiteral("kh_name"), 100), text(QStringLiteral("en_name"), 35),
+               real(QStringLiteral("tedad_k")), olaviat}});
+    t.append({QStringLiteral("doctors"),
+              {counter(QStringLiteral("d_autocode")), text(QStringLiteral("d_nezam_code"), 10),
+               text(QStringLiteral("d_family"), 30), text(QStringLiteral("d_name"), 30),
+               integer(QStringLiteral("d_group")), longInt(QStringLiteral("d_prof_code")),
+               text(QStringLiteral("d_melli"), 15)}});
+    t.append({QStringLiteral("hamkar"),
+              {counter(QStringLiteral("h_autocode")), text(QStringLiteral("h_namfam"), 50),
+               text(QStringLiteral("h_melli"), 15)}});
+    // Patients, with the five later fields (vazn .. mob) last, in the order an upgrade of an
+    // older table appends them.
+    t.append({QStringLiteral("sick"),
+              {counter(QStringLiteral("s_autocode")), text(QStringLiteral("s_file"), 20),
+               text(QStringLiteral("s_family"), 30), text(QStringLiteral("s_name"), 30),
+               text(QStringLiteral("s_melli"), 15), text(QStringLiteral("s_weight"), 10),
+               text(QStringLiteral("s_bdate"), 8), text(QStringLiteral("s_bimcode"), 20),
+               text(QStringLiteral("s_db_validate"), 10), integer(QStringLiteral("s_sex")),
+               longInt(QStringLiteral("s_bm_k")), integer(QStringLiteral("box")),
+               integer(QStringLiteral("s_daftar_k")), integer(QStringLiteral("vazn")),
+               integer(QStringLiteral("ghad")), text(QStringLiteral("s_address"), 85),
+               text(QStringLiteral("tel"), 15), text(QStringLiteral("mob"), 15)}});
+
+    // Prescriptions, their service lists and payments.
+    t.append({QStringLiteral("khadamat"),
+              {counter(QStringLiteral("kh_autocode")), longInt(QStringLiteral("bimar_code")),
+               longInt(QStringLiteral("pezeshk_code")), longInt(QStringLiteral("kh_db_page")),
+               longInt(QStringLiteral("kh_scode")), longInt(QStringLiteral("kh_tashkhis")),
+               text(QStringLiteral("kh_family_visit_date"), 8),
+               text(QStringLiteral("kh_visit_date"), 8), text(QStringLiteral("kh_date"), 8),
+               text(QStringLiteral("kh_end_date"), 8), money(QStringLiteral("kh_full_price")),
+               money(QStringLiteral("kh_bim_price")), money(QStringLiteral("kh_sick_price")),
+               money(QStringLiteral("real_daryaft")), longInt(QStringLiteral("kh_hamkar")),
+               longInt(QStringLiteral("kh_ozvcode")), longInt(QStringLiteral("kh_ozvcode2")),
+               longInt(QStringLiteral("kh_ozvcode3")), longInt(QStringLiteral("kh_ozvcode4")),
+               longInt(QStringLiteral("kh_ozvcode5")), integer(QStringLiteral("kh_nahie")),
+               integer(QStringLiteral("kh_tedad_fizio")),
+               text(QStringLiteral("kh_fizio_nemzam"), 8), real(QStringLiteral("num_of_K")),
+               real(QStringLiteral("num_of_K2")), real(QStringLiteral("num_of_K3")),
+               real(QStringLiteral("num_of_K4")), integer(QStringLiteral("kh_anjam_code")),
+               text(QStringLiteral("kh_anjam"), 30)}});
+    for (const QString& name : {QStringLiteral("list_of_khadamat"), QStringLiteral("list_of_khadamat2"),
+                                QStringLiteral("list_of_khadamat3"), QStringLiteral("list_of_khadamat4")})
+        t.append({name, serviceListColumns()});
+    t.append({QStringLiteral("pardakhtiha"),
+              {longInt(QStringLiteral("kh_code")), text(QStringLiteral("tarikh"), 8),
+               money(QStringLiteral("mablagh"))}});
+    return t;
+}
+
+QList<TableDef> buildScratchTables()
+{
+    QList<TableDef> t;
+    for (const QString& name :
+         {QStringLiteral("temp_list_of_khadamat"), QStringLiteral("temp_list_of_khadamat2"),
+          QStringLiteral("temp_list_of_khadamat3"), QStringLiteral("temp_list_of_khadamat4")})
+        t.append({name, serviceListColumns()});
+    return t;
+}
+
+QString textKeyIndex(const QString& name, const QString& table, const QString& field)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2(trim(%3) COLLATE NOCASE)").arg(name, table, field);
+}
+
+QString plainIndex(const QString& name, const QString& table, const QString& field)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2(%3)").arg(name, table, field);
+}
+
+// --- standard rows -------------------------------------------------------------------------
+
+struct Region { int key; const char* name; };
+const Region kRegions[] = {
+    {1, "گردن"},         {2, "شانه"},          {3, "بازو"},
+    {4, "آرنج"},         {5, "ساعد"},          {6, "مچ دست"},
+    {7, "دست و انگشتان"}, {8, "پشت"},           {9, "کمر"},
+    {10, "لگن"},         {11, "ران"},          {12, "زانو"},
+    {13, "ساق پا"},      {14, "مچ پا"},        {15, "کف پا و انگشتان"},
+    {16, "صورت و فک"},   {17, "قفسه سينه"},
+};
+
+struct Diagnosis { int code; const char* name; };
+const Diagnosis kDiagnoses[] = {
+    {1, "کمردرد"},
+    {2, "گردن درد"},
+    {3, "فتق ديسک کمري"},
+    {4, "فتق ديسک گردني"},
+    {5, "آرتروز زانو"},
+    {6, "شانه يخ زده"},
+    {7, "سندرم تونل کارپال"},
+    {8, "پيچ خوردگي مچ پا"},
+    {9, "بعد از شکستگي و گچ گيري"},
+    {10, "بعد از جراحي زانو"},
+    {11, "آرنج تنيس بازان"},
+    {12, "فلج عصب صورت"},
+    {13, "سکته مغزي"},
+    {14, "اسکوليوز"},
+    {15, "خار پاشنه"},
+    {16, "التهاب تاندون شانه"},
+    {17, "کشيدگي و گرفتگي عضلاني"},
+    {18, "ساير بيماريها"},
+};
+
+struct Service { int key; const char* code; const char* name; const char* enName; double k; };
+const Service kServices[] = {
+    {18, "901", "کيسه گرم", "Hot Pack", 1},
+    {19, "902", "کيسه سرد", "Cold Pack", 1},
+    {20, "903", "اولتراسوند", "Ultrasound", 2},
+    {21, "904", "تحريک الکتريکي عصب از راه پوست", "TENS", 2},
+    {22, "905", "جريان تداخلي", "Interferential Current", 2},
+    {23, "906", "تحريک الکتريکي عضله", "Electrical Muscle Stimulation", 2},
+    {24, "907", "دياترمي با امواج کوتاه", "Short Wave Diathermy", 2},
+    {25, "908", "مايکروويو", "Microwave Diathermy", 2},
+    {26, "909", "مادون قرمز", "Infrared", 1},
+    {27, "910", "ليزر کم توان", "Low Level Laser", 3},
+    {28, "911", "کشش گردن", "Cervical Traction", 3},
+    {29, "912", "کشش کمر", "Lumbar Traction", 3},
+    {30, "913", "ورزش درماني", "Exercise Therapy", 4},
+    {31, "914", "ماساژ درماني", "Massage Therapy", 3},
+    {32, "915", "موبيليزاسيون مفاصل", "Joint Mobilization", 5},
+    {33, "916", "درمان دستي", "Manual Therapy", 5},
+    {34, "917", "حمام پارافين", "Paraffin Bath", 2},
+    {35, "918", "آب درماني", "Hydrotherapy", 3},
+    {36, "919", "يونتوفورز", "Iontophoresis", 2},
+    {37, "920", "بيوفيدبک", "Biofeedback", 3},
+    {38, "921", "شاک ويو درماني", "Shock Wave Therapy", 5},
+    {39, "922", "تمرين راه رفتن", "Gait Training", 4},
+};
+
+// Tariffs are rials per K for one session; the clinic corrects them in the insurers window.
+struct Insurer {
+    int key; int code; const char* name; const char* file;
+    int capK; int regions; double privateRate; double governmentRate; double sharePercent;
+};
+const Insurer kInsurers[] = {
+    {1, 100, "آزاد", "AZAD", 12, 4, 650000, 650000, 0},
+    {2, 103, "تامين اجتماعي", "TAMIN", 12, 4, 650000, 420000, 70},
+    {3, 104, "نيروهاي مسلح", "MOSALAH", 12, 4, 650000, 420000, 70},
+    {4, 105, "خدمات درماني", "NOS", 12, 4, 650000, 420000, 70},
+};
+
+// Code 3 is the specialty that entry windows give a physician they add on their own.
+struct Specialty { int code; const char* name; };
+const Specialty kSpecialties[] = {
+    {1, "ارتوپدي"},
+    {2, "طب فيزيکي و توانبخشي"},
+    {3, "پزشک عمومي"},
+    {4, "مغز و اعصاب"},
+    {5, "جراحي مغز و اعصاب"},
+    {6, "روماتولوژي"},
+    {7, "داخلي"},
+    {8, "جراحي عمومي"},
+    {9, "طب ورزشي"},
+    {10, "اطفال"},
+    {11, "دندانپزشکي"},
+    {12, "ساير"},
+};
+
+const char* const kSentences[] = {
+    "سلامتي بزرگترين نعمت است",
+    "پيشگيري بهتر از درمان است",
+    "حرکت يعني زندگي",
+    "عقل سالم در بدن سالم است",
+    "هر روز کمي ورزش، هر روز کمي سلامتي",
+    "درست بنشينيد تا کمرتان سالم بماند",
+    "براي برداشتن بار، زانو را خم کنيد نه کمر را",
+    "هر ساعت از پشت ميز برخيزيد و بدن را بکشيد",
+    "پياده روي روزانه بهترين دارو براي مفاصل است",
+    "با صبر و تمرين، درد آرام مي گيرد",
+    "بدن شما امانت است؛ از آن مراقبت کنيد",
+    "امروز بهتر از ديروز، فردا بهتر از امروز",
+};
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+QString ColumnDef::declaration() const
+{
+    QString decl;
+    if (counter)
+        decl = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    else if (type == FieldDef::Text && caseSensitive)
+        decl = QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
+    else
+        decl = FieldDef{name, type, size}.sqlType();
+    if (!defaultValue.isEmpty())
+        decl += QStringLiteral(" DEFAULT ") + defaultValue;
+    return name + QLatin1Char(' ') + decl;
+}
+
+QString TableDef::createSql(bool temporary) const
+{
+    QStringList cols;
+    for (const ColumnDef& c : columns)
+        cols << c.declaration();
+    return QStringLiteral("CREATE %1TABLE %2%3 (%4)")
+        .arg(temporary ? QStringLiteral("TEMP ") : QString(),
+             temporary ? QStringLiteral("IF NOT EXISTS ") : QString(), name,
+             cols.join(QStringLiteral(", ")));
+}
+
+QStringList TableDef::columnNames() const
+{
+    QStringList names;
+    for (const ColumnDef& c : columns)
+        names << c.name;
+    return names;
+}
+
+const QList<TableDef>& fileTables()
+{
+    static const QList<TableDef> tables = buildFileTables();
+    return tables;
+}
+
+const QList<TableDef>& scratchTables()
+{
+    static const QList<TableDef> tables = buildScratchTables();
+    return tables;
+}
+
+QStringList indexStatements()
+{
+    return {
+        // Patients: file and booklet numbers are looked up on every keystroke.
+        textKeyIndex(QStringLiteral("ix_sick_file"), QStringLiteral("sick"), QStringLiteral("s_file")),
+        textKeyIndex(QStringLiteral("ix_sick_bimcode"), QStringLiteral("sick"), QStringLiteral("s_bimcode")),
+        // Physicians by council number, as text and as stored.
+        textKeyIndex(QStringLiteral("ix_doctors_nezam"), QStringLiteral("doctors"),
+                     QStringLiteral("d_nezam_code")),
+        plainIndex(QStringLiteral("ix_doctors_nezam_plain"), QStringLiteral("doctors"),
+                   QStringLiteral("d_nezam_code")),
+        // Reference codes.
+        plainIndex(QStringLiteral("ix_bime_code"), QStringLiteral("bime"), QStringLiteral("bim_code")),
+        textKeyIndex(QStringLiteral("ix_bime_name"), QStringLiteral("bime"), QStringLiteral("bim_name")),
+        textKeyIndex(QStringLiteral("ix_khedmat_code"), QStringLiteral("khedmat"), QStringLiteral("kh_code")),
+        textKeyIndex(QStringLiteral("ix_khedmat_name"), QStringLiteral("khedmat"), QStringLiteral("kh_name")),
+        plainIndex(QStringLiteral("ix_tashkhis_code"), QStringLiteral("tashkhis"), QStringLiteral("t_code")),
+        plainIndex(QStringLiteral("ix_aza_code"), QStringLiteral("aza"), QStringLiteral("o_code")),
+        // Prescriptions: by patient, by physician, by last session (claim period) and by the
+        // claim month alone (characters 4 and 5 of the last session date).
+        plainIndex(QStringLiteral("ix_khadamat_bimar"), QStringLiteral("khadamat"), QStringLiteral("bimar_code")),
+        plainIndex(QStringLiteral("ix_khadamat_pezeshk"), QStringLiteral("khadamat"),
+                   QStringLiteral("pezeshk_code")),
+        plainIndex(QStringLiteral("ix_khadamat_end_date"), QStringLiteral("khadamat"),
+                   QStringLiteral("kh_end_date")),
+        plainIndex(QStringLiteral("ix_khadamat_month"), QStringLiteral("khadamat"),
+                   QStringLiteral("substr(kh_end_date, 4, 2)")),
+        // The rows of one prescription.
+        plainIndex(QStringLiteral("ix_list_of_khadamat"), QStringLiteral("list_of_khadamat"),
+                   QStringLiteral("khautocode")),
+        plainIndex(QStringLiteral("ix_list_of_khadamat2"), QStringLiteral("list_of_khadamat2"),
+                   QStringLiteral("khautocode")),
+        plainIndex(QStringLiteral("ix_list_of_khadamat3"), QStringLiteral("list_of_khadamat3"),
+                   QStringLiteral("khautocode")),
+        plainIndex(QStringLiteral("ix_list_of_khadamat4"), QStringLiteral("list_of_khadamat4"),
+                   QStringLiteral("khautocode")),
+        plainIndex(QStringLiteral("ix_pardakhtiha"), QStringLiteral("pardakhtiha"), QStringLiteral("kh_code")),
+        // The quote ticker finds a sentence by its number.
+        plainIndex(QStringLiteral("ix_sokhanan_recno"), QStringLiteral("sokhanan"), QStringLiteral("recno")),
+    };
+}
+
+void createSchema(Connection& c)
+{
+    for (const TableDef& t : fileTables())
+        c.exec(t.createSql());
+    for (const QString& sql : indexStatements())
+        c.exec(sql);
+}
+
+void createScratchTables(Connection& c)
+{
+    for (const TableDef& t : scratchTables())
+        c.exec(t.createSql(true));
+}
+
+void writeStandardRows(Connection& c)
+{
+    for (const Region& r : kRegions)
+        c.exec(QStringLiteral("INSERT INTO aza (o_autocode, o_code, o_name) VALUES (?, ?, ?)"),
+               {r.key, r.key, u(r.name)});
+    for (const Diagnosis& d : kDiagnoses)
+        c.exec(QStringLiteral("INSERT INTO tashkhis (t_autocode, t_code, t_name) VALUES (?, ?, ?)"),
+               {d.code, d.code, u(d.name)});
+    for (const Service& s : kServices)
+        c.exec(QStringLiteral("INSERT INTO khedmat (kh_autocode, kh_code, kh_name, en_name, tedad_k, "
+                              "olaviat) VALUES (?, ?, ?, ?, ?, 0)"),
+               {s.key, u(s.code), u(s.name), u(s.enName), s.k});
+    for (const Insurer& b : kInsurers)
+        c.exec(QStringLiteral("INSERT INTO bime (bimcode, bim_code, bim_name, phis_code, numof_k, "
+                              "tedad_ozv, mab_khosoosi, mab_dolati, bim_sahm, bim_sahm_rial, takhfif, "
+                              "filname, pfooter, hesab_no, kind_hesab, bank, form_code) "
+                              "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, 0, 0, ?, '', '', '', '', '')"),
+               {b.key, b.code, u(b.name), b.capK, b.regions, b.privateRate, b.governmentRate,
+                b.sharePercent, u(b.file)});
+    for (const Specialty& s : kSpecialties)
+        c.exec(QStringLiteral("INSERT INTO doctor_takhasos (dt_code, dt_name) VALUES (?, ?)"),
+               {s.code, u(s.name)});
+    int recno = 0;
+    for (const char* sentence : kSentences)
+        c.exec(QStringLiteral("INSERT INTO sokhanan (recno, jomle) VALUES (?, ?)"),
+               {recno++, u(sentence)});
+}
+
+int schemaVersion(Connection& c)
+{
+    return c.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+void setSchemaVersion(Connection& c, int version)
+{
+    // PRAGMA takes no bound values; the version is a number of ours.
+    c.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+const QList<UpgradeStep>& upgradeSteps()
+{
+    // Append a step {N, "what it changes", apply} when SchemaVersion goes from N to N + 1.
+    static const QList<UpgradeStep> steps;
+    return steps;
+}
+
+void runUpgradeSteps(Connection& c, int fromVersion, int toVersion, const QList<UpgradeStep>& steps)
+{
+    for (int v = fromVersion; v < toVersion; ++v) {
+        const UpgradeStep* step = nullptr;
+        for (const UpgradeStep& s : steps)
+            if (s.from == v)
+                step = &s;
+        if (!step || !step->apply)
+            throw DbError(QStringLiteral("no upgrade step from version %1").arg(v));
+        step->apply(c);
+        setSchemaVersion(c, v + 1);
+    }
+}
+
+}  // namespace clinic

@@ -1,0 +1,711 @@
+#include <QtTest>
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "common/database.h"
+#include "common/database_file.h"
+#include "common/password.h"
+#include "common/schema.h"
+
+using namespace clinic;
+
+namespace {
+
+QByteArray fileBytes(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList tableNames(Connection& c, const QString& master = QStringLiteral("sqlite_master"))
+{
+    QStringList names;
+    QSqlQuery q = c.exec(QStringLiteral("SELECT name FROM %1 WHERE type = 'table' AND name NOT LIKE "
+                                        "'sqlite_%' ORDER BY name")
+                             .arg(master));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QStringList queryPlan(Connection& c, const QString& sql, const QVariantList& params)
+{
+    QStringList details;
+    QSqlQuery q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    while (q.next())
+        details << q.value(3).toString();
+    return details;
+}
+
+// A new database file in its own temporary folder.
+struct NewFile {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("kavosin.db"));
+    QString message;  // before result: the constructor writes it
+    OpenResult result;
+    explicit NewFile(const AdminOptions& admin = {})
+        : result(prepareDatabase(file, &message, admin)) {}
+};
+
+}  // namespace
+
+class TestSchema : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newFileHoldsEveryTable_data();
+    void newFileHoldsEveryTable();
+    void noOtherTablesInTheFile();
+    void declaredKinds_data();
+    void declaredKinds();
+    void versionIsWritten();
+    void noTemporaryFileStaysBehind();
+    void regionsAreKeys1To17();
+    void diagnosesAreCodes1To18();
+    void servicesAreKeys18To39();
+    void insurers_data();
+    void insurers();
+    void specialtyCodeThreeExists();
+    void sentencesAndEmptyProfile();
+    void standardTextsUseArabicYeh();
+    void firstAccountIsHashedDefault();
+    void firstAccountFromOptions();
+    void adminAccountSettings_data();
+    void adminAccountSettings();
+    void counterNotReused_data();
+    void counterNotReused();
+    void existingCurrentFileIsOk();
+    void newerVersionIsRefusedUntouched();
+    void newerVersionWhileAnotherConnectionIsOpen();
+    void notADatabaseIsRefusedUntouched_data();
+    void notADatabaseIsRefusedUntouched();
+    void otherProgramsDatabaseIsRefused();
+    void emptyFilesAreMadeAnew_data();
+    void emptyFilesAreMadeAnew();
+    void missingFolderIsCreated();
+    void unusablePlaceReportsCannotOpen();
+    void upgradeStepsRunInOrder();
+    void missingUpgradeStepRollsBack();
+    void patientTableHasLaterFields();
+    void keystrokeLookupsUseIndexes_data();
+    void keystrokeLookupsUseIndexes();
+    void scratchTablesBelongToOneConnection();
+};
+
+void TestSchema::newFileHoldsEveryTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");  // counter key, empty when the table has none
+    const QList<QPair<QString, QString>> tables = {
+        {"users", ""},          {"sokhanan", ""},         {"sabetha", ""},
+        {"aza", "o_autocode"},  {"tashkhis", "t_autocode"}, {"doctor_takhasos", "dt_code"},
+        {"bime", "bimcode"},    {"khedmat", "kh_autocode"}, {"doctors", "d_autocode"},
+        {"hamkar", "h_autocode"}, {"sick", "s_autocode"}, {"khadamat", "kh_autocode"},
+        {"list_of_khadamat", ""}, {"list_of_khadamat2", ""}, {"list_of_khadamat3", ""},
+        {"list_of_khadamat4", ""}, {"pardakhtiha", ""},
+    };
+    for (const auto& [table, key] : tables)
+        QTest::newRow(qPrintable(table)) << table << key;
+}
+
+void TestSchema::newFileHoldsEveryTable()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    NewFile f;
+    QCOMPARE(f.result, OpenResult::Created);
+    Connection c(f.file);
+    QVERIFY(tableExists(c, table));
+
+    // The columns are those of the definition, in its order.
+    QStringList expected;
+    for (const TableDef& t : fileTables())
+        if (t.name == table)
+            expected = t.columnNames();
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(columnNames(c, table), expected);
+
+    const QString sql = c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"),
+                                 {table}).toString();
+    if (!key.isEmpty()) {
+        QVERIFY2(sql.contains(key + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")),
+                 qPrintable(sql));
+    } else {
+        QVERIFY2(!sql.contains(QStringLiteral("PRIMARY KEY")), qPrintable(sql));
+    }
+}
+
+void TestSchema::noOtherTablesInTheFile()
+{
+    NewFile f;
+    Connection c(f.file);
+    QStringList expected;
+    for (const TableDef& t : fileTables())
+        expected << t.name;
+    expected.sort();
+    QCOMPARE(tableNames(c), expected);
+    // The scratch lists are never in the file.
+    QVERIFY(!tableExists(c, QStringLiteral("temp_list_of_khadamat")));
+}
+
+void TestSchema::declaredKinds_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("declared");
+    QTest::newRow("sick.vazn") << "sick" << "vazn" << "SMALLINT";
+    QTest::newRow("sick.ghad") << "sick" << "ghad" << "SMALLINT";
+    QTest::newRow("sick.s_address") << "sick" << "s_address" << "VARCHAR(85)";
+    QTest::newRow("sick.tel") << "sick" << "tel" << "VARCHAR(15)";
+    QTest::newRow("sick.mob") << "sick" << "mob" << "VARCHAR(15)";
+    QTest::newRow("sick.s_bm_k") << "sick" << "s_bm_k" << "INTEGER";
+    QTest::newRow("bime.mab_dolati") << "bime" << "mab_dolati" << "NUMERIC";
+    QTest::newRow("bime.bim_sahm") << "bime" << "bim_sahm" << "DOUBLE";
+    QTest::newRow("khedmat.tedad_k") << "khedmat" << "tedad_k" << "DOUBLE";
+    QTest::newRow("khadamat.num_of_K") << "khadamat" << "num_of_K" << "DOUBLE";
+    QTest::newRow("khadamat.kh_end_date") << "khadamat" << "kh_end_date" << "VARCHAR(8)";
+    QTest::newRow("list.k_of_this") << "list_of_khadamat" << "k_of_this" << "DOUBLE";
+    QTest::newRow("pardakhtiha.mablagh") << "pardakhtiha" << "mablagh" << "NUMERIC";
+}
+
+void TestSchema::declaredKinds()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QString, declared);
+    NewFile f;
+    Connection c(f.file);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
+                      {table, field}).toString(),
+             declared);
+}
+
+void TestSchema::versionIsWritten()
+{
+    NewFile f;
+    Connection c(f.file);
+    QCOMPARE(schemaVersion(c), SchemaVersion);
+}
+
+void TestSchema::noTemporaryFileStaysBehind()
+{
+    NewFile f;
+    QCOMPARE(f.result, OpenResult::Created);
+    QVERIFY(f.message.contains(QDir::toNativeSeparators(f.file)));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kavosin.db")});
+}
+
+void TestSchema::regionsAreKeys1To17()
+{
+    NewFile f;
+    Connection c(f.file);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM aza")).toInt(), 17);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT min(o_autocode) FROM aza")).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT max(o_autocode) FROM aza")).toInt(), 17);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM aza WHERE o_code = o_autocode AND "
+                                     "length(trim(o_name)) > 0")).toInt(), 17);
+}
+
+void TestSchema::diagnosesAreCodes1To18()
+{
+    NewFile f;
+    Connection c(f.file);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(DISTINCT t_code) FROM tashkhis WHERE t_code "
+                                     "BETWEEN 1 AND 18")).toInt(), 18);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM tashkhis")).toInt(), 18);
+    // The default diagnosis of a new prescription, found by its exact title.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT t_code FROM tashkhis WHERE t_name = ?"),
+                      {QStringLiteral("ساير بيماريها")}).toInt(), 18);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(DISTINCT t_name) FROM tashkhis")).toInt(), 18);
+}
+
+void TestSchema::servicesAreKeys18To39()
+{
+    NewFile f;
+    Connection c(f.file);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM khedmat")).toInt(), 22);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT min(kh_autocode) FROM khedmat")).toInt(), 18);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT max(kh_autocode) FROM khedmat")).toInt(), 39);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM khedmat WHERE length(trim(kh_code)) > 0 "
+                                     "AND length(trim(kh_name)) > 0 AND length(trim(en_name)) > 0 "
+                                     "AND tedad_k > 0 AND olaviat = 0")).toInt(), 22);
+    // Codes and titles are unique: the dialogs find a service by either.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(DISTINCT trim(kh_code)) FROM khedmat")).toInt(), 22);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(DISTINCT trim(kh_name)) FROM khedmat")).toInt(), 22);
+    // Both sizes of service occur, below 5 K and from 5 K up.
+    QVERIFY(c.scalar(QStringLiteral("SELECT count(*) FROM khedmat WHERE tedad_k < 5")).toInt() > 0);
+    QVERIFY(c.scalar(QStringLiteral("SELECT count(*) FROM khedmat WHERE tedad_k >= 5")).toInt() > 0);
+}
+
+void TestSchema::insurers_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("title");  // empty: any title
+    QTest::newRow("100") << 100 << QString();
+    QTest::newRow("103") << 103 << QStringLiteral("تامين اجتماعي");
+    QTest::newRow("104") << 104 << QStringLiteral("نيروهاي مسلح");
+    QTest::newRow("105") << 105 << QStringLiteral("خدمات درماني");
+}
+
+void TestSchema::insurers()
+{
+    QFETCH(int, code);
+    QFETCH(QString, title);
+    NewFile f;
+    Connection c(f.file);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM bime")).toInt(), 4);
+    Recordset rs(c, QStringLiteral("bime"), Criteria::number(QStringLiteral("bim_code"), double(code)));
+    QCOMPARE(rs.recordCount(), 1);
+    if (!title.isEmpty())
+        QCOMPARE(rs.text(QStringLiteral("bim_name")), title);
+    QVERIFY(!rs.text(QStringLiteral("bim_name")).trimmed().isEmpty());
+    QVERIFY(rs.value(QStringLiteral("mab_dolati")).toDouble() > 0);
+    QVERIFY(rs.value(QStringLiteral("mab_khosoosi")).toDouble() >=
+            rs.value(QStringLiteral("mab_dolati")).toDouble());
+    QVERIFY(rs.value(QStringLiteral("numof_k")).toInt() > 0);
+    QVERIFY(rs.value(QStringLiteral("tedad_ozv")).toInt() > 0);
+    // One share mode: a percentage with no rial share.
+    QCOMPARE(rs.value(QStringLiteral("bim_sahm_rial")).toDouble(), 0.0);
+    QVERIFY(!rs.text(QStringLiteral("filname")).trimmed().isEmpty());
+    QVERIFY(!rs.isNull(QStringLiteral("phis_code")));
+}
+
+void TestSchema::specialtyCodeThreeExists()
+{
+    NewFile f;
+    Connection c(f.file);
+    QVERIFY(!c.scalar(QStringLiteral("SELECT dt_name FROM doctor_takhasos WHERE dt_code = 3"))
+                 .toString().trimmed().isEmpty());
+    QVERIFY(c.scalar(QStringLiteral("SELECT count(*) FROM doctor_takhasos")).toInt() >= 3);
+}
+
+void TestSchema::sentencesAndEmptyProfile()
+{
+    NewFile f;
+    Connection c(f.file);
+    QVERIFY(c.scalar(QStringLiteral("SELECT count(*) FROM sokhanan")).toInt() >= 12);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sokhanan WHERE jomle IS NULL OR "
+                                     "length(trim(jomle)) = 0")).toInt(), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(DISTINCT recno) FROM sokhanan")).toInt(),
+             c.scalar(QStringLiteral("SELECT count(*) FROM sokhanan")).toInt());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sokhanan WHERE recno < 0 OR recno > 1147"))
+                 .toInt(), 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sabetha")).toInt(), 0);
+}
+
+void TestSchema::standardTextsUseArabicYeh()
+{
+    // The system's own texts use the Arabic yeh; the standard rows follow it so that the
+    // titles match what the windows compare with.
+    NewFile f;
+    Connection c(f.file);
+    const QString persianYeh(QChar(0x06CC));
+    const QString arabicKaf(QChar(0x0643));
+    const QList<QPair<QString, QString>> texts = {
+        {"aza", "o_name"}, {"tashkhis", "t_name"}, {"khedmat", "kh_name"},
+        {"bime", "bim_name"}, {"doctor_takhasos", "dt_name"}, {"sokhanan", "jomle"}};
+    for (const auto& [table, field] : texts) {
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE instr(%2, ?) > 0 OR instr(%2, ?) > 0")
+                              .arg(table, field),
+                          {persianYeh, arabicKaf}).toInt(),
+                 0);
+    }
+}
+
+void TestSchema::firstAccountIsHashedDefault()
+{
+    qunsetenv("CLINIC_ADMIN_USER");
+    qunsetenv("CLINIC_ADMIN_PASSWORD");
+    NewFile f;
+    Connection c(f.file);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM users")).toInt(), 1);
+    Recordset rs(c, QStringLiteral("users"));
+    QCOMPARE(rs.text(QStringLiteral("u_name")), QStringLiteral("admin"));
+    const QString stored = rs.text(QStringLiteral("u_password"));
+    QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
+    QVERIFY(isPasswordHash(stored));
+    QVERIFY(verifyPassword(stored, QStringLiteral("admin")));
+    QVERIFY(!verifyPassword(stored, QStringLiteral("Admin")));
+    QVERIFY(!verifyPassword(stored, QStringLiteral("admin ")));
+    QVERIFY(!verifyPassword(stored, QStringLiteral("password")));
+}
+
+void TestSchema::firstAccountFromOptions()
+{
+    NewFile f(AdminOptions{QStringLiteral("مدير"), QStringLiteral("s3cret pass")});
+    QCOMPARE(f.result, OpenResult::Created);
+    Connection c(f.file);
+    Recordset rs(c, QStringLiteral("users"));
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.text(QStringLiteral("u_name")), QStringLiteral("مدير"));
+    QVERIFY(verifyPassword(rs.text(QStringLiteral("u_password")), QStringLiteral("s3cret pass")));
+    QVERIFY(!verifyPassword(rs.text(QStringLiteral("u_password")), QStringLiteral("admin")));
+}
+
+void TestSchema::adminAccountSettings_data()
+{
+    QTest::addColumn<QString>("envUser");
+    QTest::addColumn<QString>("envPassword");
+    QTest::addColumn<QString>("optUser");
+    QTest::addColumn<QString>("optPassword");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("defaults") << "" << "" << "" << "" << "admin" << "admin";
+    QTest::newRow("environment") << "boss" << "pw1" << "" << "" << "boss" << "pw1";
+    QTest::newRow("options win") << "boss" << "pw1" << "chief" << "pw2" << "chief" << "pw2";
+    QTest::newRow("only a user option") << "" << "" << "chief" << "" << "chief" << "admin";
+    QTest::newRow("only a password in env") << "" << "pw1" << "" << "" << "admin" << "pw1";
+}
+
+void TestSchema::adminAccountSettings()
+{
+    QFETCH(QString, envUser);
+    QFETCH(QString, envPassword);
+    QFETCH(QString, optUser);
+    QFETCH(QString, optPassword);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    if (envUser.isEmpty())
+        qunsetenv("CLINIC_ADMIN_USER");
+    else
+        qputenv("CLINIC_ADMIN_USER", envUser.toUtf8());
+    if (envPassword.isEmpty())
+        qunsetenv("CLINIC_ADMIN_PASSWORD");
+    else
+        qputenv("CLINIC_ADMIN_PASSWORD", envPassword.toUtf8());
+    const AdminAccount a = adminAccount(AdminOptions{optUser, optPassword});
+    qunsetenv("CLINIC_ADMIN_USER");
+    qunsetenv("CLINIC_ADMIN_PASSWORD");
+    QCOMPARE(a.user, user);
+    QCOMPARE(a.password, password);
+}
+
+void TestSchema::counterNotReused_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("field");  // a field to fill
+    QTest::addColumn<int>("firstKey");   // key of the first row added by the program
+    QTest::newRow("aza") << "aza" << "o_autocode" << "o_name" << 18;
+    QTest::newRow("tashkhis") << "tashkhis" << "t_autocode" << "t_name" << 19;
+    QTest::newRow("khedmat") << "khedmat" << "kh_autocode" << "kh_name" << 40;
+    QTest::newRow("bime") << "bime" << "bimcode" << "bim_name" << 5;
+    QTest::newRow("doctor_takhasos") << "doctor_takhasos" << "dt_code" << "dt_name" << 13;
+    QTest::newRow("sick") << "sick" << "s_autocode" << "s_family" << 1;
+    QTest::newRow("khadamat") << "khadamat" << "kh_autocode" << "kh_anjam" << 1;
+    QTest::newRow("doctors") << "doctors" << "d_autocode" << "d_family" << 1;
+    QTest::newRow("hamkar") << "hamkar" << "h_autocode" << "h_namfam" << 1;
+}
+
+void TestSchema::counterNotReused()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, field);
+    QFETCH(int, firstKey);
+    NewFile f;
+    Connection c(f.file);
+    Recordset rs(c, table);
+    rs.addNew();
+    rs.setValue(field, QStringLiteral("x"));
+    const qint64 first = rs.update();
+    QCOMPARE(first, qint64(firstKey));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table)).toLongLong(), first);
+
+    // The newest row goes; the next row still gets a key above it.
+    deleteWhere(c, table, Criteria::number(key, double(first)));
+    rs.addNew();
+    rs.setValue(field, QStringLiteral("y"));
+    const qint64 second = rs.update();
+    QCOMPARE(second, first + 1);
+}
+
+void TestSchema::existingCurrentFileIsOk()
+{
+    NewFile f;
+    const QByteArray before = fileBytes(f.file);
+    QString message = QStringLiteral("stale");
+    QCOMPARE(prepareDatabase(f.file, &message), OpenResult::Ok);
+    QVERIFY(message.isEmpty());
+    QCOMPARE(fileBytes(f.file), before);
+    QCOMPARE(prepareDatabase(f.file, nullptr), OpenResult::Ok);
+}
+
+void TestSchema::newerVersionIsRefusedUntouched()
+{
+    NewFile f;
+    {
+        Connection c(f.file);
+        setSchemaVersion(c, SchemaVersion + 1);
+    }
+    const QByteArray before = fileBytes(f.file);
+    const QStringList filesBefore = QDir(f.dir.path()).entryList(QDir::Files);
+    QString message;
+    QCOMPARE(prepareDatabase(f.file, &message), OpenResult::NewerVersion);
+    QVERIFY(!message.isEmpty());
+    QVERIFY2(message.contains(QString::number(SchemaVersion + 1)), qPrintable(message));
+    QCOMPARE(fileBytes(f.file), before);
+    // Not even a log or lock file beside it.
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), filesBefore);
+}
+
+void TestSchema::newerVersionWhileAnotherConnectionIsOpen()
+{
+    NewFile f;
+    Connection other(f.file);
+    setSchemaVersion(other, SchemaVersion + 3);  // stays in the open connection's log
+    const QByteArray before = fileBytes(f.file);
+    QString message;
+    QCOMPARE(prepareDatabase(f.file, &message), OpenResult::NewerVersion);
+    QCOMPARE(fileBytes(f.file), before);
+    QCOMPARE(schemaVersion(other), SchemaVersion + 3);
+}
+
+void TestSchema::notADatabaseIsRefusedUntouched_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("text") << QByteArray("Patients of the clinic\r\nname;file\r\n").repeated(20);
+    QTest::newRow("short") << QByteArray("SQLite");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char((i * 37 + 11) & 0xFF));
+    QTest::newRow("binary") << binary;
+    QByteArray fakeHeader("SQLite format 3\0", 16);
+    fakeHeader.append(QByteArray(4080, '\xAB'));
+    QTest::newRow("header then garbage") << fakeHeader;
+}
+
+void TestSchema::notADatabaseIsRefusedUntouched()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kavosin.db"));
+    writeBytes(file, bytes);
+    QString message;
+    QCOMPARE(prepareDatabase(file, &message), OpenResult::NotADatabase);
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(fileBytes(file), bytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kavosin.db")});
+}
+
+void TestSchema::otherProgramsDatabaseIsRefused()
+{
+    // A SQLite file without our version belongs to some other program.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kavosin.db"));
+    {
+        Connection c(file);
+        c.exec(QStringLiteral("CREATE TABLE notes (x)"));
+        c.exec(QStringLiteral("INSERT INTO notes VALUES (1)"));
+    }
+    const QByteArray before = fileBytes(file);
+    QString message;
+    QCOMPARE(prepareDatabase(file, &message), OpenResult::NotADatabase);
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(fileBytes(file), before);
+}
+
+void TestSchema::emptyFilesAreMadeAnew_data()
+{
+    QTest::addColumn<bool>("emptySqlite");  // false: a file of 0 bytes
+    QTest::newRow("zero bytes") << false;
+    QTest::newRow("empty SQLite file") << true;
+}
+
+void TestSchema::emptyFilesAreMadeAnew()
+{
+    QFETCH(bool, emptySqlite);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kavosin.db"));
+    if (emptySqlite) {
+        Connection c(file);
+        c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        c.exec(QStringLiteral("CREATE TABLE x (a)"));
+        c.exec(QStringLiteral("DROP TABLE x"));
+    } else {
+        writeBytes(file, {});
+    }
+    QString message;
+    QCOMPARE(prepareDatabase(file, &message), OpenResult::Created);
+    Connection c(file);
+    QCOMPARE(schemaVersion(c), SchemaVersion);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM aza")).toInt(), 17);
+}
+
+void TestSchema::missingFolderIsCreated()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("data/clinic/kavosin.db"));
+    QCOMPARE(prepareDatabase(file, nullptr), OpenResult::Created);
+    QVERIFY(QFileInfo::exists(file));
+}
+
+void TestSchema::unusablePlaceReportsCannotOpen()
+{
+    QTemporaryDir dir;
+    // The folder the file should go into is a plain file.
+    const QString blocker = dir.filePath(QStringLiteral("data"));
+    writeBytes(blocker, "not a folder");
+    QString message;
+    QCOMPARE(prepareDatabase(blocker + QStringLiteral("/kavosin.db"), &message), OpenResult::CannotOpen);
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("data")});
+
+    // The database path names a folder.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kavosin.db")));
+    QCOMPARE(prepareDatabase(dir.filePath(QStringLiteral("kavosin.db")), &message), OpenResult::CannotOpen);
+}
+
+void TestSchema::upgradeStepsRunInOrder()
+{
+    NewFile f;
+    Connection c(f.file);
+    QStringList ran;
+    // Listed out of order on purpose: they run by version.
+    const QList<UpgradeStep> steps = {
+        {SchemaVersion + 1, QStringLiteral("second"),
+         [&](Connection& cc) {
+             ran << QStringLiteral("second");
+             cc.exec(QStringLiteral("CREATE TABLE extra (a INTEGER)"));
+         }},
+        {SchemaVersion, QStringLiteral("first"),
+         [&](Connection& cc) {
+             ran << QStringLiteral("first");
+             cc.exec(QStringLiteral("ALTER TABLE aza ADD COLUMN o_note VARCHAR(20) COLLATE NOCASE"));
+         }},
+    };
+    {
+        Transaction t(c);
+        runUpgradeSteps(c, SchemaVersion, SchemaVersion + 2, steps);
+        t.commit();
+    }
+    QCOMPARE(ran, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(schemaVersion(c), SchemaVersion + 2);
+    QVERIFY(columnNames(c, QStringLiteral("aza")).contains(QStringLiteral("o_note")));
+    QVERIFY(tableExists(c, QStringLiteral("extra")));
+    // The program's own list has a step for every version below the current one.
+    for (int v = 1; v < SchemaVersion; ++v) {
+        bool found = false;
+        for (const UpgradeStep& s : upgradeSteps())
+            found = found || s.from == v;
+        QVERIFY2(found, qPrintable(QStringLiteral("no step from %1").arg(v)));
+    }
+}
+
+void TestSchema::missingUpgradeStepRollsBack()
+{
+    NewFile f;
+    Connection c(f.file);
+    const QList<UpgradeStep> steps = {
+        {SchemaVersion, QStringLiteral("first"),
+         [](Connection& cc) {
+             cc.exec(QStringLiteral("ALTER TABLE aza ADD COLUMN o_note VARCHAR(20) COLLATE NOCASE"));
+         }},
+        // no step from SchemaVersion + 1
+    };
+    {
+        Transaction t(c);
+        QVERIFY_THROWS_EXCEPTION(DbError, runUpgradeSteps(c, SchemaVersion, SchemaVersion + 2, steps));
+    }
+    QCOMPARE(schemaVersion(c), SchemaVersion);
+    QVERIFY(!columnNames(c, QStringLiteral("aza")).contains(QStringLiteral("o_note")));
+}
+
+void TestSchema::patientTableHasLaterFields()
+{
+    NewFile f;
+    const QStringList before = [&] {
+        Connection c(f.file);
+        return columnNames(c, QStringLiteral("sick"));
+    }();
+    QCOMPARE(before.mid(before.size() - 5),
+             (QStringList{"vazn", "ghad", "s_address", "tel", "mob"}));
+    // The load-time field upgrade finds them there and adds nothing.
+    adfild(f.file);
+    maketbl(f.file);
+    Connection c(f.file);
+    QCOMPARE(columnNames(c, QStringLiteral("sick")), before);
+}
+
+void TestSchema::keystrokeLookupsUseIndexes_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("textKey");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("file number") << "sick" << "s_file" << true << "ix_sick_file";
+    QTest::newRow("booklet number") << "sick" << "s_bimcode" << true << "ix_sick_bimcode";
+    QTest::newRow("council number") << "doctors" << "d_nezam_code" << true << "ix_doctors_nezam";
+    QTest::newRow("service code") << "khedmat" << "kh_code" << true << "ix_khedmat_code";
+    QTest::newRow("service title") << "khedmat" << "kh_name" << true << "ix_khedmat_name";
+    QTest::newRow("insurer title") << "bime" << "bim_name" << true << "ix_bime_name";
+    QTest::newRow("insurer code") << "bime" << "bim_code" << false << "ix_bime_code";
+    QTest::newRow("diagnosis code") << "tashkhis" << "t_code" << false << "ix_tashkhis_code";
+    QTest::newRow("patient's prescriptions") << "khadamat" << "bimar_code" << false << "ix_khadamat_bimar";
+    QTest::newRow("physician's prescriptions") << "khadamat" << "pezeshk_code" << false
+                                               << "ix_khadamat_pezeshk";
+    QTest::newRow("list 1 rows") << "list_of_khadamat" << "khautocode" << false << "ix_list_of_khadamat";
+    QTest::newRow("list 4 rows") << "list_of_khadamat4" << "khautocode" << false << "ix_list_of_khadamat4";
+    QTest::newRow("payments") << "pardakhtiha" << "kh_code" << false << "ix_pardakhtiha";
+    QTest::newRow("sentence") << "sokhanan" << "recno" << false << "ix_sokhanan_recno";
+}
+
+void TestSchema::keystrokeLookupsUseIndexes()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(bool, textKey);
+    QFETCH(QString, index);
+    NewFile f;
+    Connection c(f.file);
+    // Exactly the criteria that the recordsets pass to the engine.
+    const Criteria where = textKey ? Criteria::text(field, QStringLiteral(" 123 "))
+                                   : Criteria::number(field, QStringLiteral("12a"));
+    const QStringList plan =
+        queryPlan(c, QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(table, where.sql), where.params);
+    QVERIFY2(plan.join(QLatin1Char('\n')).contains(QStringLiteral("USING INDEX ") + index) ||
+                 plan.join(QLatin1Char('\n')).contains(QStringLiteral("USING COVERING INDEX ") + index),
+             qPrintable(plan.join(QLatin1Char('\n'))));
+}
+
+void TestSchema::scratchTablesBelongToOneConnection()
+{
+    NewFile f;
+    Connection entry(f.file);
+    Connection other(f.file);
+    createScratchTables(entry);
+    createScratchTables(entry);  // a second call changes nothing
+
+    const QStringList temps = tableNames(entry, QStringLiteral("sqlite_temp_master"));
+    QCOMPARE(temps, (QStringList{"temp_list_of_khadamat", "temp_list_of_khadamat2",
+                                 "temp_list_of_khadamat3", "temp_list_of_khadamat4"}));
+    for (const QString& t : temps)
+        QCOMPARE(columnNames(entry, t), columnNames(entry, QStringLiteral("list_of_khadamat")));
+    QVERIFY(!tableExists(other, QStringLiteral("temp_list_of_khadamat")));
+
+    // Rows copy between the stored and the scratch lists with an insert of all fields.
+    entry.exec(QStringLiteral("INSERT INTO list_of_khadamat VALUES (7, '903', 2.5)"));
+    insertSelect(entry, QStringLiteral("temp_list_of_khadamat"), QStringLiteral("list_of_khadamat"));
+    insertSelect(entry, QStringLiteral("temp_list_of_khadamat2"), QStringLiteral("temp_list_of_khadamat"));
+    Recordset rs(entry, QStringLiteral("temp_list_of_khadamat2"));
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.text(QStringLiteral("kh_int_code")), QStringLiteral("903"));
+    QCOMPARE(rs.value(QStringLiteral("k_of_this")).toDouble(), 2.5);
+
+    // Another connection gets its own, empty lists.
+    createScratchTables(other);
+    QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM temp_list_of_khadamat")).toInt(), 0);
+}
+
+QTEST_MAIN(TestSchema)
+#include "test_schema.moc"
