@@ -3,7 +3,10 @@
 // typing, list picks, and rows written straight into the database before a window opens.
 
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVariantMap>
 #include <QtTest>
 
