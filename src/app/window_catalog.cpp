@@ -7,11 +7,17 @@
 #include "app/sabetha.h"
 #include "app/updater.h"
 #include "app/user_change.h"
+#include "refdata/bimar.h"
+#include "refdata/hamkar.h"
+#include "refdata/pezeshk.h"
 
 // One line per window: its name and how to show it.
 static const QHash<QString, WindowCatalog::Opener>& openers()
 {
     static const QHash<QString, WindowCatalog::Opener> table{
+        {QStringLiteral("pezeshk"), [] { platform::Forms::show<pezeshk>(); }},
+        {QStringLiteral("hamkar"), [] { platform::Forms::show<hamkar>(); }},
+        {QStringLiteral("bimar"), [] { platform::Forms::show<bimar>(); }},
         {QStringLiteral("sabetha"), [] { platform::Forms::show<sabetha>(); }},
         {QStringLiteral("user_change"), [] { platform::Forms::show<user_change>(); }},
         {QStringLiteral("bkp_form"), [] { platform::Forms::show<bkp_form>(); }},
