@@ -7,6 +7,9 @@
 #include "app/sabetha.h"
 #include "app/updater.h"
 #include "app/user_change.h"
+#include "refdata/bimar.h"
+#include "refdata/hamkar.h"
+#include "refdata/pezeshk.h"
 #include "refdata/ozvha.h"
 #include "refdata/takhasos.h"
 #include "refdata/tashkhis.h"
@@ -18,6 +21,9 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("ozvha"), [] { platform::Forms::show<ozvha>(); }},
         {QStringLiteral("tashkhis"), [] { platform::Forms::show<tashkhis>(); }},
         {QStringLiteral("takhasos"), [] { platform::Forms::show<takhasos>(); }},
+        {QStringLiteral("pezeshk"), [] { platform::Forms::show<pezeshk>(); }},
+        {QStringLiteral("hamkar"), [] { platform::Forms::show<hamkar>(); }},
+        {QStringLiteral("bimar"), [] { platform::Forms::show<bimar>(); }},
         {QStringLiteral("sabetha"), [] { platform::Forms::show<sabetha>(); }},
         {QStringLiteral("user_change"), [] { platform::Forms::show<user_change>(); }},
         {QStringLiteral("bkp_form"), [] { platform::Forms::show<bkp_form>(); }},
