@@ -3,7 +3,6 @@
 
 #include "reference_table_window.h"
 
-class QLineEdit;
 namespace Ui {
 class ozvha;
 }

@@ -4,17 +4,16 @@
 // New / Save / Delete / Exit on F1 / F2 / F5. A window of this shape supplies its description
 // and binds its own controls; the rules live in reference_table.h.
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStringList>
 #include <memory>
 
 #include "common/database.h"
 #include "platform/forms.h"
 #include "reference_table.h"
-
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 
 class ReferenceTableWindow : public platform::Window {
     Q_OBJECT

@@ -4,7 +4,6 @@
 
 #include "reference_table_window.h"
 
-class QLineEdit;
 namespace Ui {
 class tashkhis;
 }
