@@ -7,6 +7,8 @@
 #include "app/sabetha.h"
 #include "app/updater.h"
 #include "app/user_change.h"
+#include "refdata/bimeha.h"
+#include "refdata/frm_khedmat.h"
 #include "refdata/bimar.h"
 #include "refdata/hamkar.h"
 #include "refdata/pezeshk.h"
@@ -21,6 +23,8 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("ozvha"), [] { platform::Forms::show<ozvha>(); }},
         {QStringLiteral("tashkhis"), [] { platform::Forms::show<tashkhis>(); }},
         {QStringLiteral("takhasos"), [] { platform::Forms::show<takhasos>(); }},
+        {QStringLiteral("bimeha"), [] { platform::Forms::show<bimeha>(); }},
+        {QStringLiteral("frm_khedmat"), [] { platform::Forms::show<frm_khedmat>(); }},
         {QStringLiteral("pezeshk"), [] { platform::Forms::show<pezeshk>(); }},
         {QStringLiteral("hamkar"), [] { platform::Forms::show<hamkar>(); }},
         {QStringLiteral("bimar"), [] { platform::Forms::show<bimar>(); }},
