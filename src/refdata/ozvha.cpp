@@ -17,14 +17,15 @@ refdata::ReferenceTableDescription ozvha::describe()
     return d;
 }
 
-ozvha::ozvha(QWidget* parent) : ReferenceTableWindow(describe(), parent), ui(std::make_unique<Ui::ozvha>())
+ozvha::ozvha(QWidget* parent)
+    : ReferenceTableWindow(describe(), parent), ui(std::make_unique<Ui::ozvha>())
 {
     ui->setupUi(this);
     Textbox1 = ui->Textbox1;
     Text1 = ui->Text1;
     Textbox2 = ui->Textbox2;
-    bind({ui->Textbox1, ui->Text1, ui->Textbox2, ui->List1, ui->Command1, ui->Command2, ui->Command7,
-          ui->Command8, ui->Lablex});
+    bind({ui->Textbox1, ui->Text1, ui->Textbox2, ui->List1, ui->Command1, ui->Command2,
+          ui->Command7, ui->Command8, ui->Lablex});
 }
 
 ozvha::~ozvha() = default;

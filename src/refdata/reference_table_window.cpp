@@ -325,7 +325,9 @@ void ReferenceTableWindow::codeBoxKeyPress()
 void ReferenceTableWindow::titleBoxKeyPress()
 {
     const TitleTyping rule = m_desc.titleTyping;
-    if (!m_table || (rule != TitleTyping::FoundShowsElseAdds && rule != TitleTyping::FoundShowsElseEdits))
+    const bool findsTitle =
+        rule == TitleTyping::FoundShowsElseAdds || rule == TitleTyping::FoundShowsElseEdits;
+    if (!m_table || !findsTitle)
         return;
     try {
         const bool found = m_table->findTitle(m_titleBox->text());

@@ -14,13 +14,14 @@ refdata::ReferenceTableDescription takhasos::describe()
     return d;
 }
 
-takhasos::takhasos(QWidget* parent) : ReferenceTableWindow(describe(), parent), ui(std::make_unique<Ui::takhasos>())
+takhasos::takhasos(QWidget* parent)
+    : ReferenceTableWindow(describe(), parent), ui(std::make_unique<Ui::takhasos>())
 {
     ui->setupUi(this);
     Textbox1 = ui->Textbox1;
     Textbox2 = ui->Textbox2;
-    bind({ui->Textbox1, nullptr, ui->Textbox2, ui->List1, ui->Command1, ui->Command2, ui->Command7,
-          ui->Command8, ui->Lablex});
+    bind({ui->Textbox1, nullptr, ui->Textbox2, ui->List1, ui->Command1, ui->Command2,
+          ui->Command7, ui->Command8, ui->Lablex});
 }
 
 takhasos::~takhasos() = default;

@@ -23,14 +23,15 @@ refdata::ReferenceTableDescription tashkhis::describe()
     return d;
 }
 
-tashkhis::tashkhis(QWidget* parent) : ReferenceTableWindow(describe(), parent), ui(std::make_unique<Ui::tashkhis>())
+tashkhis::tashkhis(QWidget* parent)
+    : ReferenceTableWindow(describe(), parent), ui(std::make_unique<Ui::tashkhis>())
 {
     ui->setupUi(this);
     Textbox1 = ui->Textbox1;
     TextBox3 = ui->TextBox3;
     Textbox2 = ui->Textbox2;
-    bind({ui->Textbox1, ui->TextBox3, ui->Textbox2, ui->List1, ui->Command1, ui->Command2, ui->Command7,
-          ui->Command8, ui->Lablex});
+    bind({ui->Textbox1, ui->TextBox3, ui->Textbox2, ui->List1, ui->Command1, ui->Command2,
+          ui->Command7, ui->Command8, ui->Lablex});
 }
 
 tashkhis::~tashkhis() = default;

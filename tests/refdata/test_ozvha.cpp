@@ -82,6 +82,7 @@ private slots:
     void deleteLastRow();
     void emptyTable();
     void sameTitleTwiceShowsTheFirst();
+    void listKeysPickLikeAClick();
     void addedRowIsListedLast();
     void exitQuestion_data();
     void exitQuestion();
@@ -346,6 +347,20 @@ void TestOzvha::sameTitleTwiceShowsTheFirst()
     clickRow(s.w->List1, list.lastIndexOf(QStringLiteral("twin")));
     QCOMPARE(s.w->Text1->text(), QStringLiteral("80"));
     QCOMPARE(s.w->Textbox1->text(), QStringLiteral("18"));
+}
+
+void TestOzvha::listKeysPickLikeAClick()
+{
+    Session s;
+    clickRow(s.w->List1, 0);
+    QCOMPARE(s.w->Textbox2->text(), s.w->List1->item(0)->text());
+    QTest::keyClick(s.w->List1, Qt::Key_Down);
+    QCOMPARE(s.w->Textbox2->text(), s.w->List1->item(1)->text());
+    QCOMPARE(s.w->focusWidget(), s.w->Text1);
+    // The window's own refill of the list picks nothing.
+    const QString shown = s.w->Textbox1->text();
+    s.w->FillTitleList();
+    QCOMPARE(s.w->Textbox1->text(), shown);
 }
 
 void TestOzvha::addedRowIsListedLast()
