@@ -189,9 +189,13 @@ bool bimeha::eventFilter(QObject* watched, QEvent* event)
                 Textbox4_LostFocus();
         }
     } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Tab only moves the focus; it types nothing.
+        const bool types = !key->text().isEmpty() && key->key() != Qt::Key_Tab
+                           && key->key() != Qt::Key_Backtab;
         if (watched == List1)
             m_listKeyMove = true;
-        else if (!static_cast<QKeyEvent*>(event)->text().isEmpty())
+        else if (types)
             EntryBox_KeyPress();
     } else if (event->type() == QEvent::FocusIn && watched == List1) {
         m_listKeyMove = false;

@@ -571,6 +571,8 @@ void TestBimeha::typingModes()
     type(w->Text15, QStringLiteral("1"));
     QTest::sendKeyEvent(QTest::Click, w->Text11, Qt::Key_unknown, QStringLiteral("x"),
                         Qt::NoModifier);
+    // Tab leaves a box without typing into it.
+    QTest::keyClick(w->TextBox3, Qt::Key_Tab);
     QCOMPARE(w->EditMode, EditMode::Browse);
     QVERIFY(!w->Command1->isEnabled());
     // A key in an entry box (or the user's change of the discounted franchise) starts an edit.
