@@ -7,15 +7,25 @@ namespace registry {
 
 namespace {
 const QString NoFamily = QStringLiteral("-*-");
-
 }  // namespace
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && text[to - 1] == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
 
 QString familyEntry(const QVariant& family) { return family.isNull() ? NoFamily : family.toString(); }
 
 bool familyFilterTakes(const QVariant& family, const QString& filter)
 {
-    const QString f = family.isNull() ? NoFamily : family.toString().trimmed();
-    return f.startsWith(filter.trimmed(), Qt::CaseSensitive);
+    const QString f = family.isNull() ? NoFamily : trimBlanks(family.toString());
+    return f.startsWith(trimBlanks(filter), Qt::CaseSensitive);
 }
 
 bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString& pickedFamily,
@@ -24,10 +34,10 @@ bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString
     // A field without a value equals nothing, not even an empty pick.
     if (family.isNull() || name.isNull())
         return false;
-    if (family.toString().trimmed() != pickedFamily.trimmed())
+    if (trimBlanks(family.toString()) != trimBlanks(pickedFamily))
         return false;
-    const QString n = name.toString().trimmed();
-    return !n.isEmpty() && n.contains(filter.trimmed(), Qt::CaseSensitive);
+    const QString n = trimBlanks(name.toString());
+    return !n.isEmpty() && n.contains(trimBlanks(filter), Qt::CaseSensitive);
 }
 
 PersonSearch::PersonSearch(clinic::Recordset& owner, PersonFields fields)
@@ -41,15 +51,19 @@ QVector<PersonSearch::Row> PersonSearch::rows(const clinic::Criteria& narrow)
                       .arg(m_fields.family, m_fields.name, m_fields.key, m_rs.table());
     if (!narrow.isEmpty())
         sql += QStringLiteral(" WHERE ") + narrow.sql;
+    sql += QStringLiteral(" ORDER BY rowid");
     QSqlQuery q = m_rs.connection().exec(sql, narrow.params);
     QVector<Row> out;
     // Only the rows of the owner's recordset count, in its order: rows written elsewhere
     // since it was opened are not in it.
     while (q.next()) {
-        if (m_rs.moveToKey(q.value(0).toLongLong()))
-            out.append({m_rs.position(), q.value(0).toLongLong(), q.value(1), q.value(2), q.value(3)});
+        const qint64 key = q.value(0).toLongLong();
+        if (m_rs.moveToKey(key))
+            out.append({m_rs.position(), key, q.value(1), q.value(2), q.value(3)});
     }
-    std::sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.position < b.position; });
+    const auto byPosition = [](const Row& a, const Row& b) { return a.position < b.position; };
+    if (!std::is_sorted(out.cbegin(), out.cend(), byPosition))
+        std::stable_sort(out.begin(), out.end(), byPosition);
     return out;
 }
 
@@ -61,8 +75,14 @@ void PersonSearch::leaveAfterLast()
 
 QStringList PersonSearch::familyList(const QString& filter)
 {
+    // The engine narrows by the same rule (blanks trimmed, letters compared exactly), so only
+    // the matching rows are read; the rule in memory has the last word.
+    const QString t = trimBlanks(filter);
+    const clinic::Criteria narrow = clinic::Criteria::raw(
+        QStringLiteral("substr(coalesce(trim(%1), ?), 1, ?) = ? COLLATE BINARY").arg(m_fields.family),
+        {NoFamily, t.toUcs4().size(), t});
     QStringList list;
-    for (const Row& r : rows({}))
+    for (const Row& r : rows(narrow))
         if (familyFilterTakes(r.family, filter))
             list << familyEntry(r.family);
     leaveAfterLast();
@@ -71,8 +91,12 @@ QStringList PersonSearch::familyList(const QString& filter)
 
 QStringList PersonSearch::nameList(const QString& pickedFamily, const QString& filter)
 {
+    const clinic::Criteria narrow = clinic::Criteria::raw(
+        QStringLiteral("trim(%1) = ? COLLATE BINARY AND trim(%2) <> '' AND instr(trim(%2), ?) > 0")
+            .arg(m_fields.family, m_fields.name),
+        {trimBlanks(pickedFamily), trimBlanks(filter)});
     QStringList list;
-    for (const Row& r : rows({}))
+    for (const Row& r : rows(narrow))
         if (nameFilterTakes(r.family, r.name, pickedFamily, filter))
             list << r.name.toString();
     leaveAfterLast();

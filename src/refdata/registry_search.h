@@ -24,6 +24,9 @@ struct PersonFields {
     QString key;
 };
 
+// Blanks trimmed from both ends (only the blank, as the engine's trim does).
+QString trimBlanks(const QString& text);
+
 // Entry of the family list for a row: the family as stored, or "-*-" when it has none.
 QString familyEntry(const QVariant& family);
 // The family filter: the row's trimmed family ("-*-" when it has none) begins with the

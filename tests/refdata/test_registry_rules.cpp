@@ -301,6 +301,7 @@ void RegistryRulesTest::familyFilter_data()
     QTest::newRow("no family, empty filter") << QVariant() << QString() << true;
     QTest::newRow("no family, beginning of marker") << QVariant() << QStringLiteral("-") << true;
     QTest::newRow("no family, letter") << QVariant() << QStringLiteral("R") << false;
+    QTest::newRow("only blanks are trimmed, not tabs") << QVariant(QStringLiteral("\tRezaei")) << QStringLiteral("R") << false;
 }
 
 void RegistryRulesTest::familyFilter()
