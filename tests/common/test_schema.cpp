@@ -86,6 +86,8 @@ private slots:
     void counterNotReused();
     void existingCurrentFileIsOk();
     void newerVersionIsRefusedUntouched();
+    void unusualFolderNames_data();
+    void unusualFolderNames();
     void newerVersionWhileAnotherConnectionIsOpen();
     void notADatabaseIsRefusedUntouched_data();
     void notADatabaseIsRefusedUntouched();
@@ -457,6 +459,29 @@ void TestSchema::newerVersionIsRefusedUntouched()
     QCOMPARE(fileBytes(f.file), before);
     // Not even a log or lock file beside it.
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), filesBefore);
+}
+
+void TestSchema::unusualFolderNames_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("persian with blank") << QStringLiteral("داده هاي مطب");
+    QTest::newRow("hash") << QStringLiteral("clinic#1");
+    QTest::newRow("question mark") << QStringLiteral("why?");
+    QTest::newRow("percent") << QStringLiteral("100%25");
+}
+
+void TestSchema::unusualFolderNames()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(folder + QStringLiteral("/kavosin.db"));
+    QCOMPARE(prepareDatabase(file, nullptr), OpenResult::Created);
+    QCOMPARE(prepareDatabase(file, nullptr), OpenResult::Ok);
+    {
+        Connection c(file);
+        setSchemaVersion(c, SchemaVersion + 1);
+    }
+    QCOMPARE(prepareDatabase(file, nullptr), OpenResult::NewerVersion);
 }
 
 void TestSchema::newerVersionWhileAnotherConnectionIsOpen()
