@@ -63,10 +63,15 @@ int main(int argc, char** argv)
     case clinic::OpenResult::NewerVersion:
     case clinic::OpenResult::NotADatabase:
     case clinic::OpenResult::CannotOpen:
+        qCritical("%s", qPrintable(message));
         platform::Messages::ok(message, {}, platform::Messages::Icon::Critical);
         return 1;
     }
 
     platform::Forms::show<frm_psw>();
-    return app.exec();
+    const int rc = app.exec();
+    // Close every window's connection before the process ends.
+    platform::Forms::unloadAll();
+    platform::Forms::destroyPending();
+    return rc;
 }

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -35,6 +36,16 @@ const QHash<QString, QString>& categoryWindows()
         {QStringLiteral("XPButton19"), QStringLiteral("frm_start")},
     };
     return table;
+}
+
+// Connector lines stand in small holders beside their category button; a holder goes with its
+// lines so that a hidden row takes no room.
+void setLineVisible(QFrame* line, bool visible)
+{
+    line->setVisible(visible);
+    QWidget* holder = line->parentWidget();
+    if (holder && holder->objectName().startsWith(QLatin1String("connector")))
+        holder->setVisible(visible);
 }
 
 }  // namespace
@@ -142,6 +153,7 @@ void mainS::enableEntries()
             b->setEnabled(hasWindow(it.value()));
     for (auto it = categoryWindows().cbegin(); it != categoryWindows().cend(); ++it)
         button(it.key())->setEnabled(hasWindow(it.value()));
+    Label13->setEnabled(hasWindow(QStringLiteral("frmAbout")));
 }
 
 void mainS::xpb2()
@@ -150,7 +162,7 @@ void mainS::xpb2()
         for (const QString& b : row->buttons)
             button(b)->setVisible(false);
     for (int i = 1; i <= 20; ++i)
-        line(QStringLiteral("Line%1").arg(i))->setVisible(false);
+        setLineVisible(line(QStringLiteral("Line%1").arg(i)), false);
 }
 
 void mainS::showRow(const QStringList& buttons, const QStringList& lines, QPushButton* focus)
@@ -158,7 +170,7 @@ void mainS::showRow(const QStringList& buttons, const QStringList& lines, QPushB
     for (const QString& b : buttons)
         button(b)->setVisible(true);
     for (const QString& l : lines)
-        line(l)->setVisible(true);
+        setLineVisible(line(l), true);
     if (focus)
         focus->setFocus();
 }

@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWidget>
 
 namespace ShellWidgets {
@@ -48,17 +47,15 @@ QPixmap logo(int side)
     p.setPen(QPen(QColor(230, 240, 250), side * 0.04));
     p.setBrush(g);
     p.drawEllipse(disc);
-    // A white cross with a figure's arc across it: care and movement.
-    const qreal arm = side * 0.14;
-    QPainterPath cross;
-    cross.addRect(QRectF(side / 2.0 - arm / 2, side * 0.24, arm, side * 0.52));
-    cross.addRect(QRectF(side * 0.24, side / 2.0 - arm / 2, side * 0.52, arm));
+    // A white cross inside a ring: care and movement.
+    const qreal arm = side * 0.15;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(250, 250, 250));
-    p.drawPath(cross.simplified());
-    p.setPen(QPen(QColor(250, 200, 60), side * 0.05, Qt::SolidLine, Qt::RoundCap));
+    p.drawRoundedRect(QRectF(side / 2.0 - arm / 2, side * 0.26, arm, side * 0.48), arm * 0.2, arm * 0.2);
+    p.drawRoundedRect(QRectF(side * 0.26, side / 2.0 - arm / 2, side * 0.48, arm), arm * 0.2, arm * 0.2);
+    p.setPen(QPen(QColor(250, 200, 60), side * 0.045, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(side * 0.2, side * 0.2, side * 0.6, side * 0.6), 200 * 16, 140 * 16);
+    p.drawArc(QRectF(side * 0.17, side * 0.17, side * 0.66, side * 0.66), 30 * 16, 300 * 16);
     return pm;
 }
 
