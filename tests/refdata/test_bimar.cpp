@@ -88,6 +88,7 @@ private slots:
     void deletingTheOnlyPatientShowsNothing();
     void navigationStopsAtTheEnds();
     void searchButtonShowsTheDialog();
+    void failedSaveIsReportedAndKeepsTheWindowUsable();
 };
 
 void BimarTest::loadFillsTheListsAndShowsNobody()
@@ -587,6 +588,31 @@ void BimarTest::searchButtonShowsTheDialog()
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QVERIFY(w->isEnabled());
+}
+
+void BimarTest::failedSaveIsReportedAndKeepsTheWindowUsable()
+{
+    TestDatabase db;
+    qint64 a = 0;
+    {
+        clinic::Connection c;
+        a = addPatient(c, QStringLiteral("1"), QStringLiteral("A"));
+        c.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON sick BEGIN "
+                              "SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    auto* w = platform::Forms::get<bimar>();
+    typeText(w->Text1, QStringLiteral("1"));
+    retype(w->Text2, QStringLiteral("Changed"));
+    w->Command7->click();
+    QCOMPARE(Messages::shown().size(), 1);
+    QVERIFY(Messages::shown().first().startsWith(QStringLiteral("Command7_Clickخطا در ")));
+    QCOMPARE(patientField(a, QStringLiteral("s_family")).toString(), QStringLiteral("A"));
+    QCOMPARE(w->bimarLabel->text(), QString::number(a));
+    // The recordset reads the stored row again, not the refused values.
+    QVERIFY(!w->sk->editing());
+    retype(w->Text1, QStringLiteral("x"));
+    retype(w->Text1, QStringLiteral("1"));
+    QCOMPARE(w->Text2->text(), QStringLiteral("A"));
 }
 
 QTEST_MAIN(BimarTest)

@@ -69,6 +69,7 @@ private slots:
     void deletingTheLastClearsTheBoxes();
     void sharedNumberReachesTheFirst();
     void navigationStopsAtTheEnds();
+    void failedSaveIsReportedAndWritesNothing();
     void navigationOnAnEmptyTableDoesNothing();
 };
 
@@ -464,6 +465,35 @@ void PezeshkTest::navigationOnAnEmptyTableDoesNothing()
     w->Command5->click();
     QCOMPARE(w->doci->text(), QString());
     QCOMPARE(Messages::shown(), QStringList());
+}
+
+void PezeshkTest::failedSaveIsReportedAndWritesNothing()
+{
+    TestDatabase db;
+    auto* w = platform::Forms::get<pezeshk>();
+    {
+        clinic::Connection c;
+        c.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON doctors BEGIN "
+                              "SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    typeText(w->Text9, QStringLiteral("77"));
+    typeText(w->Text10, QStringLiteral("Kept"));
+    w->Command7->click();
+    QCOMPARE(Messages::shown().size(), 1);
+    QVERIFY(Messages::shown().first().startsWith(QStringLiteral("Command7_Clickخطا در ")));
+    QCOMPARE(count(QStringLiteral("doctors")), 0);
+    QCOMPARE(w->doci->text(), QStringLiteral("0"));
+    QCOMPARE(w->Text10->text(), QStringLiteral("Kept"));
+    QVERIFY(!w->dr->editing());
+    // Once the database takes it again, the same boxes save.
+    {
+        clinic::Connection c;
+        c.exec(QStringLiteral("DROP TRIGGER refuse"));
+    }
+    Messages::reset();
+    w->Command7->click();
+    QCOMPARE(Messages::shown(), QStringList{registry::savedMessage()});
+    QCOMPARE(count(QStringLiteral("doctors")), 1);
 }
 
 QTEST_MAIN(PezeshkTest)
