@@ -22,6 +22,8 @@ bkp_changedir::bkp_changedir(QWidget* parent) : platform::Window(parent), ui(std
     Dir1->setModel(m_folders);
     for (int column = 1; column < m_folders->columnCount(); ++column)
         Dir1->hideColumn(column);
+    Dir1->setSortingEnabled(true);
+    Dir1->sortByColumn(0, Qt::AscendingOrder);
 
     fillDrives();
 
