@@ -40,7 +40,7 @@ struct Handle {
 
 bool openHandle(Handle& h, const QString& file, int flags, QString* error)
 {
-    const QByteArray name = QFile::encodeName(file);
+    const QByteArray name = file.toUtf8();  // SQLite takes UTF-8 names on every platform
     if (sqlite3_open_v2(name.constData(), &h.db, flags, nullptr) != SQLITE_OK) {
         *error = sqliteError(h.db, "open");
         return false;
@@ -78,7 +78,7 @@ void removeSidecars(const QString& file)
 
 std::filesystem::path fsPath(const QString& file)
 {
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
+    return std::filesystem::path(QDir::toNativeSeparators(file).toStdU16String());
 }
 
 // The snapshot into an open destination: one backup step over every page, so the whole

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
-
 #include <memory>
 
 #include "platform/forms.h"

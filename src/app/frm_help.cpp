@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QSettings>
 
-#include "app/window_catalog.h"
+#include "app/mainS.h"
 #include "common/database.h"
 #include "platform/look.h"
 #include "platform/shell.h"
@@ -35,10 +35,7 @@ void frm_help::Command1_Click()
 
 void frm_help::Command2_Click()
 {
-    if (showMainWindow)
-        showMainWindow();
-    else
-        WindowCatalog::open(QStringLiteral("mainS"));
+    platform::Forms::show<mainS>();
 }
 
 bool frm_help::offerAtFirstLogin()

@@ -3,8 +3,6 @@
 // on to the main window.
 
 #include <QPushButton>
-#include <functional>
-
 #include <memory>
 
 #include "platform/forms.h"
@@ -30,10 +28,6 @@ public:
     // Shows the window the first time a login succeeds on this database's folder; later
     // logins go straight on. Returns true when it was shown.
     static bool offerAtFirstLogin();
-
-    // How the main window is shown. Set by the program at start; when unset, the window
-    // catalogue's "mainS" entry is used.
-    static inline std::function<void()> showMainWindow;
 
     QPushButton* Command1;
     QPushButton* Command2;

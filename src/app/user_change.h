@@ -4,7 +4,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <memory>
 
 #include "platform/forms.h"

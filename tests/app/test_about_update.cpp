@@ -8,6 +8,7 @@
 
 #include "app/frmAbout.h"
 #include "app/frm_help.h"
+#include "app/mainS.h"
 #include "app/settings.h"
 #include "app/updater.h"
 #include "app/window_catalog.h"
@@ -126,15 +127,14 @@ void TestAboutUpdate::helpGuideShipsBesideProgram()
 void TestAboutUpdate::helpSecondButtonShowsMainWindowAndStays()
 {
     TestDatabase db;
-    int shown = 0;
-    frm_help::showMainWindow = [&shown] { ++shown; };
     auto* w = platform::Forms::show<frm_help>();
+    QVERIFY(!platform::Forms::isLoaded<mainS>());
     QTest::mouseClick(w->Command2, Qt::LeftButton);
-    QCOMPARE(shown, 1);
+    QVERIFY(platform::Forms::isLoaded<mainS>());
+    QVERIFY(platform::Forms::get<mainS>()->isVisible());
     QVERIFY(platform::Forms::isLoaded<frm_help>());
     QVERIFY(w->isVisible());
-    frm_help::showMainWindow = nullptr;
-    platform::Forms::unload<frm_help>();
+    platform::Forms::unloadAll();
     platform::Forms::destroyPending();
 }
 

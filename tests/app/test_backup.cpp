@@ -48,6 +48,7 @@ private slots:
     void names();
     void copiesIntoDatedFolder();
     void secondBackupSameDayReplacesCopy();
+    void persianFolderNames();
     void emptyTargetIsRelativeToCurrentFolder();
     void missingSourceFails();
     void missingParentFails();
@@ -123,6 +124,18 @@ void TestBackup::secondBackupSameDayReplacesCopy()
     QCOMPARE(r.targetFile, out.filePath(QStringLiteral("901011/kavosin.db")));
     Copy copy(r.targetFile);
     QCOMPARE(copy.count(QStringLiteral("hamkar")), 3);
+}
+
+void TestBackup::persianFolderNames()
+{
+    TestDatabase db;
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("پشتيبان مطب"));
+    const auto r = DatabaseBackup::run(db.folder(), target, QStringLiteral("03/01/09"));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.targetFile, target + QStringLiteral("030109/kavosin.db"));
+    QVERIFY(QFileInfo(r.targetFile).isFile());
+    QCOMPARE(Copy(r.targetFile).integrity(), QStringLiteral("ok"));
 }
 
 void TestBackup::emptyTargetIsRelativeToCurrentFolder()

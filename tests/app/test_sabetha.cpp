@@ -76,6 +76,7 @@ private slots:
     void text1IsNotStored();
     void saveShowsNoticeThatTimerHides();
     void typedPersianTextIsSaved();
+    void databaseErrorIsReportedNotFatal();
 };
 
 void TestSabetha::kindWords_data()
@@ -354,6 +355,24 @@ void TestSabetha::typedPersianTextIsSaved()
     QCOMPARE(w->Text2->text(), name);
     w->Command6_Click();
     QCOMPARE(field(db.file(), QStringLiteral("markaz_name")).toString(), name);
+    closeWindow();
+}
+
+void TestSabetha::databaseErrorIsReportedNotFatal()
+{
+    TestDatabase db;
+    auto* w = openWindow();
+    {
+        clinic::Connection c(db.file());
+        c.exec(QStringLiteral("DROP TABLE sabetha"));
+    }
+    w->Text2->setText(QStringLiteral("kept"));
+    w->Command6_Click();
+    QCOMPARE(platform::Messages::shown(), QStringList{QStringLiteral("Command6_Click") +
+                                                      QStringLiteral("خطا در ")});
+    QCOMPARE(w->Text2->text(), QStringLiteral("kept"));
+    QVERIFY(!w->Timer1->isActive());
+    QVERIFY(w->Label42->isHidden());
     closeWindow();
 }
 

@@ -79,6 +79,7 @@ private slots:
     void windowEmptyTableShowsNothing();
     void windowCancelUnloads();
     void windowTypedPersian();
+    void windowDatabaseErrorIsReportedNotFatal();
 };
 
 void TestUserChange::findsAccount_data()
@@ -385,6 +386,23 @@ void TestUserChange::windowTypedPersian()
     QCOMPARE(platform::Messages::shown(), QStringList{kDone});
     QCOMPARE(accounts(db.file())[0].name, QStringLiteral("منشي"));
     QVERIFY(clinic::verifyPassword(accounts(db.file())[0].stored, QStringLiteral("کليد")));
+    platform::Forms::unload<user_change>();
+    platform::Forms::destroyPending();
+}
+
+void TestUserChange::windowDatabaseErrorIsReportedNotFatal()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c(db.file());
+        c.exec(QStringLiteral("DROP TABLE users"));
+    }
+    auto* w = platform::Forms::get<user_change>();
+    w->usn->setText(QStringLiteral("admin"));
+    w->Command2_Click();
+    QCOMPARE(platform::Messages::shown(), QStringList{QStringLiteral("Command2_Click") +
+                                                      QStringLiteral("خطا در ")});
+    QCOMPARE(w->usn->text(), QStringLiteral("admin"));
     platform::Forms::unload<user_change>();
     platform::Forms::destroyPending();
 }
