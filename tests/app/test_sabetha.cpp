@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "app/clinic_profile.h"
+#include "app/login_check.h"
 #include "app/sabetha.h"
 #include "common/database.h"
 #include "platform/messages.h"
@@ -77,6 +78,7 @@ private slots:
     void saveShowsNoticeThatTimerHides();
     void typedPersianTextIsSaved();
     void databaseErrorIsReportedNotFatal();
+    void loginReadsTheSavedName();
 };
 
 void TestSabetha::kindWords_data()
@@ -373,6 +375,17 @@ void TestSabetha::databaseErrorIsReportedNotFatal()
     QCOMPARE(w->Text2->text(), QStringLiteral("kept"));
     QVERIFY(!w->Timer1->isActive());
     QVERIFY(w->Label42->isHidden());
+    closeWindow();
+}
+
+void TestSabetha::loginReadsTheSavedName()
+{
+    TestDatabase db;
+    auto* w = openWindow();
+    w->Text2->setText(QStringLiteral("مطب سلامت"));
+    w->Command6_Click();
+    clinic::Connection c(db.file());
+    QCOMPARE(LoginCheck::clinicName(c).value_or(QString()), QStringLiteral("مطب سلامت"));
     closeWindow();
 }
 
