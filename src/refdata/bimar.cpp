@@ -124,7 +124,13 @@ void bimar::Form_Load()
     XPCombo9->setText(codes::fundWords().first());
 }
 
-void bimar::Form_Unload() { closeDatabase(); }
+void bimar::Form_Unload()
+{
+    // The search dialog works only through this window: it goes with it.
+    if (platform::Forms::isLoaded<srchfnsikm>())
+        platform::Forms::unload<srchfnsikm>();
+    closeDatabase();
+}
 
 // ---------------------------------------------------------------------------------------------
 void bimar::Text1_Change()

@@ -88,7 +88,13 @@ void pezeshk::Form_Load()
     XPCombo5->setText(pickFromListText());
 }
 
-void pezeshk::Form_Unload() { closeDatabase(); }
+void pezeshk::Form_Unload()
+{
+    // The search dialog works only through this window: it goes with it.
+    if (platform::Forms::isLoaded<srchfnm>())
+        platform::Forms::unload<srchfnm>();
+    closeDatabase();
+}
 
 bool pezeshk::eventFilter(QObject* watched, QEvent* event)
 {

@@ -58,6 +58,7 @@ private slots:
     void everyPrefixLooksUp();
     void existingNumberShowsAndSaveEditsThatRow();
     void correctionModeLooksNothingUpAndSaveRenumbers();
+    void leavingTheNumberBoxLooksUpAgain();
     void saveKeepsTheCounterOfTheRowWritten();
     void groupIsCoded_data();
     void groupIsCoded();
@@ -219,6 +220,26 @@ void PezeshkTest::correctionModeLooksNothingUpAndSaveRenumbers()
     QVERIFY(w->Check2->isChecked());
     QCOMPARE(w->Text9->text(), QString());
     QCOMPARE(w->doci->text(), QStringLiteral("0"));
+}
+
+void PezeshkTest::leavingTheNumberBoxLooksUpAgain()
+{
+    TestDatabase db;
+    qint64 a = 0;
+    {
+        clinic::Connection c;
+        a = addDoctor(c, QStringLiteral("111"), QStringLiteral("Ahmadi"));
+    }
+    auto* w = platform::Forms::show<pezeshk>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Check2->setChecked(true);
+    w->Text9->setFocus();
+    typeText(w->Text9, QStringLiteral("111"));
+    QCOMPARE(w->Text10->text(), QString());
+    w->Check2->setChecked(false);
+    w->Text10->setFocus();
+    QCOMPARE(w->doci->text(), QString::number(a));
+    QCOMPARE(w->Text10->text(), QStringLiteral("Ahmadi"));
 }
 
 void PezeshkTest::saveKeepsTheCounterOfTheRowWritten()

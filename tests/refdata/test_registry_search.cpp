@@ -93,6 +93,7 @@ private slots:
     void blankFamilyWithOneName();
     void rowWithoutFamily();
     void filtersLeaveTheOwnerAfterItsLastRow();
+    void closingTheOwnerClosesItsDialog();
 };
 
 void RegistrySearchTest::familyFilter_data()
@@ -436,6 +437,21 @@ void RegistrySearchTest::filtersLeaveTheOwnerAfterItsLastRow()
     QCOMPARE(owner->doci->text(), QString::number(first));
     owner->Command3->click();  // Previous moves to the last physician
     QCOMPARE(owner->doci->text(), QString::number(last));
+}
+
+void RegistrySearchTest::closingTheOwnerClosesItsDialog()
+{
+    TestDatabase db;
+    openPhysicianSearch();
+    openPatientSearch();
+    QVERIFY(Forms::isLoaded<srchfnm>());
+    QVERIFY(Forms::isLoaded<srchfnsikm>());
+    Forms::unload<pezeshk>();
+    QVERIFY(!Forms::isLoaded<srchfnm>());
+    QVERIFY(Forms::isLoaded<srchfnsikm>());
+    Forms::unload<bimar>();
+    QVERIFY(!Forms::isLoaded<srchfnsikm>());
+    Forms::destroyPending();
 }
 
 QTEST_MAIN(RegistrySearchTest)
