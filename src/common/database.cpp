@@ -150,8 +150,9 @@ QVariantList Recordset::whereParams(const Criteria& extra) const { return (m_whe
 void Recordset::load()
 {
     QString sql = QStringLiteral("SELECT rowid FROM %1%2").arg(m_table, whereSql({}));
-    if (!m_order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_order;
+    // Without an order of its own the set comes in table order; SQLite alone might walk an
+    // index instead.
+    sql += QStringLiteral(" ORDER BY ") + (m_order.isEmpty() ? QStringLiteral("rowid") : m_order);
     QSqlQuery q = m_conn.exec(sql, whereParams({}));
     m_keys.clear();
     m_index.clear();

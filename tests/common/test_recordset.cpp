@@ -47,6 +47,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, rs.value("o_name"));
     }
 
+    void withoutOrderComesInTableOrder()
+    {
+        Connection c(m_file);
+        // An index that SQLite could walk instead of the table.
+        c.exec("CREATE INDEX ix_name ON aza(trim(o_name) COLLATE NOCASE)");
+        Recordset rs(c, "aza");
+        QStringList seen;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            seen << rs.text("o_name");
+        QCOMPARE(seen, (QStringList{"zanoo", "Kamar", " gardan ", "shane"}));
+    }
+
     void textCriteriaTrimsAndIgnoresCase_data()
     {
         QTest::addColumn<QString>("typed");
