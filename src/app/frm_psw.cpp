@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/changeresulation.h"
+#include "app/frm_help.h"
 #include "app/login_check.h"
 #include "app/mainS.h"
 #include "app/settings.h"
@@ -76,6 +77,8 @@ void frm_psw::Command2_Click()
         main->Label17->setText(*clinic);
     platform::Forms::show<mainS>();
     hide();
+    // The getting-started guide is offered in front of the main window at the first login.
+    frm_help::offerAtFirstLogin();
 }
 
 void frm_psw::Command3_Click() { WindowCatalog::open(QStringLiteral("frmAbout")); }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/changeresulation.h"
+#include "app/frm_help.h"
 #include "app/frm_psw.h"
 #include "app/login_check.h"
 #include "app/mainS.h"
@@ -66,6 +67,7 @@ private slots:
         Forms::unload<mainS>();
         Forms::unload<frm_psw>();
         Forms::unload<changeresulation>();
+        Forms::unload<frm_help>();
         Forms::destroyPending();
         Display::setTestWidth(0);
         m_db.reset();
@@ -214,6 +216,20 @@ private slots:
         QVERIFY(!w->isVisible());
         QVERIFY(Forms::isLoaded<changeresulation>());
         QVERIFY(!Forms::get<changeresulation>()->isVisible());
+    }
+
+    void guideIsOfferedAtTheFirstLoginOnly()
+    {
+        login("admin", "wrong");
+        QVERIFY(!Forms::isLoaded<frm_help>());
+        login("admin", "admin");
+        QVERIFY(Forms::isLoaded<frm_help>());
+        QVERIFY(Forms::get<frm_help>()->isVisible());
+        QVERIFY(loggedIn());
+        Forms::unload<frm_help>();
+        Forms::destroyPending();
+        login("admin", "admin");
+        QVERIFY(!Forms::isLoaded<frm_help>());
     }
 
     void displaySwitch_data()
