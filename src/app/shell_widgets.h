@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces shared by the login and the main window: the logo and clickable labels.
+// Small parts shared by the login and the main window: the logo and clickable labels.
 
 #include <QPixmap>
 #include <functional>
