@@ -266,44 +266,32 @@ void bimar::Command6_Click()
 void bimar::Command2_Click()
 {
     guarded("Command2_Click", [&] {
-        if (!sk || sk->isEmpty())
-            return;
-        sk->moveFirst();
-        sik_show();
+        if (registry::moveTo(sk.get(), registry::Move::First))
+            sik_show();
     });
 }
 
 void bimar::Command3_Click()
 {
     guarded("Command3_Click", [&] {
-        if (!sk || sk->bof())
-            return;
-        sk->movePrevious();
-        if (sk->bof())
-            sk->moveFirst();
-        sik_show();
+        if (registry::moveTo(sk.get(), registry::Move::Previous))
+            sik_show();
     });
 }
 
 void bimar::Command4_Click()
 {
     guarded("Command4_Click", [&] {
-        if (!sk || sk->eof())
-            return;
-        sk->moveNext();
-        if (sk->eof())
-            sk->moveLast();
-        sik_show();
+        if (registry::moveTo(sk.get(), registry::Move::Next))
+            sik_show();
     });
 }
 
 void bimar::Command5_Click()
 {
     guarded("Command5_Click", [&] {
-        if (!sk || sk->isEmpty())
-            return;
-        sk->moveLast();
-        sik_show();
+        if (registry::moveTo(sk.get(), registry::Move::Last))
+            sik_show();
     });
 }
 

@@ -166,43 +166,31 @@ void hamkar::Command6_Click()
 void hamkar::Command2_Click()
 {
     guarded("Command2_Click", [&] {
-        if (!dr || dr->isEmpty())
-            return;
-        dr->moveFirst();
-        hamkar_show();
+        if (registry::moveTo(dr.get(), registry::Move::First))
+            hamkar_show();
     });
 }
 
 void hamkar::Command3_Click()
 {
     guarded("Command3_Click", [&] {
-        if (!dr || dr->bof())
-            return;
-        dr->movePrevious();
-        if (dr->bof())
-            dr->moveFirst();
-        hamkar_show();
+        if (registry::moveTo(dr.get(), registry::Move::Previous))
+            hamkar_show();
     });
 }
 
 void hamkar::Command4_Click()
 {
     guarded("Command4_Click", [&] {
-        if (!dr || dr->eof())
-            return;
-        dr->moveNext();
-        if (dr->eof())
-            dr->moveLast();
-        hamkar_show();
+        if (registry::moveTo(dr.get(), registry::Move::Next))
+            hamkar_show();
     });
 }
 
 void hamkar::Command5_Click()
 {
     guarded("Command5_Click", [&] {
-        if (!dr || dr->isEmpty())
-            return;
-        dr->moveLast();
-        hamkar_show();
+        if (registry::moveTo(dr.get(), registry::Move::Last))
+            hamkar_show();
     });
 }

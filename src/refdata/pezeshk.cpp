@@ -251,44 +251,32 @@ void pezeshk::Command6_Click()
 void pezeshk::Command2_Click()
 {
     guarded("Command2_Click", [&] {
-        if (!dr || dr->isEmpty())
-            return;
-        dr->moveFirst();
-        doctor_show();
+        if (registry::moveTo(dr.get(), registry::Move::First))
+            doctor_show();
     });
 }
 
 void pezeshk::Command3_Click()
 {
     guarded("Command3_Click", [&] {
-        if (!dr || dr->bof())
-            return;
-        dr->movePrevious();
-        if (dr->bof())
-            dr->moveFirst();
-        doctor_show();
+        if (registry::moveTo(dr.get(), registry::Move::Previous))
+            doctor_show();
     });
 }
 
 void pezeshk::Command4_Click()
 {
     guarded("Command4_Click", [&] {
-        if (!dr || dr->eof())
-            return;
-        dr->moveNext();
-        if (dr->eof())
-            dr->moveLast();
-        doctor_show();
+        if (registry::moveTo(dr.get(), registry::Move::Next))
+            doctor_show();
     });
 }
 
 void pezeshk::Command5_Click()
 {
     guarded("Command5_Click", [&] {
-        if (!dr || dr->isEmpty())
-            return;
-        dr->moveLast();
-        doctor_show();
+        if (registry::moveTo(dr.get(), registry::Move::Last))
+            doctor_show();
     });
 }
 

@@ -26,4 +26,37 @@ QString inUseMessage()
     return QStringLiteral("بعلت مورد استفاده قرار گرفتن مشخصات اين فرد در اسناد ثبت شده قابل حذف نمي باشد");
 }
 
+bool moveTo(clinic::Recordset* rs, Move move)
+{
+    if (!rs)
+        return false;
+    switch (move) {
+    case Move::First:
+        if (rs->isEmpty())
+            return false;
+        rs->moveFirst();
+        return true;
+    case Move::Previous:
+        if (rs->bof())
+            return false;
+        rs->movePrevious();
+        if (rs->bof())
+            rs->moveFirst();
+        return true;
+    case Move::Next:
+        if (rs->eof())
+            return false;
+        rs->moveNext();
+        if (rs->eof())
+            rs->moveLast();
+        return true;
+    case Move::Last:
+        if (rs->isEmpty())
+            return false;
+        rs->moveLast();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace registry

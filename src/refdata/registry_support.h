@@ -40,6 +40,11 @@ QString savedMessage();     // after Save in the physicians and colleagues windo
 QString deleteQuestion();   // Yes/No before Delete
 QString inUseMessage();     // Delete refused: a stored prescription names the person
 
+// The First / Previous / Next / Last buttons. Previous and Next stop at the ends rather than
+// leave the set; false when there is no row to show.
+enum class Move { First, Previous, Next, Last };
+bool moveTo(clinic::Recordset* rs, Move move);
+
 template <class Step>
 void guarded(const char* procedure, Step&& step)
 {
