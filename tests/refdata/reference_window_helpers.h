@@ -5,7 +5,11 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include <functional>
+
 #include "common/database.h"
+#include "platform/forms.h"
+#include "test_database.h"
 
 namespace refdata_test {
 
@@ -70,5 +74,35 @@ inline void exec(const QString& file, const QString& sql, const QVariantList& pa
     clinic::Connection c(file);
     c.exec(sql, params);
 }
+
+// A fresh database with the window W shown on it, unloaded at the end; `prepare` changes the
+// database before the window loads.
+template <class W>
+struct WindowSession {
+    TestDatabase db;
+    W* w = nullptr;
+
+    explicit WindowSession(const std::function<void(clinic::Connection&)>& prepare = {})
+    {
+        if (prepare) {
+            clinic::Connection c(db.file());
+            prepare(c);
+        }
+        w = platform::Forms::show<W>();
+    }
+    ~WindowSession()
+    {
+        platform::Forms::unload<W>();
+        platform::Forms::destroyPending();
+    }
+    int mode() const { return static_cast<int>(w->modes.EditMode); }
+    // Clicks the title in the window's list.
+    void pick(const QString& title)
+    {
+        const int row = rowOf(w->List1, title);
+        QVERIFY2(row >= 0, qPrintable(title));
+        clickRow(w->List1, row);
+    }
+};
 
 }  // namespace refdata_test

@@ -23,35 +23,14 @@ const refdata::ReferenceTexts& texts()
 }
 
 // A fresh database (changed by `prepare` before the window opens) and the window on it.
-struct Session {
-    TestDatabase db;
-    ozvha* w = nullptr;
+struct Session : WindowSession<ozvha> {
+    using WindowSession::WindowSession;
 
-    explicit Session(const std::function<void(clinic::Connection&)>& prepare = {})
-    {
-        if (prepare) {
-            clinic::Connection c(db.file());
-            prepare(c);
-        }
-        w = Forms::show<ozvha>();
-    }
-    ~Session()
-    {
-        Forms::unload<ozvha>();
-        Forms::destroyPending();
-    }
-    int mode() const { return static_cast<int>(w->modes.EditMode); }
     QString region(const QString& field, int key) const
     {
         return value(db.file(), QStringLiteral("SELECT %1 FROM aza WHERE o_autocode = ?").arg(field),
                      {key})
             .toString();
-    }
-    void pick(const QString& title)
-    {
-        const int row = rowOf(w->List1, title);
-        QVERIFY2(row >= 0, qPrintable(title));
-        clickRow(w->List1, row);
     }
 };
 

@@ -22,24 +22,9 @@ const refdata::ReferenceTexts& texts()
     return t;
 }
 
-struct Session {
-    TestDatabase db;
-    takhasos* w = nullptr;
+struct Session : WindowSession<takhasos> {
+    using WindowSession::WindowSession;
 
-    explicit Session(const std::function<void(clinic::Connection&)>& prepare = {})
-    {
-        if (prepare) {
-            clinic::Connection c(db.file());
-            prepare(c);
-        }
-        w = Forms::show<takhasos>();
-    }
-    ~Session()
-    {
-        Forms::unload<takhasos>();
-        Forms::destroyPending();
-    }
-    int mode() const { return static_cast<int>(w->modes.EditMode); }
     QString name(int key) const
     {
         return value(db.file(), QStringLiteral("SELECT dt_name FROM doctor_takhasos WHERE dt_code = ?"),
@@ -47,12 +32,6 @@ struct Session {
             .toString();
     }
     int rows() const { return count(db.file(), QStringLiteral("doctor_takhasos")); }
-    void pick(const QString& title)
-    {
-        const int row = rowOf(w->List1, title);
-        QVERIFY2(row >= 0, qPrintable(title));
-        clickRow(w->List1, row);
-    }
 };
 
 }  // namespace

@@ -22,24 +22,9 @@ const refdata::ReferenceTexts& texts()
     return t;
 }
 
-struct Session {
-    TestDatabase db;
-    tashkhis* w = nullptr;
+struct Session : WindowSession<tashkhis> {
+    using WindowSession::WindowSession;
 
-    explicit Session(const std::function<void(clinic::Connection&)>& prepare = {})
-    {
-        if (prepare) {
-            clinic::Connection c(db.file());
-            prepare(c);
-        }
-        w = Forms::show<tashkhis>();
-    }
-    ~Session()
-    {
-        Forms::unload<tashkhis>();
-        Forms::destroyPending();
-    }
-    int mode() const { return static_cast<int>(w->modes.EditMode); }
     QString byCode(const QString& field, int code) const
     {
         return value(db.file(), QStringLiteral("SELECT %1 FROM tashkhis WHERE t_code = ?").arg(field),
@@ -47,12 +32,6 @@ struct Session {
             .toString();
     }
     int rows() const { return count(db.file(), QStringLiteral("tashkhis")); }
-    void pick(const QString& title)
-    {
-        const int row = rowOf(w->List1, title);
-        QVERIFY2(row >= 0, qPrintable(title));
-        clickRow(w->List1, row);
-    }
     void pickCode(int code) { pick(byCode(QStringLiteral("t_name"), code)); }
 };
 
