@@ -145,7 +145,9 @@ OpenResult createNew(const QString& file, QString* message, const AdminOptions& 
             createSchema(c);
             writeStandardRows(c);
             writeFirstAccount(c, adminAccount(admin));
-            setSchemaVersion(c, SchemaVersion);
+            setSchemaVersion(c, 1);
+            // Later tables come only from the upgrade steps, for a new file as for an old one.
+            runUpgradeSteps(c, 1, SchemaVersion);
             t.commit();
         }
         std::error_code ec;

@@ -390,6 +390,14 @@ const QList<UpgradeStep>& upgradeSteps()
     return steps;
 }
 
+QList<TableDef> currentFileTables()
+{
+    QList<TableDef> all = fileTables();
+    for (const UpgradeStep& s : upgradeSteps())
+        all.append(s.tables);
+    return all;
+}
+
 void runUpgradeSteps(Connection& c, int fromVersion, int toVersion, const QList<UpgradeStep>& steps)
 {
     for (int v = fromVersion; v < toVersion; ++v) {
@@ -397,9 +405,12 @@ void runUpgradeSteps(Connection& c, int fromVersion, int toVersion, const QList<
         for (const UpgradeStep& s : steps)
             if (s.from == v)
                 step = &s;
-        if (!step || !step->apply)
+        if (!step || (!step->apply && step->tables.isEmpty()))
             throw DbError(QStringLiteral("no upgrade step from version %1").arg(v));
-        step->apply(c);
+        for (const TableDef& t : step->tables)
+            c.exec(t.createSql());
+        if (step->apply)
+            step->apply(c);
         setSchemaVersion(c, v + 1);
     }
 }

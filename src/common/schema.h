@@ -59,15 +59,23 @@ void writeStandardRows(Connection& c);
 int schemaVersion(Connection& c);
 void setSchemaVersion(Connection& c, int version);
 
-// Moves a file from version `from` to version `from + 1`.
+// Moves a file from version `from` to version `from + 1`: creates `tables` (with
+// createSql), then runs `apply` (indexes, standard rows, changed fields), if any. A new file
+// is made at version 1 and taken through every step, so the steps are the only place that
+// a later table is declared.
 struct UpgradeStep {
     int from = 0;
     QString description;
     std::function<void(Connection&)> apply;
+    QList<TableDef> tables;
 };
 
-// The program's upgrade steps, ordered by `from`. Empty while version 1 is the only one.
+// The program's upgrade steps, ordered by `from`. Each subsystem that adds tables appends
+// one step here (and raises SchemaVersion by one).
 const QList<UpgradeStep>& upgradeSteps();
+
+// Every table of a file at SchemaVersion: those of version 1 and those the steps add.
+QList<TableDef> currentFileTables();
 
 // Runs the steps from `fromVersion` up to `toVersion` in order and writes each new version.
 // The caller holds the transaction. Throws DbError when a step is missing or fails.
