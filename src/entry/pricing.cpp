@@ -1,0 +1,182 @@
+#include "pricing.h"
+
+#include "common/database.h"
+#include "common/text_services.h"
+
+#include <cmath>
+
+namespace pricing {
+
+namespace {
+
+std::optional<double> field(const clinic::Recordset& rs, const QString& name)
+{
+    const QVariant v = rs.value(name);
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : boxNumber(v.toString());
+}
+
+QString asciiDigits(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+    }
+    return text;
+}
+
+}  // namespace
+
+InsurerRates InsurerRates::fromRecordset(const clinic::Recordset& bime)
+{
+    InsurerRates r;
+    r.privateRate = field(bime, QStringLiteral("mab_khosoosi"));
+    r.governmentRate = field(bime, QStringLiteral("mab_dolati"));
+    r.copayPerK = field(bime, QStringLiteral("takhfif"));
+    r.sharePercent = field(bime, QStringLiteral("bim_sahm"));
+    r.shareRials = field(bime, QStringLiteral("bim_sahm_rial"));
+    return r;
+}
+
+bool PricingCounts::regionsPriced() const
+{
+    return read && (regions == 1 || regions == 2 || regions == 3 || regions == 4);
+}
+
+double boxNumber(const QString& text) { return LeadingNumber(asciiDigits(text).trimmed()); }
+
+PricingCounts readCounts(const PricingInput& input)
+{
+    PricingCounts c;
+    for (int i = 0; i < 4; ++i)
+        c.k[i] = boxNumber(input.kTotals[i]);
+    const double n = boxNumber(input.regions);
+    c.regions = n > 0 ? n : 1;
+    const double s = boxNumber(input.sessions);
+    c.sessions = s == 0 ? 1 : s;
+    c.read = true;
+    return c;
+}
+
+namespace {
+
+// The price at one rate per K, grouped as the prices have always been worked out, so the
+// same inputs give the same rial.
+std::optional<double> priceAt(double rate, const PricingCounts& c)
+{
+    const double n = c.regions;
+    const double s = c.sessions;
+    const auto& k = c.k;
+    if (n == 1)
+        return ((rate * k[0]) * n) * s;
+    if (n == 2)
+        return (rate * k[0]) * s + (rate * k[1]) * s;
+    if (n == 3)
+        return (rate * k[0]) * s + (rate * k[1]) * s + (rate * k[2]) * s;
+    if (n == 4)
+        return (rate * k[0]) * s + (rate * k[1]) * s + (rate * k[2]) * s + (rate * k[3]) * s;
+    return std::nullopt;
+}
+
+std::optional<double> copay(const InsurerRates& r)
+{
+    if (!r.copayPerK)
+        return std::nullopt;
+    if (*r.copayPerK != 0)
+        return *r.copayPerK;
+    if (!r.sharePercent || !r.governmentRate)
+        return std::nullopt;
+    if (*r.sharePercent > 0)
+        return *r.governmentRate * (100 - *r.sharePercent) / 100;
+    if (!r.shareRials)
+        return std::nullopt;
+    return *r.governmentRate - *r.shareRials;
+}
+
+}  // namespace
+
+Prices price(const PricingInput& input, const InsurerRates& insurer)
+{
+    Prices p;
+    p.counts = readCounts(input);
+    p.privatePrice = priceAt(insurer.privateRate.value_or(0), p.counts);
+    p.governmentPrice = priceAt(insurer.governmentRate.value_or(0), p.counts);
+    p.copayPerK = copay(insurer);
+    return p;
+}
+
+double wholePart(double amount)
+{
+    if (!std::isfinite(amount))
+        return amount;
+    // The amount as its box would show it (15 significant digits), then its whole part.
+    return std::floor(LeadingNumber(NumberText(amount)));
+}
+
+std::optional<double> insurerShare(const QString& governmentPriceText,
+                                   const std::optional<InsurerRates>& insurer,
+                                   const PricingCounts& lastRun)
+{
+    if (!insurer)
+        return 0.0;
+    if (!insurer->sharePercent)
+        return std::nullopt;
+    if (*insurer->sharePercent > 0)
+        return wholePart(boxNumber(governmentPriceText) * *insurer->sharePercent / 100);
+    if (!lastRun.regionsPriced() || !insurer->shareRials)
+        return std::nullopt;
+    const double r = *insurer->shareRials;
+    const auto& k = lastRun.k;
+    const double n = lastRun.regions;
+    const double s = lastRun.sessions;
+    if (n == 1)
+        return ((r * k[0]) * n) * s;
+    if (n == 2)
+        return (r * (k[0] + k[1])) * s;
+    if (n == 3)
+        return (r * (k[0] + k[1] + k[2])) * s;
+    return (r * (k[0] + k[1] + k[2] + k[3])) * s;
+}
+
+double perVisitFranchise(double copayPerK, const PricingCounts& counts)
+{
+    return copayPerK * counts.kSum();
+}
+
+double difference(const QString& privatePriceText, const QString& insurerShareText)
+{
+    return boxNumber(privatePriceText) - boxNumber(insurerShareText);
+}
+
+RunResult run(PriceBoxes& boxes, const std::optional<InsurerRates>& insurer)
+{
+    RunResult result;
+    if (!insurer)
+        return result;
+    result.priced = true;
+    const Prices p = price(boxes.input, *insurer);
+    result.counts = p.counts;
+    result.copayPerK = p.copayPerK;
+    if (p.privatePrice)
+        boxes.privatePrice = NumberText(*p.privatePrice);
+    if (p.governmentPrice) {
+        boxes.governmentPrice = NumberText(*p.governmentPrice);
+        // Worked out also when the price reads as before: another insurer with the same
+        // tariff may have another share.
+        if (const auto share = insurerShare(boxes.governmentPrice, insurer, p.counts))
+            boxes.insurerShare = NumberText(*share);
+    }
+    if (!p.copayPerK)
+        return result;
+    boxes.perVisit = NumberText(perVisitFranchise(*p.copayPerK, p.counts));
+    boxes.difference = NumberText(difference(boxes.privatePrice, boxes.insurerShare));
+    return result;
+}
+
+}  // namespace pricing
