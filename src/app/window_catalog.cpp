@@ -7,6 +7,7 @@
 #include "app/sabetha.h"
 #include "app/updater.h"
 #include "app/user_change.h"
+#include "entry/inp_khedmat.h"
 #include "refdata/bimeha.h"
 #include "refdata/frm_khedmat.h"
 #include "refdata/bimar.h"
@@ -28,6 +29,7 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("pezeshk"), [] { platform::Forms::show<pezeshk>(); }},
         {QStringLiteral("hamkar"), [] { platform::Forms::show<hamkar>(); }},
         {QStringLiteral("bimar"), [] { platform::Forms::show<bimar>(); }},
+        {QStringLiteral("inp_khedmat"), [] { platform::Forms::show<inp_khedmat>(); }},
         {QStringLiteral("sabetha"), [] { platform::Forms::show<sabetha>(); }},
         {QStringLiteral("user_change"), [] { platform::Forms::show<user_change>(); }},
         {QStringLiteral("bkp_form"), [] { platform::Forms::show<bkp_form>(); }},

@@ -1,0 +1,186 @@
+#pragma once
+// The full prescription window: one prescription at a time with its patient, physician,
+// diagnosis, up to four body regions with a service list each, prices and the visit grid.
+//
+// Its public variables (the open recordsets on its own connection `dbs`) and public
+// procedures are what the dialogs bound to it use: the service-selection dialogs work on
+// `kh`, `bmm` and the scratch lists `tmplstkh` .. `tmplstkh4`, the lookups on `sk` and `dr`,
+// the visit history on `rsn` and `showfullrsn`. The scratch tables temp_list_of_khadamat ..
+// temp_list_of_khadamat4 are TEMP tables of `dbs`, so nothing another window does empties them.
+//
+// Handlers are split by concern: inp_khedmat.cpp (load, keys, New, grid header, saved
+// notice), inp_khedmat_display.cpp (showing, browsing, month filter), inp_khedmat_fields.cpp
+// (patient and physician boxes, code lookups), inp_khedmat_pricing.cpp, inp_khedmat_save.cpp.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "common/database.h"
+#include "platform/forms.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+namespace platform {
+class FlexGrid;
+class MaskEdBox;
+class XPCombo;
+}  // namespace platform
+namespace Ui {
+class inp_khedmat;
+}
+
+class inp_khedmat : public platform::Window {
+    Q_OBJECT
+
+public:
+    explicit inp_khedmat(QWidget* parent = nullptr);
+    ~inp_khedmat() override;
+
+    void Form_Load() override;
+    void Form_Unload() override;
+    void Form_KeyDown(QKeyEvent* event, bool& handled) override;
+
+    // --- public variables ------------------------------------------------------------------
+    QString strDBName;   // the database file the window opened
+    qint64 sbmk = 0;     // bim_code of the patient's insurer as the last save found it
+    int cur_row = 1;     // the next visit-grid row to fill
+    // The window's own connection. Declared before the recordsets, so it is closed last.
+    std::unique_ptr<clinic::Connection> dbs;
+    std::unique_ptr<clinic::Recordset> rsn;  // the browse set over khadamat
+    std::unique_ptr<clinic::Recordset> oz;   // aza
+    std::unique_ptr<clinic::Recordset> sk;   // sick; the patient lookup walks it
+    std::unique_ptr<clinic::Recordset> kh;   // khedmat by olaviat desc, kh_name
+    std::unique_ptr<clinic::Recordset> dr;   // doctors; the physician lookup walks it
+    // K1..K4, the region count and the session count as the last pricing run read them.
+    double tdk = 0, tdk2 = 0, tdk3 = 0, tdk4 = 0;
+    double tdadm = 1;
+    double tj = 1;
+    std::unique_ptr<clinic::Recordset> tkss;  // doctor_takhasos
+    std::unique_ptr<clinic::Recordset> tk;    // tashkhis
+    qint64 bk = SavedNoticeStart;             // colour of the saved notice (0xBBGGRR)
+    std::unique_ptr<clinic::Recordset> sbt;   // sabetha
+    std::unique_ptr<clinic::Recordset> bmm;   // bime
+    bool p_control = true;                    // the last validation failed
+    std::unique_ptr<clinic::Recordset> prd;   // pardakhtiha
+    std::unique_ptr<clinic::Recordset> lstkh; // list 1 of the prescription on show
+    // The four scratch lists, over temp_list_of_khadamat .. temp_list_of_khadamat4.
+    std::unique_ptr<clinic::Recordset> tmplstkh, tmplstkh2, tmplstkh3, tmplstkh4;
+    int tst = 0;      // why the patient boxes hold a new patient: 1 booklet, 2 file number
+    QString xxx;      // the month of the month filter, "01" .. "12"
+    std::unique_ptr<clinic::Recordset> hmkr;  // hamkar
+
+    // --- public procedures -----------------------------------------------------------------
+    void Check3_Click();   // month filter on or off
+    void openrsn();        // reopens the browse set by the order and filter chosen
+    void showfullrsn();    // New, then the patient, physician and prescription of rsn's row
+    void adfild();         // the later fields of sick, when missing
+    void FlexGrid();       // the visit grid's header row
+    void sik_new();
+    void sik_show();
+    void mohaseb();
+    void doctor_empty();
+    void doctor_show();
+    void showing();        // the prescription at rsn's current row
+    QString khn2s(const QString& code);  // en_name of the service with that code, or ""
+
+    // --- handlers ----------------------------------------------------------------------------
+    void Command1_Click();   // New (F1)
+    void Command14_Click();  // Save (F2)
+    void Command13_Click();  // Delete (F5)
+    void Command5_Click();   // first
+    void Command4_Click();   // previous
+    void Command3_Click();   // next
+    void Command2_Click();   // last
+    void Timer1_Timer();     // one step of the saved notice
+    void Text12_Change();    // specialty title from its code
+    void Text15_Change();    // diagnosis title from its code
+    void Text24_Change();    // region title from its key
+    void Text27_Change();    // performer word from its code
+    void Text21_Change();    // insurer's share (pricing)
+    void Text25_Change();    // region count: pricing and the service groups
+    void Text26_Change();    // session count: pricing
+    void KBox_Change(QLineEdit* box);  // a K total: pricing
+
+    // Starts the saved notice: the save calls it after a successful store.
+    void showSavedNotice();
+
+    // Today's Persian date as YY/MM/DD; tests point it at a fixed day.
+    static inline std::function<QString()> today;
+
+    static constexpr qint64 SavedNoticeStart = 16761024;  // 0xFFC0C0
+    static constexpr qint64 SavedNoticeEnd = 16800000;
+    static constexpr qint64 SavedNoticeStep = 4000;
+
+    // --- controls ------------------------------------------------------------------------------
+    // Patient.
+    QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text7;
+    QLineEdit *Text37, *Text38, *Text39, *Text40;
+    platform::MaskEdBox *Text6, *text8;
+    platform::XPCombo *XPCombo1, *XPCombo2, *XPCombo3, *XPCombo9;
+    QLabel* bimar;
+    QCheckBox* Check1;
+    // Physician.
+    QLineEdit *Text9, *Text10, *Text11, *Text12, *Text13;
+    platform::XPCombo *XPCombo4, *XPCombo5;
+    QLabel* doci;
+    QCheckBox* Check2;
+    // Prescription.
+    QLineEdit *Text14, *Text15, *Text19, *Text20, *Text21, *Text22, *Text23, *Text24, *Text25,
+        *Text26, *Text27, *Text28, *Text29, *Text30, *Text31, *Text33;
+    QLineEdit *Text34, *Text41, *Text36, *Text42;  // K totals of lists 1..4
+    platform::MaskEdBox *text16, *Text17, *Text18, *Text35, *Text32;
+    platform::XPCombo *XPCombo6, *XPCombo7, *XPCombo8, *XPCombo10, *XPCombo11;
+    QListWidget *List1, *List2, *ListBox1, *ListBox2, *ListBox3, *ListBox4;
+    QComboBox *Combo1, *Combo2, *ppr;
+    QLabel* khdm;
+    // Captions the rules read or write.
+    QLabel *Label2, *Label3, *Label4, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14,
+        *Label15, *Label16, *Label17, *Label18, *Label19, *Label20, *Label22, *Label25, *Label26,
+        *Label27, *Label29, *Label30, *Label31, *Label32, *Label33, *Label34, *Label36, *Label43,
+        *Label45, *Label46, *Label50, *Label60, *Label61, *Label62, *Label63;
+    QLabel *Label64, *Label65, *Label66, *Label67;  // region titles of groups 1..4
+    QLabel *Label44, *Label58, *Label68, *Label69;  // service summaries of lists 1..4
+    QLabel *Label42, *Label47;                      // saved notice; visit row being edited
+    platform::FlexGrid* MSHFlexGrid1;
+    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7,
+        *Command8, *Command9, *Command10, *Command11, *Command12, *Command13, *Command14,
+        *Command15, *Command16, *Command17, *Command19, *Command20, *Command21, *Command22,
+        *Command23, *Command24, *Command25, *Command26;
+    QRadioButton *Option1, *Option2, *Option3;
+    QCheckBox* Check3;
+    QTimer* Timer1;
+
+    // The month filter's box as the window keeps it; the four group boxes in order.
+    QLineEdit* kBox(int group) const;
+    QListWidget* listBox(int group) const;
+    QLabel* regionLabel(int group) const;
+    QLabel* summaryLabel(int group) const;
+
+private:
+    void bindControls();
+    void connectHandlers();
+    void closeDatabase();
+    void clearForNew();
+    void emptyScratchLists();
+    void reopenScratchLists();
+    void fillScratchListsFromStore(qint64 key);
+    void showPatientOfRow();
+    void showPhysicianOfRow();
+    void showRegions();
+    void showServiceLists(qint64 key);
+    void showPayments(qint64 key);
+    void navigate(int button);
+
+    std::unique_ptr<Ui::inp_khedmat> ui;
+
+    double m_copayPerK = 0;  // pricing's co-pay per K
+    double m_gridSum = 0;    // running sum of the visit grid's amounts
+};
