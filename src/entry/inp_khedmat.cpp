@@ -124,6 +124,8 @@ void inp_khedmat::connectHandlers()
     connect(Text26, &QLineEdit::textChanged, this, [this] { Text26_Change(); });
     for (QLineEdit* box : {Text34, Text41, Text36, Text42})
         connect(box, &QLineEdit::textChanged, this, [this, box] { KBox_Change(box); });
+    connectPricing();
+    connectRegions();
 }
 
 void inp_khedmat::closeDatabase()

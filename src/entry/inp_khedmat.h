@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common/database.h"
+#include "dialogs/service_list_owner.h"
 #include "platform/forms.h"
 
 class QCheckBox;
@@ -37,7 +38,7 @@ namespace Ui {
 class inp_khedmat;
 }
 
-class inp_khedmat : public platform::Window {
+class inp_khedmat : public platform::Window, public dialogs::ServiceListOwner {
     Q_OBJECT
 
 public:
@@ -108,6 +109,30 @@ public:
     void Text25_Change();    // region count: pricing and the service groups
     void Text26_Change();    // session count: pricing
     void KBox_Change(QLineEdit* box);  // a K total: pricing
+    void XPCombo2_Change();  // insurer chosen, typed or shown: pricing
+
+    // Body regions and service lists (inp_khedmat_regions.cpp).
+    void Command17_Click();  // add the region in Text24 / XPCombo7
+    void Command23_Click();  // remove the selected region
+    void List1_Click();
+    void List2_Click();
+    void Command7_Click();   // service dialog of list 1 .. 4
+    void Command20_Click();
+    void Command24_Click();
+    void Command26_Click();
+    void Command22_Click();  // list 2 = list 1
+    void Combo1_KeyPress(int& KeyAscii);  // list 3 = list 1 or 2
+    void Combo2_KeyPress(int& KeyAscii);  // list 4 = list 1, 2 or 3
+
+    // What the service-selection dialogs use of the window.
+    clinic::Recordset& serviceCatalogue() override { return *kh; }
+    clinic::Recordset& insurerRecordset() override { return *bmm; }
+    clinic::Recordset& scratchList(int list) override;
+    QString prescriptionKey() const override;
+    QString insurerText() const override;
+    void setServiceCodes(int list, const QStringList& codes) override;
+    void setKTotal(int list, const QString& text) override;
+    QWidget* ownerWindow() override { return this; }
 
     // Starts the saved notice: the save calls it after a successful store.
     void showSavedNotice();
@@ -167,6 +192,9 @@ public:
 private:
     void bindControls();
     void connectHandlers();
+    void connectPricing();
+    void connectRegions();
+    void switchGroups();
     void closeDatabase();
     void clearForNew();
     void emptyScratchLists();

@@ -355,7 +355,8 @@ void InpKhedmatTest::newClearsTheFieldsAndKeepsTheChoices()
     QCOMPARE(w->XPCombo3->Text(), codes::bookletKindWords().at(3));
     QCOMPARE(w->XPCombo9->Text(), codes::fundWords().at(2));
     QCOMPARE(w->Text30->text(), QStringLiteral("777"));
-    QCOMPARE(w->Text36->text(), QStringLiteral("2"));
+    // Emptying the region count switches every service group off, which empties its K total.
+    QCOMPARE(w->Text36->text(), QString());
     QVERIFY(w->Check1->isChecked());
     QVERIFY(w->Option3->isChecked());
 }
@@ -432,8 +433,10 @@ void InpKhedmatTest::displayShowsTheStoredPrescription()
     QCOMPARE(w->Text17->Text(), QStringLiteral("02/02/02"));
     QCOMPARE(w->Text18->Text(), QStringLiteral("02/02/03"));
     QCOMPARE(w->Text35->Text(), QStringLiteral("02/02/13"));
-    QCOMPARE(w->Text21->text(), QStringLiteral("12500"));
-    QCOMPARE(w->Text22->text(), QStringLiteral("8750.5"));
+    // The K total, region and session counts written after the stored prices reprice by the
+    // insurer's current tariff: 420000 x K 6 x 10 sessions, 70 % of it.
+    QCOMPARE(w->Text21->text(), QStringLiteral("25200000"));
+    QCOMPARE(w->Text22->text(), QStringLiteral("17640000"));
     QCOMPARE(w->Text23->text(), QStringLiteral("3749.5"));
     QCOMPARE(w->Text20->text(), QStringLiteral("3000"));
     QCOMPARE(w->Text34->text(), QStringLiteral("6"));
