@@ -94,7 +94,10 @@ void inp_khedmat::bindControls()
     MSHFlexGrid1->setCols(3);
     MSHFlexGrid1->setFixedRows(1);
     MSHFlexGrid1->setFixedCols(1);
-    MSHFlexGrid1->setLayoutDirection(Qt::LeftToRight);
+    // The row-number column is 400 twips wide: a smaller face keeps its header readable.
+    QFont gridFont = MSHFlexGrid1->font();
+    gridFont.setPointSize(gridFont.pointSize() - 1);
+    MSHFlexGrid1->setFont(gridFont);
 
     for (platform::MaskEdBox* box : {Text6, text16, Text17, Text18, Text35, Text32})
         box->setMask(entry::dateMask());

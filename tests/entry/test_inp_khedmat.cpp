@@ -2,6 +2,7 @@
 // New, the display of a stored prescription, browsing and the month filter.
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "common/text_services.h"
 #include "entry_helpers.h"
 #include "platform/flexgrid.h"
+#include "platform/look.h"
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 #include "refdata/codes.h"
@@ -122,6 +124,7 @@ private slots:
     void untickingKeepsThePrescriptionOnShow();
     void khn2sFindsTheTitleByTrimmedCode();
     void savedNoticeFadesAndHides();
+    void lookOfWindow();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -922,6 +925,83 @@ void InpKhedmatTest::savedNoticeFadesAndHides()
     QVERIFY(!w->Label42->isVisible());
     QVERIFY(!w->Timer1->isActive());
     QCOMPARE(w->bk, inp_khedmat::SavedNoticeStart);
+}
+
+void InpKhedmatTest::lookOfWindow()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        const qint64 p = insert(c, QStringLiteral("sick"),
+                                {{QStringLiteral("s_file"), QStringLiteral("1402")},
+                                 {QStringLiteral("s_family"), QStringLiteral("محمدي نژاد")},
+                                 {QStringLiteral("s_name"), QStringLiteral("فاطمه")},
+                                 {QStringLiteral("s_melli"), QStringLiteral("0012345678")},
+                                 {QStringLiteral("s_bdate"), QStringLiteral("55/06/12")},
+                                 {QStringLiteral("s_bimcode"), QStringLiteral("5500000007")},
+                                 {QStringLiteral("s_db_validate"), QStringLiteral("14030630")},
+                                 {QStringLiteral("s_sex"), 0},
+                                 {QStringLiteral("s_bm_k"), 105},
+                                 {QStringLiteral("box"), 1},
+                                 {QStringLiteral("s_daftar_k"), 1},
+                                 {QStringLiteral("vazn"), 68},
+                                 {QStringLiteral("ghad"), 165},
+                                 {QStringLiteral("s_address"), QStringLiteral("تهران، خيابان وليعصر، کوچه بهار، پلاک ۱۲")},
+                                 {QStringLiteral("tel"), QStringLiteral("02188776655")},
+                                 {QStringLiteral("mob"), QStringLiteral("09121234567")}});
+        insert(c, QStringLiteral("doctors"),
+               {{QStringLiteral("d_nezam_code"), QStringLiteral("84512")},
+                {QStringLiteral("d_family"), QStringLiteral("کريمي")},
+                {QStringLiteral("d_name"), QStringLiteral("علي رضا")},
+                {QStringLiteral("d_group"), 1},
+                {QStringLiteral("d_prof_code"), 1},
+                {QStringLiteral("d_melli"), QStringLiteral("0098765432")}});
+        insert(c, QStringLiteral("hamkar"), {{QStringLiteral("h_namfam"), QStringLiteral("سارا احمدي")}});
+        const qint64 key = entry_test::addPrescription(
+            c, {{QStringLiteral("bimar_code"), p},
+                {QStringLiteral("pezeshk_code"), 84512},
+                {QStringLiteral("kh_db_page"), 17},
+                {QStringLiteral("kh_scode"), 3},
+                {QStringLiteral("kh_family_visit_date"), QStringLiteral("03/02/01")},
+                {QStringLiteral("kh_visit_date"), QStringLiteral("03/02/03")},
+                {QStringLiteral("kh_date"), QStringLiteral("03/02/05")},
+                {QStringLiteral("kh_end_date"), QStringLiteral("03/02/16")},
+                {QStringLiteral("kh_full_price"), 7800000},
+                {QStringLiteral("kh_bim_price"), 5460000},
+                {QStringLiteral("kh_sick_price"), 2340000},
+                {QStringLiteral("real_daryaft"), 2340000},
+                {QStringLiteral("kh_hamkar"), 1},
+                {QStringLiteral("kh_ozvcode"), 1},
+                {QStringLiteral("kh_ozvcode2"), 2},
+                {QStringLiteral("kh_nahie"), 2},
+                {QStringLiteral("kh_tedad_fizio"), 10},
+                {QStringLiteral("kh_fizio_nemzam"), QStringLiteral("1234")},
+                {QStringLiteral("num_of_K"), 6},
+                {QStringLiteral("num_of_K2"), 4.5},
+                {QStringLiteral("kh_anjam_code"), 1},
+                {QStringLiteral("kh_anjam"), QStringLiteral("کارشناس")}});
+        const QVariant a = scalar(QStringLiteral("SELECT kh_code FROM khedmat ORDER BY kh_autocode LIMIT 1"));
+        const QVariant b = scalar(QStringLiteral("SELECT kh_code FROM khedmat ORDER BY kh_autocode LIMIT 1 OFFSET 3"));
+        addService(c, 1, key, a.toString(), 3);
+        addService(c, 1, key, b.toString(), 3);
+        addService(c, 2, key, a.toString(), 4.5);
+        for (int i = 0; i < 10; ++i)
+            insert(c, QStringLiteral("pardakhtiha"),
+                   {{QStringLiteral("kh_code"), key},
+                    {QStringLiteral("tarikh"), QStringLiteral("03/02/%1").arg(5 + i, 2, 10, QLatin1Char('0'))},
+                    {QStringLiteral("mablagh"), 234000}});
+    }
+    platform::applyPersianLook(*qApp);
+    auto* w = platform::Forms::show<inp_khedmat>();
+    w->Command5_Click();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QPixmap shot = w->grab();
+    QVERIFY(!shot.isNull());
+    // CLINIC_GRAB_DIR keeps a picture of the window for a look at its layout.
+    if (const QString dir = qEnvironmentVariable("CLINIC_GRAB_DIR"); !dir.isEmpty())
+        QVERIFY(shot.save(QDir(dir).filePath(QStringLiteral("inp_khedmat.png"))));
+    QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(w->windowTitle(), QStringLiteral("ثبت اطلاعات کامل نسخه جهت ارسال به بيمه و تشکيل پرونده"));
 }
 
 QTEST_MAIN(InpKhedmatTest)
