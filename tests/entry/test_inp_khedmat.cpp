@@ -124,6 +124,7 @@ private slots:
     void untickingKeepsThePrescriptionOnShow();
     void khn2sFindsTheTitleByTrimmedCode();
     void savedNoticeFadesAndHides();
+    void failuresOfNewFilterAndSteps();
     void lookOfWindow();
 };
 
@@ -925,6 +926,39 @@ void InpKhedmatTest::savedNoticeFadesAndHides()
     QVERIFY(!w->Label42->isVisible());
     QVERIFY(!w->Timer1->isActive());
     QCOMPARE(w->bk, inp_khedmat::SavedNoticeStart);
+}
+
+void InpKhedmatTest::failuresOfNewFilterAndSteps()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        addPrescription(c, 1, 0, QStringLiteral("01/07/05"));
+    }
+    auto* w = platform::Forms::get<inp_khedmat>();
+    w->Command5_Click();
+    const QString shown = w->khdm->text();
+    {
+        clinic::Connection c;
+        c.exec(QStringLiteral("ALTER TABLE khadamat RENAME TO khadamat_gone"));
+    }
+    // A step ends without a word and changes nothing.
+    w->Command3_Click();
+    QVERIFY(Messages::shown().isEmpty());
+    QCOMPARE(w->khdm->text(), shown);
+    w->Check3->setChecked(true);
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("Error on Check3_Click_error")});
+    Messages::clearShown();
+    w->Command1_Click();
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("error on Command1_Click_error")});
+    {
+        clinic::Connection c;
+        c.exec(QStringLiteral("ALTER TABLE khadamat_gone RENAME TO khadamat"));
+    }
+    Messages::clearShown();
+    w->Command1_Click();
+    QVERIFY(Messages::shown().isEmpty());
+    QCOMPARE(w->khdm->text(), QStringLiteral("2"));
 }
 
 void InpKhedmatTest::lookOfWindow()
