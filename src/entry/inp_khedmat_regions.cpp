@@ -76,6 +76,8 @@ void inp_khedmat::connectRegions()
     connect(Command26, &QPushButton::clicked, this, [this] { Command26_Click(); });
     connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(); });
     Command7->installEventFilter(new Command7Keys(this));
+    // "= K1" reads left to right also in the right-to-left window.
+    Command22->setText(QChar(0x200E) + Command22->text() + QChar(0x200E));
 
     // A change of the text (typed or chosen), a click on an item and Enter all copy.
     for (QComboBox* combo : {Combo1, Combo2}) {

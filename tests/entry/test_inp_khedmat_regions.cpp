@@ -10,6 +10,7 @@
 #include "common/text_services.h"
 #include "dialogs/khedmat_select.h"
 #include "entry_helpers.h"
+#include "platform/look.h"
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 #include "test_database.h"
@@ -69,6 +70,8 @@ void addScratch(inp_khedmat* w, int list, const QString& code, double k)
                                     : QStringLiteral("temp_list_of_khadamat%1").arg(list);
     w->dbs->exec(QStringLiteral("INSERT INTO %1 (khautocode, kh_int_code, k_of_this) VALUES (?, ?, ?)").arg(table),
                  {w->khdm->text().toLongLong(), code, k});
+    // The window's recordset over the list sees the row, as one the dialog adds.
+    w->scratchList(list).requery();
 }
 
 QStringList scratchCodes(inp_khedmat* w, int list)
@@ -117,6 +120,7 @@ private slots:
     void failedCopyLeavesTheTarget_data();
     void failedCopyLeavesTheTarget();
     void command7Keys();
+    void looks();
 };
 
 void TestInpKhedmatRegions::pricesFollowTheBoxes()
@@ -534,6 +538,39 @@ void TestInpKhedmatRegions::command7Keys()
     }
     // Enter on the button opens no dialog.
     QVERIFY(!Forms::isLoaded<khedmat_select>());
+}
+
+// Two regions with their services, priced; saved as a picture when CLINIC_SHOTS names a folder.
+void TestInpKhedmatRegions::looks()
+{
+    platform::applyPersianLook(*qApp);
+    TestDatabase db;
+    addInsurers(4, 12);
+    auto* w = Forms::show<inp_khedmat>();
+    w->XPCombo2->setText(kInsurer);
+    w->Text18->setText(QStringLiteral("03/04/05"));
+    addRegion(w, 3);
+    addRegion(w, 7);
+    addScratch(w, 1, QStringLiteral("903"), 2);
+    addScratch(w, 1, QStringLiteral("910"), 3);
+    w->Command7_Click();
+    Forms::get<khedmat_select>()->Command2_Click();
+    w->Command22_Click();
+    w->Text26->setText(QStringLiteral("10"));
+    QCOMPARE(texts(w->ListBox2), QStringList({"903", "910"}));
+    QCOMPARE(w->Text41->text(), QStringLiteral("5"));
+    QCOMPARE(w->Text21->text(), QStringLiteral("12000"));
+    const QString out = qEnvironmentVariable("CLINIC_SHOTS");
+    QApplication::processEvents();
+    // Region titles are shown whole.
+    for (QLabel* l : {w->Label64, w->Label65})
+        QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+    if (!out.isEmpty()) {
+        QVERIFY(w->grab().save(out + QStringLiteral("/inp_khedmat_regions.png")));
+        Forms::destroyPending();
+        w->Command20_Click();
+        QVERIFY(Forms::get<khedmat_select2>()->grab().save(out + QStringLiteral("/khedmat_select2.png")));
+    }
 }
 
 QTEST_MAIN(TestInpKhedmatRegions)
