@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "text_services.h"
+#include "platform/report_control.h"
 
 namespace clinic {
 
@@ -27,7 +28,12 @@ constexpr int PageSize = 200;
 
 // ---------------------------------------------------------------------------------------------
 namespace DataFolder {
-void set(const QString& folder) { g_dataFolder = folder; }
+void set(const QString& folder)
+{
+    g_dataFolder = folder;
+    // The report templates read their work tables from the same file.
+    platform::ReportControl::setDatabaseLocator(&databaseFile);
+}
 
 QString path()
 {

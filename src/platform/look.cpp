@@ -31,11 +31,19 @@ QStringList fontSubstitutes(const QString &windowsFamily)
     return {};
 }
 
+void installFontSubstitutes()
+{
+    for (const auto &entry : substitutes())
+        if (QFont::substitutes(entry.first) != entry.second) {
+            QFont::removeSubstitutions(entry.first);
+            QFont::insertSubstitutions(entry.first, entry.second);
+        }
+}
+
 void applyPersianLook(QApplication &app)
 {
     app.setLayoutDirection(Qt::RightToLeft);
-    for (const auto &entry : substitutes())
-        QFont::insertSubstitutions(entry.first, entry.second);
+    installFontSubstitutes();
     QFont base(QStringLiteral("B Mitra"));
     base.setPointSize(qMax(app.font().pointSize(), 10));
     app.setFont(base);

@@ -12,6 +12,10 @@ namespace platform {
 // name ("B Mitra", "Tahoma", "B Titr") among the installed Persian fonts.
 void applyPersianLook(QApplication &app);
 
+// Makes the named Windows fonts resolve to their substitutes (applyPersianLook does
+// it too); for painting without the application's look, as the reports do.
+void installFontSubstitutes();
+
 // Font families the named Windows font is drawn with on this machine.
 QStringList fontSubstitutes(const QString &windowsFamily);
 

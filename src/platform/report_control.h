@@ -1,0 +1,94 @@
+#pragma once
+// The report control: the one way everything in the program prints. A window stores
+// its rows in its work table, sets the report file (a template from the reports folder
+// beside the executable, see report_template.h) and starts the run; the template reads
+// the whole work table by itself. The Boolean option means "show the preview": on, a
+// print preview with Print and Save as PDF; off, the report goes at once to the default
+// printer. A missing or faulty template, a field the table lacks, a missing or empty
+// table: each is reported in a message naming it, and nothing is printed.
+//
+// In test mode (platform::isTestMode) a run shows no dialog and prints nothing: it is
+// rendered and recorded (runs()), and written as PDF when a test folder is set.
+
+#include <QObject>
+#include <QPageLayout>
+#include <QString>
+
+#include "platform/report_template.h"
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace platform {
+
+class ReportControl : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportControl(QObject *parent = nullptr);
+    ~ReportControl() override;
+
+    // Full path of a shipped template: the reports folder beside the executable.
+    static QString templatePath(const QString &name);
+
+    // The report file: the template's path (use templatePath()).
+    void setReportFileName(const QString &path);
+    QString reportFileName() const { return m_file; }
+
+    // The Boolean option: show the preview (off: print at once to the default printer).
+    void setShowPreview(bool on) { m_preview = on; }
+    bool showPreview() const { return m_preview; }
+
+    // The run property: 1 starts the report (as run()); other values do nothing.
+    void setAction(int action);
+
+    // Runs the report. False when it could not (the message has been shown).
+    bool run();
+    QString lastError() const { return m_error; }
+
+    // Rendering without a dialog; each makes the same checks and messages as run().
+    bool renderPdf(const QString &file);
+    QString renderText();   // the page text; empty when the report could not be made
+    QString renderHtml();
+
+    // The database file the templates read (set by the program's data folder).
+    static void setDatabaseLocator(QString (*locator)());
+    static QString databaseFile();
+
+    // Test side.
+    struct Run {
+        QString templateFile;
+        bool preview = false;
+        bool ok = false;
+        QString error;
+        QString text;
+        QString html;
+        QPageSize::PageSizeId pageSize = QPageSize::A4;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        QString pdf;            // file written, when a test PDF folder is set
+    };
+    static QList<Run> runs();
+    static void clearRuns();
+    static void setTestPdfFolder(const QString &folder);   // empty: no PDF
+
+    // Paints a laid-out report on a printer or PDF writer, page by page.
+    static void paint(QTextDocument &document, QPagedPaintDevice &device, bool pageNumbers);
+
+private:
+    struct Prepared {
+        ReportTemplate tpl;
+        ReportData data;
+        QString html;
+        QPageLayout layout;
+    };
+    bool prepare(Prepared &out);
+    void fail(const QString &message);
+    static QTextDocument *document(const Prepared &p, QObject *parent);
+    void openPreview(const Prepared &p);
+    bool printNow(const Prepared &p);
+
+    QString m_file;
+    bool m_preview = false;
+    QString m_error;
+};
+
+} // namespace platform
