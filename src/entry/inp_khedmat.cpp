@@ -129,6 +129,7 @@ void inp_khedmat::connectHandlers()
         connect(box, &QLineEdit::textChanged, this, [this, box] { KBox_Change(box); });
     connectPricing();
     connectRegions();
+    connectPrint();
 }
 
 void inp_khedmat::closeDatabase()

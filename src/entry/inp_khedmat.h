@@ -18,6 +18,7 @@
 
 #include "common/database.h"
 #include "dialogs/service_list_owner.h"
+#include "entry/signature_sheet.h"
 #include "platform/forms.h"
 
 class QCheckBox;
@@ -32,6 +33,7 @@ class QTimer;
 namespace platform {
 class FlexGrid;
 class MaskEdBox;
+class ReportControl;
 class XPCombo;
 }  // namespace platform
 namespace Ui {
@@ -134,6 +136,11 @@ public:
     void setKTotal(int list, const QString& text) override;
     QWidget* ownerWindow() override { return this; }
 
+    // Signature sheet (inp_khedmat_print.cpp): crx1 prints the A5 sheet, crx2 the A4 one.
+    void Command10_Click();
+    signature_sheet::Source signatureSheetSource() const;  // the controls the sheet reads
+    platform::ReportControl *crx1 = nullptr, *crx2 = nullptr;
+
     // Starts the saved notice: the save calls it after a successful store.
     void showSavedNotice();
 
@@ -194,6 +201,7 @@ private:
     void connectHandlers();
     void connectPricing();
     void connectRegions();
+    void connectPrint();
     void switchGroups();
     void closeDatabase();
     void clearForNew();
