@@ -46,7 +46,6 @@ const char kReadFailed[] = "خواندن جدول %2 براي گزارش %1 نش
 const char kNoPrinter[] = "هيچ چاپگري در اين رايانه تعريف نشده است؛ گزارش %1 چاپ نشد.";
 const char kPrintFailed[] = "چاپ گزارش %1 انجام نشد.";
 const char kPdfFailed[] = "فايل PDF نوشته نشد:\n%1";
-const char kSavePdf[] = "ذخيره به صورت PDF";
 const char kPageOf[] = "صفحه %1 از %2";
 
 QString (*g_locator)() = nullptr;
@@ -58,6 +57,8 @@ QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 qreal mmToPixels(qreal mm, int dpi) { return mm * dpi / 25.4; }
 
 } // namespace
+
+const char ReportControl::kSavePdfAction[] = "ذخيره به صورت PDF";
 
 ReportControl::ReportControl(QObject *parent) : QObject(parent) {}
 ReportControl::~ReportControl() = default;
@@ -326,13 +327,19 @@ bool ReportControl::run()
     if (!ok)
         return false;
     if (m_preview) {
-        openPreview(p);
+        preview(p)->show();
         return true;
     }
     return printNow(p);
 }
 
-void ReportControl::openPreview(const Prepared &p)
+QPrintPreviewDialog *ReportControl::createPreview()
+{
+    Prepared p;
+    return prepare(p) ? preview(p) : nullptr;
+}
+
+QPrintPreviewDialog *ReportControl::preview(const Prepared &p)
 {
     // The dialog owns everything it shows, so the window may hide or unload meanwhile.
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
@@ -342,6 +349,7 @@ void ReportControl::openPreview(const Prepared &p)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setWindowTitle(QFileInfo(m_file).completeBaseName());
+    dialog->resize(1000, 740);   // room for the whole toolbar, Print and Save as PDF included
     QTextDocument *doc = document(p, dialog);
     const bool pageNumbers = p.tpl.pageNumbers;
     const QPageLayout layout = p.layout;
@@ -350,9 +358,10 @@ void ReportControl::openPreview(const Prepared &p)
             [doc, pageNumbers](QPrinter *target) { paint(*doc, *target, pageNumbers); });
     connect(dialog, &QObject::destroyed, [printer]() mutable { printer.reset(); });
     if (QToolBar *bar = dialog->findChild<QToolBar *>()) {
-        QAction *save = bar->addAction(text(kSavePdf));
-        connect(save, &QAction::triggered, dialog, [doc, pageNumbers, layout, base, dialog] {
-            const QString file = Pickers::saveFile(text(kSavePdf), base + QStringLiteral(".pdf"),
+        QAction *save = bar->addAction(text(kSavePdfAction));
+        save->setObjectName(QStringLiteral("savePdf"));
+        connect(save, &QAction::triggered, dialog, [doc, pageNumbers, layout, base] {
+            const QString file = Pickers::saveFile(text(kSavePdfAction), base + QStringLiteral(".pdf"),
                                                    QStringLiteral("PDF (*.pdf)"));
             if (file.isEmpty())
                 return;
@@ -366,10 +375,9 @@ void ReportControl::openPreview(const Prepared &p)
             if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
                 Messages::ok(text(kPdfFailed).arg(QDir::toNativeSeparators(file)), {},
                              Messages::Icon::Warning);
-            Q_UNUSED(dialog);
         });
     }
-    dialog->show();
+    return dialog;
 }
 
 bool ReportControl::printNow(const Prepared &p)

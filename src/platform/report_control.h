@@ -17,6 +17,7 @@
 #include "platform/report_template.h"
 
 class QPagedPaintDevice;
+class QPrintPreviewDialog;
 class QTextDocument;
 
 namespace platform {
@@ -49,6 +50,12 @@ public:
     bool renderPdf(const QString &file);
     QString renderText();   // the page text; empty when the report could not be made
     QString renderHtml();
+
+    // The preview a run with the option on shows: built, not shown; it owns its pages and
+    // deletes itself on close. Null when the report could not be made (message shown).
+    // Its toolbar has Print and kSavePdfAction ("ذخيره به صورت PDF").
+    QPrintPreviewDialog *createPreview();
+    static const char kSavePdfAction[];
 
     // The database file the templates read (set by the program's data folder).
     static void setDatabaseLocator(QString (*locator)());
@@ -83,7 +90,7 @@ private:
     bool prepare(Prepared &out);
     void fail(const QString &message);
     static QTextDocument *document(const Prepared &p, QObject *parent);
-    void openPreview(const Prepared &p);
+    QPrintPreviewDialog *preview(const Prepared &p);
     bool printNow(const Prepared &p);
 
     QString m_file;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QToolBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "platform/look.h"
 #include "platform/messages.h"
 #include "platform/report_control.h"
+#include "platform/shell.h"
 #include "platform/testmode.h"
 
 using platform::Messages;
@@ -46,6 +49,8 @@ private slots:
     void longReportGetsPages();
     void templatePathInProgramFolder();
     void shippedTemplatesParse();
+    void previewSavesPdf();
+    void previewOfMissingTemplate();
     void signatureSheetTemplates_data();
     void signatureSheetTemplates();
 
@@ -396,6 +401,47 @@ void TestReportControl::signatureSheetTemplates()
         QFile::remove(QDir(keep).filePath(name + QStringLiteral(".pdf")));
         QFile::copy(pdf, QDir(keep).filePath(name + QStringLiteral(".pdf")));
     }
+}
+
+// The preview a run shows: right to left, its pages drawn, and its Save as PDF action
+// writing the same pages where the picker says (nothing when the user cancels).
+void TestReportControl::previewSavesPdf()
+{
+    ReportControl cr;
+    cr.setReportFileName(tpl(QStringLiteral("x.rpt")));
+    QPrintPreviewDialog *dialog = cr.createPreview();
+    QVERIFY(dialog);
+    QScopedPointer<QPrintPreviewDialog> owner(dialog);
+    QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+    dialog->resize(700, 800);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    if (!keep.isEmpty())
+        dialog->grab().save(QDir(keep).filePath(QStringLiteral("preview.png")));
+
+    auto *save = dialog->findChild<QAction *>(QStringLiteral("savePdf"));
+    QVERIFY(save);
+    QCOMPARE(save->text(), QString::fromUtf8(ReportControl::kSavePdfAction));
+    const QString pdf = m_dir.filePath(QStringLiteral("saved.pdf"));
+    platform::Pickers::queue(pdf);
+    save->trigger();
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("/MediaBox [0 0 420."));
+    platform::Pickers::queue(QString());   // cancelled
+    save->trigger();
+    QCOMPARE(platform::Pickers::pending(), 0);
+    QCOMPARE(Messages::shown(), QStringList());
+}
+
+void TestReportControl::previewOfMissingTemplate()
+{
+    ReportControl cr;
+    cr.setReportFileName(tpl(QStringLiteral("none.rpt")));
+    QVERIFY(!cr.createPreview());
+    QCOMPARE(Messages::shown().size(), 1);
 }
 
 QTEST_MAIN(TestReportControl)
