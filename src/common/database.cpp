@@ -102,12 +102,15 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 // ---------------------------------------------------------------------------------------------
 Criteria Criteria::text(const QString& field, const QString& value)
 {
-    return {QStringLiteral("trim(%1) = trim(?) COLLATE NOCASE").arg(field), {value}};
+    // Both sides fold the yeh and kaf forms: the field in SQL (the expression the text-key
+    // indexes are built on), the value here.
+    return {foldSql(QStringLiteral("trim(%1)").arg(field)) + QStringLiteral(" = trim(?) COLLATE NOCASE"),
+            {clinic::foldLetters(value)}};
 }
 
 Criteria Criteria::number(const QString& field, const QString& typed)
 {
-    return number(field, LeadingNumber(typed.trimmed()));
+    return number(field, LeadingNumber(asciiDigits(typed.trimmed())));
 }
 
 Criteria Criteria::number(const QString& field, double value)

@@ -61,11 +61,13 @@ struct Criteria {
 
     bool isEmpty() const { return sql.isEmpty(); }
 
-    // trim(field) = trim(value), ignoring case: the rule for text keys (titles, codes, file and
+    // trim(field) = trim(value), ignoring case and the yeh / kaf letter forms (foldSql on the
+    // field, foldLetters on the value): the rule for text keys (titles, codes, file and
     // booklet numbers held as text).
     static Criteria text(const QString& field, const QString& value);
-    // field = the leading number of the trimmed text (0 when it has none): the rule for
-    // numeric keys and counters, so "12a" finds 12.
+    // field = the leading number of the trimmed text (0 when it has none), Persian and
+    // Arabic-Indic digits read as digits: the rule for numeric keys and counters, so "12a"
+    // finds 12 and "۱۲" finds 12.
     static Criteria number(const QString& field, const QString& typed);
     static Criteria number(const QString& field, double value);
     // field = value exactly, untrimmed (the few lookups that compare the field as stored).

@@ -2,6 +2,8 @@
 
 #include <QSqlQuery>
 
+#include "text_services.h"
+
 namespace clinic {
 
 namespace {
@@ -124,9 +126,34 @@ QList<TableDef> buildScratchTables()
     return t;
 }
 
-QString textKeyIndex(const QString& name, const QString& table, const QString& field)
+// Text keys looked up as the user types, indexed on exactly what Criteria::text compares.
+struct TextKey { const char* name; const char* table; const char* field; };
+const TextKey kTextKeys[] = {
+    // Patients: file and booklet numbers are looked up on every keystroke.
+    {"ix_sick_file", "sick", "s_file"},
+    {"ix_sick_bimcode", "sick", "s_bimcode"},
+    // Physicians by council number.
+    {"ix_doctors_nezam", "doctors", "d_nezam_code"},
+    // Reference titles and codes.
+    {"ix_bime_name", "bime", "bim_name"},
+    {"ix_khedmat_code", "khedmat", "kh_code"},
+    {"ix_khedmat_name", "khedmat", "kh_name"},
+};
+
+QString textKeyIndex(const TextKey& k)
 {
-    return QStringLiteral("CREATE INDEX %1 ON %2(trim(%3) COLLATE NOCASE)").arg(name, table, field);
+    return QStringLiteral("CREATE INDEX %1 ON %2(%3 COLLATE NOCASE)")
+        .arg(QLatin1String(k.name), QLatin1String(k.table),
+             foldSql(QStringLiteral("trim(%1)").arg(QLatin1String(k.field))));
+}
+
+// Version 2: the text-key indexes fold the yeh and kaf forms as the finds now do.
+void foldTextKeyIndexes(Connection& c)
+{
+    for (const TextKey& k : kTextKeys) {
+        c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(k.name)));
+        c.exec(textKeyIndex(k));
+    }
 }
 
 QString plainIndex(const QString& name, const QString& table, const QString& field)
@@ -290,20 +317,15 @@ const QList<TableDef>& scratchTables()
 
 QStringList indexStatements()
 {
-    return {
-        // Patients: file and booklet numbers are looked up on every keystroke.
-        textKeyIndex(QStringLiteral("ix_sick_file"), QStringLiteral("sick"), QStringLiteral("s_file")),
-        textKeyIndex(QStringLiteral("ix_sick_bimcode"), QStringLiteral("sick"), QStringLiteral("s_bimcode")),
-        // Physicians by council number, as text and as stored.
-        textKeyIndex(QStringLiteral("ix_doctors_nezam"), QStringLiteral("doctors"),
-                     QStringLiteral("d_nezam_code")),
+    QStringList all;
+    for (const TextKey& k : kTextKeys)
+        all << textKeyIndex(k);
+    return all + QStringList{
+        // Physicians by council number as stored.
         plainIndex(QStringLiteral("ix_doctors_nezam_plain"), QStringLiteral("doctors"),
                    QStringLiteral("d_nezam_code")),
         // Reference codes.
         plainIndex(QStringLiteral("ix_bime_code"), QStringLiteral("bime"), QStringLiteral("bim_code")),
-        textKeyIndex(QStringLiteral("ix_bime_name"), QStringLiteral("bime"), QStringLiteral("bim_name")),
-        textKeyIndex(QStringLiteral("ix_khedmat_code"), QStringLiteral("khedmat"), QStringLiteral("kh_code")),
-        textKeyIndex(QStringLiteral("ix_khedmat_name"), QStringLiteral("khedmat"), QStringLiteral("kh_name")),
         plainIndex(QStringLiteral("ix_tashkhis_code"), QStringLiteral("tashkhis"), QStringLiteral("t_code")),
         plainIndex(QStringLiteral("ix_aza_code"), QStringLiteral("aza"), QStringLiteral("o_code")),
         // Prescriptions: by patient, by physician, by last session (claim period) and by the
@@ -386,7 +408,9 @@ void setSchemaVersion(Connection& c, int version)
 const QList<UpgradeStep>& upgradeSteps()
 {
     // Append a step {N, "what it changes", apply} when SchemaVersion goes from N to N + 1.
-    static const QList<UpgradeStep> steps;
+    static const QList<UpgradeStep> steps = {
+        {1, QStringLiteral("text-key indexes fold the yeh and kaf forms"), foldTextKeyIndexes, {}},
+    };
     return steps;
 }
 

@@ -13,7 +13,7 @@ namespace clinic {
 
 // PRAGMA user_version of a file made by this program. Raise it by one for every new upgrade
 // step (below), never otherwise.
-const int SchemaVersion = 1;
+const int SchemaVersion = 2;
 
 // One column as the tables declare it. Kinds map as FieldDef does (Integer SMALLINT, Long
 // INTEGER, Text VARCHAR(n) COLLATE NOCASE, ...); a counter is INTEGER PRIMARY KEY
@@ -42,8 +42,9 @@ const QList<TableDef>& fileTables();
 // The scratch service lists temp_list_of_khadamat .. temp_list_of_khadamat4: the shape of
 // list_of_khadamat, made as TEMP tables of one connection, never in the file.
 const QList<TableDef>& scratchTables();
-// The CREATE INDEX statements of the file. Text keys are indexed on trim(field) COLLATE
-// NOCASE, which is what Criteria::text compares; numeric keys on the plain field.
+// The CREATE INDEX statements of the file. Text keys are indexed on the letter-folded
+// trim(field) COLLATE NOCASE, which is what Criteria::text compares; numeric keys on the
+// plain field.
 QStringList indexStatements();
 
 // Creates every table and index of the file (not the scratch tables). Throws DbError.

@@ -1,5 +1,7 @@
 #include "common/text_services.h"
 
+#include "platform/typing.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -226,3 +228,43 @@ QString NumberText(double value)
         return QStringLiteral("0");
     return text;
 }
+
+namespace clinic {
+
+namespace {
+// Each pair: the letter form a find folds away and the one it becomes.
+constexpr char16_t kFolds[][2] = {
+    {u'\u06CC', u'\u064A'},  // Persian yeh -> Arabic yeh
+    {u'\u0649', u'\u064A'},  // alef maksura -> Arabic yeh
+    {u'\u06A9', u'\u0643'},  // Persian kaf -> Arabic kaf
+};
+}  // namespace
+
+QString foldLetters(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        for (const auto& f : kFolds)
+            if (c.unicode() == f[0])
+                c = QChar(f[1]);
+    }
+    return out;
+}
+
+QString foldSql(const QString& sqlExpr)
+{
+    // The letters are written as literals (not char()) so that the expression reads plainly
+    // in the schema; the index and the query must spell it identically.
+    QString sql = sqlExpr;
+    for (const auto& f : kFolds)
+        sql = QStringLiteral("replace(%1, '%2', '%3')").arg(sql, QString(QChar(f[0])), QString(QChar(f[1])));
+    return sql;
+}
+
+QString asciiDigits(const QString& text)
+{
+    // One rule for the boxes and the criteria.
+    return platform::asciiDigits(text);
+}
+
+}  // namespace clinic

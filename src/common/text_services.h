@@ -39,3 +39,21 @@ double LeadingNumber(const QString& text);
 // grouping, with a fractional part only when it has one (15 significant
 // digits at most, so 0.1 + 0.2 gives "0.3").
 QString NumberText(double value);
+
+namespace clinic {
+
+// Finds treat the yeh forms ("ی" Persian, "ى" alef maksura) as the Arabic yeh "ي" and the
+// Persian kaf "ک" as the Arabic kaf "ك"; nothing else changes. Stored text keeps what was
+// typed: only comparisons fold.
+QString foldLetters(const QString& text);
+
+// The same fold as SQL over an expression, built only from the engine's own replace(), so
+// that indexes on it serve the finds and the file stays readable by the standard tool:
+// foldSql("trim(s_name)") is replace(replace(replace(trim(s_name), ...), ...), ...).
+QString foldSql(const QString& sqlExpr);
+
+// Persian (U+06F0..U+06F9) and Arabic-Indic (U+0660..U+0669) digits as ASCII digits;
+// every other character stays.
+QString asciiDigits(const QString& text);
+
+}  // namespace clinic

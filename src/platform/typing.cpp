@@ -1,0 +1,150 @@
+#include "platform/typing.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace platform {
+
+namespace {
+
+constexpr int kQtLargest = 32767;  // QLineEdit's maxLength when nothing limits it
+
+// Limits what is typed into a several-line box: a key or a paste that would make the text
+// longer than the limit (and longer than it already is) is swallowed.
+class PlainTypingLimit : public QObject {
+public:
+    PlainTypingLimit(QPlainTextEdit *box, int length) : QObject(box), m_box(box), m_limit(length)
+    {
+        box->installEventFilter(this);
+    }
+    void setLimit(int length) { m_limit = length; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress || m_box->isReadOnly())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        QString added;
+        if (key->matches(QKeySequence::Paste))
+            added = QApplication::clipboard()->text();
+        else if (!key->text().isEmpty() && (key->text().at(0).isPrint()
+                                            || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            added = key->text().at(0).isPrint() ? key->text() : QStringLiteral("\n");
+        if (added.isEmpty())
+            return false;
+        const int now = m_box->toPlainText().size();
+        const int after = now - m_box->textCursor().selectedText().size() + added.size();
+        return after > m_limit && after > now;
+    }
+
+private:
+    QPlainTextEdit *m_box;
+    int m_limit;
+};
+
+} // namespace
+
+QString asciiDigits(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+    }
+    return text;
+}
+
+TypingRules::TypingRules(QLineEdit *box, const QValidator *inner)
+    : QValidator(box), m_box(box), m_inner(const_cast<QValidator *>(inner)), m_last(box->text())
+{
+    connect(box, &QLineEdit::textChanged, this, [this] { m_last = m_box->text(); });
+}
+
+TypingRules *TypingRules::of(QLineEdit *box)
+{
+    if (auto *rules = qobject_cast<TypingRules *>(const_cast<QValidator *>(box->validator())))
+        return rules;
+    auto *rules = new TypingRules(box, box->validator());
+    if (box->inputMask().isEmpty() && box->maxLength() < kQtLargest) {
+        rules->m_limit = box->maxLength();
+        box->setMaxLength(kQtLargest);
+    }
+    box->setValidator(rules);
+    return rules;
+}
+
+void TypingRules::setLimit(int length)
+{
+    m_limit = length;
+    if (m_box->inputMask().isEmpty())
+        m_box->setMaxLength(kQtLargest);
+}
+
+void TypingRules::setDigits(bool on)
+{
+    m_digits = on;
+    if (on) {
+        const QString ascii = asciiDigits(m_box->text());
+        if (ascii != m_box->text())
+            m_box->setText(ascii);
+    }
+}
+
+QValidator::State TypingRules::validate(QString &input, int &pos) const
+{
+    if (m_digits)
+        input = asciiDigits(input);  // one character for one: the caret stays where it is
+    // Qt validates what is set as well as what is typed; only an edit leaves something to
+    // undo (setting a text clears the undo history), and only an edit is limited. Text that
+    // does not grow (a deletion in a long stored value, the text as it stands) always passes.
+    if (m_limit > 0 && input.size() > m_limit && input.size() > m_last.size()
+        && m_box->isUndoAvailable())
+        return Invalid;
+    return m_inner ? m_inner->validate(input, pos) : Acceptable;
+}
+
+void TypingRules::fixup(QString &input) const
+{
+    if (m_inner)
+        m_inner->fixup(input);
+}
+
+void applyTypingRules(QWidget *root)
+{
+    if (!root)
+        return;
+    for (QLineEdit *box : root->findChildren<QLineEdit *>()) {
+        if (box->inputMask().isEmpty() && box->maxLength() < kQtLargest)
+            TypingRules::of(box);
+    }
+}
+
+void limitTyping(QLineEdit *box, int length)
+{
+    TypingRules::of(box)->setLimit(length);
+}
+
+void limitTyping(QPlainTextEdit *box, int length)
+{
+    for (QObject *child : box->children()) {
+        if (auto *limit = dynamic_cast<PlainTypingLimit *>(child)) {
+            limit->setLimit(length);
+            return;
+        }
+    }
+    new PlainTypingLimit(box, length);
+}
+
+void digitBox(QLineEdit *box)
+{
+    TypingRules::of(box)->setDigits(true);
+}
+
+} // namespace platform

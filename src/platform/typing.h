@@ -1,0 +1,65 @@
+#pragma once
+// What the keyboard may put into a box, apart from what the program writes into it.
+//
+// A box's length limits typing only: a value that a window shows from the database, or that
+// another window writes into the box, is shown whole and saved back unchanged. Qt's own
+// maxLength would also cut text that is set, so the rules below take it over: the length
+// that Designer gave the box becomes a typing limit and the box itself takes any text.
+// Forms applies them to every window it loads (before Form_Load), so a window gets them
+// by giving its boxes a maxLength in its .ui file.
+//
+// Number, code and date boxes also read Persian (U+06F0..) and Arabic-Indic (U+0660..)
+// digits as ASCII digits, typed or written, so that what they store is ASCII.
+
+#include <QPointer>
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace platform {
+
+// Persian and Arabic-Indic digits as ASCII digits; every other character stays.
+QString asciiDigits(QString text);
+
+class TypingRules : public QValidator {
+    Q_OBJECT
+public:
+    // The rules of the box, installed when it has none: its maxLength (when set) becomes the
+    // typing limit and its maxLength goes back to Qt's largest. A validator the box already
+    // had still has its say after these rules.
+    static TypingRules *of(QLineEdit *box);
+
+    int limit() const { return m_limit; }  // 0: no limit
+    void setLimit(int length);
+    bool digits() const { return m_digits; }
+    void setDigits(bool on);
+
+    State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+
+private:
+    TypingRules(QLineEdit *box, const QValidator *inner);
+
+    QLineEdit *m_box;
+    QPointer<QValidator> m_inner;
+    int m_limit = 0;
+    bool m_digits = false;
+    QString m_last;  // the box's text before the change being validated
+};
+
+// Every line edit under root with a maxLength of its own (combo boxes' included; a masked box
+// keeps its mask's length) gets its TypingRules.
+void applyTypingRules(QWidget *root);
+
+// At most `length` characters typed into the box, whatever the program writes into it.
+void limitTyping(QLineEdit *box, int length);
+void limitTyping(QPlainTextEdit *box, int length);
+
+// A number, code or date box: Persian and Arabic-Indic digits count as digits and are kept
+// as ASCII digits.
+void digitBox(QLineEdit *box);
+
+} // namespace platform
