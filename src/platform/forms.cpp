@@ -1,4 +1,5 @@
 #include "platform/forms.h"
+#include "platform/typing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -137,6 +138,8 @@ Window *Forms::find(std::type_index key)
 
 void Forms::enrol(std::type_index key, Window *w, bool owned)
 {
+    // Box lengths limit typing only, in every window (before its load writes any box).
+    applyTypingRules(w);
     w->m_ownedByForms = owned;
     w->m_unloading = false;
     registry()[key] = w;

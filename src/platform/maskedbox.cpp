@@ -1,4 +1,5 @@
 #include "platform/maskedbox.h"
+#include "platform/typing.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -6,19 +7,6 @@
 namespace platform {
 
 namespace {
-
-// Persian (U+06F0..) and Arabic-Indic (U+0660..) digits read as ASCII digits.
-QString asciiDigits(QString text)
-{
-    for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return text;
-}
 
 // "##/##/##" -> QLineEdit input mask "00/00/00;_". "0" is a digit that may be
 // left blank, so a partly typed date still counts as acceptable input and

@@ -14,6 +14,7 @@
 #include "registry_support.h"
 #include "srchfnsikm.h"
 #include "ui_bimar.h"
+#include "platform/typing.h"
 
 using clinic::Criteria;
 using registry::guarded;
@@ -74,6 +75,10 @@ bimar::bimar(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui
     Command6 = ui->Command6;
     Command7 = ui->Command7;
     Command9 = ui->Command9;
+
+    // Numbers and codes: Persian digits typed are kept as ASCII.
+    for (QLineEdit* box : {Text1, Text4, Text5, Text9, Text7, Text11, Text12})
+        platform::digitBox(box);
 
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

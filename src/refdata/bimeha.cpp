@@ -3,6 +3,7 @@
 #include "ui_bimeha.h"
 
 #include "platform/messages.h"
+#include "platform/typing.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -27,20 +28,6 @@ const QString kErrorIn = QStringLiteral("خطا در ");
 constexpr int kFooterLength = 130;
 constexpr int kPercentLength = 3;
 constexpr int kRialShareLength = 10;
-
-// Limits what the user types to n characters while the window may write longer texts (a
-// converted share such as 37.5 into the three-character percentage box).
-class TypedLength : public QValidator {
-public:
-    TypedLength(int n, QObject* parent) : QValidator(parent), m_n(n) {}
-    State validate(QString& input, int&) const override
-    {
-        return input.size() <= m_n ? Acceptable : Invalid;
-    }
-
-private:
-    int m_n;
-};
 
 // Runs one procedure of the window; a failure is reported as "<procedure>خطا در " and ends it.
 template <class F>
@@ -115,13 +102,15 @@ bimeha::bimeha(QWidget* parent) : platform::Window(parent), ui(std::make_unique<
     Command7 = ui->Command7;
     Command8 = ui->Command8;
 
-    Textbox4->setValidator(new TypedLength(kPercentLength, Textbox4));
-    Text4->setValidator(new TypedLength(kRialShareLength, Text4));
-    connect(Text11, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = Text11->toPlainText();
-        if (t.size() > kFooterLength)
-            Text11->setPlainText(t.left(kFooterLength));
-    });
+    // The share boxes and the footer limit typing only: the window writes converted shares
+    // longer than the percentage box, and a stored footer is shown whole.
+    platform::limitTyping(Textbox4, kPercentLength);
+    platform::limitTyping(Text4, kRialShareLength);
+    platform::limitTyping(Text11, kFooterLength);
+    // Numbers and codes: Persian digits typed are kept as ASCII.
+    for (QLineEdit* box : {TextBox3, Text7, Text1, Text5, Text2, Text3, Textbox4, Text4, Text9, Text12,
+                           Text15, Textbox1})
+        platform::digitBox(box);
 
     connect(Command2, &QPushButton::clicked, this, &bimeha::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &bimeha::Command1_Click);

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include "platform/typing.h"
 
 namespace {
 
@@ -56,6 +57,10 @@ frm_khedmat::frm_khedmat(QWidget* parent) : platform::Window(parent), ui(std::ma
     XPButton4 = ui->XPButton4;
     XPButton2 = ui->XPButton2;
     XPButton3 = ui->XPButton3;
+
+    // The code and the K count keep Persian digits typed as ASCII.
+    platform::digitBox(Text1);
+    platform::digitBox(Text3);
 
     connect(XPButton1, &QPushButton::clicked, this, &frm_khedmat::XPButton1_Click);
     connect(XPButton4, &QPushButton::clicked, this, &frm_khedmat::XPButton4_Click);

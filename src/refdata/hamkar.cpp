@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "registry_support.h"
 #include "ui_hamkar.h"
+#include "platform/typing.h"
 
 using clinic::Criteria;
 using registry::guarded;
@@ -27,6 +28,9 @@ hamkar::hamkar(QWidget* parent) : platform::Window(parent), ui(std::make_unique<
     Command5 = ui->Command5;
     Command6 = ui->Command6;
     Command7 = ui->Command7;
+
+    // The national code keeps Persian digits typed as ASCII.
+    platform::digitBox(Kml);
 
     // A pick is a change of the selected name, by mouse or keyboard.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {

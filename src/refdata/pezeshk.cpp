@@ -9,6 +9,7 @@
 #include "codes.h"
 #include "common/text_services.h"
 #include "platform/messages.h"
+#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "registry_rules.h"
 #include "registry_support.h"
@@ -44,6 +45,10 @@ pezeshk::pezeshk(QWidget* parent) : platform::Window(parent), ui(std::make_uniqu
     Command6 = ui->Command6;
     Command7 = ui->Command7;
     Command8 = ui->Command8;
+
+    // Numbers and codes: Persian digits typed are kept as ASCII.
+    for (QLineEdit* box : {Text9, Text12, Text13})
+        platform::digitBox(box);
 
     // The group box offers the four group words in code order; any other text is group 5.
     for (const QString& word : codes::physicianGroupWords())

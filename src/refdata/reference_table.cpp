@@ -1,6 +1,7 @@
 #include "reference_table.h"
 
 #include "common/schema.h"
+#include "common/text_services.h"
 
 namespace refdata {
 
@@ -263,8 +264,9 @@ SaveResult ReferenceTable::saveUniqueTitle(const RowValues& boxes, ReferenceMode
     const clinic::Criteria otherTitle =
         codeCriteria(boxes.code)
         && clinic::Criteria::raw(
-            QStringLiteral("trim(%1) <> trim(?) COLLATE NOCASE").arg(m_desc.titleField),
-            {boxes.title});
+            clinic::foldSql(QStringLiteral("trim(%1)").arg(m_desc.titleField))
+                + QStringLiteral(" <> trim(?) COLLATE NOCASE"),
+            {clinic::foldLetters(boxes.title)});
     bool takeOver = false;
     if (m_rs->findFirst(otherTitle)) {
         if (!ask(m_desc.texts.renameQuestion))

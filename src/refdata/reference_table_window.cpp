@@ -9,6 +9,7 @@
 #include <QtDebug>
 
 #include "platform/messages.h"
+#include "platform/typing.h"
 
 using platform::Messages;
 using refdata::Box;
@@ -56,6 +57,11 @@ void ReferenceTableWindow::bind(const Controls& c)
         }
     });
     connect(m_titleBox, &QLineEdit::textEdited, this, [this] { titleBoxEditedByUser(); });
+
+    // Keys and codes are numbers: Persian digits typed are kept as ASCII.
+    for (QLineEdit* box : {m_keyBox, m_codeBox})
+        if (box)
+            platform::digitBox(box);
 
     List1->installEventFilter(this);
     m_titleBox->installEventFilter(this);

@@ -1,5 +1,7 @@
 #include "registry_search.h"
 
+#include "common/text_services.h"
+
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -25,7 +27,7 @@ QString familyEntry(const QVariant& family) { return family.isNull() ? NoFamily 
 bool familyFilterTakes(const QVariant& family, const QString& filter)
 {
     const QString f = family.isNull() ? NoFamily : trimBlanks(family.toString());
-    return f.startsWith(trimBlanks(filter), Qt::CaseSensitive);
+    return clinic::foldLetters(f).startsWith(clinic::foldLetters(trimBlanks(filter)), Qt::CaseSensitive);
 }
 
 bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString& pickedFamily,
@@ -34,10 +36,10 @@ bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString
     // A field without a value equals nothing, not even an empty pick.
     if (family.isNull() || name.isNull())
         return false;
-    if (trimBlanks(family.toString()) != trimBlanks(pickedFamily))
+    if (clinic::foldLetters(trimBlanks(family.toString())) != clinic::foldLetters(trimBlanks(pickedFamily)))
         return false;
-    const QString n = trimBlanks(name.toString());
-    return !n.isEmpty() && n.contains(trimBlanks(filter), Qt::CaseSensitive);
+    const QString n = clinic::foldLetters(trimBlanks(name.toString()));
+    return !n.isEmpty() && n.contains(clinic::foldLetters(trimBlanks(filter)), Qt::CaseSensitive);
 }
 
 PersonSearch::PersonSearch(clinic::Recordset& owner, PersonFields fields)
@@ -79,8 +81,9 @@ QStringList PersonSearch::familyList(const QString& filter)
     // the matching rows are read; the rule in memory has the last word.
     const QString t = trimBlanks(filter);
     const clinic::Criteria narrow = clinic::Criteria::raw(
-        QStringLiteral("substr(coalesce(trim(%1), ?), 1, ?) = ? COLLATE BINARY").arg(m_fields.family),
-        {NoFamily, t.toUcs4().size(), t});
+        QStringLiteral("substr(%1, 1, ?) = ? COLLATE BINARY")
+            .arg(clinic::foldSql(QStringLiteral("coalesce(trim(%1), ?)").arg(m_fields.family))),
+        {NoFamily, t.toUcs4().size(), clinic::foldLetters(t)});
     QStringList list;
     for (const Row& r : rows(narrow))
         if (familyFilterTakes(r.family, filter))
@@ -92,9 +95,10 @@ QStringList PersonSearch::familyList(const QString& filter)
 QStringList PersonSearch::nameList(const QString& pickedFamily, const QString& filter)
 {
     const clinic::Criteria narrow = clinic::Criteria::raw(
-        QStringLiteral("trim(%1) = ? COLLATE BINARY AND trim(%2) <> '' AND instr(trim(%2), ?) > 0")
-            .arg(m_fields.family, m_fields.name),
-        {trimBlanks(pickedFamily), trimBlanks(filter)});
+        QStringLiteral("%1 = ? COLLATE BINARY AND trim(%2) <> '' AND instr(%3, ?) > 0")
+            .arg(clinic::foldSql(QStringLiteral("trim(%1)").arg(m_fields.family)), m_fields.name,
+                 clinic::foldSql(QStringLiteral("trim(%1)").arg(m_fields.name))),
+        {clinic::foldLetters(trimBlanks(pickedFamily)), clinic::foldLetters(trimBlanks(filter))});
     QStringList list;
     for (const Row& r : rows(narrow))
         if (nameFilterTakes(r.family, r.name, pickedFamily, filter))

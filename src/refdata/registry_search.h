@@ -3,7 +3,8 @@
 // recordset: family names by their beginning, given names containing a text, the names of
 // one family, the keys of one family and name, and the find of the picked person.
 //
-// The two filters compare in memory and tell upper from lower case; the list fills of a pick
+// The two filters compare in memory and tell upper from lower case but not the yeh and kaf
+// forms (clinic::foldLetters); the list fills of a pick
 // and the finds use the recordset's text criteria (trimmed, case-insensitive). Every list
 // follows the recordset's order, one entry per row. Rows are read in one query each time, so
 // a filter stays quick over a large table.

@@ -1,0 +1,258 @@
+#include <QtTest>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include "platform/forms.h"
+#include "platform/maskedbox.h"
+#include "platform/typing.h"
+#include "platform/xpcombo.h"
+
+using namespace platform;
+
+namespace {
+
+// Types text one character at a time, as a keyboard would (Persian included).
+void type(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// A window as Designer would make it: boxes with lengths, one masked box, one combo; its load
+// writes a stored value longer than the first box.
+class LimitedWindow : public Window {
+public:
+    LimitedWindow()
+    {
+        auto *l = new QVBoxLayout(this);
+        name = new QLineEdit(this);
+        name->setObjectName(QStringLiteral("Text11"));
+        name->setMaxLength(15);
+        free = new QLineEdit(this);
+        date = new MaskEdBox(this);
+        date->setMask(QStringLiteral("##/##/##"));
+        combo = new XPCombo(this);
+        combo->setEditable(true);
+        combo->lineEdit()->setMaxLength(5);
+        for (QWidget *w : {static_cast<QWidget *>(name), static_cast<QWidget *>(free),
+                           static_cast<QWidget *>(date), static_cast<QWidget *>(combo)})
+            l->addWidget(w);
+    }
+    void Form_Load() override
+    {
+        name->setText(QStringLiteral("عبدالحسينعلي رضا"));  // 17 characters
+        combo->setText(QStringLiteral("abcdefgh"));
+    }
+    QLineEdit *name;
+    QLineEdit *free;
+    MaskEdBox *date;
+    XPCombo *combo;
+};
+
+const QString kLong17 = QStringLiteral("عبدالحسينعلي رضا");
+
+} // namespace
+
+class TestTyping : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { Forms::unloadAll(); Forms::destroyPending(); }
+
+    void asciiDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("ascii");
+        QTest::newRow("persian") << QStringLiteral("۰۱۲۳۴۵۶۷۸۹") << QStringLiteral("0123456789");
+        QTest::newRow("arabic-indic") << QStringLiteral("٠١٢٣٤٥٦٧٨٩") << QStringLiteral("0123456789");
+        QTest::newRow("letters stay") << QStringLiteral("علی ۱۲a") << QStringLiteral("علی 12a");
+    }
+    void asciiDigits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, ascii);
+        QCOMPARE(platform::asciiDigits(text), ascii);
+    }
+
+    // Qt's maxLength would cut a set text; the typing limit does not.
+    void setTextIsNeverCut_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("17 into 15") << 15 << kLong17;
+        QTest::newRow("much longer") << 3 << QStringLiteral("a long value written by the program");
+        QTest::newRow("exactly the limit") << 5 << QStringLiteral("12345");
+    }
+    void setTextIsNeverCut()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, stored);
+        QLineEdit box;
+        box.setMaxLength(limit);
+        TypingRules::of(&box);
+        box.setText(stored);
+        QCOMPARE(box.text(), stored);
+        QCOMPARE(TypingRules::of(&box)->limit(), limit);
+        // The text as it stands is acceptable input: Enter still reports.
+        QVERIFY(box.hasAcceptableInput());
+        QSignalSpy enter(&box, &QLineEdit::returnPressed);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(enter.count(), 1);
+    }
+
+    void typingStopsAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty box") << QString() << QStringLiteral("abcdefgh") << QStringLiteral("abcde");
+        QTest::newRow("persian letters") << QString() << QStringLiteral("کریمیان") << QStringLiteral("کریمی");
+        QTest::newRow("stored longer: no more typed") << QStringLiteral("1234567") << QStringLiteral("89")
+                                                       << QStringLiteral("1234567");
+    }
+    void typingStopsAtTheLimit()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QLineEdit box;
+        box.setMaxLength(5);
+        TypingRules::of(&box);
+        box.setText(start);
+        box.setFocus();
+        box.end(false);
+        type(&box, typed);
+        QCOMPARE(box.text(), expected);
+    }
+
+    // In a stored value longer than the box the user may still delete, and then type back
+    // up to the old length only while it does not grow past the limit.
+    void deletingInALongValue()
+    {
+        QLineEdit box;
+        box.setMaxLength(5);
+        TypingRules::of(&box);
+        box.setText(QStringLiteral("1234567"));
+        box.end(false);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QStringLiteral("123456"));
+        type(&box, QStringLiteral("x"));
+        QCOMPARE(box.text(), QStringLiteral("123456"));
+        box.selectAll();
+        type(&box, QStringLiteral("abcdefg"));
+        QCOMPARE(box.text(), QStringLiteral("abcde"));
+    }
+
+    void pasteIsLimited()
+    {
+        QLineEdit box;
+        box.setMaxLength(5);
+        TypingRules::of(&box);
+        QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
+        box.paste();
+        QCOMPARE(box.text(), QString());  // refused whole, as a key past the limit is
+        QGuiApplication::clipboard()->setText(QStringLiteral("012"));
+        box.paste();
+        QCOMPARE(box.text(), QStringLiteral("012"));
+    }
+
+    void digitBoxesStoreAscii_data()
+    {
+        QTest::addColumn<bool>("digits");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("persian typed") << true << QStringLiteral("۱۲۳") << QStringLiteral("123");
+        QTest::newRow("arabic-indic typed") << true << QStringLiteral("٤٥") << QStringLiteral("45");
+        QTest::newRow("mixed") << true << QStringLiteral("1۲.۵") << QStringLiteral("12.5");
+        QTest::newRow("free text keeps them") << false << QStringLiteral("پلاک ۱۲")
+                                              << QStringLiteral("پلاک ۱۲");
+    }
+    void digitBoxesStoreAscii()
+    {
+        QFETCH(bool, digits);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QLineEdit box;
+        box.setMaxLength(10);
+        TypingRules::of(&box);
+        if (digits)
+            digitBox(&box);
+        QSignalSpy edited(&box, &QLineEdit::textEdited);
+        type(&box, typed);
+        QCOMPARE(box.text(), expected);
+        QCOMPARE(edited.count(), typed.size());  // still the user's own typing
+        QCOMPARE(edited.last().at(0).toString(), expected);
+        // Written by the program too.
+        box.setText(typed);
+        QCOMPARE(box.text(), expected);
+    }
+
+    // A validator of the box's own still decides after the typing rules.
+    void ownValidatorKeepsItsSay()
+    {
+        QLineEdit box;
+        box.setValidator(new QIntValidator(0, 999, &box));
+        box.setMaxLength(3);
+        digitBox(&box);
+        type(&box, QStringLiteral("۱a۲۳۴"));
+        QCOMPARE(box.text(), QStringLiteral("123"));
+    }
+
+    void maskedDateTakesPersianDigits()
+    {
+        MaskEdBox box;
+        box.setMask(QStringLiteral("##/##/##"));
+        box.setFocus();
+        box.setCursorPosition(0);
+        type(&box, QStringLiteral("۰۳۰۱۱۵"));
+        QCOMPARE(box.Text(), QStringLiteral("03/01/15"));
+        box.setText(QStringLiteral("٠٢/١١/٠٩"));
+        QCOMPARE(box.Text(), QStringLiteral("02/11/09"));
+    }
+
+    // Every window that Forms loads gets the rules before its load step writes its boxes.
+    void formsApplyTheRulesToEveryWindow()
+    {
+        auto *w = Forms::get<LimitedWindow>();
+        QCOMPARE(w->name->text(), kLong17);
+        QCOMPARE(w->combo->Text(), QStringLiteral("abcdefgh"));
+        QCOMPARE(TypingRules::of(w->name)->limit(), 15);
+        // Boxes without a length of their own and masked boxes are left as they were.
+        QVERIFY(w->free->validator() == nullptr);
+        QCOMPARE(w->date->Text(), QStringLiteral("__/__/__"));
+        QVERIFY(w->date->validator() == nullptr);
+        w->name->end(false);
+        type(w->name, QStringLiteral("x"));
+        QCOMPARE(w->name->text(), kLong17);
+        w->combo->lineEdit()->selectAll();
+        type(w->combo->lineEdit(), QStringLiteral("123456"));
+        QCOMPARE(w->combo->Text(), QStringLiteral("12345"));
+    }
+
+    void severalLineBox()
+    {
+        QPlainTextEdit box;
+        limitTyping(&box, 5);
+        const QString stored = QStringLiteral("a footer stored longer");
+        box.setPlainText(stored);
+        QCOMPARE(box.toPlainText(), stored);
+        box.moveCursor(QTextCursor::End);
+        type(&box, QStringLiteral("x"));
+        QCOMPARE(box.toPlainText(), stored);
+        box.clear();
+        type(&box, QStringLiteral("abcdefg"));
+        QCOMPARE(box.toPlainText(), QStringLiteral("abcde"));
+        box.selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.toPlainText(), QStringLiteral("abcde"));
+    }
+};
+
+QTEST_MAIN(TestTyping)
+#include "test_typing.moc"
