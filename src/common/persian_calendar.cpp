@@ -2,6 +2,8 @@
 
 #include <QCalendar>
 
+#include "common/text_services.h"
+
 QString PersianDateText(const QDate& gregorian)
 {
     if (!gregorian.isValid())
@@ -27,4 +29,13 @@ QString TodayPersianDate()
 bool IsGregorianLeapYear(int y)
 {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+PersianPeriod MonthToPeriod(const QString& yearText, const QString& monthName)
+{
+    const int n = PersianMonthNumber(monthName);
+    const QString m = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    const QString y = yearText.trimmed();
+    const QString prefix = y + QLatin1Char('/') + m + QLatin1Char('/');
+    return {prefix + QStringLiteral("01"), prefix + (n > 6 ? QStringLiteral("30") : QStringLiteral("31"))};
 }

@@ -14,6 +14,7 @@ namespace {
 struct State {
     QQueue<Messages::Answer> answers;
     QStringList shown;
+    QStringList titles;
 };
 
 State &state()
@@ -83,6 +84,7 @@ QAbstractButton *showBox(const QString &text, const QString &title, Messages::Ic
 void Messages::ok(const QString &text, const QString &title, Icon icon)
 {
     state().shown << text;
+    state().titles << title;
     if (quiet())
         return;
     QMessageBox box(QApplication::activeWindow());
@@ -92,6 +94,7 @@ void Messages::ok(const QString &text, const QString &title, Icon icon)
 bool Messages::yesNo(const QString &text, const QString &title, Icon icon)
 {
     state().shown << text;
+    state().titles << title;
     if (quiet())
         return takeAnswer(text, false) == Yes;
     QMessageBox box(QApplication::activeWindow());
@@ -103,6 +106,7 @@ bool Messages::yesNo(const QString &text, const QString &title, Icon icon)
 Messages::Answer Messages::yesNoCancel(const QString &text, const QString &title, Icon icon)
 {
     state().shown << text;
+    state().titles << title;
     if (quiet())
         return takeAnswer(text, true);
     QMessageBox box(QApplication::activeWindow());
@@ -120,12 +124,18 @@ Messages::Answer Messages::yesNoCancel(const QString &text, const QString &title
 void Messages::queue(Answer answer) { state().answers.enqueue(answer); }
 int Messages::pending() { return int(state().answers.size()); }
 QStringList Messages::shown() { return state().shown; }
-void Messages::clearShown() { state().shown.clear(); }
+QStringList Messages::shownTitles() { return state().titles; }
+void Messages::clearShown()
+{
+    state().shown.clear();
+    state().titles.clear();
+}
 
 void Messages::reset()
 {
     state().answers.clear();
     state().shown.clear();
+    state().titles.clear();
 }
 
 void Messages::setTestMode(bool on) { platform::setTestMode(on); }

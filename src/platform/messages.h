@@ -26,6 +26,7 @@ public:
     static void queue(Answer answer);
     static int pending();               // answers queued and not yet taken
     static QStringList shown();         // texts of every box shown so far, in order
+    static QStringList shownTitles();   // their titles (empty: the default title)
     static void clearShown();
     static void reset();                // clears the queue and the shown texts
     static void setTestMode(bool on);   // same switch as platform::setTestMode

@@ -19,6 +19,8 @@ private slots:
     void monthNameOutOfRange();
     void monthNumberNeedsTheExactName_data();
     void monthNumberNeedsTheExactName();
+    void monthToPeriod_data();
+    void monthToPeriod();
 };
 
 void TestCalendar::persianDateText_data()
@@ -150,6 +152,41 @@ void TestCalendar::monthNumberNeedsTheExactName()
     QFETCH(QString, name);
     QFETCH(int, month);
     QCOMPARE(PersianMonthNumber(name), month);
+}
+
+void TestCalendar::monthToPeriod_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("farvardin") << QStringLiteral("02") << QStringLiteral("فروردين") << QStringLiteral("02/01/01")
+                               << QStringLiteral("02/01/31");
+    QTest::newRow("khordad") << QStringLiteral("03") << QStringLiteral("خرداد") << QStringLiteral("03/03/01")
+                             << QStringLiteral("03/03/31");
+    QTest::newRow("shahrivar, last of 31") << QStringLiteral("03") << QStringLiteral("شهريور")
+                                           << QStringLiteral("03/06/01") << QStringLiteral("03/06/31");
+    QTest::newRow("mehr, first of 30") << QStringLiteral("03") << QStringLiteral("مهر") << QStringLiteral("03/07/01")
+                                       << QStringLiteral("03/07/30");
+    QTest::newRow("esfand") << QStringLiteral("03") << QStringLiteral("اسفند") << QStringLiteral("03/12/01")
+                            << QStringLiteral("03/12/30");
+    QTest::newRow("no month name") << QStringLiteral("03") << QStringLiteral("مهرماه")
+                                   << QStringLiteral("03/00/01") << QStringLiteral("03/00/31");
+    QTest::newRow("year trimmed") << QStringLiteral(" 04 ") << QStringLiteral("دي") << QStringLiteral("04/10/01")
+                                  << QStringLiteral("04/10/30");
+    QTest::newRow("year not extended") << QStringLiteral("4") << QStringLiteral("تير") << QStringLiteral("4/04/01")
+                                       << QStringLiteral("4/04/31");
+}
+
+void TestCalendar::monthToPeriod()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const PersianPeriod p = MonthToPeriod(year, month);
+    QCOMPARE(p.first, first);
+    QCOMPARE(p.last, last);
 }
 
 QTEST_MAIN(TestCalendar)

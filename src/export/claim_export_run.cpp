@@ -1,0 +1,336 @@
+#include "export/claim_export_run.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+#include "export/claim_files.h"
+#include "export/claim_format.h"
+#include "export/claim_source.h"
+#include "platform/messages.h"
+
+namespace claims {
+
+namespace {
+
+// A stop of the run with its message.
+struct Stop {
+    QString text;
+    QString title;
+};
+
+// A prescription that lacks a value a claim line needs.
+struct MissingValue {};
+
+}  // namespace
+
+QString ClaimExportRun::periodReversed() { return QStringLiteral("تاريخ شروع از تاريخ پاياني بزرگتر است"); }
+QString ClaimExportRun::periodIncomplete()
+{
+    return QStringLiteral("تاريخ شروع و پايان دوره بايد کامل وارد شود");
+}
+QString ClaimExportRun::noProfile() { return QStringLiteral("اطلاعاتي براي ثابتها ثبت نشده است"); }
+QString ClaimExportRun::nothingFound() { return QStringLiteral("هيچ موردي پيدا نشد"); }
+QString ClaimExportRun::noCentreName() { return QStringLiteral("اشکال در ثبت عنوان مرکز فيزيوتراپي"); }
+QString ClaimExportRun::profileIncomplete()
+{
+    return QStringLiteral("در قسمت ثبت اطلاعات ثابت - شناسنامه برنامه تکميل نشده است");
+}
+QString ClaimExportRun::requiredFieldTitle()
+{
+    return QStringLiteral("يکي از فيلدهايي که براي ارسال به بيمه ضروري است تکميل نشده است");
+}
+QString ClaimExportRun::requiredField(const QString& patientText)
+{
+    return QStringLiteral(" خطا در اطلاعات بيمار  ") + patientText;
+}
+QString ClaimExportRun::folderUnusable(const QString& folder)
+{
+    return QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") + folder;
+}
+QString ClaimExportRun::oneFundWritesNothing()
+{
+    return QStringLiteral("براي خدمات درماني گزينه همه صندوقها را انتخاب کنيد؛ فايلي توليد نشد");
+}
+QString ClaimExportRun::badFileName(const QString& insurer, const QString& fileName)
+{
+    return QStringLiteral("نام فايل بيمه «%1» قابل استفاده نيست: «%2»").arg(insurer, fileName);
+}
+QString ClaimExportRun::unwritableCharacter(QChar c, const QString& record)
+{
+    return QStringLiteral("حرف «%1» (U+%2) در فايل بيمه قابل نوشتن نيست: %3")
+        .arg(QString(c))
+        .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper())
+        .arg(record);
+}
+QString ClaimExportRun::fileFailed(const QString& detail)
+{
+    return QStringLiteral("فايل بيمه نوشته نشد: ") + detail;
+}
+QString ClaimExportRun::databaseFailed(const QString& detail)
+{
+    return QStringLiteral("خطا در خواندن اطلاعات: ") + detail;
+}
+QString ClaimExportRun::done(const QString& folderText)
+{
+    return QStringLiteral("  کپي شده است.    ") + folderText + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
+}
+
+double apportionedShare(double price, double totalK, double k) { return roundHalfEven(price / totalK) * k; }
+
+int advancedProgress(int value, qint64 n)
+{
+    const double sum = value + 100.0 / (2.0 * double(n));
+    return sum <= 100 ? int(roundHalfEven(sum)) : 100;
+}
+
+bool isCompleteDate(const QString& text)
+{
+    if (text.size() != 8 || text.at(2) != QLatin1Char('/') || text.at(5) != QLatin1Char('/'))
+        return false;
+    for (int i : {0, 1, 3, 4, 6, 7})
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+ClaimExportRun::ClaimExportRun(clinic::Connection& c, const ClaimRunInput& input) : m_conn(c), m_in(input) {}
+
+void ClaimExportRun::setProgressValue(int value)
+{
+    m_progress = value;
+    if (progressChanged)
+        progressChanged(value);
+}
+
+bool ClaimExportRun::run()
+{
+    try {
+        return runChecked();
+    } catch (const Stop& s) {
+        platform::Messages::ok(s.text, s.title);
+    } catch (const clinic::DbError& e) {
+        platform::Messages::ok(databaseFailed(e.message()));
+    } catch (const ClaimFileError& e) {
+        platform::Messages::ok(fileFailed(e.message));
+    }
+    return false;
+}
+
+bool ClaimExportRun::runChecked()
+{
+    // Checks that need no file: nothing is made or replaced until every one has passed.
+    if (m_in.firstDay > m_in.lastDay)
+        throw Stop{periodReversed()};
+    if (!isCompleteDate(m_in.firstDay) || !isCompleteDate(m_in.lastDay))
+        throw Stop{periodIncomplete()};
+    const QString folder = m_in.folder.trimmed();
+    if (!folderProblem(folder).isEmpty())
+        throw Stop{folderUnusable(folder)};
+    const bool medicalServices = m_in.insurer == medicalServicesTitle();
+    if (medicalServices && !m_in.allFunds)
+        throw Stop{oneFundWritesNothing()};
+
+    // The chosen insurer: the first row with its title.
+    QVariant insurerCode;
+    QVariant fileName;
+    {
+        QSqlQuery q = m_conn.exec(QStringLiteral("SELECT bim_code, filname FROM bime WHERE trim(bim_name) = ? "
+                                                 "ORDER BY rowid LIMIT 1"),
+                                  {m_in.insurer.trimmed()});
+        if (q.next()) {
+            insurerCode = q.value(0);
+            fileName = q.value(1);
+        }
+    }
+
+    make_dsktt(m_conn);
+
+    QVariant centreName;
+    QVariant clinicCode;
+    {
+        QSqlQuery q = m_conn.exec(QStringLiteral("SELECT markaz_name, co_code FROM sabetha ORDER BY rowid LIMIT 1"));
+        if (!q.next())
+            throw Stop{noProfile()};
+        centreName = q.value(0);
+        clinicCode = q.value(1);
+    }
+
+    ClaimSource source(m_conn, m_in.firstDay, m_in.lastDay);
+    if (!source.any())
+        throw Stop{nothingFound()};
+    const std::array<qint64, 5> counts = source.count(insurerCode);
+    const qint64 n = counts[0];
+    if (n == 0)
+        throw Stop{nothingFound()};
+
+    if (centreName.isNull())
+        throw Stop{profileIncomplete()};
+    if (centreName.toString().trimmed().isEmpty())
+        throw Stop{noCentreName()};
+
+    QString insurerFile;
+    if (!medicalServices) {
+        insurerFile = insurerFileName(fileName);
+        if (insurerFile.isEmpty())
+            throw Stop{badFileName(m_in.insurer.trimmed(), fileName.toString())};
+    }
+
+    // The clinic's code at the chosen insurer: the first row with its code; no row, no line.
+    std::optional<QString> dc;
+    if (!insurerCode.isNull()) {
+        QSqlQuery q = m_conn.exec(QStringLiteral("SELECT phis_code FROM bime WHERE bim_code = ? "
+                                                 "ORDER BY rowid LIMIT 1"),
+                                  {insurerCode});
+        if (q.next())
+            dc = q.value(0).toString();
+    }
+
+    ClaimFiles files(medicalServices ? FileMode::AllFunds : FileMode::OtherInsurer, folder, insurerFile);
+    QString record = QStringLiteral("اطلاعات مرکز");
+    QList<WorkRow> dsktt;
+    QList<WorkRow> dsktt2;
+    // At a stop the work tables keep what the run had put into them.
+    auto keepWorkTables = [&] {
+        try {
+            clinic::Transaction t(m_conn);
+            storeWorkRows(m_conn, QStringLiteral("dsktt"), dsktt);
+            storeWorkRows(m_conn, QStringLiteral("dsktt2"), dsktt2);
+            t.commit();
+        } catch (const clinic::DbError&) {
+        }
+    };
+
+    try {
+        files.open();
+
+        // Header.
+        files.prnt2(QStringLiteral("<Y>"));
+        files.prnt2(QStringLiteral("<HR>"));
+        files.prnt2(dc ? dcLine(*dc) : QString());
+        files.prnt2(dnLine(centreName.toString()));
+        if (medicalServices) {
+            for (int k = 1; k <= 4; ++k)
+                files.writeTo(k, rcLine(counts[k]));
+        } else {
+            files.writeTo(1, rcLine(n));
+        }
+        files.prnt2(fdLine(m_in.firstDay));
+        files.prnt2(tdLine(m_in.lastDay));
+        files.prnt2(crLine(clinicCode.toString()));
+        files.prnt2(QStringLiteral("</HR>"));
+
+        // Prescriptions.
+        const QString chosen = m_in.insurer.trimmed();
+        ClaimPrescription p;
+        source.start();
+        while (source.next(&p)) {
+            if (p.insurerName.toString().trimmed() != chosen || p.insurerName.isNull())
+                continue;
+            dsktt.clear();
+            const QString patient = p.patientText();
+            record = QStringLiteral("اطلاعات بيمار ") + patient + QStringLiteral(" (نسخه %1)").arg(p.key);
+            auto need = [&](const std::optional<QString>& line) -> QString {
+                if (!line)
+                    throw Stop{requiredField(patient), requiredFieldTitle()};
+                return *line;
+            };
+
+            int sequence = 0;
+            files.setPatientFund(p.fund);
+            if (medicalServices) {
+                double box = 0;
+                files.setCurrentFileBox(readNumber(p.fund, &box) ? int(box) : 0);
+                if (const int group = fundGroupOfBox(p.fund))
+                    sequence = files.nextSequence(group);
+            } else {
+                sequence = files.nextSequence(1);
+            }
+
+            files.prnt(QStringLiteral("<X>"));
+            files.prnt(QStringLiteral("<PH>"));
+            PrescriptionValues v;
+            v.sequence = sequence;
+            v.visitDate = p.visitDate;
+            v.firstDate = p.firstDate;
+            v.lastDate = p.lastDate;
+            v.bookletValidity = p.bookletValidity;
+            v.insurerCode = p.insurerCode;
+            v.bookletNumber = p.bookletNumber;
+            v.sex = p.sex;
+            v.bookletPage = p.bookletPage;
+            v.physicianGroup = p.physicianGroup;
+            v.councilNumber = p.councilNumber;
+            v.diagnosis = p.diagnosis;
+            v.fullPrice = p.fullPrice;
+            v.insurerPrice = p.insurerPrice;
+            v.patientPrice = p.patientPrice;
+            files.prnt(need(phLine(v)));
+            files.prnt(QStringLiteral("</PH>"));
+
+            const std::array<QList<ServiceRow>, 4> lists = source.services(p.key);
+            double totalK = 0;
+            bool anyRow = false;
+            for (const QList<ServiceRow>& list : lists)
+                for (const ServiceRow& r : list) {
+                    double k = 0;
+                    if (!readNumber(r.k, &k))
+                        throw Stop{requiredField(patient), requiredFieldTitle()};
+                    totalK += k;
+                    anyRow = true;
+                }
+            files.prnt(QStringLiteral("<BY>"));
+            if (anyRow) {
+                // Prices are spread by K; with no K to spread over there is no claim line.
+                double full = 0, bim = 0, sick = 0;
+                if (totalK == 0 || !readNumber(p.fullPrice, &full) || !readNumber(p.insurerPrice, &bim) ||
+                    !readNumber(p.patientPrice, &sick))
+                    throw Stop{requiredField(patient), requiredFieldTitle()};
+                const QVariant sessions = numberText(p.sessions) ? QVariant(*numberText(p.sessions)) : QVariant();
+                const QVariant regions = numberText(p.regions) ? QVariant(*numberText(p.regions)) : QVariant();
+                const QVariant performer =
+                    numberText(p.performer) ? QVariant(*numberText(p.performer)) : QVariant();
+                for (int j = 0; j < 4; ++j) {
+                    for (const ServiceRow& r : lists[j]) {
+                        const std::optional<QString> region = numberText(p.region[j]);
+                        if (!region)
+                            throw Stop{requiredField(patient), requiredFieldTitle()};
+                        double k = 0;
+                        readNumber(r.k, &k);
+                        dsktt.append({r.code.isNull() ? QVariant() : QVariant(r.code.toString()), *region, sessions,
+                                      regions, p.clinicCodeAtInsurer,
+                                      performer, numberText(apportionedShare(full, totalK, k)),
+                                      numberText(apportionedShare(bim, totalK, k)),
+                                      numberText(apportionedShare(sick, totalK, k))});
+                    }
+                }
+            }
+            dsktt2 = merge_dsktt(dsktt, m_in.merge);
+            for (const WorkRow& line : inRegionOrder(dsktt2))
+                files.prnt(need(mhLine(line)));
+            files.prnt(QStringLiteral("</BY>"));
+            files.prnt(QStringLiteral("</X>"));
+            setProgressValue(advancedProgress(m_progress, n));
+        }
+
+        record = QStringLiteral("پايان فايل");
+        for (int k = 1; k <= 4; ++k)
+            if (files.has(k))
+                files.writeTo(k, QStringLiteral("</Y>"));
+        files.commit();
+    } catch (const UnwritableText& e) {
+        files.discard();
+        keepWorkTables();
+        throw Stop{unwritableCharacter(e.character, record)};
+    } catch (...) {
+        files.discard();
+        keepWorkTables();
+        throw;
+    }
+
+    keepWorkTables();
+    setProgressValue(100);
+    platform::Messages::ok(done(m_in.folder));
+    return true;
+}
+
+}  // namespace claims

@@ -1,0 +1,74 @@
+#pragma once
+// The claim export run behind the export window's transfer button: checks the inputs and the
+// clinic profile, selects the period's prescriptions of the chosen insurer, spreads each
+// prescription's prices over its service rows, merges like rows and writes the insurer's claim
+// files. It tells the user through platform::Messages and reports progress through a callback.
+
+#include <QString>
+#include <functional>
+
+#include "common/database.h"
+#include "export/claim_work_tables.h"
+
+namespace claims {
+
+struct ClaimRunInput {
+    QString firstDay;    // Text1, YY/MM/DD as the masked box reads
+    QString lastDay;     // Text2
+    QString insurer;     // XPCombo1, as typed or picked
+    QString fund;        // XPCombo2
+    bool allFunds = true;  // Check1
+    QString folder;      // Text3, untrimmed
+    MergeChoice merge = MergeChoice::AnyRegion;
+};
+
+// Round(price / K) × k: the price per K unit rounded to whole rials (halves to even), then
+// times the row's units.
+double apportionedShare(double price, double totalK, double k);
+
+// The progress bar after one more written prescription of N: the value plus 100 / (2N),
+// rounded (halves to even), or 100 when the sum would pass it.
+int advancedProgress(int value, qint64 n);
+
+// A date box holds a whole date: six digits in the places of YY/MM/DD.
+bool isCompleteDate(const QString& text);
+
+class ClaimExportRun {
+public:
+    ClaimExportRun(clinic::Connection& c, const ClaimRunInput& input);
+
+    // The progress bar's value at the start (the bar is not reset between runs).
+    void setProgress(int value) { m_progress = value; }
+    int progress() const { return m_progress; }
+    std::function<void(int)> progressChanged;
+
+    // The whole run; true when the claim files were written.
+    bool run();
+
+    // Texts of the run.
+    static QString periodReversed();
+    static QString periodIncomplete();
+    static QString noProfile();
+    static QString nothingFound();
+    static QString noCentreName();
+    static QString profileIncomplete();
+    static QString requiredFieldTitle();
+    static QString requiredField(const QString& patientText);
+    static QString folderUnusable(const QString& folder);
+    static QString oneFundWritesNothing();
+    static QString badFileName(const QString& insurer, const QString& fileName);
+    static QString unwritableCharacter(QChar c, const QString& record);
+    static QString fileFailed(const QString& detail);
+    static QString databaseFailed(const QString& detail);
+    static QString done(const QString& folderText);
+
+private:
+    bool runChecked();
+    void setProgressValue(int value);
+
+    clinic::Connection& m_conn;
+    ClaimRunInput m_in;
+    int m_progress = 0;
+};
+
+}  // namespace claims

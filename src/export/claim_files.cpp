@@ -1,0 +1,216 @@
+#include "export/claim_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "export/claim_encoding.h"
+#include "export/claim_format.h"
+
+namespace claims {
+
+QString medicalServicesTitle() { return QStringLiteral("خدمات درماني"); }
+
+namespace {
+
+std::optional<double> fundCode(const QVariant& box)
+{
+    double n = 0;
+    if (!readNumber(box, &n))
+        return std::nullopt;
+    return n;
+}
+
+const QByteArray kLineEnd("\r\n");
+
+}  // namespace
+
+int fundGroupOfBox(const QVariant& box)
+{
+    const std::optional<double> code = fundCode(box);
+    if (!code)
+        return 0;
+    if (*code == 1 || *code == 5)
+        return 1;
+    if (*code == 2 || *code == 6)
+        return 2;
+    if (*code == 3)
+        return 3;
+    if (*code == 4)
+        return 4;
+    return 0;
+}
+
+QStringList fundNames()
+{
+    return {QStringLiteral("کارمندي"),     QStringLiteral("خويش فرما"),  QStringLiteral("ساير اقشار"),
+            QStringLiteral("روستايي"),     QStringLiteral("بيماران خاص"), QStringLiteral("بستري شهري"),
+            QStringLiteral("ايرانيان")};
+}
+
+int fundFileOfName(const QString& fundName)
+{
+    const QStringList names = fundNames();
+    if (fundName == names[0] || fundName == names[4])
+        return 1;
+    if (fundName == names[1] || fundName == names[6])
+        return 2;
+    if (fundName == names[2])
+        return 3;
+    if (fundName == names[3])
+        return 4;
+    return 0;
+}
+
+QString insurerFileName(const QVariant& filname)
+{
+    const QString base = filname.toString().trimmed();
+    if (base.isEmpty() || base.contains(QLatin1Char('/')) || base.contains(QLatin1Char('\\')) ||
+        base.contains(QLatin1String("..")) || base.contains(QChar(0)))
+        return {};
+    return base + QStringLiteral(".TXT");
+}
+
+QString folderProblem(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (folder.trimmed().isEmpty() || !info.exists() || !info.isDir())
+        return QStringLiteral("missing");
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".claim-probe-XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("not writable");
+    return {};
+}
+
+UnwritableText::UnwritableText(const QString& text, int position)
+    : std::runtime_error("character without a byte in code page 1256"), line(text),
+      character(text.at(position))
+{
+}
+
+ClaimFileError::ClaimFileError(const QString& text)
+    : std::runtime_error(text.toStdString()), message(text)
+{
+}
+
+ClaimFiles::ClaimFiles(FileMode mode, const QString& folder, const QString& insurerFile, int oneFundFile)
+    : m_mode(mode), m_folder(folder)
+{
+    switch (mode) {
+    case FileMode::OtherInsurer:
+        m_names[1] = insurerFile;
+        break;
+    case FileMode::AllFunds:
+        for (int k = 1; k <= 4; ++k)
+            m_names[k] = QStringLiteral("NOS%1.TXT").arg(k);
+        break;
+    case FileMode::OneFund:
+        if (oneFundFile >= 1 && oneFundFile <= 4) {
+            m_names[oneFundFile] = QStringLiteral("NOS%1.TXT").arg(oneFundFile);
+            m_currentFileBox = oneFundFile;
+        }
+        break;
+    }
+}
+
+ClaimFiles::~ClaimFiles() { discard(); }
+
+QString ClaimFiles::name(int k) const { return k >= 1 && k <= 4 ? m_names[k] : QString(); }
+
+QString ClaimFiles::path(int k) const
+{
+    return has(k) ? QDir(m_folder).filePath(m_names[k]) : QString();
+}
+
+void ClaimFiles::open()
+{
+    for (int k = 1; k <= 4; ++k) {
+        if (!has(k))
+            continue;
+        auto file = std::make_unique<QSaveFile>(path(k));
+        file->setDirectWriteFallback(false);
+        if (!file->open(QIODevice::WriteOnly))
+            throw ClaimFileError(QDir::toNativeSeparators(path(k)) + QStringLiteral(": ") +
+                                 file->errorString());
+        m_files[k] = std::move(file);
+    }
+}
+
+void ClaimFiles::setPatientFund(const QVariant& box) { m_patientFund = fundCode(box); }
+
+void ClaimFiles::write(const std::array<bool, 5>& targets, const QString& line)
+{
+    bool any = false;
+    for (int k = 1; k <= 4; ++k)
+        any = any || (targets[k] && m_files[k]);
+    if (!any)
+        return;
+    const Encoded encoded = encodeCp1256(line);
+    if (!encoded.ok())
+        throw UnwritableText(line, encoded.unmapped);
+    for (int k = 1; k <= 4; ++k) {
+        QSaveFile* f = m_files[k].get();
+        if (!targets[k] || !f)
+            continue;
+        if (f->write(encoded.bytes) != encoded.bytes.size() || f->write(kLineEnd) != kLineEnd.size())
+            throw ClaimFileError(QDir::toNativeSeparators(path(k)) + QStringLiteral(": ") + f->errorString());
+        ++m_lines;
+    }
+}
+
+void ClaimFiles::prnt(const QString& line)
+{
+    std::array<bool, 5> targets{};
+    if (m_mode == FileMode::OtherInsurer) {
+        targets[1] = true;
+    } else if (m_patientFund && *m_patientFund == m_currentFileBox) {
+        const int k = fundGroupOfBox(m_currentFileBox);
+        if (k)
+            targets[k] = true;
+    }
+    write(targets, line);
+}
+
+void ClaimFiles::prnt2(const QString& line)
+{
+    std::array<bool, 5> targets{};
+    for (int k = 1; k <= 4; ++k)
+        targets[k] = has(k);
+    write(targets, line);
+}
+
+void ClaimFiles::writeTo(int k, const QString& line)
+{
+    std::array<bool, 5> targets{};
+    if (k >= 1 && k <= 4)
+        targets[k] = true;
+    write(targets, line);
+}
+
+void ClaimFiles::commit()
+{
+    // Everything reaches the disk before the first file takes its final name.
+    for (int k = 1; k <= 4; ++k)
+        if (m_files[k] && !m_files[k]->flush())
+            throw ClaimFileError(QDir::toNativeSeparators(path(k)) + QStringLiteral(": ") +
+                                 m_files[k]->errorString());
+    for (int k = 1; k <= 4; ++k) {
+        if (!m_files[k])
+            continue;
+        if (!m_files[k]->commit())
+            throw ClaimFileError(QDir::toNativeSeparators(path(k)) + QStringLiteral(": ") +
+                                 m_files[k]->errorString());
+        m_files[k].reset();
+    }
+}
+
+void ClaimFiles::discard()
+{
+    for (auto& f : m_files) {
+        if (f)
+            f->cancelWriting();
+        f.reset();
+    }
+}
+
+}  // namespace claims

@@ -1,0 +1,473 @@
+// The claim export run: its checks and messages, the selection and order, the apportionment,
+// the progress, and what is left in the folder when it stops.
+
+#include <QtTest>
+
+#include "claim_fixture.h"
+#include "common/database.h"
+#include "export/claim_export_run.h"
+#include "export/claim_work_tables.h"
+#include "platform/messages.h"
+#include "platform/testmode.h"
+#include "test_database.h"
+
+using claims::ClaimExportRun;
+using claims::ClaimRunInput;
+using platform::Messages;
+
+namespace {
+
+const QString kRequiredTitle = QStringLiteral("يکي از فيلدهايي که براي ارسال به بيمه ضروري است تکميل نشده است");
+const QString kAliText = QStringLiteral("علي احمدي به شماره دفترچه B-100  ");
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// One run over the small clinic's seventh month.
+struct Run {
+    TestDatabase db;
+    clinic::Connection c;
+    QTemporaryDir out;
+    ClaimRunInput in;
+    QList<int> progress;
+
+    Run()
+    {
+        Messages::reset();
+        in.firstDay = QStringLiteral("03/07/01");
+        in.lastDay = QStringLiteral("03/07/30");
+        in.insurer = fixture::kTamin;
+        in.folder = out.path();
+    }
+    bool go(int startProgress = 0)
+    {
+        ClaimExportRun run(c, in);
+        run.setProgress(startProgress);
+        run.progressChanged = [this](int v) { progress << v; };
+        return run.run();
+    }
+    QString path(const QString& name) const { return QDir(out.path()).filePath(name); }
+    QByteArray file(const QString& name) const { return readAll(path(name)); }
+};
+
+}  // namespace
+
+class TestClaimExportRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::setTestMode(true); }
+
+    void apportionedShare_data();
+    void apportionedShare();
+    void advancedProgress_data();
+    void advancedProgress();
+    void isCompleteDate_data();
+    void isCompleteDate();
+
+    void refusedBeforeAnythingIsMade_data();
+    void refusedBeforeAnythingIsMade();
+    void stopsOnTheDatabase_data();
+    void stopsOnTheDatabase();
+    void requiredFieldStop_data();
+    void requiredFieldStop();
+    void listWithoutRowsNeedsNoRegion();
+    void unwritableCharacterNamesTheRecord();
+    void insurerFileNameOutsideTheFolder_data();
+    void insurerFileNameOutsideTheFolder();
+    void databaseFailureStops();
+
+    void successMessageAndProgress();
+    void secondRunStartsAtHundred();
+    void progressOfFourPrescriptions();
+    void oneDayPeriod();
+    void apportionsByK();
+    void replacesEarlierFilesOnSuccess();
+    void workTablesHoldTheLastPrescription();
+};
+
+void TestClaimExportRun::apportionedShare_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("totalK");
+    QTest::addColumn<double>("k");
+    QTest::addColumn<double>("share");
+    QTest::newRow("1000 over 3, k 1") << 1000.0 << 3.0 << 1.0 << 333.0;
+    QTest::newRow("1000 over 3, k 2") << 1000.0 << 3.0 << 2.0 << 666.0;
+    QTest::newRow("5 over 2: 2.5 gives 2") << 5.0 << 2.0 << 1.0 << 2.0;
+    QTest::newRow("7 over 2: 3.5 gives 4") << 7.0 << 2.0 << 1.0 << 4.0;
+    QTest::newRow("k 0.5 of K 2.5") << 1000.0 << 2.5 << 0.5 << 200.0;
+    QTest::newRow("fraction stays") << 1.0 << 1.0 << 0.5 << 0.5;
+}
+
+void TestClaimExportRun::apportionedShare()
+{
+    QFETCH(double, price);
+    QFETCH(double, totalK);
+    QFETCH(double, k);
+    QFETCH(double, share);
+    QCOMPARE(claims::apportionedShare(price, totalK, k), share);
+}
+
+void TestClaimExportRun::advancedProgress_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("next");
+    QTest::newRow("N 4, first") << 0 << 4 << 12;
+    QTest::newRow("N 4, second") << 12 << 4 << 24;
+    QTest::newRow("N 4, third") << 24 << 4 << 36;
+    QTest::newRow("N 4, fourth") << 36 << 4 << 48;
+    QTest::newRow("N 10") << 45 << 10 << 50;
+    QTest::newRow("N 40: 1.25 adds 1") << 7 << 40 << 8;
+    QTest::newRow("N 100: the step rounds away") << 0 << 100 << 0;
+    QTest::newRow("N 1") << 0 << 1 << 50;
+    QTest::newRow("at 100 stays") << 100 << 4 << 100;
+    QTest::newRow("past 100 gives 100") << 99 << 1 << 100;
+}
+
+void TestClaimExportRun::advancedProgress()
+{
+    QFETCH(int, value);
+    QFETCH(int, n);
+    QFETCH(int, next);
+    QCOMPARE(claims::advancedProgress(value, n), next);
+}
+
+void TestClaimExportRun::isCompleteDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("date") << QStringLiteral("03/07/01") << true;
+    QTest::newRow("month 00 is still a whole text") << QStringLiteral("03/00/31") << true;
+    QTest::newRow("empty mask") << QStringLiteral("__/__/__") << false;
+    QTest::newRow("partly typed") << QStringLiteral("03/0_/__") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("three-digit year") << QStringLiteral("403/07/01") << false;
+}
+
+void TestClaimExportRun::isCompleteDate()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, complete);
+    QCOMPARE(claims::isCompleteDate(text), complete);
+}
+
+// Each case: how the input or the data is spoiled, and the one message. No file is made or
+// replaced, and an earlier claim file of the folder stays as it was.
+void TestClaimExportRun::refusedBeforeAnythingIsMade_data()
+{
+    QTest::addColumn<QString>("spoil");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("start after end") << "reversed" << ClaimExportRun::periodReversed();
+    QTest::newRow("start box empty") << "no start" << ClaimExportRun::periodReversed();
+    QTest::newRow("end box empty") << "no end" << ClaimExportRun::periodIncomplete();
+    QTest::newRow("both boxes empty") << "no dates" << ClaimExportRun::periodIncomplete();
+    QTest::newRow("folder missing") << "no folder" << QString();
+    QTest::newRow("medical services, one fund") << "one fund" << ClaimExportRun::oneFundWritesNothing();
+    QTest::newRow("no clinic profile") << "no profile" << ClaimExportRun::noProfile();
+    QTest::newRow("nothing in the period") << "empty period" << ClaimExportRun::nothingFound();
+    QTest::newRow("none of the chosen insurer") << "other insurer only" << ClaimExportRun::nothingFound();
+    QTest::newRow("insurer title unknown") << "unknown insurer" << ClaimExportRun::nothingFound();
+    QTest::newRow("centre name blank") << "blank name" << ClaimExportRun::noCentreName();
+    QTest::newRow("centre name empty") << "empty name" << ClaimExportRun::noCentreName();
+    QTest::newRow("centre name without value") << "null name" << ClaimExportRun::profileIncomplete();
+}
+
+void TestClaimExportRun::refusedBeforeAnythingIsMade()
+{
+    QFETCH(QString, spoil);
+    QFETCH(QString, message);
+    Run r;
+    fixture::smallClinic(r.c);
+    writeFile(r.path(QStringLiteral("TAMIN.TXT")), "earlier claim\r\n");
+    writeFile(r.path(QStringLiteral("NOS1.TXT")), "earlier NOS1\r\n");
+
+    if (spoil == "reversed") {
+        r.in.firstDay = QStringLiteral("03/07/10");
+        r.in.lastDay = QStringLiteral("03/07/09");
+    } else if (spoil == "no start") {
+        r.in.firstDay = QStringLiteral("__/__/__");
+    } else if (spoil == "no end") {
+        r.in.lastDay = QStringLiteral("__/__/__");
+    } else if (spoil == "no dates") {
+        r.in.firstDay = r.in.lastDay = QStringLiteral("__/__/__");
+    } else if (spoil == "no folder") {
+        r.in.folder = r.path(QStringLiteral("missing"));
+        message = ClaimExportRun::folderUnusable(r.in.folder);
+    } else if (spoil == "one fund") {
+        r.in.insurer = fixture::kMedical;
+        r.in.allFunds = false;
+    } else if (spoil == "no profile") {
+        r.c.exec(QStringLiteral("DELETE FROM sabetha"));
+    } else if (spoil == "empty period") {
+        r.in.firstDay = QStringLiteral("02/01/01");
+        r.in.lastDay = QStringLiteral("02/01/31");
+    } else if (spoil == "other insurer only") {
+        r.in.firstDay = r.in.lastDay = QStringLiteral("03/07/05");  // the free insurer's patient only
+    } else if (spoil == "unknown insurer") {
+        r.in.insurer = QStringLiteral("بيمه ناشناخته");
+    } else if (spoil == "blank name") {
+        fixture::profile(r.c, QStringLiteral("   "));
+    } else if (spoil == "empty name") {
+        fixture::profile(r.c, QString(""));
+    } else if (spoil == "null name") {
+        fixture::profile(r.c, QVariant(QMetaType(QMetaType::QString)));
+    }
+
+    QVERIFY(!r.go());
+    QCOMPARE(Messages::shown(), QStringList{message});
+    QCOMPARE(filesIn(r.out.path()), (QStringList{"NOS1.TXT", "TAMIN.TXT"}));
+    QCOMPARE(r.file(QStringLiteral("TAMIN.TXT")), QByteArray("earlier claim\r\n"));
+    QCOMPARE(r.file(QStringLiteral("NOS1.TXT")), QByteArray("earlier NOS1\r\n"));
+    QVERIFY(r.progress.isEmpty());
+}
+
+// The period checks come before the work tables are touched.
+void TestClaimExportRun::stopsOnTheDatabase_data()
+{
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<bool>("tablesMade");
+    QTest::newRow("start after end: nothing made") << true << false;
+    QTest::newRow("no profile: work tables made") << false << true;
+}
+
+void TestClaimExportRun::stopsOnTheDatabase()
+{
+    QFETCH(bool, reversed);
+    QFETCH(bool, tablesMade);
+    Run r;
+    fixture::smallClinic(r.c);
+    r.c.exec(QStringLiteral("DELETE FROM sabetha"));
+    if (reversed)
+        r.in.firstDay = QStringLiteral("03/08/01");
+    QVERIFY(!r.go());
+    QCOMPARE(clinic::tableExists(r.c, QStringLiteral("dsktt")), tablesMade);
+    QCOMPARE(clinic::tableExists(r.c, QStringLiteral("dsktt2")), tablesMade);
+}
+
+void TestClaimExportRun::requiredFieldStop_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("booklet page") << "UPDATE khadamat SET kh_db_page = NULL WHERE kh_visit_date = '03/06/28'";
+    QTest::newRow("visit date") << "UPDATE khadamat SET kh_visit_date = NULL WHERE kh_end_date = '03/07/10'";
+    QTest::newRow("booklet validity") << "UPDATE sick SET s_db_validate = NULL WHERE s_bimcode = 'B-100  '";
+    QTest::newRow("physician not found") << "UPDATE khadamat SET pezeshk_code = 999 WHERE kh_visit_date = '03/06/28'";
+    QTest::newRow("region of list 2") << "UPDATE khadamat SET kh_ozvcode2 = NULL WHERE kh_visit_date = '03/06/28'";
+    QTest::newRow("sessions") << "UPDATE khadamat SET kh_tedad_fizio = NULL WHERE kh_visit_date = '03/06/28'";
+    QTest::newRow("performer") << "UPDATE khadamat SET kh_anjam_code = NULL WHERE kh_visit_date = '03/06/28'";
+    QTest::newRow("service code") << "UPDATE list_of_khadamat SET kh_int_code = NULL WHERE kh_int_code = '901'";
+    QTest::newRow("units of a row") << "UPDATE list_of_khadamat2 SET k_of_this = NULL";
+    QTest::newRow("K total 0") << "UPDATE list_of_khadamat SET k_of_this = 0 WHERE khautocode = 1; "
+                                  "UPDATE list_of_khadamat2 SET k_of_this = 0 WHERE khautocode = 1";
+    QTest::newRow("clinic code at the insurer") << "UPDATE bime SET phis_code = NULL WHERE bim_code = 103";
+}
+
+void TestClaimExportRun::requiredFieldStop()
+{
+    QFETCH(QString, sql);
+    Run r;
+    fixture::smallClinic(r.c);
+    for (const QString& statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        r.c.exec(statement.trimmed());
+    writeFile(r.path(QStringLiteral("TAMIN.TXT")), "earlier claim\r\n");
+
+    QVERIFY(!r.go());
+    QCOMPARE(Messages::shown(), QStringList{ClaimExportRun::requiredField(kAliText)});
+    QCOMPARE(Messages::shownTitles(), QStringList{kRequiredTitle});
+    QCOMPARE(filesIn(r.out.path()), QStringList{QStringLiteral("TAMIN.TXT")});
+    QCOMPARE(r.file(QStringLiteral("TAMIN.TXT")), QByteArray("earlier claim\r\n"));
+    QVERIFY(!r.progress.contains(100));
+}
+
+void TestClaimExportRun::listWithoutRowsNeedsNoRegion()
+{
+    Run r;
+    fixture::smallClinic(r.c);
+    r.c.exec(QStringLiteral("UPDATE khadamat SET kh_ozvcode3 = NULL, kh_ozvcode4 = NULL"));
+    QVERIFY(r.go());
+}
+
+void TestClaimExportRun::unwritableCharacterNamesTheRecord()
+{
+    Run r;
+    fixture::smallClinic(r.c);
+    r.c.exec(QStringLiteral("UPDATE sick SET s_bimcode = 'B-\u015F' WHERE s_bimcode = 'B-100  '"));
+    QVERIFY(!r.go());
+    QCOMPARE(Messages::shown().size(), 1);
+    const QString text = Messages::shown().first();
+    QVERIFY2(text.contains(QChar(0x015F)) && text.contains(QStringLiteral("علي احمدي به شماره دفترچه B-")),
+             qPrintable(text));
+    QVERIFY(filesIn(r.out.path()).isEmpty());
+}
+
+void TestClaimExportRun::insurerFileNameOutsideTheFolder_data()
+{
+    QTest::addColumn<QString>("filname");
+    QTest::newRow("parent folder") << "../TAMIN";
+    QTest::newRow("sub folder") << "a/TAMIN";
+    QTest::newRow("backslash") << "..\\TAMIN";
+    QTest::newRow("blank") << "  ";
+}
+
+void TestClaimExportRun::insurerFileNameOutsideTheFolder()
+{
+    QFETCH(QString, filname);
+    Run r;
+    fixture::smallClinic(r.c);
+    r.c.exec(QStringLiteral("UPDATE bime SET filname = ? WHERE bim_code = 103"), {filname});
+    QTemporaryDir parent;
+    r.in.folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(r.in.folder));
+    QVERIFY(!r.go());
+    QCOMPARE(Messages::shown(), QStringList{ClaimExportRun::badFileName(fixture::kTamin, filname)});
+    QCOMPARE(QDir(parent.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    QCOMPARE(filesIn(r.in.folder), QStringList{});
+}
+
+void TestClaimExportRun::databaseFailureStops()
+{
+    Run r;
+    fixture::smallClinic(r.c);
+    r.c.exec(QStringLiteral("DROP TABLE list_of_khadamat3"));
+    QVERIFY(!r.go());
+    QCOMPARE(Messages::shown().size(), 1);
+    QVERIFY2(Messages::shown().first().startsWith(ClaimExportRun::databaseFailed(QString())),
+             qPrintable(Messages::shown().first()));
+    QVERIFY(filesIn(r.out.path()).isEmpty());
+}
+
+void TestClaimExportRun::successMessageAndProgress()
+{
+    Run r;
+    fixture::smallClinic(r.c);
+    r.in.folder = QStringLiteral("  ") + r.out.path() + QStringLiteral(" ");
+    QVERIFY(r.go());
+    // The folder box's text as it stands, blanks and all.
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + r.in.folder +
+                                            QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
+    QCOMPARE(Messages::shownTitles(), QStringList{QString()});
+    // Two prescriptions of the insurer: 25 each; the free insurer's one in between moves nothing.
+    QCOMPARE(r.progress, (QList<int>{25, 50, 100}));
+    QCOMPARE(filesIn(r.out.path()), QStringList{QStringLiteral("TAMIN.TXT")});
+}
+
+void TestClaimExportRun::secondRunStartsAtHundred()
+{
+    Run r;
+    fixture::smallClinic(r.c);
+    QVERIFY(r.go(100));
+    QCOMPARE(r.progress, (QList<int>{100, 100, 100}));
+}
+
+void TestClaimExportRun::progressOfFourPrescriptions()
+{
+    Run r;
+    fixture::profile(r.c);
+    fixture::physicians(r.c);
+    const qint64 p = fixture::patient(r.c, QStringLiteral("علي"), QStringLiteral("احمدي"), 103, 1, 0,
+                                      QStringLiteral("B-1"));
+    for (int i = 1; i <= 4; ++i) {
+        fixture::Prescription x;
+        x.patient = p;
+        x.visit = x.first = x.last = QStringLiteral("03/07/%1").arg(i, 2, 10, QLatin1Char('0'));
+        fixture::service(r.c, fixture::prescription(r.c, x), 1, QStringLiteral("901"), 1);
+    }
+    QVERIFY(r.go());
+    QCOMPARE(r.progress, (QList<int>{12, 24, 36, 48, 100}));
+}
+
+void TestClaimExportRun::oneDayPeriod()
+{
+    Run r;
+    fixture::smallClinic(r.c);
+    r.in.firstDay = r.in.lastDay = QStringLiteral("03/07/01");  // the last session of one prescription
+    QVERIFY(r.go());
+    const QByteArray f = r.file(QStringLiteral("TAMIN.TXT"));
+    QVERIFY(f.contains("<RC>1</RC>\r\n<FD>030701</FD>\r\n<TD>030701</TD>"));
+    QCOMPARE(f.count("<PH>"), 1);
+    QVERIFY(f.contains("<LD>030701</LD>"));
+}
+
+void TestClaimExportRun::apportionsByK()
+{
+    Run r;
+    fixture::profile(r.c);
+    fixture::physicians(r.c);
+    fixture::insurerCodes(r.c);
+    const qint64 p = fixture::patient(r.c, QStringLiteral("علي"), QStringLiteral("احمدي"), 103, 1, 0,
+                                      QStringLiteral("B-1"));
+    fixture::Prescription x;
+    x.patient = p;
+    x.visit = x.first = x.last = QStringLiteral("03/07/01");
+    x.full = 1000;
+    x.bim = 5;
+    x.sick = 7;
+    const qint64 key = fixture::prescription(r.c, x);
+    fixture::service(r.c, key, 1, QStringLiteral("901"), 1);
+    fixture::service(r.c, key, 1, QStringLiteral("902"), 1);
+    fixture::service(r.c, key, 1, QStringLiteral("903"), 1);
+    // K 3: 1000 / 3 = 333.33 → 333; 5 / 3 = 1.67 → 2; 7 / 3 = 2.33 → 2.
+    QVERIFY(r.go());
+    const QByteArray f = r.file(QStringLiteral("TAMIN.TXT"));
+    QCOMPARE(f.count("<MP>333</MP><MI>2</MI><MS>2</MS>"), 3);
+
+    // Rows of K 1 and 2 give 333 and 666.
+    r.c.exec(QStringLiteral("DELETE FROM list_of_khadamat WHERE kh_int_code = '903'"));
+    r.c.exec(QStringLiteral("UPDATE list_of_khadamat SET k_of_this = 2 WHERE kh_int_code = '902'"));
+    Messages::reset();
+    QVERIFY(r.go());
+    const QByteArray g = r.file(QStringLiteral("TAMIN.TXT"));
+    QVERIFY(g.contains("<MG>901</MG><OZ>2</OZ><NG>10</NG><NA>1</NA><FC>1234</FC><TK>2</TK><MD>10</MD><MP>333</MP>"));
+    QVERIFY(g.contains("<MG>902</MG><OZ>2</OZ><NG>10</NG><NA>1</NA><FC>1234</FC><TK>2</TK><MD>10</MD><MP>666</MP>"));
+}
+
+void TestClaimExportRun::replacesEarlierFilesOnSuccess()
+{
+    Run r;
+    fixture::smallClinic(r.c);
+    r.in.insurer = fixture::kMedical;
+    writeFile(r.path(QStringLiteral("NOS3.TXT")), "an earlier month, much longer than the new file\r\n");
+    QVERIFY(r.go());
+    QCOMPARE(filesIn(r.out.path()), (QStringList{"NOS1.TXT", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT"}));
+    QVERIFY(r.file(QStringLiteral("NOS3.TXT")).startsWith("<Y>\r\n<HR>\r\n"));
+    QVERIFY(r.file(QStringLiteral("NOS3.TXT")).endsWith("</HR>\r\n</Y>\r\n"));
+}
+
+void TestClaimExportRun::workTablesHoldTheLastPrescription()
+{
+    Run r;
+    fixture::smallClinic(r.c);
+    QVERIFY(r.go());
+    // The Social Security prescription written last: three service rows, two merged lines.
+    const QList<claims::WorkRow> dsktt = claims::readWorkRows(r.c, QStringLiteral("dsktt"));
+    const QList<claims::WorkRow> dsktt2 = claims::readWorkRows(r.c, QStringLiteral("dsktt2"));
+    QCOMPARE(dsktt.size(), 3);
+    QCOMPARE(dsktt[0].int_code.toString(), QStringLiteral("903"));
+    QCOMPARE(dsktt[0].ozvcode.toString(), QStringLiteral("2"));
+    QCOMPARE(dsktt[0].nahie.toString(), QStringLiteral("2"));
+    QCOMPARE(dsktt[0].full_p.toString(), QStringLiteral("286"));
+    QCOMPARE(dsktt[2].ozvcode.toString(), QStringLiteral("10"));
+    QCOMPARE(dsktt[2].full_p.toString(), QStringLiteral("143"));
+    QCOMPARE(dsktt2.size(), 2);
+    QCOMPARE(dsktt2[0].int_code.toString(), QStringLiteral("901"));
+    QCOMPARE(dsktt2[1].nahie.toString(), QStringLiteral("2"));
+    QCOMPARE(dsktt2[1].full_p.toString(), QStringLiteral("429"));
+}
+
+QTEST_MAIN(TestClaimExportRun)
+#include "test_claim_export_run.moc"
