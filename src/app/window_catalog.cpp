@@ -8,6 +8,7 @@
 #include "app/updater.h"
 #include "app/user_change.h"
 #include "entry/inp_khedmat.h"
+#include "export/sendingall.h"
 #include "refdata/bimeha.h"
 #include "refdata/frm_khedmat.h"
 #include "refdata/bimar.h"
@@ -33,6 +34,7 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("sabetha"), [] { platform::Forms::show<sabetha>(); }},
         {QStringLiteral("user_change"), [] { platform::Forms::show<user_change>(); }},
         {QStringLiteral("bkp_form"), [] { platform::Forms::show<bkp_form>(); }},
+        {QStringLiteral("sendingall"), [] { platform::Forms::show<sendingall>(); }},
         {QStringLiteral("frmAbout"), [] { platform::Forms::show<frmAbout>(); }},
         {QStringLiteral("update_page"), [] { UpdateEntries::openUpdatePage(); }},
         {QStringLiteral("home_page"), [] { UpdateEntries::openHomePage(); }},

@@ -1,0 +1,256 @@
+// The claim export window: its state after loading, month to period, the folder picker, the
+// merge choice, a transfer through the window, and the menu entry that opens it.
+
+#include <QtTest>
+
+#include "claim_fixture.h"
+#include "common/database.h"
+#include "common/persian_calendar.h"
+#include "common/text_services.h"
+#include "export/sendingall.h"
+#include "platform/forms.h"
+#include "platform/messages.h"
+#include "platform/shell.h"
+#include "platform/testmode.h"
+#include "test_database.h"
+
+using platform::Forms;
+using platform::Messages;
+
+namespace {
+
+// Picks item `index` of a combo box as the user does.
+void pick(platform::XPCombo* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+int monthIndex(const QString& name) { return PersianMonthNumber(name) - 1; }
+
+}  // namespace
+
+class TestSendingall : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::setTestMode(true); }
+    void init() { Messages::reset(); platform::Pickers::reset(); }
+    void cleanup() { Forms::unloadAll(); Forms::destroyPending(); }
+
+    void stateAfterLoading();
+    void monthToPeriod_data();
+    void monthToPeriod();
+    void pickingAgainOverwritesTypedDates();
+    void yearInPersianDigits();
+    void folderPicker();
+    void optionCaptionsPickTheOption();
+    void transfer();
+    void transferSameRegion();
+    void reopenRestoresInitialValues();
+    void lookOfTheWindow();
+};
+
+void TestSendingall::stateAfterLoading()
+{
+    TestDatabase db;
+    auto* w = Forms::get<sendingall>();
+    QCOMPARE(w->windowTitle(), QStringLiteral("تهيه فايلهاي قابل ارسال به بيمه"));
+    QCOMPARE(w->XPCombo1->Text(), QStringLiteral("خدمات درماني"));
+    QStringList insurers;
+    for (int i = 0; i < w->XPCombo1->count(); ++i)
+        insurers << w->XPCombo1->itemText(i);
+    QCOMPARE(insurers, (QStringList{"آزاد", "تامين اجتماعي", "نيروهاي مسلح", "خدمات درماني"}));
+    QVERIFY(w->Check1->isChecked());
+    QCOMPARE(w->XPCombo2->Text(), QString());
+    QVERIFY(!w->XPCombo2->isEnabled());
+    QCOMPARE(w->XPCombo2->count(), 7);
+    QCOMPARE(w->XPCombo2->itemText(6), QStringLiteral("ايرانيان"));
+    QCOMPARE(w->XPCombo3->Text(), QString());
+    QCOMPARE(w->XPCombo3->count(), 12);
+    QCOMPARE(w->XPCombo3->itemText(11), QStringLiteral("اسفند"));
+    QCOMPARE(w->Text4->text(), TodayPersianDate().left(2));
+    QCOMPARE(w->Text1->Text(), QStringLiteral("__/__/__"));
+    QCOMPARE(w->Text2->Text(), QStringLiteral("__/__/__"));
+    QCOMPARE(w->ProgBarXP1->value(), 0);
+    QVERIFY(w->Option2->isChecked());
+    QVERIFY(!w->Option1->isChecked());
+    QCOMPARE(w->Text3->text(), QDir::toNativeSeparators(QDir::homePath()));
+}
+
+void TestSendingall::monthToPeriod_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("mehr") << "03" << "مهر" << "03/07/01" << "03/07/30";
+    QTest::newRow("shahrivar") << "03" << "شهريور" << "03/06/01" << "03/06/31";
+    QTest::newRow("esfand") << "03" << "اسفند" << "03/12/01" << "03/12/30";
+    QTest::newRow("farvardin of 02") << "02" << "فروردين" << "02/01/01" << "02/01/31";
+}
+
+void TestSendingall::monthToPeriod()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    TestDatabase db;
+    auto* w = Forms::get<sendingall>();
+    w->Text4->setText(year);
+    pick(w->XPCombo3, monthIndex(month));
+    QCOMPARE(w->Text1->Text(), first);
+    QCOMPARE(w->Text2->Text(), last);
+}
+
+void TestSendingall::pickingAgainOverwritesTypedDates()
+{
+    TestDatabase db;
+    auto* w = Forms::get<sendingall>();
+    w->Text4->setText(QStringLiteral("03"));
+    w->Text1->setText(QStringLiteral("03/07/05"));
+    w->Text2->setText(QStringLiteral("03/07/09"));
+    pick(w->XPCombo3, monthIndex(QStringLiteral("مهر")));
+    QCOMPARE(w->Text1->Text(), QStringLiteral("03/07/01"));
+    QCOMPARE(w->Text2->Text(), QStringLiteral("03/07/30"));
+}
+
+void TestSendingall::yearInPersianDigits()
+{
+    TestDatabase db;
+    auto* w = Forms::get<sendingall>();
+    w->Text4->setText(QStringLiteral("۰۳"));
+    pick(w->XPCombo3, monthIndex(QStringLiteral("دي")));
+    QCOMPARE(w->Text1->Text(), QStringLiteral("03/10/01"));
+    QCOMPARE(w->Text2->Text(), QStringLiteral("03/10/30"));
+}
+
+void TestSendingall::folderPicker()
+{
+    TestDatabase db;
+    auto* w = Forms::get<sendingall>();
+    QTemporaryDir dir;
+    platform::Pickers::queue(dir.path());
+    QTest::mouseClick(w->Dir1, Qt::LeftButton);
+    QCOMPARE(w->Text3->text(), QDir::toNativeSeparators(dir.path()));
+    platform::Pickers::queue(QString());  // cancelled: the box keeps its folder
+    QTest::mouseClick(w->Dir1, Qt::LeftButton);
+    QCOMPARE(w->Text3->text(), QDir::toNativeSeparators(dir.path()));
+}
+
+void TestSendingall::optionCaptionsPickTheOption()
+{
+    TestDatabase db;
+    auto* w = Forms::show<sendingall>();
+    QTest::mouseClick(w->Label8, Qt::LeftButton);
+    QVERIFY(w->Option1->isChecked());
+    QVERIFY(!w->Option2->isChecked());
+    QTest::mouseClick(w->Label9, Qt::LeftButton);
+    QVERIFY(w->Option2->isChecked());
+}
+
+void TestSendingall::transfer()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    auto* w = Forms::get<sendingall>();
+    QTemporaryDir out;
+    w->Text3->setText(out.path());
+    w->Text4->setText(QStringLiteral("03"));
+    pick(w->XPCombo3, monthIndex(QStringLiteral("مهر")));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + out.path() +
+                                            QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
+    QCOMPARE(w->ProgBarXP1->value(), 100);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"NOS1.TXT", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT"}));
+
+    // Another insurer typed into the box, all funds cleared: one file under its name.
+    Messages::reset();
+    w->XPCombo1->setText(fixture::kTamin);
+    w->Check1->setChecked(false);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QVERIFY(QFile::exists(QDir(out.path()).filePath(QStringLiteral("TAMIN.TXT"))));
+
+    // Medical Services with all funds cleared writes nothing and says so.
+    Messages::reset();
+    QVERIFY(QFile::remove(QDir(out.path()).filePath(QStringLiteral("NOS1.TXT"))));
+    w->XPCombo1->setText(fixture::kMedical);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown().size(), 1);
+    QVERIFY(!Messages::shown().first().contains(QStringLiteral("کپي شده است")));
+    QVERIFY(!QFile::exists(QDir(out.path()).filePath(QStringLiteral("NOS1.TXT"))));
+}
+
+void TestSendingall::transferSameRegion()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    auto* w = Forms::get<sendingall>();
+    QTemporaryDir out;
+    w->Text3->setText(out.path());
+    w->XPCombo1->setText(fixture::kTamin);
+    w->Text1->setText(QStringLiteral("03/07/01"));
+    w->Text2->setText(QStringLiteral("03/07/30"));
+    w->Option1->setChecked(true);
+    w->Command1_Click();
+    QFile f(QDir(out.path()).filePath(QStringLiteral("TAMIN.TXT")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().count("<MH>"), 3);  // nothing merged across the two regions
+}
+
+void TestSendingall::reopenRestoresInitialValues()
+{
+    TestDatabase db;
+    auto* w = Forms::show<sendingall>();
+    w->Check1->setChecked(false);
+    w->Option1->setChecked(true);
+    w->Text3->setText(QStringLiteral("/tmp"));
+    w->ProgBarXP1->setValue(100);
+    w->Text1->setText(QStringLiteral("03/07/01"));
+    {
+        clinic::Connection c;
+        c.exec(QStringLiteral("INSERT INTO bime (bim_code, bim_name, filname) VALUES (200, 'بيمه تازه', 'NEW')"));
+    }
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    Forms::destroyPending();
+    QVERIFY(!Forms::isLoaded<sendingall>());
+    w = Forms::show<sendingall>();
+    QVERIFY(w->Check1->isChecked());
+    QVERIFY(w->Option2->isChecked());
+    QCOMPARE(w->Text3->text(), QDir::toNativeSeparators(QDir::homePath()));
+    QCOMPARE(w->ProgBarXP1->value(), 0);
+    QCOMPARE(w->Text1->Text(), QStringLiteral("__/__/__"));
+    QCOMPARE(w->XPCombo1->count(), 5);
+    QCOMPARE(w->XPCombo1->Text(), QStringLiteral("خدمات درماني"));
+}
+
+void TestSendingall::lookOfTheWindow()
+{
+    TestDatabase db;
+    auto* w = Forms::show<sendingall>();
+    w->Text4->setText(QStringLiteral("03"));
+    pick(w->XPCombo3, monthIndex(QStringLiteral("مهر")));
+    w->ProgBarXP1->setValue(48);
+    const QString png = qEnvironmentVariable("CLAIMS_SHOT");
+    if (!png.isEmpty())
+        w->grab().save(png);
+    // Every control lies inside the window and has room for its text.
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->objectName().isEmpty())
+            continue;
+        const QRect r(child->mapTo(w, QPoint(0, 0)), child->size());
+        QVERIFY2(w->rect().contains(r), qPrintable(child->objectName()));
+        if (auto* label = qobject_cast<QLabel*>(child))
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+    }
+}
+
+QTEST_MAIN(TestSendingall)
+#include "test_sendingall.moc"
