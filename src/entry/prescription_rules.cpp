@@ -48,21 +48,23 @@ std::unique_ptr<clinic::Recordset> openBrowseSet(clinic::Connection& c, const QS
 bool step(clinic::Recordset& rs, Step how, const QString& keyOnShow, ButtonChanges* changes)
 {
     ButtonChanges c;
-    rs.moveFirst();
-    if (!rs.hasCurrent()) {
-        if (changes)
-            *changes = c;
-        return false;
-    }
+    if (changes)
+        *changes = c;
     const clinic::Criteria onShow = clinic::Criteria::number(QStringLiteral("kh_autocode"), keyOnShow);
+    // Each branch goes straight to where it looks, so a step reads only the rows about it; an
+    // empty set has no row at either end and changes nothing.
     switch (how) {
     case Step::First:
         rs.moveFirst();
+        if (!rs.hasCurrent())
+            return false;
         c.first = c.previous = false;
         c.next = c.last = true;
         break;
     case Step::Last:
         rs.moveLast();
+        if (!rs.hasCurrent())
+            return false;
         c.next = c.last = false;
         c.first = c.previous = true;
         break;
@@ -72,6 +74,8 @@ bool step(clinic::Recordset& rs, Step how, const QString& keyOnShow, ButtonChang
             c.next = c.last = true;
         } else {
             rs.moveFirst();
+            if (!rs.hasCurrent())
+                return false;
             c.first = c.previous = false;
         }
         if (rs.bof()) {
@@ -85,6 +89,8 @@ bool step(clinic::Recordset& rs, Step how, const QString& keyOnShow, ButtonChang
             c.previous = c.first = true;
         } else {
             rs.moveLast();
+            if (!rs.hasCurrent())
+                return false;
             c.next = c.last = false;
         }
         if (rs.eof()) {
