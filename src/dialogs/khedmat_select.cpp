@@ -114,6 +114,9 @@ template <class Step> void ServiceSelectionWindow::run(const char* procedure, St
 {
     if (!m_rules.owner())
         return;
+    // An owner on its way out has closed its recordsets.
+    if (auto* w = qobject_cast<platform::Window*>(m_rules.owner()->ownerWindow()); w && w->isUnloading())
+        return;
     bool failed = false;
     registry::guarded(procedure, [&] {
         try {

@@ -127,8 +127,8 @@ public:
     void Combo2_KeyPress(int& KeyAscii);  // list 4 = list 1, 2 or 3
 
     // What the service-selection dialogs use of the window.
-    clinic::Recordset& serviceCatalogue() override { return *kh; }
-    clinic::Recordset& insurerRecordset() override { return *bmm; }
+    clinic::Recordset& serviceCatalogue() override;
+    clinic::Recordset& insurerRecordset() override;
     clinic::Recordset& scratchList(int list) override;
     QString prescriptionKey() const override;
     QString insurerText() const override;

@@ -15,6 +15,7 @@
 #include "inp_khedmat.h"
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
+#include "pricing.h"
 
 using dialogs::ServiceSelectionWindow;
 
@@ -79,8 +80,10 @@ void inp_khedmat::connectRegions()
     // "= K1" reads left to right also in the right-to-left window.
     Command22->setText(QChar(0x200E) + Command22->text() + QChar(0x200E));
 
-    // A change of the text (typed or chosen), a click on an item and Enter all copy.
+    // A change of the text (typed or chosen), a click on an item and Enter all copy; typed
+    // text never becomes an item.
     for (QComboBox* combo : {Combo1, Combo2}) {
+        combo->setInsertPolicy(QComboBox::NoInsert);
         auto copy = [this, combo] {
             asEnter([&](int& key) { combo == Combo1 ? Combo1_KeyPress(key) : Combo2_KeyPress(key); });
         };
@@ -94,10 +97,27 @@ void inp_khedmat::connectRegions()
 // ---------------------------------------------------------------------------------------------
 // What the service-selection dialogs use of the window.
 
+namespace {
+
+// A recordset the window has closed (it is being unloaded) refuses the dialog's step.
+clinic::Recordset& open(const std::unique_ptr<clinic::Recordset>& rs)
+{
+    if (!rs)
+        throw clinic::DbError(QStringLiteral("the prescription window is closed"));
+    return *rs;
+}
+
+}  // namespace
+
+clinic::Recordset& inp_khedmat::serviceCatalogue() { return open(kh); }
+
+clinic::Recordset& inp_khedmat::insurerRecordset() { return open(bmm); }
+
 clinic::Recordset& inp_khedmat::scratchList(int list)
 {
-    std::unique_ptr<clinic::Recordset>* const lists[] = {&tmplstkh, &tmplstkh2, &tmplstkh3, &tmplstkh4};
-    return **lists[list - 1];
+    const std::unique_ptr<clinic::Recordset>* const lists[] = {&tmplstkh, &tmplstkh2, &tmplstkh3,
+                                                               &tmplstkh4};
+    return open(*lists[list - 1]);
 }
 
 QString inp_khedmat::prescriptionKey() const { return khdm->text(); }
@@ -124,12 +144,12 @@ void inp_khedmat::Command17_Click()
         limit = bmm->isNull(QStringLiteral("tedad_ozv"))
                     ? 0
                     : bmm->value(QStringLiteral("tedad_ozv")).toDouble();
-    if (!(LeadingNumber(Text24->text().trimmed()) > 0) || !(List1->count() < limit))
+    if (!(pricing::boxNumber(Text24->text()) > 0) || !(List1->count() < limit))
         return;
 
     List1->addItem(Text24->text());
     List2->addItem(XPCombo7->Text());
-    Text25->setText(NumberText(LeadingNumber(Text25->text().trimmed()) + 1));
+    Text25->setText(NumberText(pricing::boxNumber(Text25->text()) + 1));
     const int position = List1->count();
     if (position <= 4)
         regionLabel(position)->setText(XPCombo7->Text());
@@ -145,7 +165,7 @@ void inp_khedmat::Command23_Click()
     delete List1->takeItem(row);
     if (row < List2->count())
         delete List2->takeItem(row);
-    const double n = LeadingNumber(Text25->text().trimmed());
+    const double n = pricing::boxNumber(Text25->text());
     if (n > 0) {
         Text25->setText(NumberText(n - 1));
         mohaseb();
@@ -189,7 +209,7 @@ void inp_khedmat::List2_Click()
 // negative or fractional count below 4 changes nothing.
 void inp_khedmat::switchGroups()
 {
-    const double n = LeadingNumber(Text25->text().trimmed());
+    const double n = pricing::boxNumber(Text25->text());
     int on;
     if (n >= 4)
         on = 4;

@@ -120,6 +120,8 @@ private slots:
     void failedCopyLeavesTheTarget_data();
     void failedCopyLeavesTheTarget();
     void command7Keys();
+    void persianDigitsInRegionBoxes();
+    void dialogOfAClosingWindow();
     void looks();
 };
 
@@ -537,6 +539,42 @@ void TestInpKhedmatRegions::command7Keys()
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text35));
     }
     // Enter on the button opens no dialog.
+    QVERIFY(!Forms::isLoaded<khedmat_select>());
+}
+
+void TestInpKhedmatRegions::persianDigitsInRegionBoxes()
+{
+    TestDatabase db;
+    addInsurers(4);
+    auto* w = Forms::get<inp_khedmat>();
+    w->XPCombo2->setText(kInsurer);
+    w->Text25->setText(QString::fromUtf8("۲"));
+    QVERIFY(w->Text41->isEnabled());
+    QVERIFY(!w->Text36->isEnabled());
+    w->Text24->setText(QString::fromUtf8("۳"));
+    QTest::mouseClick(w->Command17, Qt::LeftButton);
+    QCOMPARE(w->List1->count(), 1);
+    QCOMPARE(w->Text25->text(), QStringLiteral("3"));
+}
+
+// The prescription window closing while its service dialog is open: the dialog's steps do
+// nothing, and the dialog goes with the window.
+void TestInpKhedmatRegions::dialogOfAClosingWindow()
+{
+    TestDatabase db;
+    addInsurers(4);
+    auto* w = Forms::get<inp_khedmat>();
+    w->XPCombo2->setText(kInsurer);
+    addRegion(w, 1);
+    w->Command7_Click();
+    auto* d = Forms::get<khedmat_select>();
+    Forms::unload<inp_khedmat>();
+    d->lst->setCurrentRow(0);
+    d->Command1_Click();
+    d->Command2_Click();
+    QVERIFY(Messages::shown().isEmpty());
+    Forms::destroyPending();
+    Forms::destroyPending();
     QVERIFY(!Forms::isLoaded<khedmat_select>());
 }
 
