@@ -109,6 +109,17 @@ bool snapshot(sqlite3* src, sqlite3* dst, QString* error)
     return true;
 }
 
+// A copy killed half-way leaves "<name>.XXXXXX.partial" (and its journal) behind.
+void removeLeftovers(const QString& folder, const QString& name)
+{
+    const QStringList found = QDir(folder).entryList(
+        {name + QStringLiteral(".??????.partial"), name + QStringLiteral(".??????.partial-*")},
+        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& leftover : found)
+        if (!QFile::remove(QDir(folder).filePath(leftover)))
+            qWarning("backup: cannot remove the leftover %s", qPrintable(QDir(folder).filePath(leftover)));
+}
+
 }  // namespace
 
 QString DatabaseBackup::fileName() { return QStringLiteral("kavosin.db"); }
@@ -116,7 +127,13 @@ QString DatabaseBackup::fileName() { return QStringLiteral("kavosin.db"); }
 QString DatabaseBackup::datedFolder(const QString& target, const QString& persianDate)
 {
     const QString d = persianDate;
-    return QDir::fromNativeSeparators(target.trimmed()) + d.mid(0, 2) + d.mid(3, 2) + d.mid(6, 2);
+    const QString dated = d.mid(0, 2) + d.mid(3, 2) + d.mid(6, 2);
+    QString folder = QDir::fromNativeSeparators(target.trimmed());
+    if (folder.isEmpty())
+        return dated;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + dated;
 }
 
 QString DatabaseBackup::targetFile(const QString& target, const QString& persianDate)
@@ -132,9 +149,16 @@ QString DatabaseBackup::sourceFile(const QString& sourceFolder)
 BackupResult DatabaseBackup::run(const QString& sourceFolder, const QString& target,
                                  const QString& persianDate)
 {
-    const QString folder = datedFolder(target, persianDate);
-    // One level only, as asked; an existing folder or a missing parent is not an error here.
-    QDir().mkdir(folder);
+    const QString chosen = target.trimmed();
+    if (!chosen.isEmpty() && !QFileInfo(QDir::fromNativeSeparators(chosen)).isDir()) {
+        // An unplugged stick: make nothing where its folder would be.
+        BackupResult r;
+        r.targetFile = QFileInfo(targetFile(target, persianDate)).absoluteFilePath();
+        r.error = QStringLiteral("the chosen folder %1 is not there").arg(chosen);
+        return r;
+    }
+    // One level only; an existing folder is not an error here.
+    QDir().mkdir(datedFolder(target, persianDate));
     return copyDatabase(sourceFile(sourceFolder), targetFile(target, persianDate));
 }
 
@@ -161,6 +185,7 @@ BackupResult DatabaseBackup::copyDatabase(const QString& source, const QString& 
         r.error = QStringLiteral("the target is the database itself");
         return r;
     }
+    removeLeftovers(targetFolder, targetInfo.fileName());
 
     QTemporaryFile partial(targetFolder + QLatin1Char('/') + targetInfo.fileName() +
                            QStringLiteral(".XXXXXX.partial"));

@@ -20,24 +20,27 @@ public:
     // "kavosin.db"
     static QString fileName();
 
-    // The dated folder: `target` trimmed followed directly by YY, MM and DD of the Persian
-    // date "YY/MM/DD" (no separator is added: "/backup" gives "/backup901011", "/backup/"
-    // gives a dated folder inside "/backup"). An empty target gives a relative name.
+    // The dated folder YYMMDD (of the Persian date "YY/MM/DD") inside `target` trimmed:
+    // "/media/usb" and "/media/usb/" both give "/media/usb/901011", so the copy lands on the
+    // device the user chose. An empty target gives a relative name (the current folder).
     static QString datedFolder(const QString& target, const QString& persianDate);
     // The copy: the dated folder, then the database's file name.
     static QString targetFile(const QString& target, const QString& persianDate);
     // The live database in `sourceFolder` (trimmed).
     static QString sourceFile(const QString& sourceFolder);
 
-    // Makes the dated folder (one level; a failure there is ignored, the copy then reports
-    // it) and copies the database of `sourceFolder` into it, replacing an earlier copy of
-    // the same day only once the new one is complete.
+    // Makes the dated folder inside the chosen one (one level: a chosen folder that is not
+    // there, an unplugged stick, gets nothing made in its place; a failure here is ignored,
+    // the copy then reports it) and copies the database of `sourceFolder` into it, replacing
+    // an earlier copy of the same day only once the new one is complete.
     static BackupResult run(const QString& sourceFolder, const QString& target,
                             const QString& persianDate);
 
     // A consistent copy of the SQLite file `source` written to `target`: written under a
     // temporary name in the target's folder, checked, then renamed over `target`. On any
     // failure `target` is left as it was. Refuses a target that is the source itself.
+    // Temporary files of an earlier copy to the same name that was killed half-way are
+    // removed first.
     static BackupResult copyDatabase(const QString& source, const QString& target);
 };
 

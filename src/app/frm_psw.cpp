@@ -61,7 +61,7 @@ void frm_psw::Command2_Click()
         if (accepted)
             clinic = LoginCheck::clinicName(c);
     } catch (const std::exception& e) {
-        platform::Messages::ok(QString::fromUtf8(kDatabaseError).arg(QString::fromUtf8(e.what())),
+        platform::Messages::ok(QString::fromUtf8(kDatabaseError).arg(clinic::failureText(e, "frm_psw")),
                                {}, platform::Messages::Icon::Critical);
         return;
     }

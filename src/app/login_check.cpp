@@ -8,12 +8,14 @@ namespace LoginCheck {
 bool checkAccount(clinic::Connection& c, const QString& user, const QString& password)
 {
     clinic::Recordset rs(c, QStringLiteral("users"));
+    bool hashChecked = false;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         if (rs.isNull(QStringLiteral("u_name")) || rs.isNull(QStringLiteral("u_password")))
             continue;
         if (rs.text(QStringLiteral("u_name")) != user)
             continue;
         const QString stored = rs.text(QStringLiteral("u_password"));
+        hashChecked = hashChecked || clinic::isPasswordHash(stored);
         if (!clinic::verifyPassword(stored, password))
             continue;
         if (!clinic::isPasswordHash(stored)) {
@@ -23,6 +25,10 @@ bool checkAccount(clinic::Connection& c, const QString& user, const QString& pas
         }
         return true;
     }
+    // An unknown name (or one whose password is still clear text) costs a hash check too,
+    // so the answer's time tells nothing about which names exist.
+    if (!hashChecked)
+        clinic::verifyAgainstNoAccount(password);
     return false;
 }
 

@@ -1,5 +1,6 @@
-// Start-up: the Persian look, the data folder, the database file made ready (created on the
-// first start, upgraded when older, refused when newer or not ours), then the login.
+// Start-up: the Persian look, the data folder locked for this program, the database file made
+// ready (created on the first start, upgraded when older, refused when newer, damaged,
+// incomplete, read-only or not ours), then the login.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -7,16 +8,9 @@
 #include <QStandardPaths>
 
 #include "app/frm_psw.h"
-#include "common/database.h"
-#include "common/database_file.h"
+#include "app/startup.h"
 #include "platform/forms.h"
 #include "platform/look.h"
-#include "platform/messages.h"
-
-namespace {
-// Shown when the data folder cannot be made.
-const char kNoFolder[] = "پوشه اطلاعات ساخته نشد:\n%1";
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,29 +38,12 @@ int main(int argc, char** argv)
         folder = qEnvironmentVariable("CLINIC_DATA_DIR");
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    folder = QDir(folder).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        platform::Messages::ok(QString::fromUtf8(kNoFolder).arg(QDir::toNativeSeparators(folder)), {},
-                               platform::Messages::Icon::Critical);
-        return 1;
-    }
-    clinic::DataFolder::set(folder);
 
-    QString message;
-    const clinic::AdminOptions admin{parser.value(userOption), parser.value(passwordOption)};
-    switch (clinic::prepareDatabase(clinic::DataFolder::databaseFile(), &message, admin)) {
-    case clinic::OpenResult::Ok:
-        break;
-    case clinic::OpenResult::Created:
-        qInfo("%s", qPrintable(message));
-        break;
-    case clinic::OpenResult::NewerVersion:
-    case clinic::OpenResult::NotADatabase:
-    case clinic::OpenResult::CannotOpen:
-        qCritical("%s", qPrintable(message));
-        platform::Messages::ok(message, {}, platform::Messages::Icon::Critical);
+    // Held until the program ends; released by the system if it dies.
+    const auto lock = Startup::prepare(
+        {QDir(folder).absolutePath(), {parser.value(userOption), parser.value(passwordOption)}});
+    if (!lock)
         return 1;
-    }
 
     platform::Forms::show<frm_psw>();
     const int rc = app.exec();

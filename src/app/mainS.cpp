@@ -104,7 +104,7 @@ void mainS::Form_Load()
         drawLimit = m_db->scalar(QStringLiteral("SELECT max(recno) FROM sokhanan")).toInt();
     } catch (const std::exception& e) {
         m_sentences.reset();
-        platform::Messages::ok(QString::fromUtf8(kSentencesError).arg(QString::fromUtf8(e.what())),
+        platform::Messages::ok(QString::fromUtf8(kSentencesError).arg(clinic::failureText(e, "mainS")),
                                {}, platform::Messages::Icon::Warning);
     }
     Timer1->start();

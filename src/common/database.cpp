@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <sqlite3.h>
+
 #include "text_services.h"
 #include "platform/report_control.h"
 
@@ -22,9 +24,48 @@ QString errorText(const QSqlQuery& q, const QString& sql)
     return QStringLiteral("%1 [%2]").arg(q.lastError().text(), sql);
 }
 
+// SQLite's primary result code of a failed step (the driver gives it as text).
+int engineCode(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : 0;
+}
+
+DbError queryError(const QSqlQuery& q, const QString& sql)
+{
+    return DbError(errorText(q, sql), engineCode(q.lastError()));
+}
+
 // Rows are fetched this many at a time when a recordset is walked.
 constexpr int PageSize = 200;
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+QString failureText(const std::exception& e, const char* procedure)
+{
+    qWarning("%s: %s", procedure ? procedure : "database", e.what());
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    switch (db ? db->code() : 0) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("اطلاعات ذخيره نشد: برنامه اجازه نوشتن در فايل اطلاعات را ندارد.");
+    case SQLITE_FULL:
+        return QStringLiteral("اطلاعات ذخيره نشد: جاي خالي ديسک تمام شده است.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("فايل اطلاعات در دست کار ديگري است؛ چند لحظه بعد دوباره امتحان کنيد.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("فايل اطلاعات آسيب ديده است؛ لطفا آخرين نسخه پشتيبان را به جاي آن بگذاريد.");
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("فايل اطلاعات خوانده يا نوشته نشد؛ ديسک يا پوشه اطلاعات را بررسي کنيد.");
+    default:
+        return QStringLiteral("کار با فايل اطلاعات انجام نشد.");
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 namespace DataFolder {
@@ -57,7 +98,8 @@ Connection::Connection(const QString& file) : m_file(file)
     m_db.setDatabaseName(file);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_db.open())
-        throw DbError(QStringLiteral("cannot open %1: %2").arg(file, m_db.lastError().text()));
+        throw DbError(QStringLiteral("cannot open %1: %2").arg(file, m_db.lastError().text()),
+                      engineCode(m_db.lastError()));
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -75,11 +117,11 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(errorText(q, sql));
+        throw queryError(q, sql);
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw DbError(errorText(q, sql));
+        throw queryError(q, sql);
     return q;
 }
 
@@ -220,7 +262,7 @@ QSqlQuery& Recordset::statement(const QString& sql) const
         QSqlQuery q(const_cast<Connection&>(m_conn).db());
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw DbError(errorText(q, sql));
+            throw queryError(q, sql);
         it = m_statements.insert(sql, q);
     }
     return it.value();
@@ -233,7 +275,7 @@ void runPrepared(QSqlQuery& q, const QVariantList& params)
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
     if (!q.exec())
-        throw DbError(errorText(q, q.lastQuery()));
+        throw queryError(q, q.lastQuery());
 }
 }  // namespace
 
@@ -482,7 +524,8 @@ void Recordset::remove()
 Transaction::Transaction(Connection& connection) : m_conn(connection)
 {
     if (!m_conn.db().transaction())
-        throw DbError(QStringLiteral("cannot begin a transaction"));
+        throw DbError(QStringLiteral("cannot begin a transaction: %1").arg(m_conn.db().lastError().text()),
+                      engineCode(m_conn.db().lastError()));
 }
 
 Transaction::~Transaction()
@@ -494,7 +537,8 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!m_conn.db().commit())
-        throw DbError(QStringLiteral("commit failed: %1").arg(m_conn.db().lastError().text()));
+        throw DbError(QStringLiteral("commit failed: %1").arg(m_conn.db().lastError().text()),
+                      engineCode(m_conn.db().lastError()));
     m_done = true;
 }
 

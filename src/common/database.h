@@ -16,9 +16,21 @@ namespace clinic {
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    // `code`: SQLite's primary result code (SQLITE_READONLY, SQLITE_FULL, ...), 0 when the
+    // failure is not the engine's.
+    explicit DbError(const QString& message, int code = 0)
+        : std::runtime_error(message.toStdString()), m_code(code) {}
     QString message() const { return QString::fromStdString(what()); }
+    int code() const { return m_code; }
+
+private:
+    int m_code = 0;
 };
+
+// What a window shows for a failure: Persian words for its kind (the file cannot be written,
+// the disk is full, the file is busy, the file is damaged, or a general failure), never the
+// engine's English, which goes to the log (`procedure` names the step there).
+QString failureText(const std::exception& e, const char* procedure = nullptr);
 
 // Where the clinic's data lives. Default: the user's application data folder; the
 // --data option or CLINIC_DATA_DIR points it elsewhere, and tests use temporary folders.

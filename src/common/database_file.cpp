@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,24 @@ const char kCannotOpen[] = "فايل اطلاعات %1 باز نشد:\n%2";
 const char kCannotCreate[] = "فايل اطلاعات %1 ساخته نشد:\n%2";
 const char kUpgradeFailed[] =
     "ارتقاي فايل اطلاعات %1 انجام نشد و فايل بدون تغيير ماند:\n%2";
+const char kDamaged[] =
+    "فايل اطلاعات %1 آسيب ديده است و تا آخر خوانده نمي شود. برنامه آن را باز نمي کند و به آن "
+    "دست نزد.\nلطفا آخرين نسخه پشتيبان را به جاي آن بگذاريد.";
+const char kIncomplete[] =
+    "فايل اطلاعات %1 کامل نيست و برنامه آن را باز نمي کند. اين جدول ها در آن نيست:\n%2\n"
+    "لطفا آخرين نسخه پشتيبان را به جاي آن بگذاريد.";
+const char kFolderReadOnly[] =
+    "برنامه بايد در پوشه اطلاعات بنويسد، اما اجازه نوشتن در آن را ندارد:\n%1\n"
+    "اجازه نوشتن در اين پوشه را بدهيد يا پوشه ديگري را با گزينه --data نام ببريد.";
+const char kFileReadOnly[] =
+    "برنامه بايد در فايل اطلاعات بنويسد، اما فايل فقط خواندني است:\n%1\n"
+    "اجازه نوشتن در اين فايل را بدهيد.";
+const char kSetAside[] =
+    "اين فايل ها کنار فايل اطلاعات مانده بود و به آن تعلق نداشت؛ با نام تازه کنار گذاشته شد و "
+    "به فايل اطلاعات دست زده نشد:\n%1";
+const char kCannotSetAside[] =
+    "فايل %1 کنار فايل اطلاعات مانده است و به آن تعلق ندارد، اما کنار گذاشته نشد. برنامه فايل "
+    "اطلاعات را باز نمي کند تا آسيب نبيند.";
 
 QString tr8(const char* s) { return QString::fromUtf8(s); }
 QString native(const QString& file) { return QDir::toNativeSeparators(file); }
@@ -39,33 +58,154 @@ void say(QString* message, const QString& text)
         *message = text;
 }
 
+const QStringList& sideSuffixes()
+{
+    static const QStringList suffixes{QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                      QStringLiteral("-journal")};
+    return suffixes;
+}
+
+quint32 bigEndian(const QByteArray& bytes, int at, int size)
+{
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i)
+        v = (v << 8) | quint8(bytes.at(at + i));
+    return v;
+}
+
+// The first 100 bytes of the file, as SQLite lays them out.
+struct Header {
+    bool sqlite = false;     // the magic text is there
+    bool zeroed = false;     // the first page is wiped but later pages look like SQLite's
+    int pageSize = 0;
+    int writeVersion = 0;    // 1 rollback journal, 2 write-ahead log
+    quint32 freePages = 0;   // pages on the free list
+};
+
+Header readHeader(const QString& file, qint64 size)
+{
+    Header h;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return h;
+    const QByteArray bytes = f.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (bytes.size() == 100 && bytes.startsWith(magic)) {
+        h.sqlite = true;
+        const quint32 page = bigEndian(bytes, 16, 2);
+        h.pageSize = page == 1 ? 65536 : int(page);
+        h.writeVersion = quint8(bytes.at(18));
+        h.freePages = bigEndian(bytes, 36, 4);
+        return h;
+    }
+    // A wiped first page: all zeros, and the next page begins as a b-tree page does.
+    if (bytes.size() == 100 && bytes.count('\0') == 100) {
+        for (int page = 512; page <= 65536; page *= 2) {
+            if (size % page != 0 || size < 2 * qint64(page) || !f.seek(page))
+                continue;
+            const QByteArray first = f.read(1);
+            if (first.size() == 1 && QByteArray("\x02\x05\x0a\x0d", 4).contains(first.at(0))) {
+                h.zeroed = true;
+                break;
+            }
+        }
+    }
+    return h;
+}
+
+// The last page of a file with no free pages belongs to a table or index and is never all
+// zeros; a wiped one is the damage a cut-off write leaves at the end.
+bool lastPageWiped(const QString& file, qint64 size, const Header& h)
+{
+    if (h.freePages != 0 || h.pageSize <= 0 || size < h.pageSize || size % h.pageSize != 0)
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(size - h.pageSize))
+        return false;
+    const QByteArray page = f.read(h.pageSize);
+    return page.size() == h.pageSize && page.count('\0') == h.pageSize;
+}
+
+// Page size written in a write-ahead log's header (0 when unreadable).
+int walPageSize(const QString& wal)
+{
+    QFile f(wal);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = f.read(32);
+    return bytes.size() == 32 ? int(bigEndian(bytes, 8, 4)) : 0;
+}
+
+// Renames the named side files of `file` aside with the date and time. False (and `failed`)
+// when one of them stays.
+bool setSideFilesAside(const QString& file, const QStringList& suffixes, QStringList* moved,
+                       QString* failed)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (const QString& suffix : suffixes) {
+        const QString side = file + suffix;
+        if (!QFileInfo::exists(side))
+            continue;
+        QString aside = side + QStringLiteral(".stale-") + stamp;
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = side + QStringLiteral(".stale-%1-%2").arg(stamp).arg(n);
+        if (!QFile::rename(side, aside)) {
+            qWarning("cannot set %s aside", qPrintable(side));
+            *failed = side;
+            return false;
+        }
+        qWarning("set aside %s as %s: it belongs to no database file", qPrintable(side),
+                 qPrintable(aside));
+        if (moved)
+            moved->append(aside);
+    }
+    return true;
+}
+
+// Temporary files of a first start that was killed while it built the file.
+void removeLeftovers(const QString& file)
+{
+    const QFileInfo info(file);
+    QDir folder = info.absoluteDir();
+    const QString base = info.fileName() + QStringLiteral(".??????.new");
+    for (const QString& name :
+         folder.entryList({base, base + QStringLiteral("-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (QFile::remove(folder.filePath(name)))
+            qInfo("removed %s, left by a start that did not finish", qPrintable(folder.filePath(name)));
+    }
+}
+
+bool folderIsWritable(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kavosin.XXXXXX.probe")));
+    return probe.open();
+}
+
 // What a read-only look at an existing file found.
 struct Inspection {
-    enum Kind { Database, NotDatabase, Unreadable } kind = Unreadable;
+    enum Kind { Database, NotDatabase, Damaged, Unreadable } kind = Unreadable;
     int version = 0;
     int tables = 0;
+    QStringList missing;  // tables (or table.column) of the file's version that are not there
     QString error;
 };
 
-Inspection inspect(const QString& file)
+// The tables a file of `version` holds: those of version 1 and those the steps below it add.
+QList<TableDef> tablesOfVersion(int version)
+{
+    QList<TableDef> all = fileTables();
+    for (const UpgradeStep& s : upgradeSteps())
+        if (s.from < version)
+            all.append(s.tables);
+    return all;
+}
+
+Inspection inspect(const QString& file, qint64 size, const Header& header)
 {
     Inspection result;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        result.error = f.errorString();
-        return result;
-    }
-    const QByteArray header = f.read(100);
-    f.close();
-    static const QByteArray magic("SQLite format 3\0", 16);
-    if (header.size() < 100 || !header.startsWith(magic)) {
-        result.kind = Inspection::NotDatabase;
-        return result;
-    }
-
     // With no pending write-ahead log the file alone is the whole database: read it as
-    // immutable, which takes no locks and makes no side files. Otherwise another instance
-    // has it open and its side files exist already; an ordinary read-only look sees them.
+    // immutable, which takes no locks and makes no side files. Otherwise (a program that
+    // stopped without closing, or another connection open) an ordinary read-only look sees it.
     const QFileInfo wal(file + QStringLiteral("-wal"));
     const bool pendingLog = wal.exists() && wal.size() > 0;
     QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded();
@@ -74,39 +214,108 @@ Inspection inspect(const QString& file)
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     auto fail = [&](int code) {
-        result.kind = (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) ? Inspection::NotDatabase
-                                                                       : Inspection::Unreadable;
+        switch (code & 0xff) {
+        case SQLITE_NOTADB:
+            result.kind = Inspection::NotDatabase;
+            break;
+        case SQLITE_CORRUPT:
+            result.kind = Inspection::Damaged;
+            break;
+        default:
+            result.kind = Inspection::Unreadable;
+        }
         result.error = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
     };
-    auto readInt = [&](const char* sql, int* out) {
+    auto readInt = [&](const QByteArray& sql, qint64* out) {
         sqlite3_stmt* st = nullptr;
-        int r = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        int r = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
         if (r == SQLITE_OK) {
             r = sqlite3_step(st);
             if (r == SQLITE_ROW) {
-                *out = sqlite3_column_int(st, 0);
+                if (out)
+                    *out = sqlite3_column_int64(st, 0);
+                r = SQLITE_OK;
+            } else if (r == SQLITE_DONE) {
                 r = SQLITE_OK;
             }
         }
         sqlite3_finalize(st);
         return r;
     };
+    qint64 version = 0, tables = 0, pages = 0;
     if (rc == SQLITE_OK)
-        rc = readInt("PRAGMA user_version", &result.version);
+        rc = readInt("PRAGMA user_version", &version);
     if (rc == SQLITE_OK)
-        rc = readInt("SELECT count(*) FROM sqlite_master WHERE type = 'table'", &result.tables);
+        rc = readInt("SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables);
     if (rc == SQLITE_OK)
-        result.kind = Inspection::Database;
-    else
+        rc = readInt("PRAGMA page_count", &pages);
+    if (rc != SQLITE_OK) {
         fail(rc);
+        sqlite3_close(db);
+        return result;
+    }
+    result.version = int(version);
+    result.tables = int(tables);
+    result.kind = Inspection::Database;
+
+    // Cut short: the file must hold every page its header counts. (With a pending log the
+    // later pages may still be in the log; the reads below find the ones that are missing.)
+    if (size % header.pageSize != 0 || (!pendingLog && pages * header.pageSize > size)) {
+        result.kind = Inspection::Damaged;
+        result.error = QStringLiteral("%1 bytes, %2 pages of %3 bytes").arg(size).arg(pages).arg(header.pageSize);
+        sqlite3_close(db);
+        return result;
+    }
+    if (version < 1 || version > SchemaVersion) {
+        sqlite3_close(db);
+        return result;  // not ours, or newer: the caller decides without reading further
+    }
+
+    // Every table of the file's version and its columns; the first and the last row of each,
+    // which walks its root and both edges: a cut or wiped page there shows at once.
+    for (const TableDef& t : tablesOfVersion(int(version))) {
+        QStringList present;
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?)", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray name = t.name.toUtf8();
+            sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK)
+            break;
+        if (present.isEmpty()) {
+            result.missing << t.name;
+            continue;
+        }
+        for (const QString& column : t.columnNames())
+            if (!present.contains(column, Qt::CaseInsensitive))
+                result.missing << t.name + QLatin1Char('.') + column;
+        // Table names come from our own list, never from the file or the user.
+        const QByteArray quoted = '"' + t.name.toUtf8() + '"';
+        rc = readInt("SELECT rowid FROM " + quoted + " ORDER BY rowid LIMIT 1", nullptr);
+        if (rc == SQLITE_OK)
+            rc = readInt("SELECT rowid FROM " + quoted + " ORDER BY rowid DESC LIMIT 1", nullptr);
+        if (rc != SQLITE_OK)
+            break;
+    }
+    if (rc != SQLITE_OK) {
+        fail(rc);
+        // Anything SQLite cannot read past the header here is damage, not another program.
+        if (result.kind == Inspection::NotDatabase || (rc & 0xff) == SQLITE_IOERR)
+            result.kind = Inspection::Damaged;
+    }
     sqlite3_close(db);
     return result;
 }
 
 void removeFileAndSideFiles(const QString& file)
 {
-    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
-                                  QStringLiteral("-shm")})
+    QFile::remove(file);
+    for (const QString& suffix : sideSuffixes())
         QFile::remove(file + suffix);
 }
 
@@ -117,13 +326,25 @@ void writeFirstAccount(Connection& c, const AdminAccount& account)
 }
 
 // Builds the whole file under a temporary name beside `file` and renames it into place only
-// when it is complete, so a half-made file never stands under the real name.
-OpenResult createNew(const QString& file, QString* message, const AdminOptions& admin)
+// when it is complete, so a half-made file never stands under the real name. Side files of
+// whatever stood there before are renamed aside first: SQLite would merge them into the new
+// file.
+OpenResult createNew(const QString& file, QString* message, const AdminOptions& admin,
+                     QStringList* setAside)
 {
     const QFileInfo target(file);
     const QString folder = target.absolutePath();
     if (!QDir().mkpath(folder)) {
         say(message, tr8(kCannotCreate).arg(native(file), native(folder)));
+        return OpenResult::CannotOpen;
+    }
+    if (!folderIsWritable(folder)) {
+        say(message, tr8(kFolderReadOnly).arg(native(folder)));
+        return OpenResult::ReadOnly;
+    }
+    QString failed;
+    if (!setSideFilesAside(file, sideSuffixes(), setAside, &failed)) {
+        say(message, tr8(kCannotSetAside).arg(native(failed)));
         return OpenResult::CannotOpen;
     }
     QString temp;
@@ -180,6 +401,18 @@ OpenResult upgrade(const QString& file, QString* message)
 
 }  // namespace
 
+QString folderReadOnlyMessage(const QString& folder) { return tr8(kFolderReadOnly).arg(native(folder)); }
+
+QString setAsideNotice(const QStringList& setAside)
+{
+    if (setAside.isEmpty())
+        return {};
+    QStringList names;
+    for (const QString& f : setAside)
+        names << native(f);
+    return tr8(kSetAside).arg(names.join(QLatin1Char('\n')));
+}
+
 AdminAccount adminAccount(const AdminOptions& options)
 {
     AdminAccount account{QStringLiteral("admin"), QStringLiteral("admin")};
@@ -196,7 +429,8 @@ AdminAccount adminAccount(const AdminOptions& options)
     return account;
 }
 
-OpenResult prepareDatabase(const QString& file, QString* message, const AdminOptions& admin)
+OpenResult prepareDatabase(const QString& file, QString* message, const AdminOptions& admin,
+                           QStringList* setAside)
 {
     if (message)
         message->clear();
@@ -205,11 +439,59 @@ OpenResult prepareDatabase(const QString& file, QString* message, const AdminOpt
         say(message, tr8(kCannotOpen).arg(native(file), QStringLiteral("not a file")));
         return OpenResult::CannotOpen;
     }
+    const QString folder = info.absolutePath();
+    if (QFileInfo(folder).isDir()) {
+        if (!folderIsWritable(folder)) {
+            say(message, tr8(kFolderReadOnly).arg(native(folder)));
+            return OpenResult::ReadOnly;
+        }
+        removeLeftovers(file);
+    }
     // A missing file, or an empty one (which holds nothing to lose), is made anew.
     if (!info.exists() || info.size() == 0)
-        return createNew(file, message, admin);
+        return createNew(file, message, admin, setAside);
 
-    const Inspection found = inspect(file);
+    {
+        QFile probe(file);
+        if (!probe.open(QIODevice::ReadWrite)) {
+            say(message, tr8(kFileReadOnly).arg(native(file)));
+            return OpenResult::ReadOnly;
+        }
+    }
+    const Header header = readHeader(file, info.size());
+    if (header.zeroed) {
+        qWarning("%s is damaged: its first page is wiped", qPrintable(file));
+        say(message, tr8(kDamaged).arg(native(file)));
+        return OpenResult::Damaged;
+    }
+    if (!header.sqlite) {
+        say(message, tr8(kNotOurs).arg(native(file)));
+        return OpenResult::NotADatabase;
+    }
+    // Side files that cannot belong to this file: a write-ahead log beside a file in
+    // rollback-journal form (our backups are in that form, so a restored copy is one), a log
+    // of another page size, a rollback journal beside a file in write-ahead form.
+    QStringList stale;
+    const QString log = file + QStringLiteral("-wal");
+    if (QFileInfo::exists(log) &&
+        (header.writeVersion == 1 ||
+         (QFileInfo(log).size() >= 32 && walPageSize(log) != header.pageSize)))
+        stale << QStringLiteral("-wal") << QStringLiteral("-shm");
+    if (header.writeVersion == 2 && QFileInfo::exists(file + QStringLiteral("-journal")))
+        stale << QStringLiteral("-journal");
+    QString failed;
+    if (!setSideFilesAside(file, stale, setAside, &failed)) {
+        say(message, tr8(kCannotSetAside).arg(native(failed)));
+        return OpenResult::CannotOpen;
+    }
+
+    const QFileInfo wal(file + QStringLiteral("-wal"));
+    if (!(wal.exists() && wal.size() > 0) && lastPageWiped(file, info.size(), header)) {
+        qWarning("%s is damaged: its last page is wiped", qPrintable(file));
+        say(message, tr8(kDamaged).arg(native(file)));
+        return OpenResult::Damaged;
+    }
+    const Inspection found = inspect(file, info.size(), header);
     switch (found.kind) {
     case Inspection::Unreadable:
         say(message, tr8(kCannotOpen).arg(native(file), found.error));
@@ -217,6 +499,10 @@ OpenResult prepareDatabase(const QString& file, QString* message, const AdminOpt
     case Inspection::NotDatabase:
         say(message, tr8(kNotOurs).arg(native(file)));
         return OpenResult::NotADatabase;
+    case Inspection::Damaged:
+        qWarning("%s is damaged: %s", qPrintable(file), qPrintable(found.error));
+        say(message, tr8(kDamaged).arg(native(file)));
+        return OpenResult::Damaged;
     case Inspection::Database:
         break;
     }
@@ -228,9 +514,13 @@ OpenResult prepareDatabase(const QString& file, QString* message, const AdminOpt
         // Every file of ours carries its version; an empty SQLite file is made anew, any
         // other database belongs to some other program and is left alone.
         if (found.tables == 0)
-            return createNew(file, message, admin);
+            return createNew(file, message, admin, setAside);
         say(message, tr8(kNotOurs).arg(native(file)));
         return OpenResult::NotADatabase;
+    }
+    if (!found.missing.isEmpty()) {
+        say(message, tr8(kIncomplete).arg(native(file), found.missing.join(QStringLiteral("، "))));
+        return OpenResult::Incomplete;
     }
     if (found.version < SchemaVersion)
         return upgrade(file, message);

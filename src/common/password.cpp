@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <QByteArray>
+#include <atomic>
 #include <stdexcept>
 
 namespace clinic {
@@ -17,6 +18,21 @@ void ensureSodium()
 }
 
 const char kPrefix[] = "$argon2id$";
+
+// A hash of a text no account holds, made with the cost hashPassword uses.
+const char kNoAccountHash[] =
+    "$argon2id$v=19$m=65536,t=2,p=1$UCjqv2yUK9g9vHK1/+/oqQ$g2AnNyLrmsBIAViXbvxoeNJZP2QSFPfWXyw0C4761CU";
+
+std::atomic<quint64> g_verifications{0};
+
+bool verifyHash(const QByteArray& hash, const QString& typed)
+{
+    ensureSodium();
+    ++g_verifications;
+    const QByteArray utf8 = typed.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
+                                    static_cast<unsigned long long>(utf8.size())) == 0;
+}
 }  // namespace
 
 QString hashPassword(const QString& password)
@@ -41,11 +57,17 @@ bool verifyPassword(const QString& stored, const QString& typed)
         return false;
     if (!isPasswordHash(stored))
         return stored == typed;
-    ensureSodium();
-    const QByteArray hash = stored.toLatin1();  // NUL-terminated
-    const QByteArray utf8 = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
-                                    static_cast<unsigned long long>(utf8.size())) == 0;
+    return verifyHash(stored.toLatin1(), typed);  // NUL-terminated
 }
+
+bool verifyAgainstNoAccount(const QString& typed)
+{
+    verifyHash(QByteArray(kNoAccountHash), typed);
+    return false;
+}
+
+QString noAccountHash() { return QString::fromLatin1(kNoAccountHash); }
+
+quint64 hashVerifications() { return g_verifications.load(); }
 
 }  // namespace clinic

@@ -19,4 +19,14 @@ bool isPasswordHash(const QString& stored);
 // A Null stored value (a null QString, as Recordset::text gives for Null) never matches.
 bool verifyPassword(const QString& stored, const QString& typed);
 
+// Runs the same Argon2id verification as a stored hash would, on a fixed hash of the same
+// cost that belongs to no account, and answers false. The login runs it when no account's
+// hash was checked, so an unknown user name takes as long as a wrong password.
+bool verifyAgainstNoAccount(const QString& typed);
+QString noAccountHash();
+
+// How many Argon2id verifications this process has run (the login's work, seen by tests
+// without timing it).
+quint64 hashVerifications();
+
 }  // namespace clinic

@@ -1,7 +1,8 @@
 #pragma once
 // The registry windows run each handler through guarded(): a database failure becomes an
-// OK message naming the step (the step's name followed by "خطا در ", then the engine's
-// words), nothing half-done is kept, and the window stays usable.
+// OK message naming the step (the step's name followed by "خطا در ", then what went wrong in
+// Persian; the engine's own words go to the log), nothing half-done is kept, and the window
+// stays usable.
 
 #include <QString>
 #include <exception>
@@ -50,10 +51,8 @@ void guarded(const char* procedure, Step&& step)
 {
     try {
         step();
-    } catch (const clinic::DbError& e) {
-        reportFailure(QLatin1String(procedure), e.message());
     } catch (const std::exception& e) {
-        reportFailure(QLatin1String(procedure), QString::fromLocal8Bit(e.what()));
+        reportFailure(QLatin1String(procedure), clinic::failureText(e, procedure));
     }
 }
 

@@ -52,6 +52,9 @@ private slots:
     void emptyTargetIsRelativeToCurrentFolder();
     void missingSourceFails();
     void missingParentFails();
+    void landsInsideTheChosenDevice();
+    void unpluggedDeviceMakesNothing();
+    void leftoversOfAKilledCopyAreRemoved();
     void failureLeavesEarlierCopyIntact();
     void refusesToOverwriteTheLiveFile();
     void copyWhileOthersWriteIsConsistent();
@@ -65,13 +68,14 @@ void TestBackup::names_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("file");
 
-    QTest::newRow("no separator before the date")
-        << "/media/usb/backup" << "90/10/11" << "/media/usb/backup901011"
-        << "/media/usb/backup901011/kavosin.db";
+    QTest::newRow("dated folder inside the chosen one")
+        << "/media/usb/backup" << "90/10/11" << "/media/usb/backup/901011"
+        << "/media/usb/backup/901011/kavosin.db";
     QTest::newRow("trailing separator: folder inside")
         << "/media/usb/" << "90/10/11" << "/media/usb/901011" << "/media/usb/901011/kavosin.db";
+    QTest::newRow("root of a drive") << "/" << "90/10/11" << "/901011" << "/901011/kavosin.db";
     QTest::newRow("blanks around the target are trimmed")
-        << "  /mnt/b  " << "03/01/09" << "/mnt/b030109" << "/mnt/b030109/kavosin.db";
+        << "  /mnt/b  " << "03/01/09" << "/mnt/b/030109" << "/mnt/b/030109/kavosin.db";
     QTest::newRow("empty target: relative name")
         << "" << "99/12/29" << "991229" << "991229/kavosin.db";
 }
@@ -93,14 +97,15 @@ void TestBackup::copiesIntoDatedFolder()
     TestDatabase db;
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("backup"));
+    QVERIFY(QDir(out.path()).mkdir(QStringLiteral("backup")));
 
     const auto r = DatabaseBackup::run(db.folder(), target, QStringLiteral("90/10/11"));
 
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(r.targetFile, out.filePath(QStringLiteral("backup901011/kavosin.db")));
+    QCOMPARE(r.targetFile, out.filePath(QStringLiteral("backup/901011/kavosin.db")));
     QVERIFY(QFileInfo(r.targetFile).isFile());
     // Nothing but the copy is left in the folder: no temporary file, no journal.
-    QCOMPARE(QDir(out.filePath(QStringLiteral("backup901011"))).entryList(QDir::Files),
+    QCOMPARE(QDir(out.filePath(QStringLiteral("backup/901011"))).entryList(QDir::Files),
              QStringList{QStringLiteral("kavosin.db")});
     Copy copy(r.targetFile);
     QCOMPARE(copy.integrity(), QStringLiteral("ok"));
@@ -131,9 +136,10 @@ void TestBackup::persianFolderNames()
     TestDatabase db;
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("پشتيبان مطب"));
+    QVERIFY(QDir(out.path()).mkdir(QStringLiteral("پشتيبان مطب")));
     const auto r = DatabaseBackup::run(db.folder(), target, QStringLiteral("03/01/09"));
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(r.targetFile, target + QStringLiteral("030109/kavosin.db"));
+    QCOMPARE(r.targetFile, target + QStringLiteral("/030109/kavosin.db"));
     QVERIFY(QFileInfo(r.targetFile).isFile());
     QCOMPARE(Copy(r.targetFile).integrity(), QStringLiteral("ok"));
 }
@@ -155,14 +161,14 @@ void TestBackup::missingSourceFails()
 {
     QTemporaryDir empty;
     QTemporaryDir out;
-    const QString target = out.filePath(QStringLiteral("b"));
+    const QString target = out.path();
 
     const auto r = DatabaseBackup::run(empty.path(), target, QStringLiteral("90/10/11"));
 
     QVERIFY(!r.ok);
     // The folder made for it stays; no database is conjured up at either end.
-    QVERIFY(QFileInfo(out.filePath(QStringLiteral("b901011"))).isDir());
-    QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("b901011/kavosin.db"))));
+    QVERIFY(QFileInfo(out.filePath(QStringLiteral("901011"))).isDir());
+    QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("901011/kavosin.db"))));
     QVERIFY(!QFileInfo::exists(empty.filePath(QStringLiteral("kavosin.db"))));
 }
 
@@ -176,11 +182,65 @@ void TestBackup::missingParentFails()
     QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("no"))));
 }
 
+void TestBackup::landsInsideTheChosenDevice()
+{
+    // A stick mounted at <out>/usb: the copy goes onto it, nothing beside it.
+    TestDatabase db;
+    QTemporaryDir out;
+    QVERIFY(QDir(out.path()).mkdir(QStringLiteral("usb")));
+    const QString mount = out.filePath(QStringLiteral("usb"));
+
+    const auto r = DatabaseBackup::run(db.folder(), mount, QStringLiteral("90/10/11"));
+
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.targetFile, mount + QStringLiteral("/901011/kavosin.db"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("usb")});
+    QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("901011")});
+    QCOMPARE(Copy(r.targetFile).integrity(), QStringLiteral("ok"));
+}
+
+void TestBackup::unpluggedDeviceMakesNothing()
+{
+    TestDatabase db;
+    QTemporaryDir out;
+    const QString mount = out.filePath(QStringLiteral("usb"));  // not there
+
+    const auto r = DatabaseBackup::run(db.folder(), mount, QStringLiteral("90/10/11"));
+
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestBackup::leftoversOfAKilledCopyAreRemoved()
+{
+    TestDatabase db;
+    QTemporaryDir out;
+    QVERIFY(QDir(out.path()).mkdir(QStringLiteral("901011")));
+    const QString dated = out.filePath(QStringLiteral("901011"));
+    // What a copy killed half-way leaves, and a file of the user's that only looks alike.
+    const QStringList leftovers = {QStringLiteral("kavosin.db.a1B2c3.partial"),
+                                   QStringLiteral("kavosin.db.Zz9Yy8.partial-journal")};
+    for (const QString& name : leftovers + QStringList{QStringLiteral("notes.partial")}) {
+        QFile f(QDir(dated).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("half a copy");
+    }
+
+    const auto r = DatabaseBackup::run(db.folder(), out.path(), QStringLiteral("90/10/11"));
+
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(QDir(dated).entryList(QDir::Files),
+             (QStringList{QStringLiteral("kavosin.db"), QStringLiteral("notes.partial")}));
+}
+
 void TestBackup::failureLeavesEarlierCopyIntact()
 {
     TestDatabase db;
     QTemporaryDir out;
-    const QString target = out.filePath(QStringLiteral("bk"));
+    const QString target = out.path();
     const auto first = DatabaseBackup::run(db.folder(), target, QStringLiteral("90/10/11"));
     QVERIFY(first.ok);
     const QByteArray earlier = readAll(first.targetFile);
@@ -196,7 +256,7 @@ void TestBackup::failureLeavesEarlierCopyIntact()
 
     QVERIFY(!r.ok);
     QCOMPARE(readAll(first.targetFile), earlier);
-    QCOMPARE(QDir(out.filePath(QStringLiteral("bk901011"))).entryList(QDir::Files),
+    QCOMPARE(QDir(out.filePath(QStringLiteral("901011"))).entryList(QDir::Files),
              QStringList{QStringLiteral("kavosin.db")});
 }
 
@@ -230,8 +290,7 @@ void TestBackup::copyWhileOthersWriteIsConsistent()
     QVERIFY(walk.next());
 
     QTemporaryDir out;
-    const auto r = DatabaseBackup::run(db.folder(), out.filePath(QStringLiteral("x")),
-                                       QStringLiteral("90/10/11"));
+    const auto r = DatabaseBackup::run(db.folder(), out.path(), QStringLiteral("90/10/11"));
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY(other.db().commit());
 
@@ -250,8 +309,7 @@ void TestBackup::copyIsOneSelfContainedFile()
     clinic::Connection writer(db.file());
     addColleagues(writer, QStringLiteral("n"), 5);
     QTemporaryDir out;
-    const auto r = DatabaseBackup::run(db.folder(), out.filePath(QStringLiteral("s")),
-                                       QStringLiteral("90/10/11"));
+    const auto r = DatabaseBackup::run(db.folder(), out.path(), QStringLiteral("90/10/11"));
     QVERIFY(r.ok);
 
     // Another place that receives only the one file (a memory stick) still has every row.

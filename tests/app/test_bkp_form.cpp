@@ -40,6 +40,8 @@ private slots:
     void backupInsideFolderEndingInSeparator();
     void backupTwiceSameDay();
     void wrongSourceShowsFailure();
+    void failuresShowTheOneMessage_data();
+    void failuresShowTheOneMessage();
     void backupWhileAnotherWindowWrites();
     void pickerWritesTargetAndHides();
     void pickerKeepsStateBetweenShows();
@@ -60,11 +62,13 @@ void TestBkpForm::backupIntoDatedFolder()
 {
     TestDatabase db;
     QTemporaryDir out;
+    QVERIFY(QDir(out.path()).mkdir(QStringLiteral("backup")));
     auto* w = platform::Forms::show<bkp_form>();
     w->Text2->setText(QStringLiteral("  ") + out.filePath(QStringLiteral("backup")) + QStringLiteral(" "));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
 
-    const QString copy = out.filePath(QStringLiteral("backup") + today6() + QStringLiteral("/kavosin.db"));
+    // The dated folder is made inside the chosen one.
+    const QString copy = out.filePath(QStringLiteral("backup/") + today6() + QStringLiteral("/kavosin.db"));
     QCOMPARE(platform::Messages::shown(), (QStringList{kSucceeded, QDir::toNativeSeparators(copy)}));
     QVERIFY(QFileInfo(copy).isFile());
     closeAll();
@@ -87,7 +91,7 @@ void TestBkpForm::backupTwiceSameDay()
     TestDatabase db;
     QTemporaryDir out;
     auto* w = platform::Forms::get<bkp_form>();
-    w->Text2->setText(out.filePath(QStringLiteral("b")));
+    w->Text2->setText(out.path());
     w->Command1_Click();
     {
         clinic::Connection c(db.file());
@@ -96,7 +100,7 @@ void TestBkpForm::backupTwiceSameDay()
     w->Command1_Click();
     QCOMPARE(platform::Messages::shown().size(), 4);
     QCOMPARE(platform::Messages::shown().at(2), kSucceeded);
-    clinic::Connection copy(out.filePath(QStringLiteral("b") + today6() + QStringLiteral("/kavosin.db")));
+    clinic::Connection copy(out.filePath(today6() + QStringLiteral("/kavosin.db")));
     QCOMPARE(copy.scalar(QStringLiteral("SELECT count(*) FROM hamkar")).toInt(), 1);
     closeAll();
 }
@@ -108,15 +112,53 @@ void TestBkpForm::wrongSourceShowsFailure()
     QTemporaryDir empty;
     auto* w = platform::Forms::get<bkp_form>();
     w->Text1->setText(empty.path());
-    w->Text2->setText(out.filePath(QStringLiteral("b")));
+    w->Text2->setText(out.path());
+    // Only the one message is shown; the cause goes to the log.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("backup to .* failed: no database file")));
     w->CopyMove();
     QCOMPARE(platform::Messages::shown(), QStringList{kFailed});
     // The dated folder made for it is not removed.
-    QVERIFY(QFileInfo(out.filePath(QStringLiteral("b") + today6())).isDir());
+    QVERIFY(QFileInfo(out.filePath(today6())).isDir());
 
     platform::Messages::reset();
     w->Text1->setText(db.folder());
     w->Text2->setText(out.filePath(QStringLiteral("missing/deeper/b")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("backup to .* failed: the chosen folder")));
+    w->CopyMove();
+    QCOMPARE(platform::Messages::shown(), QStringList{kFailed});
+    QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("missing"))));
+    closeAll();
+}
+
+void TestBkpForm::failuresShowTheOneMessage_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("chosen folder not there") << "unplugged";
+    QTest::newRow("chosen path is a file") << "file";
+    QTest::newRow("source is not a database") << "junk";
+}
+
+void TestBkpForm::failuresShowTheOneMessage()
+{
+    QFETCH(QString, setup);
+    TestDatabase db;
+    QTemporaryDir out;
+    QTemporaryDir source;
+    auto* w = platform::Forms::get<bkp_form>();
+    w->Text2->setText(out.path());
+    if (setup == QLatin1String("unplugged")) {
+        w->Text2->setText(out.filePath(QStringLiteral("usb")));
+    } else if (setup == QLatin1String("file")) {
+        QFile f(out.filePath(QStringLiteral("plain")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        w->Text2->setText(f.fileName());
+    } else {
+        QFile f(source.filePath(QStringLiteral("kavosin.db")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        w->Text1->setText(source.path());
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("backup to .* failed: .+")));
     w->CopyMove();
     QCOMPARE(platform::Messages::shown(), QStringList{kFailed});
     closeAll();
@@ -134,12 +176,12 @@ void TestBkpForm::backupWhileAnotherWindowWrites()
 
     QTemporaryDir out;
     auto* w = platform::Forms::get<bkp_form>();
-    w->Text2->setText(out.filePath(QStringLiteral("x")));
+    w->Text2->setText(out.path());
     w->CopyMove();
     QCOMPARE(platform::Messages::shown().first(), kSucceeded);
     busy.db().rollback();
 
-    clinic::Connection copy(out.filePath(QStringLiteral("x") + today6() + QStringLiteral("/kavosin.db")));
+    clinic::Connection copy(out.filePath(today6() + QStringLiteral("/kavosin.db")));
     QCOMPARE(copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(copy.scalar(QStringLiteral("SELECT count(*) FROM hamkar")).toInt(), 30);
     closeAll();
@@ -170,7 +212,7 @@ void TestBkpForm::pickerWritesTargetAndHides()
     QCOMPARE(form->Text2->text(), QDir::toNativeSeparators(chosen));
 
     form->CopyMove();
-    QVERIFY(QFileInfo(chosen + today6() + QStringLiteral("/kavosin.db")).isFile());
+    QVERIFY(QFileInfo(chosen + QLatin1Char('/') + today6() + QStringLiteral("/kavosin.db")).isFile());
     closeAll();
 }
 

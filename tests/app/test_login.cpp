@@ -172,6 +172,44 @@ private slots:
         QVERIFY(!Forms::isLoaded<mainS>());
     }
 
+    // The refusal costs one Argon2id verification whether the name exists or not, so the
+    // time of the answer does not tell which names are accounts.
+    void refusalCostsOneHashCheck_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("wrong password") << "admin" << "nimda" << false;
+        QTest::newRow("unknown name") << "reza" << "admin" << false;
+        QTest::newRow("name differs in case") << "ADMIN" << "admin" << false;
+        QTest::newRow("empty name") << "" << "" << false;
+        QTest::newRow("clear-text row, wrong password") << "clear" << "wrong" << false;
+        QTest::newRow("right password") << "admin" << "admin" << true;
+    }
+    void refusalCostsOneHashCheck()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        exec(QStringLiteral("INSERT INTO users (u_name, u_password) VALUES ('clear', 'text')"));
+        clinic::Connection c(m_db->file());
+        const quint64 before = clinic::hashVerifications();
+        QCOMPARE(LoginCheck::checkAccount(c, user, password), accepted);
+        QCOMPARE(clinic::hashVerifications() - before, quint64(1));
+    }
+
+    // The stand-in hash costs what a stored one does: same algorithm and parameters.
+    void noAccountHashHasTheCostOfARealOne()
+    {
+        // "argon2id", "v=19", "m=65536,t=2,p=1": the same algorithm and cost.
+        const auto parameters = [](const QString& h) { return h.section(QLatin1Char('$'), 1, 3); };
+        QCOMPARE(parameters(clinic::noAccountHash()), parameters(clinic::hashPassword(QStringLiteral("x"))));
+        const quint64 before = clinic::hashVerifications();
+        QVERIFY(!clinic::verifyAgainstNoAccount(QStringLiteral("x")));
+        QVERIFY(!clinic::verifyAgainstNoAccount(QString()));
+        QCOMPARE(clinic::hashVerifications() - before, quint64(2));
+    }
+
     void wrongAttemptsEachGiveTheMessage()
     {
         for (int i = 0; i < 4; ++i) {

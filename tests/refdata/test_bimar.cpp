@@ -85,6 +85,7 @@ private slots:
     void validityWithSlashesIsShownAndKeptAsStored();
     void typedValidityDate();
     void deleteRefusedWhileAPrescriptionNamesThePatient();
+    void refusedWriteIsReportedInPersian();
     void deletingTheOnlyPatientShowsNothing();
     void navigationStopsAtTheEnds();
     void searchButtonShowsTheDialog();
@@ -613,6 +614,31 @@ void BimarTest::failedSaveIsReportedAndKeepsTheWindowUsable()
     retype(w->Text1, QStringLiteral("x"));
     retype(w->Text1, QStringLiteral("1"));
     QCOMPARE(w->Text2->text(), QStringLiteral("A"));
+}
+
+void BimarTest::refusedWriteIsReportedInPersian()
+{
+    TestDatabase db;
+    qint64 a = 0;
+    {
+        clinic::Connection c;
+        a = addPatient(c, QStringLiteral("1"), QStringLiteral("A"));
+    }
+    auto* w = platform::Forms::get<bimar>();
+    typeText(w->Text1, QStringLiteral("1"));
+    retype(w->Text2, QStringLiteral("Changed"));
+    // The window's connection may no longer write, as on a file made read-only meanwhile.
+    w->sk->connection().exec(QStringLiteral("PRAGMA query_only = 1"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Command7_Click: .*readonly")));
+    w->Command7->click();
+    QCOMPARE(Messages::shown().size(), 1);
+    const QString shown = Messages::shown().first();
+    QVERIFY(shown.startsWith(QStringLiteral("Command7_Clickخطا در \n")));
+    const QString words = shown.section(QLatin1Char('\n'), 1);
+    QVERIFY2(words.contains(QStringLiteral("اجازه نوشتن")), qPrintable(words));
+    // Not a word of the engine's English.
+    QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(words));
+    QCOMPARE(patientField(a, QStringLiteral("s_family")).toString(), QStringLiteral("A"));
 }
 
 QTEST_MAIN(BimarTest)

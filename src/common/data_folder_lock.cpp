@@ -1,0 +1,47 @@
+#include "data_folder_lock.h"
+
+#include <QDir>
+
+namespace clinic {
+
+QString DataFolderLock::fileNameIn(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("kavosin.lock"));
+}
+
+DataFolderLock::DataFolderLock(const QString& folder) : m_file(fileNameIn(folder)), m_lock(m_file)
+{
+    // Never judge a lock stale by its age: the program runs all day. A lock is stale only
+    // when the process that wrote it is gone.
+    m_lock.setStaleLockTime(0);
+}
+
+DataFolderLock::~DataFolderLock() { release(); }
+
+DataFolderLock::Result DataFolderLock::acquire()
+{
+    if (m_lock.isLocked())
+        return Result::Acquired;
+    if (m_lock.tryLock(0))
+        return Result::Acquired;
+    switch (m_lock.error()) {
+    case QLockFile::LockFailedError: {
+        QString host, app;
+        m_lock.getLockInfo(&m_holder, &host, &app);
+        return Result::HeldByAnother;
+    }
+    case QLockFile::PermissionError:
+    case QLockFile::UnknownError:
+    case QLockFile::NoError:
+        break;
+    }
+    return Result::CannotWrite;
+}
+
+void DataFolderLock::release()
+{
+    if (m_lock.isLocked())
+        m_lock.unlock();
+}
+
+}  // namespace clinic
