@@ -405,11 +405,98 @@ void setSchemaVersion(Connection& c, int version)
     c.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
+namespace {
+
+// --- clinical files (version 1 -> 2) -------------------------------------------------------
+
+ColumnDef yesNo(const QString& name) { return {name, FieldDef::Boolean}; }
+ColumnDef memo(const QString& name) { return {name, FieldDef::Memo}; }
+
+// One row per patient: the 54 body-chart marks, then the findings in the order the file
+// report prints them, the patient key, and the special tests' summary added last.
+TableDef clinicalFileTable()
+{
+    QList<ColumnDef> c;
+    for (int i = 1; i <= 54; ++i)
+        c << integer(QStringLiteral("body%1").arg(i));
+    c << text(QStringLiteral("chief_comp"), 120) << memo(QStringLiteral("p_ph"));
+    for (int i = 1; i <= 14; ++i)
+        c << yesNo(QStringLiteral("bim%1").arg(i));
+    c << text(QStringLiteral("loc_pain"), 60) << text(QStringLiteral("ref_to"), 60)
+      << text(QStringLiteral("datofoncet"), 8) << longInt(QStringLiteral("pqulity"))
+      << integer(QStringLiteral("p_type")) << integer(QStringLiteral("p_oncet"))
+      << integer(QStringLiteral("p_time")) << integer(QStringLiteral("p_procc"))
+      << integer(QStringLiteral("intensof")) << text(QStringLiteral("effectto"), 120)
+      << text(QStringLiteral("pray_admin"), 120) << text(QStringLiteral("model"), 60)
+      << text(QStringLiteral("social"), 50) << text(QStringLiteral("gaite_pos"), 120)
+      << text(QStringLiteral("deform"), 120) << text(QStringLiteral("edemat"), 100)
+      << text(QStringLiteral("temper"), 10) << text(QStringLiteral("tonisity"), 50)
+      << text(QStringLiteral("tigger"), 40) << text(QStringLiteral("atriphy"), 40);
+    for (const char* f : {"lr", "flx", "rr", "lb", "rb", "ext"})
+        c << yesNo(QLatin1String(f));
+    for (const char* f : {"flex_bef", "flex_aft", "ext_bef", "ext_aft", "abd_bef", "abd_aft", "add_bef",
+                          "add_aft", "Introt_bef", "introt_aft", "extrot_bef", "extrot_aft"})
+        c << text(QLatin1String(f), 3);
+    c << text(QStringLiteral("slr"), 60) << text(QStringLiteral("faber"), 60);
+    for (const char* f : {"cros_slr", "pron_slr", "long_stting", "slump_test", "hams_len", "ilio_len",
+                          "itb_len", "heelcor_len", "hip_rot", "foot_obs", "pattllar", "lchman", "ant_post",
+                          "val_var", "mcm", "tibial", "flex_ext", "pro_sub_red", "df_pf"})
+        c << text(QLatin1String(f), 50);
+    for (const char* f : {"sensory", "sympat", "motor", "reflex", "point_diss"})
+        c << text(QLatin1String(f), 60);
+    for (const char* f : {"radiography", "mri_cts", "lab_find", "aim_of_tr"})
+        c << text(QLatin1String(f), 150);
+    c << longInt(QStringLiteral("sick_files")) << memo(QStringLiteral("result"));
+    return {QStringLiteral("s_files"), c};
+}
+
+QList<TableDef> clinicalFileTables()
+{
+    return {clinicalFileTable(),
+            {QStringLiteral("sick_treat_plan"),
+             {longInt(QStringLiteral("scode")), longInt(QStringLiteral("stp_code"))}},
+            {QStringLiteral("fileofsick"), {longInt(QStringLiteral("scode")), memo(QStringLiteral("fileaddress"))}},
+            {QStringLiteral("planoftreat"), {longInt(QStringLiteral("code")), text(QStringLiteral("plan_name"), 50)}},
+            {QStringLiteral("qualityofpain"), {longInt(QStringLiteral("code")), text(QStringLiteral("q_name"), 50)}}};
+}
+
+// The titles the clinical file offers; the codes are what the files store.
+const char* const kTreatmentPlans[] = {
+    "Pain relief",           "Reduce inflammation and swelling", "Therapeutic exercise",
+    "Stretching",            "Muscle strengthening",             "Joint mobilization",
+    "Manual therapy",        "Soft tissue massage",              "Electrotherapy (TENS)",
+    "Therapeutic ultrasound", "Heat therapy",                    "Cold therapy",
+    "Spinal traction",       "Postural correction",              "Gait training",
+    "Balance and coordination training", "Core stabilization",   "Home exercise program",
+    "Patient education",     "Return to work and sport",
+};
+const char* const kPainQualities[] = {
+    "Aching", "Burning", "Cramping", "Dull", "Numbness", "Pins and needles", "Pressing",
+    "Sharp", "Shooting", "Stabbing", "Stiffness", "Throbbing", "Tingling",
+};
+
+void addClinicalFileRows(Connection& c)
+{
+    c.exec(plainIndex(QStringLiteral("ix_s_files_patient"), QStringLiteral("s_files"), QStringLiteral("sick_files")));
+    c.exec(plainIndex(QStringLiteral("ix_sick_treat_plan"), QStringLiteral("sick_treat_plan"), QStringLiteral("scode")));
+    c.exec(plainIndex(QStringLiteral("ix_fileofsick"), QStringLiteral("fileofsick"), QStringLiteral("scode")));
+    int code = 1;
+    for (const char* name : kTreatmentPlans)
+        c.exec(QStringLiteral("INSERT INTO planoftreat (code, plan_name) VALUES (?, ?)"), {code++, u(name)});
+    code = 1;
+    for (const char* name : kPainQualities)
+        c.exec(QStringLiteral("INSERT INTO qualityofpain (code, q_name) VALUES (?, ?)"), {code++, u(name)});
+}
+
+}  // namespace
+
 const QList<UpgradeStep>& upgradeSteps()
 {
     // Append a step {N, "what it changes", apply} when SchemaVersion goes from N to N + 1.
     static const QList<UpgradeStep> steps = {
         {1, QStringLiteral("text-key indexes fold the yeh and kaf forms"), foldTextKeyIndexes, {}},
+        {2, QStringLiteral("clinical files: body chart, findings, plans and documents"), addClinicalFileRows,
+         clinicalFileTables()},
     };
     return steps;
 }

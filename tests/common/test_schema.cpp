@@ -115,6 +115,8 @@ void TestSchema::newFileHoldsEveryTable_data()
         {"hamkar", "h_autocode"}, {"sick", "s_autocode"}, {"khadamat", "kh_autocode"},
         {"list_of_khadamat", ""}, {"list_of_khadamat2", ""}, {"list_of_khadamat3", ""},
         {"list_of_khadamat4", ""}, {"pardakhtiha", ""},
+        // Clinical files.
+        {"s_files", ""}, {"sick_treat_plan", ""}, {"fileofsick", ""}, {"planoftreat", ""}, {"qualityofpain", ""},
     };
     for (const auto& [table, key] : tables)
         QTest::newRow(qPrintable(table)) << table << key;
@@ -131,7 +133,7 @@ void TestSchema::newFileHoldsEveryTable()
 
     // The columns are those of the definition, in its order.
     QStringList expected;
-    for (const TableDef& t : fileTables())
+    for (const TableDef& t : currentFileTables())
         if (t.name == table)
             expected = t.columnNames();
     QVERIFY(!expected.isEmpty());
@@ -152,7 +154,7 @@ void TestSchema::noOtherTablesInTheFile()
     NewFile f;
     Connection c(f.file);
     QStringList expected;
-    for (const TableDef& t : fileTables())
+    for (const TableDef& t : currentFileTables())
         expected << t.name;
     expected.sort();
     QCOMPARE(tableNames(c), expected);
