@@ -652,7 +652,8 @@ void FrmFilesTest::failedSaveChangesNothing()
     w->Command4->click();
     QCOMPARE(Messages::shown().size(), 1);
     QVERIFY2(Messages::shown().first().startsWith(failurePrefix("Command4_Click")), qPrintable(Messages::shown().first()));
-    QVERIFY(Messages::shown().first().contains(QStringLiteral("refused")));
+    // The engine's own English words stay in the log; the user reads Persian.
+    QVERIFY(!Messages::shown().first().contains(QStringLiteral("Unable to fetch row")));
     QCOMPARE(dump(), before);
     // The window keeps what was typed, and saves it once the fault is gone.
     QCOMPARE(w->content().values, typed.values);
