@@ -419,7 +419,7 @@ void frm_files::showContent(const ClinicalFile& file)
             break;
         case FieldKind::Text:
             if (auto* box = qobject_cast<QLineEdit*>(control))
-                clinical::showWhole(box, v.toString());
+                box->setText(v.toString());  // the typing rules show it whole
             else if (auto* many = qobject_cast<clinical::TextBox*>(control))
                 many->setText(v.toString());
             break;

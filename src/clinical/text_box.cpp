@@ -1,7 +1,6 @@
 #include "text_box.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMimeData>
 
 namespace clinical {
@@ -37,17 +36,6 @@ void TextBox::insertFromMimeData(const QMimeData* source)
     if (!source->hasText())
         return;
     insertPlainText(source->text().left(std::max(0, room())));
-}
-
-void showWhole(QLineEdit* box, const QString& text)
-{
-    QVariant designed = box->property("typingLimit");
-    if (!designed.isValid()) {
-        designed = box->maxLength();
-        box->setProperty("typingLimit", designed);
-    }
-    box->setMaxLength(std::max(designed.toInt(), static_cast<int>(text.size())));
-    box->setText(text);
 }
 
 }  // namespace clinical

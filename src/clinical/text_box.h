@@ -4,8 +4,6 @@
 
 #include <QPlainTextEdit>
 
-class QLineEdit;
-
 namespace clinical {
 
 // A several-line text box with a typing limit (0: none).
@@ -29,9 +27,5 @@ private:
     int room() const;
     int m_maxLength = 0;
 };
-
-// Writes a text into a one-line box whole, even when it is longer than the box's typing
-// limit; the limit then stands at the text's length until a shorter text is written.
-void showWhole(QLineEdit* box, const QString& text);
 
 }  // namespace clinical

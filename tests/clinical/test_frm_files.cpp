@@ -16,6 +16,7 @@
 #include "platform/look.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
+#include "platform/typing.h"
 #include "test_database.h"
 
 using clinical::FieldKind;
@@ -43,6 +44,13 @@ QVariant scalar(const QString& sql, const QVariantList& params = {})
 {
     clinic::Connection c;
     return c.scalar(sql, params);
+}
+
+// The box's typing limit as the window's typing rules hold it (0: none).
+int typingLimit(QLineEdit* box)
+{
+    const auto* rules = qobject_cast<const platform::TypingRules*>(box->validator());
+    return rules ? rules->limit() : 0;
 }
 
 int count(const QString& table) { return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
@@ -189,12 +197,12 @@ void FrmFilesTest::boxesLimitTypingOnly()
 {
     TestDatabase db;
     auto* w = Forms::get<frm_files>();
-    QCOMPARE(w->Text9->maxLength(), 120);
-    QCOMPARE(w->Text13->maxLength(), 8);
-    QCOMPARE(w->Text21->maxLength(), 10);
-    QCOMPARE(w->Text25->maxLength(), 3);
+    QCOMPARE(typingLimit(w->Text9), 120);
+    QCOMPARE(typingLimit(w->Text13), 8);
+    QCOMPARE(typingLimit(w->Text21), 10);
+    QCOMPARE(typingLimit(w->Text25), 3);
     QCOMPARE(w->Text25->focusPolicy(), Qt::ClickFocus);
-    QCOMPARE(w->Text56->maxLength(), 50);
+    QCOMPARE(typingLimit(w->Text56), 50);
     QCOMPARE(w->Text63->maxLength(), 150);
     QCOMPARE(w->Text10->maxLength(), 0);
     typeText(w->Text13, QStringLiteral("1403/05/20"));
@@ -219,7 +227,7 @@ void FrmFilesTest::boxesLimitTypingOnly()
     QCOMPARE(scalar(QStringLiteral("SELECT mri_cts FROM s_files WHERE sick_files = 4")).toString(), longText);
     // A shorter file afterwards gives the box its own limit back.
     openFor(QStringLiteral("5"));
-    QCOMPARE(w->Text9->maxLength(), 120);
+    QCOMPARE(typingLimit(w->Text9), 120);
 }
 
 void FrmFilesTest::everyFieldThroughSaveAndShow_data()
@@ -252,11 +260,12 @@ void FrmFilesTest::everyFieldThroughSaveAndShow()
         break;
     case FieldKind::Text:
         typeText(control, typed.left(3));  // the ROM boxes take three characters
-        if (qobject_cast<QLineEdit*>(control) == nullptr || qobject_cast<QLineEdit*>(control)->maxLength() > 3)
+        if (auto* line = qobject_cast<QLineEdit*>(control); line == nullptr || typingLimit(line) == 0 || typingLimit(line) > 3)
             typeText(control, typed.mid(3));
-        shown = stored = qobject_cast<QLineEdit*>(control) && qobject_cast<QLineEdit*>(control)->maxLength() < 32767
-                             ? typed.left(qobject_cast<QLineEdit*>(control)->maxLength())
-                             : typed;
+        if (auto* line = qobject_cast<QLineEdit*>(control); line && typingLimit(line) > 0)
+            shown = stored = typed.left(typingLimit(line));
+        else
+            shown = stored = typed;
         break;
     case FieldKind::YesNo:
         qobject_cast<QCheckBox*>(control)->click();
