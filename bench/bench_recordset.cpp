@@ -30,8 +30,25 @@ void BM_OpenSick_Recordset(benchmark::State& state)
     }
 }
 
-// The same rows' keys in the same order, straight from SQLite.
+// The keys the recordset reads at opening (its first page), straight from SQLite.
 void BM_OpenSick_Bare(benchmark::State& state)
+{
+    Connection c(g_file);
+    sqlite3* db = rawHandle(c);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM sick ORDER BY rowid LIMIT 100", -1, &st, nullptr);
+    for (auto _ : state) {
+        std::vector<sqlite3_int64> keys;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            keys.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(keys.size());
+    }
+    sqlite3_finalize(st);
+}
+
+// Every key of the table, for scale: what a keyset read whole at opening costs.
+void BM_ReadAllKeys_Bare(benchmark::State& state)
 {
     Connection c(g_file);
     sqlite3* db = rawHandle(c);
@@ -111,6 +128,7 @@ void BM_FindFile_Bare(benchmark::State& s)
 
 BENCHMARK(BM_OpenSick_Recordset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSick_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllKeys_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllSick_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindBooklet_Recordset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindBooklet_Bare)->Unit(benchmark::kMicrosecond);

@@ -7,10 +7,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <stdexcept>
+#include <vector>
 
 namespace clinic {
 
@@ -58,6 +60,9 @@ public:
     bool tryExec(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // First column of every row as a key, read straight from the engine: for long lists of
+    // keys, where a row object per key would cost more than the query.
+    QVector<qint64> keys(const QString& sql, const QVariantList& params = {});
 
 private:
     QString m_file;
@@ -92,6 +97,13 @@ struct Criteria {
 // A keyset over one table in the query's order as at opening: rows added through it come
 // last, changed rows keep their place, deleted rows leave it. Values are read from the
 // database when a row is visited, so they are current.
+//
+// Opening costs the same whatever the table's size: the keys are read a page at a time as
+// the set is walked (by seeking in the order from the last key read, so an index on the
+// order serves each page), rows added by others after opening stay out (everything above the
+// highest key at opening is left out unless added through this set), and the count is asked
+// of SQL when wanted. A find reads one row: the first match after the current place, by SQL
+// with a limit. docs/architecture.md tells the design whole.
 class Recordset {
 public:
     Recordset(Connection& connection, const QString& table, const Criteria& where = {},
@@ -99,16 +111,20 @@ public:
 
     const QString& table() const { return m_table; }
     Connection& connection() { return m_conn; }
+    const Criteria& where() const { return m_where; }
+    const QString& orderBy() const { return m_order; }
 
     // Reads the keyset again with the same where and order; moves to the first row.
     void requery();
 
-    int recordCount() const { return m_keys.size(); }
-    bool isEmpty() const { return m_keys.isEmpty(); }
-    bool bof() const { return m_pos < 0 || m_keys.isEmpty(); }
-    bool eof() const { return m_pos >= m_keys.size() || m_keys.isEmpty(); }
-    bool hasCurrent() const { return !bof() && !eof(); }
-    int position() const { return m_pos; }
+    int recordCount() const;
+    bool isEmpty() const;
+    bool bof() const;
+    bool eof() const;
+    bool hasCurrent() const { return m_place == InMain || m_place == InAdded; }
+    // Index of the current row in the set (-1 before the first, recordCount() after the
+    // last). Counts the rows before it by SQL when it stands deep in the set.
+    int position() const;
 
     void moveFirst();
     void moveLast();
@@ -123,6 +139,11 @@ public:
     bool findNext(const Criteria& criteria);
     bool findLast(const Criteria& criteria);
     bool noMatch() const { return m_noMatch; }
+
+    // The keys of the rows of this set that also match `criteria`, in the set's order (by
+    // SQL: a row changed through the set is placed by its values now), rows added through it
+    // last. Reads keys only; the position does not move. For lists over the whole set.
+    QVector<qint64> keysWhere(const Criteria& criteria) const;
 
     // Fields of the current row (or of the row being written between addNew/edit and update).
     QVariant value(const QString& field) const;
@@ -145,31 +166,94 @@ public:
 
 private:
     enum EditMode { None, Adding, Editing };
+    // Where the position stands: before the first row, on a row of the keys read by the
+    // query (`m_seg`, `m_idx`), on a row added through the set (`m_idx`), after the last.
+    enum Place { Before, InMain, InAdded, After };
+    enum Visit { Jump, Forward, Backward };
+    struct Term {
+        QString expr;
+        bool desc = false;
+    };
+    // A stretch of the set's order whose keys have been read, in order. `lo` and `hi` are the
+    // order values of the first and last row that the reads covered there (rowid last), the
+    // bounds for reading what lies between two stretches.
+    struct Segment {
+        QVector<qint64> keys;
+        QVector<QVariantList> tuples;
+        QVariantList lo, hi;
+        bool atStart = false;  // nothing of the set comes before it
+        bool atEnd = false;    // nothing comes after it (but rows added through the set)
+    };
+    struct Row {
+        qint64 key;
+        QVariantList tuple;
+    };
+
     void load();
+    void parseOrder();
+    QString orderSql(bool reverse) const;
+    QString tupleColumns() const;
+    // The set's own condition: its where clause and the high-water mark.
+    QString baseSql(QVariantList& params) const;
+    // Rows strictly after (or before) `tuple` in the set's order.
+    QString seekSql(const QVariantList& tuple, bool after, QVariantList& params) const;
+    // Keys and order values of the set's rows; withValues also keeps each row's values.
+    QVector<Row> readRows(const QString& extraSql, const QVariantList& extraParams, bool reverse,
+                          int limit, bool withValues = false) const;
+    void prune();
+    bool fillGap(int gap, bool forward);
+    void mergeWithNext(int seg);
+    int insertIsland(const Row& row);  // returns the new segment's index
+    void landOn(const Row& row);
+    bool locate(qint64 key, Place& place, int& seg, int& idx) const;
+    int gapIndexFor(qint64 key) const;
+
+    void stepForward();
+    void stepBackward();
+    void enterFromStart();
+    void enterFromEnd(bool withAdded);
+    bool visit(Visit how);
+    void walk(bool forward, bool jump);
+    qint64 currentKey() const;
+    bool atOrAfter(Place place, int seg, int idx) const;  // compares with the current place
+    bool firstMatch(const Criteria& criteria, bool fromCurrent);
+    bool lastMatch(const Criteria& criteria);
+    QSet<qint64> matchingAmong(const Criteria& criteria, const QSet<qint64>& keys) const;
+    QString notEditedSql() const;
+    int gapCount(int gap) const;
+    int mainCount() const;
+    int liveCount(const QVector<qint64>& keys, int from, int to) const;
+
     const QSqlRecord& currentRecord() const;
     void requireCurrent(const char* what) const;
-    int firstMatchAfter(const Criteria& criteria, int after, bool last = false);
-    QString whereSql(const Criteria& extra) const;
-    QVariantList whereParams(const Criteria& extra) const;
-    void reindexFrom(int from);
 
     Connection& m_conn;
     QString m_table;
     Criteria m_where;
     QString m_order;
-    QVector<qint64> m_keys;
-    QHash<qint64, int> m_index;
-    int m_pos = -1;
+    QVector<Term> m_terms;
+    qint64 m_hwm = 0;
+
+    std::vector<Segment> m_segs;
+    QVector<qint64> m_added;   // rows added through the set, in the order added
+    QSet<qint64> m_loaded;     // keys held by the segments
+    QSet<qint64> m_edited;     // rows changed through the set: they keep their place
+    QSet<qint64> m_gone;       // rows found deleted: skipped, never shown again
+    bool m_mainEmpty = false;  // the query's part of the set is known to hold no row
+    Place m_place = Before;
+    int m_seg = 0;
+    int m_idx = 0;
     bool m_noMatch = false;
+    mutable int m_count = -1;  // the count asked of SQL, until the set changes
 
     // Statements prepared once per recordset and run again with new values.
     QSqlQuery& statement(const QString& sql) const;
     void cacheRows(QSqlQuery& q) const;
+    void cacheRows(QSqlRecord row) const;
 
     // Rows already read. A jump (find, first, last) reads one row; a walk reads a page ahead,
     // so stepping through the set costs one query per page.
     mutable QHash<qint64, QSqlRecord> m_cache;
-    mutable int m_lastRead = -2;
     mutable QHash<QString, QSqlQuery> m_statements;
     QSqlRecord m_columns;
 

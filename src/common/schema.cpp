@@ -161,6 +161,11 @@ QString plainIndex(const QString& name, const QString& table, const QString& fie
     return QStringLiteral("CREATE INDEX %1 ON %2(%3)").arg(name, table, field);
 }
 
+QString searchIndex(const QString& name, const QString& table, const QString& field)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2(%3 COLLATE NOCASE)").arg(name, table, searchKeySql(field));
+}
+
 // --- standard rows -------------------------------------------------------------------------
 
 struct Region { int key; const char* name; };
@@ -405,9 +410,11 @@ void setSchemaVersion(Connection& c, int version)
     c.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
+QString searchKeySql(const QString& field) { return foldSql(QStringLiteral("trim(%1)").arg(field)); }
+
 namespace {
 
-// --- clinical files (version 1 -> 2) -------------------------------------------------------
+// --- clinical files (version 2 -> 3) -------------------------------------------------------
 
 ColumnDef yesNo(const QString& name) { return {name, FieldDef::Boolean}; }
 ColumnDef memo(const QString& name) { return {name, FieldDef::Memo}; }
@@ -488,6 +495,27 @@ void addClinicalFileRows(Connection& c)
         c.exec(QStringLiteral("INSERT INTO qualityofpain (code, q_name) VALUES (?, ?)"), {code++, u(name)});
 }
 
+// Indexes for the registry search lists (family and given names by their trimmed beginning)
+// and for the prescription window's browse set in each of its orders, with and without the
+// month filter, so that a page of the set is a range of one index.
+void addSearchIndexes(Connection& c)
+{
+    const QStringList statements{
+        searchIndex(QStringLiteral("ix_sick_family"), QStringLiteral("sick"), QStringLiteral("s_family")),
+        searchIndex(QStringLiteral("ix_sick_name"), QStringLiteral("sick"), QStringLiteral("s_name")),
+        searchIndex(QStringLiteral("ix_doctors_family"), QStringLiteral("doctors"), QStringLiteral("d_family")),
+        searchIndex(QStringLiteral("ix_doctors_name"), QStringLiteral("doctors"), QStringLiteral("d_name")),
+        plainIndex(QStringLiteral("ix_khadamat_date"), QStringLiteral("khadamat"), QStringLiteral("kh_date")),
+        plainIndex(QStringLiteral("ix_khadamat_month_bimar"), QStringLiteral("khadamat"),
+                   QStringLiteral("substr(kh_end_date, 4, 2), bimar_code")),
+        plainIndex(QStringLiteral("ix_khadamat_month_pezeshk"), QStringLiteral("khadamat"),
+                   QStringLiteral("substr(kh_end_date, 4, 2), pezeshk_code")),
+        plainIndex(QStringLiteral("ix_khadamat_month_date"), QStringLiteral("khadamat"),
+                   QStringLiteral("substr(kh_end_date, 4, 2), kh_date")),
+    };
+    for (const QString& sql : statements)
+        c.exec(sql);
+}
 }  // namespace
 
 const QList<UpgradeStep>& upgradeSteps()
@@ -497,6 +525,7 @@ const QList<UpgradeStep>& upgradeSteps()
         {1, QStringLiteral("text-key indexes fold the yeh and kaf forms"), foldTextKeyIndexes, {}},
         {2, QStringLiteral("clinical files: body chart, findings, plans and documents"), addClinicalFileRows,
          clinicalFileTables()},
+        {3, QStringLiteral("indexes for the search lists and the browse orders"), addSearchIndexes, {}},
     };
     return steps;
 }

@@ -13,7 +13,7 @@ namespace clinic {
 
 // PRAGMA user_version of a file made by this program. Raise it by one for every new upgrade
 // step (below), never otherwise.
-const int SchemaVersion = 3;
+const int SchemaVersion = 4;
 
 // One column as the tables declare it. Kinds map as FieldDef does (Integer SMALLINT, Long
 // INTEGER, Text VARCHAR(n) COLLATE NOCASE, ...); a counter is INTEGER PRIMARY KEY
@@ -46,6 +46,10 @@ const QList<TableDef>& scratchTables();
 // trim(field) COLLATE NOCASE, which is what Criteria::text compares; numeric keys on the
 // plain field.
 QStringList indexStatements();
+
+// The expression the search lists look names up by: the trimmed field with the letter rule
+// of the finds. The name indexes are built on it (COLLATE NOCASE).
+QString searchKeySql(const QString& field);
 
 // Creates every table and index of the file (not the scratch tables). Throws DbError.
 void createSchema(Connection& c);

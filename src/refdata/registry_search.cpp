@@ -1,14 +1,29 @@
 #include "registry_search.h"
 
-#include "common/text_services.h"
-
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+
+#include "common/schema.h"
+#include "common/text_services.h"
 
 namespace registry {
 
 namespace {
 const QString NoFamily = QStringLiteral("-*-");
+
+// The letter rule of the finds, applied to typed and stored names alike before they are
+// compared.
+QString letterRule(const QString& text) { return clinic::foldLetters(text); }
+
+QString asciiLower(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return out;
+}
 }  // namespace
 
 QString trimBlanks(const QString& text)
@@ -26,8 +41,8 @@ QString familyEntry(const QVariant& family) { return family.isNull() ? NoFamily 
 
 bool familyFilterTakes(const QVariant& family, const QString& filter)
 {
-    const QString f = family.isNull() ? NoFamily : trimBlanks(family.toString());
-    return clinic::foldLetters(f).startsWith(clinic::foldLetters(trimBlanks(filter)), Qt::CaseSensitive);
+    const QString f = family.isNull() ? NoFamily : letterRule(trimBlanks(family.toString()));
+    return f.startsWith(letterRule(trimBlanks(filter)), Qt::CaseSensitive);
 }
 
 bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString& pickedFamily,
@@ -36,37 +51,15 @@ bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString
     // A field without a value equals nothing, not even an empty pick.
     if (family.isNull() || name.isNull())
         return false;
-    if (clinic::foldLetters(trimBlanks(family.toString())) != clinic::foldLetters(trimBlanks(pickedFamily)))
+    if (letterRule(trimBlanks(family.toString())) != letterRule(trimBlanks(pickedFamily)))
         return false;
-    const QString n = clinic::foldLetters(trimBlanks(name.toString()));
-    return !n.isEmpty() && n.contains(clinic::foldLetters(trimBlanks(filter)), Qt::CaseSensitive);
+    const QString n = letterRule(trimBlanks(name.toString()));
+    return !n.isEmpty() && n.contains(letterRule(trimBlanks(filter)), Qt::CaseSensitive);
 }
 
 PersonSearch::PersonSearch(clinic::Recordset& owner, PersonFields fields)
     : m_rs(owner), m_fields(std::move(fields))
 {
-}
-
-QVector<PersonSearch::Row> PersonSearch::rows(const clinic::Criteria& narrow)
-{
-    QString sql = QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4")
-                      .arg(m_fields.family, m_fields.name, m_fields.key, m_rs.table());
-    if (!narrow.isEmpty())
-        sql += QStringLiteral(" WHERE ") + narrow.sql;
-    sql += QStringLiteral(" ORDER BY rowid");
-    QSqlQuery q = m_rs.connection().exec(sql, narrow.params);
-    QVector<Row> out;
-    // Only the rows of the owner's recordset count, in its order: rows written elsewhere
-    // since it was opened are not in it.
-    while (q.next()) {
-        const qint64 key = q.value(0).toLongLong();
-        if (m_rs.moveToKey(key))
-            out.append({m_rs.position(), key, q.value(1), q.value(2), q.value(3)});
-    }
-    const auto byPosition = [](const Row& a, const Row& b) { return a.position < b.position; };
-    if (!std::is_sorted(out.cbegin(), out.cend(), byPosition))
-        std::stable_sort(out.begin(), out.end(), byPosition);
-    return out;
 }
 
 void PersonSearch::leaveAfterLast()
@@ -75,59 +68,107 @@ void PersonSearch::leaveAfterLast()
     m_rs.moveNext();
 }
 
-QStringList PersonSearch::familyList(const QString& filter)
+clinic::Criteria familyFilterCriteria(const QString& familyField, const QString& filter)
 {
-    // The engine narrows by the same rule (blanks trimmed, letters compared exactly), so only
-    // the matching rows are read; the rule in memory has the last word.
-    const QString t = trimBlanks(filter);
-    const clinic::Criteria narrow = clinic::Criteria::raw(
-        QStringLiteral("substr(%1, 1, ?) = ? COLLATE BINARY")
-            .arg(clinic::foldSql(QStringLiteral("coalesce(trim(%1), ?)").arg(m_fields.family))),
-        {NoFamily, t.toUcs4().size(), clinic::foldLetters(t)});
-    QStringList list;
-    for (const Row& r : rows(narrow))
-        if (familyFilterTakes(r.family, filter))
-            list << familyEntry(r.family);
+    const QString t = letterRule(trimBlanks(filter));
+    if (t.isEmpty())
+        return {};
+    const QString key = clinic::searchKeySql(familyField);
+    // The index is NOCASE, which folds only the Latin letters: the range is taken on their
+    // lower case, and the exact comparison that follows tells the cases apart.
+    QList<uint> low = asciiLower(t).toUcs4();
+    QString sql = QStringLiteral("(%1 >= ? COLLATE NOCASE").arg(key);
+    QVariantList params{QString::fromUcs4(low.constData(), low.size())};
+    uint& last = low.last();
+    if (last < 0x10FFFF) {
+        last = last == 0xD7FF ? 0xE000 : last + 1;
+        sql += QStringLiteral(" AND %1 < ? COLLATE NOCASE").arg(key);
+        params << QString::fromUcs4(low.constData(), low.size());
+    }
+    sql += QStringLiteral(" AND substr(%1, 1, ?) = ? COLLATE BINARY)").arg(key);
+    params << t.toUcs4().size() << t;
+    if (NoFamily.startsWith(t)) {
+        sql = QStringLiteral("(%1 OR %2 IS NULL)").arg(sql, key);
+    }
+    return clinic::Criteria::raw(sql, params);
+}
+
+clinic::Criteria nameFilterCriteria(const QString& familyField, const QString& nameField,
+                                    const QString& pickedFamily, const QString& filter)
+{
+    const QString family = clinic::searchKeySql(familyField);
+    const QString name = clinic::searchKeySql(nameField);
+    const QString picked = letterRule(trimBlanks(pickedFamily));
+    // The NOCASE equality reaches the index; the exact one has the last word.
+    return clinic::Criteria::raw(
+        QStringLiteral("%1 = ? COLLATE NOCASE AND %1 = ? COLLATE BINARY AND %2 <> '' AND instr(%2, ?) > 0")
+            .arg(family, name),
+        {picked, picked, letterRule(trimBlanks(filter))});
+}
+
+QVector<qint64> PersonSearch::familyKeys(const QString& filter)
+{
+    const QVector<qint64> keys = m_rs.keysWhere(familyFilterCriteria(m_fields.family, filter));
     leaveAfterLast();
-    return list;
+    return keys;
 }
 
-QStringList PersonSearch::nameList(const QString& pickedFamily, const QString& filter)
+QVector<qint64> PersonSearch::nameKeys(const QString& pickedFamily, const QString& filter)
 {
-    const clinic::Criteria narrow = clinic::Criteria::raw(
-        QStringLiteral("%1 = ? COLLATE BINARY AND trim(%2) <> '' AND instr(%3, ?) > 0")
-            .arg(clinic::foldSql(QStringLiteral("trim(%1)").arg(m_fields.family)), m_fields.name,
-                 clinic::foldSql(QStringLiteral("trim(%1)").arg(m_fields.name))),
-        {clinic::foldLetters(trimBlanks(pickedFamily)), clinic::foldLetters(trimBlanks(filter))});
-    QStringList list;
-    for (const Row& r : rows(narrow))
-        if (nameFilterTakes(r.family, r.name, pickedFamily, filter))
-            list << r.name.toString();
+    const QVector<qint64> keys =
+        m_rs.keysWhere(nameFilterCriteria(m_fields.family, m_fields.name, pickedFamily, filter));
     leaveAfterLast();
-    return list;
+    return keys;
 }
 
-QStringList PersonSearch::namesOf(const QString& family)
+QVector<qint64> PersonSearch::namesOfKeys(const QString& family)
 {
-    const QVector<Row> found = rows(clinic::Criteria::text(m_fields.family, family));
-    QStringList list;
-    for (const Row& r : found)
-        list << (r.name.isNull() ? QString() : r.name.toString());
-    if (!found.isEmpty())
-        m_rs.moveToKey(found.last().key);
-    return list;
+    const QVector<qint64> keys = m_rs.keysWhere(clinic::Criteria::text(m_fields.family, family));
+    if (!keys.isEmpty())
+        m_rs.moveToKey(keys.last());
+    return keys;
 }
 
-QStringList PersonSearch::keysOf(const QString& family, const QString& name)
+QVector<qint64> PersonSearch::keysOfKeys(const QString& family, const QString& name)
 {
-    const QVector<Row> found = rows(clinic::Criteria::text(m_fields.family, family)
-                                    && clinic::Criteria::text(m_fields.name, name));
-    QStringList list;
-    for (const Row& r : found)
-        list << (r.third.isNull() ? QString() : r.third.toString());
-    if (!found.isEmpty())
-        m_rs.moveToKey(found.last().key);
-    return list;
+    const QVector<qint64> keys = m_rs.keysWhere(clinic::Criteria::text(m_fields.family, family)
+                                                && clinic::Criteria::text(m_fields.name, name));
+    if (!keys.isEmpty())
+        m_rs.moveToKey(keys.last());
+    return keys;
+}
+
+QStringList PersonSearch::entries(Column column, const QVector<qint64>& keys) const
+{
+    const QString& field = column == Family ? m_fields.family : column == Name ? m_fields.name : m_fields.key;
+    QHash<qint64, QVariant> values;
+    constexpr int Batch = 128;
+    for (qsizetype from = 0; from < keys.size(); from += Batch) {
+        QVariantList params;
+        for (qsizetype i = from; i < std::min<qsizetype>(keys.size(), from + Batch); ++i)
+            params << keys[i];
+        // One statement per batch size: the list is padded with its last key.
+        while (params.size() < Batch)
+            params << params.last();
+        QStringList marks(Batch, QStringLiteral("?"));
+        QSqlQuery q = m_rs.connection().exec(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                                 .arg(field, m_rs.table(), marks.join(QLatin1Char(','))),
+                                             params);
+        while (q.next())
+            values.insert(q.value(0).toLongLong(), q.value(1));
+    }
+    QStringList out;
+    out.reserve(keys.size());
+    for (qint64 k : keys) {
+        const auto it = values.constFind(k);
+        if (it == values.constEnd())
+            out << QString();
+        else if (column == Family)
+            out << familyEntry(it.value());
+        else
+            out << (it.value().isNull() ? QString() : it.value().toString());
+    }
+    return out;
 }
 
 bool PersonSearch::findFamily(const QString& family)

@@ -3,11 +3,12 @@
 // recordset: family names by their beginning, given names containing a text, the names of
 // one family, the keys of one family and name, and the find of the picked person.
 //
-// The two filters compare in memory and tell upper from lower case but not the yeh and kaf
-// forms (clinic::foldLetters); the list fills of a pick
-// and the finds use the recordset's text criteria (trimmed, case-insensitive). Every list
-// follows the recordset's order, one entry per row. Rows are read in one query each time, so
-// a filter stays quick over a large table.
+// The two filters tell upper from lower case; the list fills of a pick and the finds use the
+// recordset's text criteria (trimmed, case-insensitive). Every list follows the recordset's
+// order, one entry per row, limited to the rows of its keyset. A list is the keys of its rows,
+// found by one query on the name indexes (the family filter is a range of the index on the
+// trimmed family: every name that begins with the typed text lies between it and the text
+// with its last letter raised by one); the entry texts are read when the list shows them.
 
 #include <QString>
 #include <QStringList>
@@ -38,18 +39,44 @@ bool familyFilterTakes(const QVariant& family, const QString& filter);
 bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString& pickedFamily,
                      const QString& filter);
 
+// The criteria of the family filter: the trimmed family begins with the trimmed filter text
+// (letters compared exactly, after the letter rule of the finds), served by the index on the
+// trimmed family; rows without a family count as "-*-".
+clinic::Criteria familyFilterCriteria(const QString& familyField, const QString& filter);
+// The criteria of the given-name filter, served by the same index through the family.
+clinic::Criteria nameFilterCriteria(const QString& familyField, const QString& nameField,
+                                    const QString& pickedFamily, const QString& filter);
+
 class PersonSearch {
 public:
+    // Which field a list shows.
+    enum Column { Family, Name, Key };
+
     PersonSearch(clinic::Recordset& owner, PersonFields fields);
 
     // Both filters leave the recordset after its last row.
-    QStringList familyList(const QString& filter);
-    QStringList nameList(const QString& pickedFamily, const QString& filter);
-
+    QVector<qint64> familyKeys(const QString& filter);
+    QVector<qint64> nameKeys(const QString& pickedFamily, const QString& filter);
     // The given names of one family, and the keys of one family and name, as the finds walk
     // them: the recordset is left on the last row listed, or where it was when none is.
-    QStringList namesOf(const QString& family);
-    QStringList keysOf(const QString& family, const QString& name);
+    QVector<qint64> namesOfKeys(const QString& family);
+    QVector<qint64> keysOfKeys(const QString& family, const QString& name);
+
+    // The entries of these rows in a list: the family as stored ("-*-" when it has none), the
+    // given name or the third key as stored (empty when none). A row gone reads as empty.
+    QStringList entries(Column column, const QVector<qint64>& keys) const;
+
+    // The same lists as texts.
+    QStringList familyList(const QString& filter) { return entries(Family, familyKeys(filter)); }
+    QStringList nameList(const QString& pickedFamily, const QString& filter)
+    {
+        return entries(Name, nameKeys(pickedFamily, filter));
+    }
+    QStringList namesOf(const QString& family) { return entries(Name, namesOfKeys(family)); }
+    QStringList keysOf(const QString& family, const QString& name)
+    {
+        return entries(Key, keysOfKeys(family, name));
+    }
 
     // Makes the first row with this family (and name, and key, when given) current; false
     // when there is none.
@@ -60,14 +87,6 @@ public:
     const PersonFields& fields() const { return m_fields; }
 
 private:
-    struct Row {
-        int position;
-        qint64 key;
-        QVariant family;
-        QVariant name;
-        QVariant third;
-    };
-    QVector<Row> rows(const clinic::Criteria& narrow);
     void leaveAfterLast();  // where a walk over every row ends
 
     clinic::Recordset& m_rs;

@@ -1,7 +1,6 @@
 #include "registry_search_dialog.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 #include "registry_support.h"
@@ -9,18 +8,10 @@
 using registry::guarded;
 using registry::PersonSearch;
 
-namespace {
-QString selectedText(const QListWidget* list)
-{
-    const auto items = list->selectedItems();
-    return items.isEmpty() ? QString() : items.first()->text();
-}
-}  // namespace
-
 RegistrySearchDialog::RegistrySearchDialog(QWidget* parent) : platform::Window(parent) {}
 
-void RegistrySearchDialog::wire(QLineEdit* family, QListWidget* families, QLineEdit* name,
-                                QListWidget* names, QListWidget* keys, QPushButton* ok)
+void RegistrySearchDialog::wire(QLineEdit* family, registry::SearchList* families, QLineEdit* name,
+                                registry::SearchList* names, registry::SearchList* keys, QPushButton* ok)
 {
     Textbox1 = family;
     lst = families;
@@ -32,15 +23,23 @@ void RegistrySearchDialog::wire(QLineEdit* family, QListWidget* families, QLineE
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     // A pick is a change of the selected entry, by mouse or keyboard; entering a list without
     // choosing selects nothing and picks nothing.
-    connect(lst, &QListWidget::itemSelectionChanged, this, [this] { lst_Click(); });
-    connect(Lst2, &QListWidget::itemSelectionChanged, this, [this] { Lst2_Click(); });
-    connect(lst3, &QListWidget::itemSelectionChanged, this, [this] { lst3_Click(); });
+    connect(lst, &registry::SearchList::itemSelectionChanged, this, [this] { lst_Click(); });
+    connect(Lst2, &registry::SearchList::itemSelectionChanged, this, [this] { Lst2_Click(); });
+    connect(lst3, &registry::SearchList::itemSelectionChanged, this, [this] { lst3_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
-QString RegistrySearchDialog::pickedFamily() const { return selectedText(lst); }
-QString RegistrySearchDialog::pickedName() const { return selectedText(Lst2); }
-QString RegistrySearchDialog::pickedKey() const { return selectedText(lst3); }
+QString RegistrySearchDialog::pickedFamily() const { return lst->selectedText(); }
+QString RegistrySearchDialog::pickedName() const { return Lst2->selectedText(); }
+QString RegistrySearchDialog::pickedKey() const { return lst3->selectedText(); }
+
+void RegistrySearchDialog::fill(registry::SearchList* list, PersonSearch::Column column, QVector<qint64> keys)
+{
+    list->setRows(std::move(keys), [this, column](const QVector<qint64>& page) {
+        clinic::Recordset* rs = ownerRecordset();
+        return rs ? PersonSearch(*rs, fields()).entries(column, page) : QStringList();
+    });
+}
 
 void RegistrySearchDialog::Textbox1_Change()
 {
@@ -51,7 +50,7 @@ void RegistrySearchDialog::Textbox1_Change()
     // A failing filter stops without a word.
     try {
         PersonSearch search(*rs, fields());
-        lst->addItems(search.familyList(Textbox1->text()));
+        fill(lst, PersonSearch::Family, search.familyKeys(Textbox1->text()));
     } catch (const std::exception&) {
     }
 }
@@ -64,14 +63,14 @@ void RegistrySearchDialog::Text1_Change()
         return;
     try {
         PersonSearch search(*rs, fields());
-        Lst2->addItems(search.nameList(pickedFamily(), Text1->text()));
+        fill(Lst2, PersonSearch::Name, search.nameKeys(pickedFamily(), Text1->text()));
     } catch (const std::exception&) {
     }
 }
 
 void RegistrySearchDialog::lst_Click()
 {
-    if (lst->selectedItems().isEmpty())
+    if (!lst->hasSelection())
         return;
     guarded("lst_Click", [&] {
         Lst2->clear();
@@ -80,7 +79,7 @@ void RegistrySearchDialog::lst_Click()
             return;
         PersonSearch search(*rs, fields());
         const QString family = pickedFamily();
-        Lst2->addItems(search.namesOf(family));
+        fill(Lst2, PersonSearch::Name, search.namesOfKeys(family));
         if (Lst2->count() != 1)
             return;
         if (!isBlank(family)) {
@@ -95,7 +94,7 @@ void RegistrySearchDialog::lst_Click()
 
 void RegistrySearchDialog::Lst2_Click()
 {
-    if (Lst2->selectedItems().isEmpty())
+    if (!Lst2->hasSelection())
         return;
     guarded("Lst2_Click", [&] {
         lst3->clear();
@@ -105,7 +104,7 @@ void RegistrySearchDialog::Lst2_Click()
         PersonSearch search(*rs, fields());
         const QString family = pickedFamily();
         const QString name = pickedName();
-        lst3->addItems(search.keysOf(family, name));
+        fill(lst3, PersonSearch::Key, search.keysOfKeys(family, name));
         if (lst3->count() != 1)
             return;
         if (!isBlank(family) && !isBlank(name) && search.find(family, name))
@@ -116,7 +115,7 @@ void RegistrySearchDialog::Lst2_Click()
 
 void RegistrySearchDialog::lst3_Click()
 {
-    if (lst3->selectedItems().isEmpty())
+    if (!lst3->hasSelection())
         return;
     guarded("lst3_Click", [&] {
         clinic::Recordset* rs = ownerRecordset();

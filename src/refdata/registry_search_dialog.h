@@ -9,9 +9,9 @@
 #include "common/database.h"
 #include "platform/forms.h"
 #include "registry_search.h"
+#include "search_list.h"
 
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 class RegistrySearchDialog : public platform::Window {
@@ -32,16 +32,18 @@ public:
     QString pickedKey() const;
 
     QLineEdit* Textbox1 = nullptr;
-    QListWidget* lst = nullptr;
+    registry::SearchList* lst = nullptr;
     QLineEdit* Text1 = nullptr;
-    QListWidget* Lst2 = nullptr;
-    QListWidget* lst3 = nullptr;
+    registry::SearchList* Lst2 = nullptr;
+    registry::SearchList* lst3 = nullptr;
     QPushButton* Command2 = nullptr;
 
 protected:
     // Called by each dialog once its form is set up.
-    void wire(QLineEdit* family, QListWidget* families, QLineEdit* name, QListWidget* names,
-              QListWidget* keys, QPushButton* ok);
+    void wire(QLineEdit* family, registry::SearchList* families, QLineEdit* name,
+              registry::SearchList* names, registry::SearchList* keys, QPushButton* ok);
+    // Fills a list with these rows; their texts are read from the owner's table when shown.
+    void fill(registry::SearchList* list, registry::PersonSearch::Column column, QVector<qint64> keys);
 
     // The owner's recordset, or nullptr when it has none (its load failed).
     virtual clinic::Recordset* ownerRecordset() = 0;

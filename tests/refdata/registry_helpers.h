@@ -13,6 +13,7 @@
 #include "common/database.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
+#include "refdata/search_list.h"
 
 namespace registry_test {
 
@@ -43,6 +44,21 @@ inline QStringList texts(const QListWidget* list)
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();
+    return out;
+}
+
+// The same for the search dialogs' lists.
+inline void pick(registry::SearchList* list, int row)
+{
+    QVERIFY2(row >= 0 && row < list->count(), "no such row in the list");
+    list->setCurrentRow(row);
+}
+
+inline QStringList texts(const registry::SearchList* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->text(i);
     return out;
 }
 
