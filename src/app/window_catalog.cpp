@@ -17,6 +17,9 @@
 #include "refdata/ozvha.h"
 #include "refdata/takhasos.h"
 #include "refdata/tashkhis.h"
+#include "reports/rep_sending.h"
+#include "reports/rep_sending_nm.h"
+#include "reports/rep_sending_tamin.h"
 
 // One line per window: its name and how to show it.
 static const QHash<QString, WindowCatalog::Opener>& openers()
@@ -35,6 +38,9 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("user_change"), [] { platform::Forms::show<user_change>(); }},
         {QStringLiteral("bkp_form"), [] { platform::Forms::show<bkp_form>(); }},
         {QStringLiteral("sendingall"), [] { platform::Forms::show<sendingall>(); }},
+        {QStringLiteral("rep_sending"), [] { platform::Forms::show<rep_sending>(); }},
+        {QStringLiteral("rep_sending_tamin"), [] { platform::Forms::show<rep_sending_tamin>(); }},
+        {QStringLiteral("rep_sending_nm"), [] { platform::Forms::show<rep_sending_nm>(); }},
         {QStringLiteral("frmAbout"), [] { platform::Forms::show<frmAbout>(); }},
         {QStringLiteral("update_page"), [] { UpdateEntries::openUpdatePage(); }},
         {QStringLiteral("home_page"), [] { UpdateEntries::openHomePage(); }},

@@ -151,6 +151,23 @@ bool ReportControl::prepare(Prepared &out)
                         fail(text(kUnknownField).arg(name, field, table));
                         return false;
                     }
+                // Derived columns follow the table's own; their sources were checked above.
+                QStringList select{QStringLiteral("t.*")};
+                auto quote = [](const QString &id) { return QLatin1Char('"') + id + QLatin1Char('"'); };
+                for (const ReportTemplate::Derived &d : std::as_const(out.tpl.derived)) {
+                    QString expr;
+                    if (!d.addends.isEmpty()) {
+                        QStringList terms;
+                        for (const QString &f : d.addends)
+                            terms << QStringLiteral("coalesce(t.%1, 0)").arg(quote(f));
+                        expr = QLatin1Char('(') + terms.join(QStringLiteral(" + ")) + QLatin1Char(')');
+                    } else {
+                        expr = QStringLiteral("(SELECT l.%1 FROM %2 l WHERE l.%3 = t.%4 ORDER BY l.rowid LIMIT 1)")
+                                   .arg(quote(d.field), quote(d.table), quote(d.key), quote(d.by));
+                    }
+                    select << expr + QStringLiteral(" AS ") + quote(d.name);
+                    out.data.columns << d.name;
+                }
                 // Grouped rows come together; fields were checked against the table above.
                 QStringList order;
                 if (!out.tpl.group.isEmpty())
@@ -159,11 +176,12 @@ bool ReportControl::prepare(Prepared &out)
                 QStringList terms;
                 for (const QString &f : std::as_const(order))
                     terms << QLatin1Char('"') + out.data.columns.at(out.data.indexOf(f)) + QLatin1Char('"');
-                terms << QStringLiteral("rowid");
+                terms << QStringLiteral("t.rowid");
                 QSqlQuery rows(db);
                 rows.setForwardOnly(true);
-                if (!rows.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2")
-                                   .arg(quoted, terms.join(QStringLiteral(", "))))) {
+                if (!rows.exec(QStringLiteral("SELECT %1 FROM %2 t ORDER BY %3")
+                                   .arg(select.join(QStringLiteral(", ")), quoted,
+                                        terms.join(QStringLiteral(", "))))) {
                     fail(text(kReadFailed).arg(name, table, rows.lastError().text()));
                     return false;
                 }

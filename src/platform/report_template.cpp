@@ -373,6 +373,27 @@ bool ReportTemplate::parse(const QString &text, QString *error)
                     order << f.trimmed();
             } else if (key == QLatin1String("group")) {
                 group = value;
+            } else if (key == QLatin1String("add") || key == QLatin1String("lookup")) {
+                static const QRegularExpression addRe(QStringLiteral(
+                    "^([A-Za-z_]\\w*)\\s*:\\s*([A-Za-z_]\\w*(?:\\s*\\+\\s*[A-Za-z_]\\w*)*)$"));
+                static const QRegularExpression lookupRe(QStringLiteral(
+                    "^([A-Za-z_]\\w*)\\s*:\\s*([A-Za-z_]\\w*)\\.([A-Za-z_]\\w*)\\s+where\\s+"
+                    "([A-Za-z_]\\w*)\\s*=\\s*([A-Za-z_]\\w*)$"));
+                Derived d;
+                if (key == QLatin1String("add")) {
+                    const auto m = addRe.match(value);
+                    if (!m.hasMatch())
+                        return fail(n, QStringLiteral("«add = نام: فيلد + فيلد»"));
+                    d.name = m.captured(1);
+                    for (const QString &f : m.captured(2).split(QLatin1Char('+')))
+                        d.addends << f.trimmed();
+                } else {
+                    const auto m = lookupRe.match(value);
+                    if (!m.hasMatch())
+                        return fail(n, QStringLiteral("«lookup = نام: جدول.فيلد where کليد = فيلد»"));
+                    d = {m.captured(1), {}, m.captured(2), m.captured(3), m.captured(4), m.captured(5)};
+                }
+                derived << d;
             } else if (key == QLatin1String("pagenumbers")) {
                 pageNumbers = value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
             } else {
@@ -467,6 +488,13 @@ QStringList ReportTemplate::fieldsUsed() const
         add(f);
     if (!group.isEmpty())
         add(group);
+    for (const Derived &d : derived) {
+        fields.removeIf([&](const QString &f) { return f.compare(d.name, Qt::CaseInsensitive) == 0; });
+        for (const QString &f : d.addends)
+            add(f);
+        if (!d.by.isEmpty())
+            add(d.by);
+    }
     return fields;
 }
 

@@ -42,6 +42,18 @@ struct ReportTemplate {
     QString group;                                    // rows grouped by this field's value
     bool pageNumbers = false;                         // "صفحه N از M" at the foot of each page
 
+    // Columns the run adds to the table's own, usable as fields:
+    //   add = total: sa_mab + r_mab                        (a sum of the row's fields, Null as 0)
+    //   lookup = h_namfam: hamkar.h_namfam where h_autocode = hamkar
+    //                                                      (a field of another table, first row whose
+    //                                                       key equals the row's field; Null when none)
+    struct Derived {
+        QString name;
+        QStringList addends;
+        QString table, field, key, by;
+    };
+    QList<Derived> derived;
+
     QStringList title;                                // title lines (placeholders of the first row)
     QString head;                                     // HTML once before the body (first row)
     QList<Column> columns;                            // a table with one line per row ...
@@ -56,8 +68,9 @@ struct ReportTemplate {
     // ("سطر 7: ...").
     bool parse(const QString &text, QString *error);
 
-    // Every field the template names (placeholders, order, group), each once, in the
-    // order first met.
+    // Every field of the work table the template names (placeholders, order, group, and
+    // what derived columns read), each once, in the order first met; derived names are not
+    // among them.
     QStringList fieldsUsed() const;
 
     // The page body as HTML, right to left. Fields must exist (see fieldsUsed).

@@ -44,6 +44,8 @@ private slots:
     void faultyTemplate();
     void noDatabase();
     void orderAndGroup();
+    void derivedColumns();
+    void lookupOfAMissingTable();
     void pdfHasPageSize_data();
     void pdfHasPageSize();
     void longReportGetsPages();
@@ -278,6 +280,41 @@ void TestReportControl::orderAndGroup()
     const qsizetype big = text.indexOf(QString::fromUtf8("رضايي علي"));
     QVERIFY2(a >= 0 && a < b && b < small && small < big, qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("1200100")));
+}
+
+void TestReportControl::derivedColumns()
+{
+    exec(QStringLiteral("CREATE TABLE people (p_code TEXT, p_name TEXT)"));
+    exec(QString::fromUtf8("INSERT INTO people VALUES ('A', 'گروه الف'), ('A', 'دومي'), ('B', 'گروه ب')"));
+    exec(QString::fromUtf8("INSERT INTO rep_x VALUES ('بي نام', 7, 'C')"));
+    write(QStringLiteral("d.rpt"), QString::fromUtf8("table = rep_x\ngroup = who\n"
+                                                     "add = twice: mab + mab\n"
+                                                     "lookup = person: people.p_name where p_code = who\n"
+                                                     "[columns]\nنام | {namfam}\nدو برابر | {twice}\n"
+                                                     "[group]\n({person})\n"));
+    ReportControl cr;
+    cr.setReportFileName(tpl(QStringLiteral("d.rpt")));
+    const QString text = cr.renderText();
+    QVERIFY2(!text.isEmpty(), qPrintable(cr.lastError()));
+    // The first row of a key names the group; a key without a row gives an empty name.
+    QVERIFY(text.contains(QString::fromUtf8("(گروه الف)")));
+    QVERIFY(text.contains(QString::fromUtf8("(گروه ب)")));
+    QVERIFY(!text.contains(QString::fromUtf8("دومي")));
+    QVERIFY(text.contains(QStringLiteral("()")));
+    QVERIFY(text.contains(QStringLiteral("2400000")));
+    QVERIFY(text.contains(QStringLiteral("600001")));
+    QVERIFY(text.indexOf(QString::fromUtf8("گروه الف")) < text.indexOf(QString::fromUtf8("گروه ب")));
+}
+
+void TestReportControl::lookupOfAMissingTable()
+{
+    write(QStringLiteral("m.rpt"), QStringLiteral("table = rep_x\nlookup = n: nowhere.x where y = who\n[row]\n{n}\n"));
+    ReportControl cr;
+    cr.setReportFileName(tpl(QStringLiteral("m.rpt")));
+    QVERIFY(!cr.run());
+    QCOMPARE(Messages::shown().size(), 1);
+    QCOMPARE(ReportControl::runs().size(), 1);
+    QVERIFY(!ReportControl::runs().first().ok);
 }
 
 void TestReportControl::pdfHasPageSize_data()

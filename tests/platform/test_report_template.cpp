@@ -18,6 +18,7 @@ private slots:
     void expand_data();
     void expand();
     void fieldsUsedOnceEach();
+    void derivedColumns();
     void columnsWithGroupsAndTotals();
     void rowSectionRepeatsPerRow();
     void crLfAndComments();
@@ -90,6 +91,13 @@ void TestReportTemplate::faultsNameTheLine_data()
     QTest::newRow("more totals than columns") << QStringLiteral("table = t\n[columns]\na | {x}\n[totals]\n1 | 2\n")
                                               << QStringLiteral("سطر 1");
     QTest::newRow("unknown format") << QStringLiteral("table = t\n[row]\n{x:rial}\n") << QStringLiteral("rial");
+    QTest::newRow("add without a name") << QStringLiteral("table = t\nadd = a + b\n") << QStringLiteral("سطر 2");
+    QTest::newRow("add with SQL") << QStringLiteral("table = t\nadd = s: a + b); drop table t\n")
+                                  << QStringLiteral("سطر 2");
+    QTest::newRow("lookup without where") << QStringLiteral("table = t\nlookup = n: hamkar.h_namfam\n")
+                                          << QStringLiteral("سطر 2");
+    QTest::newRow("lookup with quote") << QStringLiteral("table = t\nlookup = n: h.f where k = \"x\"\n")
+                                       << QStringLiteral("سطر 2");
     QTest::newRow("format on a field twice") << QStringLiteral("table = t\n[row]\n{x:money:fa}\n")
                                              << QStringLiteral("{x:money:fa}");
 }
@@ -180,6 +188,26 @@ void TestReportTemplate::fieldsUsedOnceEach()
              qPrintable(error));
     QCOMPARE(t.fieldsUsed(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                                           QStringLiteral("e"), QStringLiteral("d")}));
+}
+
+void TestReportTemplate::derivedColumns()
+{
+    ReportTemplate t;
+    QString error;
+    QVERIFY2(t.parse(QStringLiteral("table = t\nadd = total: a + b+c\n"
+                                    "lookup = name: hamkar.h_namfam where h_autocode = who\n"
+                                    "group = who\n[row]\n{total} {name} {d}\n"),
+                     &error),
+             qPrintable(error));
+    QCOMPARE(t.derived.size(), 2);
+    QCOMPARE(t.derived[0].name, QStringLiteral("total"));
+    QCOMPARE(t.derived[0].addends, (QStringList{"a", "b", "c"}));
+    QCOMPARE(t.derived[1].table, QStringLiteral("hamkar"));
+    QCOMPARE(t.derived[1].field, QStringLiteral("h_namfam"));
+    QCOMPARE(t.derived[1].key, QStringLiteral("h_autocode"));
+    QCOMPARE(t.derived[1].by, QStringLiteral("who"));
+    // The work table must hold what the derived columns read, not the derived names.
+    QCOMPARE(t.fieldsUsed(), (QStringList{"d", "who", "a", "b", "c"}));
 }
 
 void TestReportTemplate::columnsWithGroupsAndTotals()

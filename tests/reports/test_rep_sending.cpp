@@ -1,0 +1,544 @@
+// The three statement windows: their state after loading, month to period, compute into
+// the boxes, the print of the corrected boxes through each window's template, a box that
+// cannot be stored, the layout choice, and two statements computed before either prints.
+// CLINIC_KEEP_PDF=folder keeps the printed pages to look at.
+
+#include <QtTest>
+
+#include "common/database.h"
+#include "common/persian_calendar.h"
+#include "common/text_services.h"
+#include "platform/forms.h"
+#include "platform/messages.h"
+#include "platform/report_control.h"
+#include "platform/testmode.h"
+#include "report_fixture.h"
+#include "reports/rep_sending.h"
+#include "reports/rep_sending_nm.h"
+#include "reports/rep_sending_tamin.h"
+#include "reports/statement.h"
+#include "test_database.h"
+
+using platform::Forms;
+using platform::Messages;
+using platform::ReportControl;
+
+namespace {
+
+void pick(platform::XPCombo* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+void pickMonth(platform::XPCombo* box, const QString& name) { pick(box, PersianMonthNumber(name) - 1); }
+
+const QString kPrintFailed = QString::fromUtf8(statement::kPrintFailed);
+
+// A small month: Medical Services patients of funds 1, 2, 3, 4 and 6, Social Security and
+// Armed Forces patients of ordinary and other booklets, in Khordad 1403.
+void smallMonth(clinic::Connection& c)
+{
+    rfix::profile(c);
+    c.exec(QStringLiteral("UPDATE bime SET phis_code = '1050' WHERE bim_code = 105"));
+    c.exec(QStringLiteral("UPDATE bime SET phis_code = '1030' WHERE bim_code = 103"));
+    c.exec(QStringLiteral("UPDATE bime SET phis_code = '1040' WHERE bim_code = 104"));
+    rfix::priced(c, rfix::patient(c, 105, 1, 1), 1234567, 1800000);
+    rfix::priced(c, rfix::patient(c, 105, 2, 1), 220000, 300000);
+    rfix::priced(c, rfix::patient(c, 105, 3, 1), 330000, 500000);
+    rfix::priced(c, rfix::patient(c, 105, 4, 1), 440000, 600000);
+    rfix::priced(c, rfix::patient(c, 105, 6, 1), 990000, 990000);
+    rfix::priced(c, rfix::patient(c, 103, 1, 1), 654321, 900000);
+    rfix::priced(c, rfix::patient(c, 103, 1, 2), 111000, 150000);
+    rfix::priced(c, rfix::patient(c, 104, 1, 1), 777000, 1000000);
+    rfix::priced(c, rfix::patient(c, 104, 1, 8), 88000, 120000);
+    rfix::priced(c, rfix::patient(c, 104, 1, 3), 4321, 4321);
+}
+
+template <class W> W* computed(const QString& month = QStringLiteral("خرداد"))
+{
+    auto* w = Forms::get<W>();
+    w->Text3->setText(QStringLiteral("03"));
+    pickMonth(w->XPCombo2, month);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    return w;
+}
+
+void keepPdf(const QString& name)
+{
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    const auto runs = ReportControl::runs();
+    if (keep.isEmpty() || runs.isEmpty() || runs.last().pdf.isEmpty())
+        return;
+    QFile::remove(QDir(keep).filePath(name));
+    QFile::copy(runs.last().pdf, QDir(keep).filePath(name));
+}
+
+}  // namespace
+
+class TestRepSending : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        platform::setTestMode(true);
+        QVERIFY(m_pdf.isValid());
+        ReportControl::setTestPdfFolder(m_pdf.path());
+    }
+    void init()
+    {
+        Messages::reset();
+        ReportControl::clearRuns();
+    }
+    void cleanup()
+    {
+        Forms::unloadAll();
+        Forms::destroyPending();
+    }
+
+    void medicalServicesAfterLoading();
+    void bookletWindowsAfterLoading();
+    void monthToPeriod_data();
+    void monthToPeriod();
+    void computeFillsTheBoxes();
+    void printWritesTheBoxesAndHides();
+    void correctionReachesKhMabOnly();
+    void printBeforeComputeDoesNothing();
+    void printAfterComputeThatFoundNothingDoesNothing();
+    void boxThatCannotBeStored_data();
+    void boxThatCannotBeStored();
+    void messagesOfTheCompute();
+    void grandTotalFollowsBothBoxes();
+    void layoutChoice_data();
+    void layoutChoice();
+    void negativeCountInArmedForces();
+    void negativeCountInSocialSecurityPrints();
+    void eachStatementPrintsItsOwnFigures();
+    void reopeningAfterPrintKeepsTheState();
+    void lookOfTheWindows();
+
+private:
+    QTemporaryDir m_pdf;
+};
+
+void TestRepSending::medicalServicesAfterLoading()
+{
+    TestDatabase db;
+    auto* w = Forms::get<rep_sending>();
+    QCOMPARE(w->XPCombo1->Text(), QStringLiteral("خدمات درماني"));
+    QVERIFY(w->XPCombo1->isEnabled());
+    QCOMPARE(w->XPCombo1->count(), 4);
+    QCOMPARE(w->XPCombo2->count(), 12);
+    QCOMPARE(w->XPCombo2->itemText(0), QStringLiteral("فروردين"));
+    QCOMPARE(w->XPCombo2->Text(), QString());
+    QCOMPARE(w->Text3->text(), TodayPersianDate().left(2));
+    QCOMPARE(w->ProgBarXP1->value(), 0);
+    QCOMPARE(w->Text1->Text(), QStringLiteral("__/__/__"));
+    QCOMPARE(w->windowTitle(), QString());
+}
+
+void TestRepSending::bookletWindowsAfterLoading()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        statement::CreateStatementTable(c);
+        c.exec(QStringLiteral("INSERT INTO rep_s_hesab (ted_noskhe) VALUES (3)"));
+    }
+    auto* t = Forms::get<rep_sending_tamin>();
+    QCOMPARE(t->XPCombo1->Text(), QStringLiteral("تامين اجتماعي"));
+    QVERIFY(!t->XPCombo1->isEnabled());
+    QCOMPARE(t->Combo1->currentText(), QStringLiteral("گزارش شماره 2"));
+    QCOMPARE(t->Combo1->count(), 2);
+    // Opening empties the shared table.
+    clinic::Connection c;
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM rep_s_hesab")).toInt(), 0);
+    auto* n = Forms::get<rep_sending_nm>();
+    QCOMPARE(n->XPCombo1->Text(), QStringLiteral("نيروهاي مسلح"));
+    QVERIFY(!n->XPCombo1->isEnabled());
+    QCOMPARE(n->Combo1->currentText(), QStringLiteral("گزارش شماره 1"));
+    QCOMPARE(rep_sending_nm::bk_n2s(QStringLiteral("8")), QStringLiteral("وظيفه"));
+    QCOMPARE(rep_sending_tamin::bk_n2s(QStringLiteral("8")), QStringLiteral("خاص"));
+    QCOMPARE(rep_sending::bk_n2s(QStringLiteral("8")), QString());
+}
+
+void TestRepSending::monthToPeriod_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("khordad") << "خرداد" << "03/03/01" << "03/03/31";
+    QTest::newRow("mehr") << "مهر" << "03/07/01" << "03/07/30";
+    QTest::newRow("esfand") << "اسفند" << "03/12/01" << "03/12/30";
+}
+
+void TestRepSending::monthToPeriod()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    TestDatabase db;
+    auto* w = Forms::get<rep_sending>();
+    auto* t = Forms::get<rep_sending_nm>();
+    for (auto [year, box, from, to] : {std::tuple{w->Text3, w->XPCombo2, w->Text1, w->Text2},
+                                       std::tuple{t->Text3, t->XPCombo2, t->Text1, t->Text2}}) {
+        year->setText(QStringLiteral("03"));
+        pickMonth(box, month);
+        QCOMPARE(from->Text(), first);
+        QCOMPARE(to->Text(), last);
+    }
+}
+
+void TestRepSending::computeFillsTheBoxes()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    auto* w = computed<rep_sending>();
+    QCOMPARE(w->Text4->text(), QStringLiteral("1"));
+    QCOMPARE(w->Text5->text(), QStringLiteral("1234567"));
+    QCOMPARE(w->Text6->text(), QStringLiteral("1"));
+    QCOMPARE(w->Text7->text(), QStringLiteral("220000"));
+    QCOMPARE(w->text8->text(), QStringLiteral("1"));
+    QCOMPARE(w->Text9->text(), QStringLiteral("330000"));
+    QCOMPARE(w->Text10->text(), QStringLiteral("1"));
+    QCOMPARE(w->Text11->text(), QStringLiteral("440000"));
+    QCOMPARE(w->Text12->text(), QStringLiteral("4"));
+    QCOMPARE(w->Text13->text(), QStringLiteral("2224567"));
+    QCOMPARE(w->ProgBarXP1->value(), 100);
+
+    auto* t = computed<rep_sending_tamin>();
+    QCOMPARE(t->Text4->text(), QStringLiteral("1"));
+    QCOMPARE(t->Text5->text(), QStringLiteral("654321"));
+    QCOMPARE(t->Text10->text(), QStringLiteral("900000"));
+    QCOMPARE(t->Text6->text(), QStringLiteral("1"));
+    QCOMPARE(t->Text7->text(), QStringLiteral("111000"));
+    QCOMPARE(t->Text9->text(), QStringLiteral("150000"));
+    QCOMPARE(t->Text12->text(), QStringLiteral("2"));
+    QCOMPARE(t->Text13->text(), QStringLiteral("765321"));
+    QCOMPARE(t->text8->text(), QStringLiteral("1050000"));
+}
+
+void TestRepSending::printWritesTheBoxesAndHides()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    auto* w = computed<rep_sending>();
+    w->show();
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(ReportControl::runs().size(), 1);
+    const ReportControl::Run run = ReportControl::runs().first();
+    QVERIFY(run.ok);
+    QVERIFY(run.preview);
+    QCOMPARE(QFileInfo(run.templateFile).fileName(), QStringLiteral("fm0201.rpt"));
+    QVERIFY(run.text.contains(QStringLiteral("1,234,567")));
+    QVERIFY(run.text.contains(QStringLiteral("2,224,567")));
+    QVERIFY(run.text.contains(QStringLiteral("خرداد")));
+    QVERIFY(run.text.contains(QStringLiteral("1050")));
+    QVERIFY(!w->isVisible());
+    keepPdf(QStringLiteral("fm0201.pdf"));
+    clinic::Connection c;
+    QCOMPARE(c.scalar(QStringLiteral("SELECT bim_code FROM rep_s_hesab")).toInt(), 105);
+}
+
+void TestRepSending::correctionReachesKhMabOnly()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    auto* w = computed<rep_sending>();
+    w->Text5->setText(QStringLiteral("1200000"));
+    w->Text12->setText(QStringLiteral("5"));
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    clinic::Connection c;
+    QSqlQuery q = c.exec(QStringLiteral("SELECT kh_mab, kd_mab, ted_noskhe FROM rep_s_hesab"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDouble(), 1200000.0);
+    QCOMPARE(q.value(1).toDouble(), 1234567.0);
+    QCOMPARE(q.value(2).toInt(), 5);
+    QVERIFY(ReportControl::runs().first().text.contains(QStringLiteral("1,200,000")));
+}
+
+void TestRepSending::printBeforeComputeDoesNothing()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+        statement::CreateStatementTable(c);
+        c.exec(QStringLiteral("INSERT INTO rep_s_hesab (ted_noskhe, mab_jam) VALUES (9, 99)"));
+    }
+    auto* w = Forms::get<rep_sending>();
+    w->show();
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QCOMPARE(ReportControl::runs().size(), 0);
+    QCOMPARE(Messages::shown(), QStringList());
+    QVERIFY(w->isVisible());
+}
+
+void TestRepSending::printAfterComputeThatFoundNothingDoesNothing()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    auto* w = computed<rep_sending>();
+    // A month without prescriptions: the boxes keep their figures, the print does nothing.
+    pickMonth(w->XPCombo2, QStringLiteral("مهر"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(w->Text5->text(), QStringLiteral("1234567"));
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QCOMPARE(ReportControl::runs().size(), 0);
+}
+
+void TestRepSending::boxThatCannotBeStored_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("medical services, empty") << 0 << "";
+    QTest::newRow("medical services, word") << 0 << "abc";
+    QTest::newRow("social security, empty") << 1 << "";
+    QTest::newRow("armed forces, word") << 2 << "x12";
+}
+
+void TestRepSending::boxThatCannotBeStored()
+{
+    QFETCH(int, window);
+    QFETCH(QString, text);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    platform::Window* w = nullptr;
+    QPushButton* print = nullptr;
+    if (window == 0) {
+        auto* m = computed<rep_sending>();
+        m->Text7->setText(text);
+        w = m;
+        print = m->Command3;
+    } else {
+        BookletStatementWindow* b = window == 1 ? static_cast<BookletStatementWindow*>(computed<rep_sending_tamin>())
+                                                : computed<rep_sending_nm>();
+        b->Text7->setText(text);
+        w = b;
+        print = b->Command3;
+    }
+    w->show();
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList{kPrintFailed});
+    QCOMPARE(ReportControl::runs().size(), 0);
+    QVERIFY(w->isVisible());
+    clinic::Connection c;
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM rep_s_hesab")).toInt(), 1);
+    QVERIFY(c.scalar(QStringLiteral("SELECT bim_code FROM rep_s_hesab")).isNull());
+}
+
+void TestRepSending::messagesOfTheCompute()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        rfix::priced(c, rfix::patient(c, 105, 1, 1), 100, 100);
+    }
+    auto* w = Forms::get<rep_sending>();
+    w->Text1->setText(QStringLiteral("03/03/01"));
+    w->Text2->setText(QStringLiteral("03/03/31"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList{QString::fromUtf8(statement::kNoProfile)});
+    Messages::clearShown();
+    w->Text1->setText(QStringLiteral("03/04/01"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList{QString::fromUtf8(statement::kReversed)});
+    QCOMPARE(w->Text4->text(), QString());
+}
+
+void TestRepSending::grandTotalFollowsBothBoxes()
+{
+    TestDatabase db;
+    auto* t = Forms::get<rep_sending_tamin>();
+    t->Text10->setText(QStringLiteral("1000"));
+    QCOMPARE(t->text8->text(), QStringLiteral("1000"));
+    t->Text9->setText(QStringLiteral(" 250"));
+    QCOMPARE(t->text8->text(), QStringLiteral("1250"));
+    t->Text9->setText(QStringLiteral("12abc"));
+    QCOMPARE(t->text8->text(), QStringLiteral("1012"));
+    t->Text10->setText(QString());
+    QCOMPARE(t->text8->text(), QStringLiteral("12"));
+}
+
+void TestRepSending::layoutChoice_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("tamin as opened") << 1 << "" << "rep_tamin.rpt";
+    QTest::newRow("tamin layout 1") << 1 << "گزارش شماره 1" << "rep_tamin.rpt";
+    QTest::newRow("mosalah as opened") << 2 << "" << "rep_mosalah.rpt";
+    QTest::newRow("mosalah layout 2") << 2 << "گزارش شماره 2" << "rep_mosalah2.rpt";
+}
+
+void TestRepSending::layoutChoice()
+{
+    QFETCH(int, window);
+    QFETCH(QString, layout);
+    QFETCH(QString, file);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    BookletStatementWindow* b = window == 1 ? static_cast<BookletStatementWindow*>(computed<rep_sending_tamin>())
+                                            : computed<rep_sending_nm>();
+    if (!layout.isEmpty())
+        b->Combo1->setCurrentText(layout);
+    b->show();
+    QTest::mouseClick(b->Command3, Qt::LeftButton);
+    QCOMPARE(ReportControl::runs().size(), 1);
+    const ReportControl::Run run = ReportControl::runs().first();
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QCOMPARE(QFileInfo(run.templateFile).fileName(), file);
+    QVERIFY(!b->isVisible());
+    clinic::Connection c;
+    QCOMPARE(c.scalar(QStringLiteral("SELECT bim_code FROM rep_s_hesab")).toInt(), window == 1 ? 103 : 104);
+    if (window == 1) {
+        QVERIFY(run.text.contains(QStringLiteral("654,321")));
+        QVERIFY(run.text.contains(QStringLiteral("1,050,000")));   // full price of both rows
+    } else {
+        QVERIFY(run.text.contains(QStringLiteral("777,000")));
+        QVERIFY(run.text.contains(QStringLiteral("88,000")));
+        QVERIFY(!run.text.contains(QStringLiteral("4,321")));
+    }
+    keepPdf(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+}
+
+void TestRepSending::negativeCountInArmedForces()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    auto* n = computed<rep_sending_nm>();
+    n->Text12->setText(QStringLiteral("-1"));
+    QTest::mouseClick(n->Command3, Qt::LeftButton);
+    clinic::Connection c;
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM rep_s_hesab")).toInt(), 0);
+    // The template meets an empty table: nothing is printed.
+    QCOMPARE(ReportControl::runs().size(), 1);
+    QVERIFY(!ReportControl::runs().first().ok);
+    // A further print does nothing until a new compute.
+    QTest::mouseClick(n->Command3, Qt::LeftButton);
+    QCOMPARE(ReportControl::runs().size(), 1);
+    QTest::mouseClick(n->Command1, Qt::LeftButton);
+    QTest::mouseClick(n->Command3, Qt::LeftButton);
+    QCOMPARE(ReportControl::runs().size(), 2);
+    QVERIFY(ReportControl::runs().last().ok);
+}
+
+void TestRepSending::negativeCountInSocialSecurityPrints()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    auto* t = computed<rep_sending_tamin>();
+    t->Text12->setText(QStringLiteral("-2"));
+    QTest::mouseClick(t->Command3, Qt::LeftButton);
+    QCOMPARE(ReportControl::runs().size(), 1);
+    QVERIFY(ReportControl::runs().first().ok);
+    clinic::Connection c;
+    QCOMPARE(c.scalar(QStringLiteral("SELECT ted_noskhe FROM rep_s_hesab")).toInt(), -2);
+}
+
+void TestRepSending::eachStatementPrintsItsOwnFigures()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    // Medical Services computed first, then Social Security opened (which empties the shared
+    // table) and computed; both print afterwards.
+    auto* w = computed<rep_sending>();
+    auto* t = computed<rep_sending_tamin>();
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QTest::mouseClick(t->Command3, Qt::LeftButton);
+    const auto runs = ReportControl::runs();
+    QCOMPARE(runs.size(), 2);
+    QVERIFY(runs[0].ok);
+    QVERIFY(runs[1].ok);
+    QCOMPARE(QFileInfo(runs[0].templateFile).fileName(), QStringLiteral("fm0201.rpt"));
+    QVERIFY(runs[0].text.contains(QStringLiteral("1,234,567")));
+    QVERIFY(runs[0].text.contains(QStringLiteral("1050")));
+    QVERIFY(!runs[0].text.contains(QStringLiteral("654,321")));
+    QCOMPARE(QFileInfo(runs[1].templateFile).fileName(), QStringLiteral("rep_tamin.rpt"));
+    QVERIFY(runs[1].text.contains(QStringLiteral("654,321")));
+    QVERIFY(runs[1].text.contains(QStringLiteral("1030")));
+    QVERIFY(!runs[1].text.contains(QStringLiteral("1,234,567")));
+    // And in the other order: Social Security prints after Medical Services computed again.
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::mouseClick(t->Command3, Qt::LeftButton);
+    QVERIFY(ReportControl::runs().last().text.contains(QStringLiteral("654,321")));
+}
+
+void TestRepSending::reopeningAfterPrintKeepsTheState()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    auto* w = computed<rep_sending>();
+    w->Text9->setText(QStringLiteral("330001"));
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    auto* again = Forms::show<rep_sending>();
+    QCOMPARE(again, w);
+    QCOMPARE(w->Text9->text(), QStringLiteral("330001"));
+    QCOMPARE(w->Text1->Text(), QStringLiteral("03/03/01"));
+    // A second print without a compute prints the kept row with the boxes as they stand.
+    w->Text9->setText(QStringLiteral("330002"));
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QCOMPARE(ReportControl::runs().size(), 2);
+    QVERIFY(ReportControl::runs().last().text.contains(QStringLiteral("330,002")));
+}
+
+void TestRepSending::lookOfTheWindows()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    QList<platform::Window*> windows{computed<rep_sending>(), computed<rep_sending_tamin>(),
+                                     computed<rep_sending_nm>()};
+    for (platform::Window* w : windows) {
+        w->show();
+        if (!keep.isEmpty())
+            w->grab().save(QDir(keep).filePath(QString::fromLatin1(w->metaObject()->className()) + ".png"));
+        // Every control lies inside the window and has room for its text.
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->objectName().isEmpty())
+                continue;
+            const QRect r(child->mapTo(w, QPoint(0, 0)), child->size());
+            QVERIFY2(w->rect().contains(r), qPrintable(child->objectName()));
+            if (auto* label = qobject_cast<QLabel*>(child))
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        }
+    }
+}
+
+QTEST_MAIN(TestRepSending)
+#include "test_rep_sending.moc"
