@@ -1,6 +1,6 @@
 // The month's reports on the synthetic clinic (about 4,000 prescriptions in the period),
 // each beside the bare SQLite query that reads the same rows: the Medical Services statement's
-// compute.
+// compute and the service-information run over all insurers.
 
 #include <sqlite3.h>
 
@@ -14,6 +14,7 @@
 #include "common/database.h"
 #include "platform/messages.h"
 #include "platform/testmode.h"
+#include "reports/service_report.h"
 #include "reports/statement.h"
 #include "synthetic_clinic.h"
 
@@ -100,8 +101,65 @@ void BM_StatementMonth_Bare(benchmark::State& state)
     sqlite3_finalize(walk);
 }
 
+void BM_ServiceInfoMonth(benchmark::State& state)
+{
+    clinic::Connection c;
+    service_report::Request r;
+    r.first = kFirst;
+    r.last = kLast;
+    r.insurer = {false, QString::fromUtf8(service_report::kAllInsurers)};
+    int rows = 0;
+    for (auto _ : state) {
+        platform::Messages::reset();
+        platform::Messages::queue(platform::Messages::No);
+        rows = service_report::run(c, service_report::Switches::serviceInformation(), r).rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+// The same rows read bare: the period's prescriptions with patient, insurer, diagnosis and
+// physician, and the service rows of list 1 with their titles.
+void BM_ServiceInfoMonth_Bare(benchmark::State& state)
+{
+    clinic::Connection c;
+    sqlite3* db = *static_cast<sqlite3**>(c.db().driver()->handle().data());
+    const QByteArray first = kFirst.toUtf8();
+    const QByteArray last = kLast.toUtf8();
+    sqlite3_stmt* walk = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT k.*, s.*, b.bim_name, b.bim_sahm, b.bim_sahm_rial, b.mab_dolati, b.mab_khosoosi, "
+                       "t.t_name, d.d_nezam_code, d.d_family, d.d_name, d.d_prof_code FROM khadamat k "
+                       "JOIN sick s ON s.s_autocode = k.bimar_code "
+                       "LEFT JOIN bime b ON b.bim_code = s.s_bm_k "
+                       "LEFT JOIN tashkhis t ON t.t_code = k.kh_tashkhis "
+                       "LEFT JOIN doctors d ON d.d_nezam_code = CAST(k.pezeshk_code AS TEXT) "
+                       "WHERE k.kh_end_date >= ? AND k.kh_end_date <= ? "
+                       "ORDER BY k.kh_visit_date, k.kh_date, k.kh_autocode",
+                       -1, &walk, nullptr);
+    sqlite3_stmt* services = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT l.khautocode, e.en_name FROM list_of_khadamat l "
+                       "LEFT JOIN khedmat e ON trim(e.kh_code) = trim(l.kh_int_code) "
+                       "WHERE l.khautocode IN (SELECT kh_autocode FROM khadamat "
+                       "WHERE kh_end_date >= ? AND kh_end_date <= ?) ORDER BY l.khautocode, l.rowid",
+                       -1, &services, nullptr);
+    for (auto _ : state) {
+        for (sqlite3_stmt* st : {services, walk}) {
+            sqlite3_bind_text(st, 1, first.constData(), first.size(), SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, last.constData(), last.size(), SQLITE_STATIC);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                readRow(st);
+            sqlite3_reset(st);
+        }
+    }
+    sqlite3_finalize(walk);
+    sqlite3_finalize(services);
+}
+
 BENCHMARK(BM_StatementMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatementMonth_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceInfoMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceInfoMonth_Bare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -111,5 +169,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::setTestMode(true);
     clinic::DataFolder::set(QFileInfo(reportsCopy()).path());
-    return bench::runWithRatios(argc, argv, {{"BM_StatementMonth", "BM_StatementMonth_Bare"}});
+    return bench::runWithRatios(argc, argv, {{"BM_StatementMonth", "BM_StatementMonth_Bare"},
+                                              {"BM_ServiceInfoMonth", "BM_ServiceInfoMonth_Bare"}});
 }

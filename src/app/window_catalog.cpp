@@ -17,6 +17,8 @@
 #include "refdata/ozvha.h"
 #include "refdata/takhasos.h"
 #include "refdata/tashkhis.h"
+#include "reports/rep_karkerd.h"
+#include "reports/rep_mahane.h"
 #include "reports/rep_sending.h"
 #include "reports/rep_sending_nm.h"
 #include "reports/rep_sending_tamin.h"
@@ -41,6 +43,8 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("rep_sending"), [] { platform::Forms::show<rep_sending>(); }},
         {QStringLiteral("rep_sending_tamin"), [] { platform::Forms::show<rep_sending_tamin>(); }},
         {QStringLiteral("rep_sending_nm"), [] { platform::Forms::show<rep_sending_nm>(); }},
+        {QStringLiteral("rep_mahane"), [] { platform::Forms::show<rep_mahane>(); }},
+        {QStringLiteral("rep_karkerd"), [] { platform::Forms::show<rep_karkerd>(); }},
         {QStringLiteral("frmAbout"), [] { platform::Forms::show<frmAbout>(); }},
         {QStringLiteral("update_page"), [] { UpdateEntries::openUpdatePage(); }},
         {QStringLiteral("home_page"), [] { UpdateEntries::openHomePage(); }},

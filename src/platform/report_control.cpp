@@ -191,7 +191,7 @@ bool ReportControl::prepare(Prepared &out)
                         values << rows.value(i);
                     out.data.rows << values;
                 }
-                if (out.data.rows.isEmpty()) {
+                if (out.data.rows.isEmpty() && !out.tpl.printEmpty) {
                     fail(text(kNoRows).arg(name, table));
                     return false;
                 }

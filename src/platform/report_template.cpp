@@ -394,6 +394,11 @@ bool ReportTemplate::parse(const QString &text, QString *error)
                     d = {m.captured(1), {}, m.captured(2), m.captured(3), m.captured(4), m.captured(5)};
                 }
                 derived << d;
+            } else if (key == QLatin1String("empty")) {
+                if (value.compare(QLatin1String("print"), Qt::CaseInsensitive) != 0
+                    && value.compare(QLatin1String("refuse"), Qt::CaseInsensitive) != 0)
+                    return fail(n, QStringLiteral("empty = print يا refuse"));
+                printEmpty = value.compare(QLatin1String("print"), Qt::CaseInsensitive) == 0;
             } else if (key == QLatin1String("pagenumbers")) {
                 pageNumbers = value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
             } else {

@@ -41,6 +41,8 @@ struct ReportTemplate {
     QStringList order;                                // row order (fields), before the table's own
     QString group;                                    // rows grouped by this field's value
     bool pageNumbers = false;                         // "صفحه N از M" at the foot of each page
+    bool printEmpty = false;                          // "empty = print": a table without rows prints
+                                                      // its title and headings (else: a failure)
 
     // Columns the run adds to the table's own, usable as fields:
     //   add = total: sa_mab + r_mab                        (a sum of the row's fields, Null as 0)

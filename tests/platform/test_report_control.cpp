@@ -41,6 +41,7 @@ private slots:
     void unknownField();
     void missingTable();
     void emptyTable();
+    void emptyTablePrintsWhenTheTemplateSaysSo();
     void faultyTemplate();
     void noDatabase();
     void orderAndGroup();
@@ -233,6 +234,21 @@ void TestReportControl::emptyTable()
     QVERIFY(!cr.renderPdf(pdf));
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(Messages::shown().first().contains(QStringLiteral("rep_x")));
+}
+
+void TestReportControl::emptyTablePrintsWhenTheTemplateSaysSo()
+{
+    exec(QStringLiteral("DELETE FROM rep_x"));
+    write(QStringLiteral("e.rpt"), QString::fromUtf8("table = rep_x\nempty = print\n[title]\nگزارش خالي {namfam}\n"
+                                                     "[columns]\nنام | {namfam}\nمبلغ | {mab:money}\n"
+                                                     "[totals]\nجمع {count} | {sum:mab:money}\n"));
+    ReportControl cr;
+    cr.setReportFileName(tpl(QStringLiteral("e.rpt")));
+    QVERIFY(cr.run());
+    QCOMPARE(Messages::shown(), QStringList());
+    const QString text = ReportControl::runs().first().text;
+    QVERIFY(text.contains(QString::fromUtf8("گزارش خالي")));
+    QVERIFY(text.contains(QString::fromUtf8("جمع 0")));
 }
 
 void TestReportControl::faultyTemplate()

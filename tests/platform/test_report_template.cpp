@@ -91,6 +91,7 @@ void TestReportTemplate::faultsNameTheLine_data()
     QTest::newRow("more totals than columns") << QStringLiteral("table = t\n[columns]\na | {x}\n[totals]\n1 | 2\n")
                                               << QStringLiteral("سطر 1");
     QTest::newRow("unknown format") << QStringLiteral("table = t\n[row]\n{x:rial}\n") << QStringLiteral("rial");
+    QTest::newRow("empty of a wrong word") << QStringLiteral("table = t\nempty = yes\n") << QStringLiteral("سطر 2");
     QTest::newRow("add without a name") << QStringLiteral("table = t\nadd = a + b\n") << QStringLiteral("سطر 2");
     QTest::newRow("add with SQL") << QStringLiteral("table = t\nadd = s: a + b); drop table t\n")
                                   << QStringLiteral("سطر 2");
