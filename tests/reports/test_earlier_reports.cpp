@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QLabel>
+
 #include "common/database.h"
 #include "common/persian_calendar.h"
 #include "platform/forms.h"
@@ -107,6 +109,7 @@ private slots:
     void monthRange();
     void monthRangeWithoutChoice();
     void reportButtonChangesNothing();
+    void lookOfTheWindows();
 
 private:
     QTemporaryDir m_pdf;
@@ -427,6 +430,28 @@ void TestEarlierReports::reportButtonChangesNothing()
     QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("مهر"));
     QCOMPARE(Messages::shown(), QStringList());
     QCOMPARE(ReportControl::runs().size(), 0);
+}
+
+void TestEarlierReports::lookOfTheWindows()
+{
+    TestDatabase db;
+    const QString folder = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    auto* b = Forms::show<rep_bimeh>();
+    pick(b->ComboBox1, QStringLiteral("مهر"));
+    for (platform::Window* w : {static_cast<platform::Window*>(khordad<rep_mahane2>()),
+                                static_cast<platform::Window*>(khordad<rep_mahanex>()),
+                                static_cast<platform::Window*>(b)}) {
+        if (!folder.isEmpty())
+            w->grab().save(QDir(folder).filePath(QString::fromLatin1(w->metaObject()->className()) + ".png"));
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->objectName().isEmpty())
+                continue;
+            const QRect r(child->mapTo(w, QPoint(0, 0)), child->size());
+            QVERIFY2(w->rect().contains(r), qPrintable(child->objectName()));
+            if (auto* label = qobject_cast<QLabel*>(child))
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        }
+    }
 }
 
 QTEST_MAIN(TestEarlierReports)
