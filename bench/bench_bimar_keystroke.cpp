@@ -1,5 +1,7 @@
 // One keystroke in the patients window's file-number box on the synthetic clinic: the change
 // handler's whole work (lookup and display), beside the bare indexed query for the same row.
+// The clinic is opened as the program opens it (its upgrade steps run first), and the bare
+// query compares the same letter-folded expression, so both use the folded file-number index.
 
 #include <sqlite3.h>
 
@@ -7,9 +9,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlDriver>
+#include <QSqlQuery>
 
 #include "bench_support.h"
 #include "common/database.h"
+#include "common/database_file.h"
+#include "common/text_services.h"
 #include "platform/forms.h"
 #include "platform/testmode.h"
 #include "refdata/bimar.h"
@@ -31,15 +36,24 @@ void BM_BimarFileKeystroke(benchmark::State& state)
     platform::Forms::unload<bimar>();
 }
 
+sqlite3* handle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }
+
+// The file-number find as Criteria::text puts it, on the expression ix_sick_file is built on.
+QByteArray bareFind()
+{
+    return QStringLiteral("SELECT rowid, * FROM sick WHERE %1 = trim(?) COLLATE NOCASE")
+        .arg(clinic::foldSql(QStringLiteral("trim(s_file)")))
+        .toUtf8();
+}
+
 void BM_BimarFileKeystroke_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    sqlite3* db = *static_cast<sqlite3**>(c.db().driver()->handle().data());
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid, * FROM sick WHERE trim(s_file) = trim(?) COLLATE NOCASE", -1, &st, nullptr);
+    sqlite3_prepare_v2(handle(c), bareFind().constData(), -1, &st, nullptr);
     benchmark::IterationCount i = 0;
     for (auto _ : state) {
-        const QByteArray value = bench::fileNumber(patientFor(++i)).toUtf8();
+        const QByteArray value = clinic::foldLetters(bench::fileNumber(patientFor(++i))).toUtf8();
         sqlite3_bind_text(st, 1, value.constData(), value.size(), SQLITE_TRANSIENT);
         if (sqlite3_step(st) == SQLITE_ROW)
             for (int col = 0; col < sqlite3_column_count(st); ++col)
@@ -49,8 +63,20 @@ void BM_BimarFileKeystroke_Bare(benchmark::State& state)
     sqlite3_finalize(st);
 }
 
-BENCHMARK(BM_BimarFileKeystroke)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BimarFileKeystroke_Bare)->Unit(benchmark::kMillisecond);
+// The bare query's plan, which must name the folded index: otherwise the ratio compares
+// against a table scan.
+QString barePlan()
+{
+    clinic::Connection c;
+    QStringList steps;
+    QSqlQuery q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(bareFind()), {QStringLiteral("1")});
+    while (q.next())
+        steps << q.value(3).toString();
+    return steps.join(QStringLiteral("; "));
+}
+
+BENCHMARK(BM_BimarFileKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BimarFileKeystroke_Bare)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv)
@@ -60,5 +86,16 @@ int main(int argc, char** argv)
     platform::setTestMode(true);
     const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
     clinic::DataFolder::set(QFileInfo(file).path());
+    QString message;
+    if (clinic::prepareDatabase(file, &message) != clinic::OpenResult::Ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return 1;
+    }
+    const QString plan = barePlan();
+    std::printf("bare query plan: %s\n", qPrintable(plan));
+    if (!plan.contains(QStringLiteral("ix_sick_file"))) {
+        std::fprintf(stderr, "the bare query does not use ix_sick_file\n");
+        return 1;
+    }
     return bench::runWithRatios(argc, argv, {{"BM_BimarFileKeystroke", "BM_BimarFileKeystroke_Bare"}});
 }

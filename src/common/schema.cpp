@@ -1,6 +1,8 @@
 #include "schema.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "text_services.h"
 
@@ -83,6 +85,7 @@ QList<TableDef> buildFileTables()
                text(QStringLiteral("s_family"), 30), text(QStringLiteral("s_name"), 30),
                text(QStringLiteral("s_melli"), 15), text(QStringLiteral("s_weight"), 10),
                text(QStringLiteral("s_bdate"), 8), text(QStringLiteral("s_bimcode"), 20),
+               // Eight characters from version 5 on (narrowValidityDate).
                text(QStringLiteral("s_db_validate"), 10), integer(QStringLiteral("s_sex")),
                longInt(QStringLiteral("s_bm_k")), integer(QStringLiteral("box")),
                integer(QStringLiteral("s_daftar_k")), integer(QStringLiteral("vazn")),
@@ -516,6 +519,64 @@ void addSearchIndexes(Connection& c)
     for (const QString& sql : statements)
         c.exec(sql);
 }
+
+// Makes `table` again from `createSql` (its CREATE TABLE statement with the changed
+// declarations, same columns in the same order): same rows and keys, its indexes and
+// triggers again, and a counter that never gives out a key the old table gave.
+void rebuildTable(Connection& c, const QString& table, const QString& createSql)
+{
+    QStringList dependents;
+    {
+        QSqlQuery q = c.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND "
+                                            "type IN ('index', 'trigger') AND sql IS NOT NULL"),
+                             {table});
+        while (q.next())
+            dependents << q.value(0).toString();
+    }
+    const qint64 counter =
+        c.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name = ?"), {table})
+            .toLongLong();
+    const QString rebuilt = table + QStringLiteral("_rebuilt");
+    QString create = createSql;
+    const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\"?%1\"?\\s*\\(").arg(table),
+                                  QRegularExpression::CaseInsensitiveOption);
+    if (!head.match(create).hasMatch())
+        throw DbError(QStringLiteral("cannot rebuild %1: unexpected definition").arg(table));
+    create.replace(head, QStringLiteral("CREATE TABLE %1 (").arg(rebuilt));
+    c.exec(create);
+    c.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(rebuilt, table));
+    c.exec(QStringLiteral("DROP TABLE %1").arg(table));
+    c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, table));
+    for (const QString& sql : dependents)
+        c.exec(sql);
+    if (counter > 0) {
+        const qint64 now =
+            c.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name = ?"), {table})
+                .toLongLong();
+        c.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table});
+        c.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+               {table, std::max(counter, now)});
+    }
+}
+
+// --- the booklet's validity date (version 4 -> 5) ------------------------------------------
+
+// sick.s_db_validate holds eight characters, YYYYMMDD; version 1 declared it with ten. A
+// column's declared type lives only in its table's CREATE statement, so the patients table
+// is made again with the narrower declaration. Values are never cut: the engine keeps any
+// text whole, so a stored value with slashes stays as it was.
+void narrowValidityDate(Connection& c)
+{
+    const QString sql =
+        c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'sick'")).toString();
+    static const QRegularExpression declared(QStringLiteral("\\bs_db_validate\\s+VARCHAR\\s*\\(\\s*\\d+\\s*\\)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString narrowed = sql;
+    narrowed.replace(declared, QStringLiteral("s_db_validate VARCHAR(8)"));
+    if (narrowed != sql)
+        rebuildTable(c, QStringLiteral("sick"), narrowed);
+}
+
 }  // namespace
 
 const QList<UpgradeStep>& upgradeSteps()
@@ -526,6 +587,7 @@ const QList<UpgradeStep>& upgradeSteps()
         {2, QStringLiteral("clinical files: body chart, findings, plans and documents"), addClinicalFileRows,
          clinicalFileTables()},
         {3, QStringLiteral("indexes for the search lists and the browse orders"), addSearchIndexes, {}},
+        {4, QStringLiteral("the booklet's validity date is text of eight characters"), narrowValidityDate, {}},
     };
     return steps;
 }

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include "common/database.h"
@@ -102,6 +103,7 @@ private slots:
     void keystrokeLookupsUseIndexes_data();
     void keystrokeLookupsUseIndexes();
     void scratchTablesBelongToOneConnection();
+    void olderFileGetsTheEightCharacterValidityDate();
 };
 
 void TestSchema::newFileHoldsEveryTable_data()
@@ -732,6 +734,77 @@ void TestSchema::scratchTablesBelongToOneConnection()
     // Another connection gets its own, empty lists.
     createScratchTables(other);
     QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM temp_list_of_khadamat")).toInt(), 0);
+}
+
+void TestSchema::olderFileGetsTheEightCharacterValidityDate()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kavosin.db"));
+    auto rowsOf = [](Connection& c, const QString& sql) {
+        QStringList rows;
+        QSqlQuery q = c.exec(sql);
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const QString patients = QStringLiteral("SELECT * FROM sick ORDER BY s_autocode");
+    const QString indexes = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                           "tbl_name = 'sick' ORDER BY name");
+    QStringList before, indexesBefore, columnsBefore;
+    {
+        // A file of the version before the step, with the date declared as ten characters.
+        int from = 0;
+        for (const UpgradeStep& s : upgradeSteps())
+            if (s.description.contains(QStringLiteral("validity date")))
+                from = s.from;
+        QVERIFY(from > 1);
+        Connection c(file);
+        Transaction t(c);
+        createSchema(c);
+        writeStandardRows(c);
+        setSchemaVersion(c, 1);
+        runUpgradeSteps(c, 1, from);
+        t.commit();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT type FROM pragma_table_info('sick') WHERE name = 's_db_validate'"))
+                     .toString(),
+                 QStringLiteral("VARCHAR(10)"));
+        c.exec(QStringLiteral("INSERT INTO sick (s_file, s_family, s_db_validate, s_address) VALUES "
+                              "('123', 'علي', '14031229', 'تهران'), (' 77 ', 'كريمي', '1403/12/29', NULL), "
+                              "('9', 'Last', '14050101', '-')"));
+        c.exec(QStringLiteral("DELETE FROM sick WHERE s_file = '9'"));  // its key is never given again
+        before = rowsOf(c, patients);
+        indexesBefore = rowsOf(c, indexes);
+        columnsBefore = columnNames(c, QStringLiteral("sick"));
+    }
+    QVERIFY(!indexesBefore.isEmpty());
+    QCOMPARE(prepareDatabase(file, nullptr), OpenResult::Ok);
+    Connection c(file);
+    QCOMPARE(schemaVersion(c), SchemaVersion);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT type FROM pragma_table_info('sick') WHERE name = 's_db_validate'"))
+                 .toString(),
+             QStringLiteral("VARCHAR(8)"));
+    // Same fields, rows (the ten-character value included), keys and indexes.
+    QCOMPARE(columnNames(c, QStringLiteral("sick")), columnsBefore);
+    QCOMPARE(rowsOf(c, patients), before);
+    QCOMPARE(rowsOf(c, indexes), indexesBefore);
+    QVERIFY(!tableExists(c, QStringLiteral("sick_rebuilt")));
+    const Criteria where = Criteria::text(QStringLiteral("s_file"), QStringLiteral("77"));
+    QVERIFY(queryPlan(c, QStringLiteral("SELECT rowid FROM sick WHERE ") + where.sql, where.params)
+                .join(QLatin1Char(' '))
+                .contains(QStringLiteral("ix_sick_file")));
+    // The counter goes on above the deleted patient.
+    Recordset rs(c, QStringLiteral("sick"));
+    rs.addNew();
+    rs.setValue(QStringLiteral("s_family"), QStringLiteral("New"));
+    QCOMPARE(rs.update(), qint64(4));
+    // Opening it again changes nothing.
+    const QStringList after = rowsOf(c, patients);
+    QCOMPARE(prepareDatabase(file, nullptr), OpenResult::Ok);
+    QCOMPARE(rowsOf(c, patients), after);
 }
 
 QTEST_MAIN(TestSchema)

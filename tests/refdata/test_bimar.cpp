@@ -5,6 +5,7 @@
 #include "common/database.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
+#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "refdata/bimar.h"
 #include "refdata/codes.h"
@@ -90,6 +91,10 @@ private slots:
     void navigationStopsAtTheEnds();
     void searchButtonShowsTheDialog();
     void failedSaveIsReportedAndKeepsTheWindowUsable();
+    void fileNumberTypedInAnyDigits_data();
+    void fileNumberTypedInAnyDigits();
+    void storedTextLongerThanItsBoxIsShownAndSavedWhole_data();
+    void storedTextLongerThanItsBoxIsShownAndSavedWhole();
 };
 
 void BimarTest::loadFillsTheListsAndShowsNobody()
@@ -639,6 +644,78 @@ void BimarTest::refusedWriteIsReportedInPersian()
     // Not a word of the engine's English.
     QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(words));
     QCOMPARE(patientField(a, QStringLiteral("s_family")).toString(), QStringLiteral("A"));
+}
+
+void BimarTest::fileNumberTypedInAnyDigits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("persian") << QStringLiteral("۱۲۳");
+    QTest::newRow("arabic-indic") << QStringLiteral("١٢٣");
+    QTest::newRow("ascii") << QStringLiteral("123");
+    QTest::newRow("mixed") << QStringLiteral("1۲٣");
+}
+
+void BimarTest::fileNumberTypedInAnyDigits()
+{
+    QFETCH(QString, typed);
+    TestDatabase db;
+    qint64 key = 0;
+    {
+        clinic::Connection c;
+        addPatient(c, QStringLiteral("12"), QStringLiteral("دوازده"));
+        key = addPatient(c, QStringLiteral("123"), QStringLiteral("علي"));
+        addPatient(c, QStringLiteral("1234"), QStringLiteral("هزار"));
+    }
+    auto* w = platform::Forms::get<bimar>();
+    typeText(w->Text1, typed);
+    QCOMPARE(w->Text1->text(), QStringLiteral("123"));
+    QCOMPARE(w->bimarLabel->text(), QString::number(key));
+    QCOMPARE(w->Text2->text(), QStringLiteral("علي"));
+    // Saving keeps the one patient with that number.
+    w->Command7->click();
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM sick WHERE s_file = '123'")).toInt(), 1);
+    QCOMPARE(count(QStringLiteral("sick")), 3);
+}
+
+void BimarTest::storedTextLongerThanItsBoxIsShownAndSavedWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("file number") << "s_file" << "Text1" << QStringLiteral("1403-0000000123-B");
+    QTest::newRow("family") << "s_family" << "Text2" << QStringLiteral("حسيني نژاد طباطبايي زاده");
+    QTest::newRow("given name") << "s_name" << "Text3" << QStringLiteral("محمدعلي عبدالحسين رضا");
+    QTest::newRow("national code") << "s_melli" << "Text4" << QStringLiteral("001-234567-8900");
+    QTest::newRow("booklet number") << "s_bimcode" << "Text7" << QStringLiteral("12345678901234567890");
+    QTest::newRow("address") << "s_address" << "Text10"
+                             << QStringLiteral("تهران، خيابان انقلاب، کوچه شهيد محمدعلي کريمي، پلاک ۱۲، "
+                                               "طبقه سوم، واحد ۷، زنگ دوم از سمت راست، کد پستي ۱۲۳۴۵");
+    QTest::newRow("landline") << "tel" << "Text11" << QStringLiteral("021-88776655 ext 12");
+    QTest::newRow("mobile") << "mob" << "Text12" << QStringLiteral("0912-345-6789 / 0935");
+}
+
+void BimarTest::storedTextLongerThanItsBoxIsShownAndSavedWhole()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    TestDatabase db;
+    qint64 key = 0;
+    {
+        clinic::Connection c;
+        QVariantMap v{{QStringLiteral("s_name"), QStringLiteral("رضا")}, {field, stored}};
+        key = insert(c, QStringLiteral("sick"), v);
+    }
+    auto* w = platform::Forms::get<bimar>();
+    auto* edit = w->findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    QVERIFY2(stored.size() > platform::TypingRules::of(edit)->limit(), "the value must be longer than the box");
+    w->Command2->click();  // the first patient
+    QCOMPARE(w->bimarLabel->text(), QString::number(key));
+    QCOMPARE(edit->text(), stored);
+    w->Command7->click();
+    QCOMPARE(patientField(key, field).toString(), stored);
+    QCOMPARE(count(QStringLiteral("sick")), 1);
 }
 
 QTEST_MAIN(BimarTest)

@@ -7,6 +7,7 @@
 #include "common/text_services.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
+#include "platform/typing.h"
 #include "refdata/bimeha.h"
 #include "test_database.h"
 
@@ -121,6 +122,8 @@ private slots:
     void exitQuestion();
     void exitAfterNewWithEmptyTitle();
     void lookOfWindow();
+    void storedTextLongerThanItsBoxIsShownAndSavedWhole_data();
+    void storedTextLongerThanItsBoxIsShownAndSavedWhole();
 };
 
 void TestBimeha::opensWithListAndEmptyCounter()
@@ -685,6 +688,47 @@ void TestBimeha::lookOfWindow()
         QVERIFY(shot.save(QDir(dir).filePath(QStringLiteral("bimeha.png"))));
     QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+}
+
+void TestBimeha::storedTextLongerThanItsBoxIsShownAndSavedWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("title") << "bim_name" << "Textbox2"
+                           << QStringLiteral("بيمه خدمات درماني نيروهاي مسلح جمهوري اسلامي ايران");
+    QTest::newRow("clinic's code") << "phis_code" << "Text7" << QStringLiteral("1234-5678-90");
+    QTest::newRow("claim file") << "filname" << "Text6" << QStringLiteral("NIROOHAYE_MOSALAH_TEHRAN");
+    QTest::newRow("account number") << "hesab_no" << "Text12" << QStringLiteral("0101-2345678-901");
+    QTest::newRow("account type") << "kind_hesab" << "Text13" << QStringLiteral("جاري طلايي قرض الحسنه");
+    QTest::newRow("bank") << "bank" << "Text14"
+                          << QStringLiteral("بانک ملي ايران شعبه مرکزي ميدان امام خميني کد ۱۲۳");
+    QTest::newRow("admission form") << "form_code" << "Text15" << QStringLiteral("FRM-1403-000012345");
+}
+
+void TestBimeha::storedTextLongerThanItsBoxIsShownAndSavedWhole()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    TestDatabase db;
+    const qint64 key = addInsurer(db.file(), 120, kNewTitle, 50000, 70, 0, 0);
+    {
+        clinic::Connection c(db.file());
+        c.exec(QStringLiteral("UPDATE bime SET %1 = ? WHERE bimcode = ?").arg(field), {stored, key});
+    }
+    const QString title = field == QLatin1String("bim_name") ? stored : kNewTitle;
+    auto* w = Forms::get<bimeha>();
+    auto* edit = w->findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    QVERIFY2(stored.size() > platform::TypingRules::of(edit)->limit(), "the value must be longer than the box");
+    clickTitle(w, title);
+    QCOMPARE(w->Textbox1->text(), QString::number(key));
+    QCOMPARE(edit->text(), stored);
+    w->Command1_Click();
+    clinic::Connection c(db.file());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM bime WHERE bimcode = ?").arg(field), {key}).toString(), stored);
+    QCOMPARE(countInsurers(db.file()), 5);
 }
 
 QTEST_MAIN(TestBimeha)

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "platform/messages.h"
+#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "refdata/codes.h"
 #include "refdata/pezeshk.h"
@@ -72,6 +73,10 @@ private slots:
     void navigationStopsAtTheEnds();
     void failedSaveIsReportedAndWritesNothing();
     void navigationOnAnEmptyTableDoesNothing();
+    void storedTextLongerThanItsBoxIsShownAndSavedWhole_data();
+    void storedTextLongerThanItsBoxIsShownAndSavedWhole();
+    void councilNumberTypedInAnyDigits_data();
+    void councilNumberTypedInAnyDigits();
 };
 
 void PezeshkTest::loadShowsNobody()
@@ -515,6 +520,71 @@ void PezeshkTest::failedSaveIsReportedAndWritesNothing()
     w->Command7->click();
     QCOMPARE(Messages::shown(), QStringList{registry::savedMessage()});
     QCOMPARE(count(QStringLiteral("doctors")), 1);
+}
+
+void PezeshkTest::storedTextLongerThanItsBoxIsShownAndSavedWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("17-character given name") << "d_name" << "Text11" << QStringLiteral("عبدالحسينعلي رضا");
+    QTest::newRow("family") << "d_family" << "Text10" << QStringLiteral("حسيني نژاد طباطبايي زاده");
+    QTest::newRow("council number") << "d_nezam_code" << "Text9" << QStringLiteral("1234567890");
+    QTest::newRow("national code") << "d_melli" << "Text13" << QStringLiteral("001-234567-8900-1");
+}
+
+void PezeshkTest::storedTextLongerThanItsBoxIsShownAndSavedWhole()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    TestDatabase db;
+    qint64 key = 0;
+    {
+        clinic::Connection c;
+        key = addDoctor(c, QStringLiteral("4711"), QStringLiteral("كريمي"));
+        c.exec(QStringLiteral("UPDATE doctors SET %1 = ? WHERE d_autocode = ?").arg(field), {stored, key});
+    }
+    auto* w = platform::Forms::get<pezeshk>();
+    auto* edit = w->findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    QVERIFY2(stored.size() > platform::TypingRules::of(edit)->limit(), "the value must be longer than the box");
+    w->Command2->click();  // the first physician
+    QCOMPARE(w->doci->text(), QString::number(key));
+    QCOMPARE(edit->text(), stored);
+    w->Command7->click();
+    QCOMPARE(doctorField(key, field).toString(), stored);
+    QCOMPARE(count(QStringLiteral("doctors")), 1);
+    // Typing at the end of the box still stops at its length.
+    edit->end(false);
+    typeText(edit, QStringLiteral("9"));
+    QCOMPARE(edit->text(), stored);
+}
+
+void PezeshkTest::councilNumberTypedInAnyDigits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("persian") << QStringLiteral("۴۷۱۱");
+    QTest::newRow("arabic-indic") << QStringLiteral("٤٧١١");
+    QTest::newRow("ascii") << QStringLiteral("4711");
+    QTest::newRow("mixed") << QStringLiteral("4۷1١");
+}
+
+void PezeshkTest::councilNumberTypedInAnyDigits()
+{
+    QFETCH(QString, typed);
+    TestDatabase db;
+    qint64 key = 0;
+    {
+        clinic::Connection c;
+        addDoctor(c, QStringLiteral("471"), QStringLiteral("Other"));
+        key = addDoctor(c, QStringLiteral("4711"), QStringLiteral("كريمي"));
+    }
+    auto* w = platform::Forms::get<pezeshk>();
+    typeText(w->Text9, typed);
+    QCOMPARE(w->Text9->text(), QStringLiteral("4711"));
+    QCOMPARE(w->doci->text(), QString::number(key));
+    QCOMPARE(w->Text10->text(), QStringLiteral("كريمي"));
 }
 
 QTEST_MAIN(PezeshkTest)

@@ -94,6 +94,8 @@ private slots:
     void rowWithoutFamily();
     void filtersLeaveTheOwnerAfterItsLastRow();
     void closingTheOwnerClosesItsDialog();
+    void yehAndKafFormsFindThePerson_data();
+    void yehAndKafFormsFindThePerson();
 };
 
 void RegistrySearchTest::familyFilter_data()
@@ -452,6 +454,82 @@ void RegistrySearchTest::closingTheOwnerClosesItsDialog()
     Forms::unload<bimar>();
     QVERIFY(!Forms::isLoaded<srchfnsikm>());
     Forms::destroyPending();
+}
+
+void RegistrySearchTest::yehAndKafFormsFindThePerson_data()
+{
+    QTest::addColumn<bool>("patient");  // else a physician
+    QTest::addColumn<QString>("family");      // as stored
+    QTest::addColumn<QString>("name");        // as stored
+    QTest::addColumn<QString>("typedFamily");
+    QTest::addColumn<QString>("typedName");
+    const QString ali = QStringLiteral("علي");           // Arabic yeh
+    const QString aliPersian = QStringLiteral("علی");    // Persian yeh
+    const QString aliMaksura = QStringLiteral("على");    // alef maksura
+    const QString karimi = QStringLiteral("كريمي");      // Arabic kaf and yeh
+    const QString karimiPersian = QStringLiteral("کریمی");
+    QTest::newRow("patient علي by علی") << true << ali << QStringLiteral("رضا") << aliPersian << QStringLiteral("رض");
+    QTest::newRow("patient علی by علي") << true << aliPersian << QStringLiteral("رضا") << ali << QStringLiteral("رض");
+    QTest::newRow("patient علي by على") << true << ali << QStringLiteral("رضا") << aliMaksura << QStringLiteral("رضا");
+    QTest::newRow("patient name علي by علی") << true << QStringLiteral("رضايي") << ali << QStringLiteral("رضا")
+                                             << aliPersian;
+    QTest::newRow("physician كريمي by کریمی") << false << karimi << QStringLiteral("حسن") << karimiPersian
+                                              << QStringLiteral("حس");
+    QTest::newRow("physician کریمی by كريمي") << false << karimiPersian << QStringLiteral("حسن") << karimi
+                                              << QStringLiteral("ح");
+    QTest::newRow("physician by its beginning") << false << karimi << QStringLiteral("حسن") << QStringLiteral("ک")
+                                                << QStringLiteral("حسن");
+    QTest::newRow("physician name كريم by کریم") << false << QStringLiteral("احمدي") << QStringLiteral("كريم")
+                                                 << QStringLiteral("احمدی") << QStringLiteral("کری");
+}
+
+void RegistrySearchTest::yehAndKafFormsFindThePerson()
+{
+    QFETCH(bool, patient);
+    QFETCH(QString, family);
+    QFETCH(QString, name);
+    QFETCH(QString, typedFamily);
+    QFETCH(QString, typedName);
+    TestDatabase db;
+    qint64 key = 0;
+    {
+        clinic::Connection c;
+        // Another family first, and a second person of the same family, so that the name
+        // list and its filter take part.
+        if (patient) {
+            addPatient(c, QStringLiteral("1"), QStringLiteral("Other"), QStringLiteral("O"), QStringLiteral("B1"));
+            addPatient(c, QStringLiteral("2"), family, QStringLiteral("زهرا"), QStringLiteral("B2"));
+            key = addPatient(c, QStringLiteral("3"), family, name, QStringLiteral("B3"));
+        } else {
+            addDoctor(c, QStringLiteral("1"), QStringLiteral("Other"), QStringLiteral("O"));
+            addDoctor(c, QStringLiteral("2"), family, QStringLiteral("زهرا"));
+            key = addDoctor(c, QStringLiteral("3"), family, name);
+        }
+    }
+    RegistrySearchDialog* d = patient ? static_cast<RegistrySearchDialog*>(openPatientSearch())
+                                      : static_cast<RegistrySearchDialog*>(openPhysicianSearch());
+    typeText(d->Textbox1, typedFamily);
+    QCOMPARE(d->Textbox1->text(), typedFamily);  // the typed letters stay as typed
+    QCOMPARE(texts(d->lst), (QStringList{family, family}));
+    pick(d->lst, 0);
+    QCOMPARE(texts(d->Lst2), (QStringList{QStringLiteral("زهرا"), name}));
+    typeText(d->Text1, typedName);
+    QCOMPARE(texts(d->Lst2), QStringList{name});
+    pick(d->Lst2, 0);
+    QVERIFY(!d->isVisible());
+    if (patient) {
+        auto* owner = Forms::get<bimar>();
+        QCOMPARE(owner->bimarLabel->text(), QString::number(key));
+        QCOMPARE(owner->Text1->text(), QStringLiteral("3"));
+        QCOMPARE(owner->Text2->text(), family);
+        QCOMPARE(owner->Text3->text(), name);
+    } else {
+        auto* owner = Forms::get<pezeshk>();
+        QCOMPARE(owner->doci->text(), QString::number(key));
+        QCOMPARE(owner->Text9->text(), QStringLiteral("3"));
+        QCOMPARE(owner->Text10->text(), family);
+        QCOMPARE(owner->Text11->text(), name);
+    }
 }
 
 QTEST_MAIN(RegistrySearchTest)
