@@ -130,6 +130,7 @@ void inp_khedmat::connectHandlers()
     connectPricing();
     connectRegions();
     connectPrint();
+    connectVisits();
 }
 
 void inp_khedmat::closeDatabase()

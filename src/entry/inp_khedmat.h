@@ -18,6 +18,7 @@
 
 #include "common/database.h"
 #include "dialogs/service_list_owner.h"
+#include "dialogs/visit_grid_owner.h"
 #include "entry/signature_sheet.h"
 #include "platform/forms.h"
 
@@ -40,7 +41,9 @@ namespace Ui {
 class inp_khedmat;
 }
 
-class inp_khedmat : public platform::Window, public dialogs::ServiceListOwner {
+class inp_khedmat : public platform::Window,
+                    public dialogs::ServiceListOwner,
+                    public dialogs::VisitGridOwner {
     Q_OBJECT
 
 public:
@@ -136,6 +139,15 @@ public:
     void setKTotal(int list, const QString& text) override;
     QWidget* ownerWindow() override { return this; }
 
+    // Visit grid and payments (inp_khedmat_visits.cpp).
+    void Command12_Click();     // registers Text32 / Text33 as a visit row
+    void Command11_Click();     // clears the row being edited
+    void Command25_Click();     // clears the grid
+    void Command21_Click();     // the session-day picker with the days of the prescription
+    void MSHFlexGrid1_Click();  // the row handler: a visit row into the edit boxes
+    void clearVisitGrid() override;
+    bool registerVisit(const QString& day) override;
+
     // Signature sheet (inp_khedmat_print.cpp): crx1 prints the A5 sheet, crx2 the A4 one.
     void Command10_Click();
     signature_sheet::Source signatureSheetSource() const;  // the controls the sheet reads
@@ -202,6 +214,7 @@ private:
     void connectPricing();
     void connectRegions();
     void connectPrint();
+    void connectVisits();
     void switchGroups();
     void closeDatabase();
     void clearForNew();
