@@ -9,6 +9,8 @@
 #include "app/user_change.h"
 #include "entry/inp_khedmat.h"
 #include "export/sendingall.h"
+#include "finance/daramadha.h"
+#include "finance/hazineh.h"
 #include "refdata/bimeha.h"
 #include "refdata/frm_khedmat.h"
 #include "refdata/bimar.h"
@@ -45,6 +47,8 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("rep_sending_nm"), [] { platform::Forms::show<rep_sending_nm>(); }},
         {QStringLiteral("rep_mahane"), [] { platform::Forms::show<rep_mahane>(); }},
         {QStringLiteral("rep_karkerd"), [] { platform::Forms::show<rep_karkerd>(); }},
+        {QStringLiteral("hazineh"), [] { platform::Forms::show<hazineh>(); }},
+        {QStringLiteral("daramadha"), [] { platform::Forms::show<daramadha>(); }},
         {QStringLiteral("frmAbout"), [] { platform::Forms::show<frmAbout>(); }},
         {QStringLiteral("update_page"), [] { UpdateEntries::openUpdatePage(); }},
         {QStringLiteral("home_page"), [] { UpdateEntries::openHomePage(); }},

@@ -577,6 +577,48 @@ void narrowValidityDate(Connection& c)
         rebuildTable(c, QStringLiteral("sick"), narrowed);
 }
 
+// --- clinic expenses and income -------------------------------------------------------------
+
+ColumnDef memoText(const QString& name) { return {name, FieldDef::Memo}; }
+
+// The expense register, its report's work table and the three vocabularies its codes name.
+QList<TableDef> expenseTables()
+{
+    const auto vocabulary = [](const QString& table, const QString& key, const QString& code,
+                               const QString& title) {
+        return TableDef{table, {counter(key), longInt(code), text(title, 50)}};
+    };
+    return {
+        {QStringLiteral("hazineh"),
+         {counter(QStringLiteral("h_autocode")), text(QStringLiteral("h_date"), 8),
+          longInt(QStringLiteral("haz_code")), money(QStringLiteral("mablagh")),
+          longInt(QStringLiteral("tavasot")), longInt(QStringLiteral("mahal")),
+          memoText(QStringLiteral("tozihat"))}},
+        {QStringLiteral("rep_hazineh"),
+         {text(QStringLiteral("h_date"), 8), money(QStringLiteral("mablagh")),
+          memoText(QStringLiteral("tozihat")), text(QStringLiteral("haz_name"), 50),
+          text(QStringLiteral("tavasot"), 50), text(QStringLiteral("mahal_hazine"), 50)}},
+        vocabulary(QStringLiteral("karkonan"), QStringLiteral("k_autocode"), QStringLiteral("k_code"),
+                   QStringLiteral("k_name")),
+        vocabulary(QStringLiteral("hazinehha"), QStringLiteral("h_AUTOcode"), QStringLiteral("h_code"),
+                   QStringLiteral("h_name")),
+        vocabulary(QStringLiteral("hazin_mahal"), QStringLiteral("h_AUTOcode"), QStringLiteral("h_code"),
+                   QStringLiteral("h_name")),
+    };
+}
+
+// The expense report's date range, and the income summary's two selections: payments by
+// visit date and prescriptions by first session. IF NOT EXISTS: another step may have made
+// the same index under the same name.
+void addExpenseIndexes(Connection& c)
+{
+    for (const QString& sql : {
+             QStringLiteral("CREATE INDEX IF NOT EXISTS ix_hazineh_date ON hazineh(trim(h_date))"),
+             QStringLiteral("CREATE INDEX IF NOT EXISTS ix_pardakhtiha_tarikh ON pardakhtiha(tarikh)"),
+             QStringLiteral("CREATE INDEX IF NOT EXISTS ix_khadamat_date ON khadamat(kh_date)"),
+         })
+        c.exec(sql);
+}
 }  // namespace
 
 const QList<UpgradeStep>& upgradeSteps()
@@ -588,6 +630,8 @@ const QList<UpgradeStep>& upgradeSteps()
          clinicalFileTables()},
         {3, QStringLiteral("indexes for the search lists and the browse orders"), addSearchIndexes, {}},
         {4, QStringLiteral("the booklet's validity date is text of eight characters"), narrowValidityDate, {}},
+        {5, QStringLiteral("clinic expenses: register, report table, vocabularies"), addExpenseIndexes,
+         expenseTables()},
     };
     return steps;
 }

@@ -66,6 +66,7 @@ void ReferenceModes::titleKey(TitleTyping rule, bool found, bool listEmpty)
     case TitleTyping::None:
         return;
     case TitleTyping::ChangeEntersEdit:
+    case TitleTyping::AnyChangeEntersEdit:
         typedIntoRow(listEmpty);
         return;
     case TitleTyping::FoundShowsElseAdds:

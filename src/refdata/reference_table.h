@@ -41,6 +41,7 @@ enum class TitleTyping {
     FoundShowsElseAdds,  // a known title shows its row; an unknown one means a new row
     FoundShowsElseEdits, // a known title shows its row; an unknown one renames the row on show
     ChangeEntersEdit,    // any change by the user turns browse into edit (list not empty)
+    AnyChangeEntersEdit, // any change, typed or written by the window, does the same
 };
 
 enum class SaveRule {
@@ -82,6 +83,8 @@ struct ReferenceTableDescription {
     Box listClickFocus = Box::Code;
     bool listClickEntersEdit = false;
     bool codeLeaveShowsRow = false;  // leaving the code box shows the row that has the code
+    bool titleLeaveShowsRow = false; // leaving the title box on a stored title edits that row
+    bool codeTypingEntersEdit = true; // a key in the code box turns browse into edit
     ReferenceTexts texts = defaultReferenceTexts();
 
     bool hasCode() const { return !codeField.isEmpty(); }

@@ -57,6 +57,7 @@ void ReferenceTableWindow::bind(const Controls& c)
         }
     });
     connect(m_titleBox, &QLineEdit::textEdited, this, [this] { titleBoxEditedByUser(); });
+    connect(m_titleBox, &QLineEdit::textChanged, this, [this] { titleBoxChanged(); });
 
     // Keys and codes are numbers: Persian digits typed are kept as ASCII.
     for (QLineEdit* box : {m_keyBox, m_codeBox})
@@ -83,6 +84,16 @@ bool ReferenceTableWindow::eventFilter(QObject* watched, QEvent* event)
             titleBoxKeyPress();
         else if (watched == m_codeBox)
             codeBoxKeyPress();
+    } else if (watched == m_titleBox && type == QEvent::FocusIn) {
+        m_titleBoxFocused = true;
+    } else if (watched == m_titleBox && type == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (m_titleBoxFocused && reason != Qt::PopupFocusReason
+            && reason != Qt::ActiveWindowFocusReason) {
+            m_titleBoxFocused = false;
+            if (isVisible() && !isUnloading())
+                titleBoxLostFocus();
+        }
     } else if (watched == m_codeBox && type == QEvent::FocusIn) {
         m_codeBoxFocused = true;
     } else if (watched == m_codeBox && type == QEvent::FocusOut) {
@@ -119,9 +130,11 @@ void ReferenceTableWindow::Form_Load()
         m_table.reset();
         reportError(QStringLiteral("Form_Load"), e);
     }
-    showModes();
-    // The window opens with the list filled and no row on show.
+    // The window opens with the list filled, no row on show and in browse, whatever the
+    // boxes' changes above did to the mode.
     clearBoxes();
+    modes.load();
+    showModes();
 }
 
 void ReferenceTableWindow::Form_Unload()
@@ -324,6 +337,8 @@ void ReferenceTableWindow::List1_Click()
 // ---------------------------------------------------------------------------------------------
 void ReferenceTableWindow::codeBoxKeyPress()
 {
+    if (!m_desc.codeTypingEntersEdit)
+        return;
     modes.typedIntoRow(List1->count() == 0);
     showModes();
 }
@@ -353,6 +368,30 @@ void ReferenceTableWindow::titleBoxEditedByUser()
         return;
     modes.titleKey(TitleTyping::ChangeEntersEdit, false, List1->count() == 0);
     showModes();
+}
+
+void ReferenceTableWindow::titleBoxChanged()
+{
+    if (m_desc.titleTyping != TitleTyping::AnyChangeEntersEdit)
+        return;
+    modes.titleKey(TitleTyping::AnyChangeEntersEdit, false, List1->count() == 0);
+    showModes();
+}
+
+void ReferenceTableWindow::titleBoxLostFocus()
+{
+    if (!m_desc.titleLeaveShowsRow || !m_table)
+        return;
+    try {
+        if (m_table->findTitle(m_titleBox->text())) {
+            modes.EditMode = ::EditMode::Edit;
+            modes.saveEnabled = true;
+            showModes();
+            showing();
+        }
+    } catch (const std::exception& e) {
+        reportError(m_titleBox->objectName() + QStringLiteral("_LostFocus"), e);
+    }
 }
 
 void ReferenceTableWindow::codeBoxValidate(bool& cancel)

@@ -56,6 +56,10 @@ public:
     void titleBoxKeyPress();
     void titleBoxEditedByUser();
     void codeBoxValidate(bool& cancel);
+    // Every change of the title box, typed or written by the window.
+    void titleBoxChanged();
+    // The focus leaves the title box (never held back).
+    void titleBoxLostFocus();
 
     // The edit mode and the Save button state.
     refdata::ReferenceModes modes;
@@ -90,5 +94,6 @@ private:
     std::unique_ptr<clinic::Connection> m_conn;
     std::unique_ptr<refdata::ReferenceTable> m_table;
     bool m_codeBoxFocused = false;
+    bool m_titleBoxFocused = false;
     bool m_listKeyNavigating = false;
 };

@@ -119,6 +119,9 @@ void TestSchema::newFileHoldsEveryTable_data()
         {"list_of_khadamat4", ""}, {"pardakhtiha", ""},
         // Clinical files.
         {"s_files", ""}, {"sick_treat_plan", ""}, {"fileofsick", ""}, {"planoftreat", ""}, {"qualityofpain", ""},
+        // Clinic expenses.
+        {"hazineh", "h_autocode"}, {"rep_hazineh", ""}, {"karkonan", "k_autocode"},
+        {"hazinehha", "h_AUTOcode"}, {"hazin_mahal", "h_AUTOcode"},
     };
     for (const auto& [table, key] : tables)
         QTest::newRow(qPrintable(table)) << table << key;

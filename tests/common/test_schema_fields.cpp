@@ -136,6 +136,16 @@ QList<Table> clinicTables()
     t << Table{QStringLiteral("fileofsick"), {whole("scode"), text("fileaddress")}};
     t << Table{QStringLiteral("planoftreat"), {whole("code"), text("plan_name")}};
     t << Table{QStringLiteral("qualityofpain"), {whole("code"), text("q_name")}};
+    // Clinic expenses: the register, its report's work table and the three vocabularies.
+    t << Table{QStringLiteral("hazineh"),
+               {counter("h_autocode"), text("h_date"), whole("haz_code"), number("mablagh"), whole("tavasot"),
+                whole("mahal"), text("tozihat")}};
+    t << Table{QStringLiteral("rep_hazineh"),
+               {text("h_date"), number("mablagh"), text("tozihat"), text("haz_name"), text("tavasot"),
+                text("mahal_hazine")}};
+    t << Table{QStringLiteral("karkonan"), {counter("k_autocode"), whole("k_code"), text("k_name")}};
+    t << Table{QStringLiteral("hazinehha"), {counter("h_AUTOcode"), whole("h_code"), text("h_name")}};
+    t << Table{QStringLiteral("hazin_mahal"), {counter("h_AUTOcode"), whole("h_code"), text("h_name")}};
     return t;
 }
 
