@@ -548,11 +548,15 @@ void TestExpenseVocabulary::exitQuestion_data()
     QTest::addColumn<int>("answer");   // -1: browse, no question
     QTest::addColumn<bool>("closed");
     QTest::addColumn<int>("rowsAfter");
+    QTest::addColumn<QString>("code");
     for (const Vocabulary& v : vocabularies()) {
-        QTest::newRow(qPrintable(v.window + " browse")) << v.window << -1 << true << 3;
-        QTest::newRow(qPrintable(v.window + " cancel")) << v.window << int(Messages::Cancel) << false << 3;
-        QTest::newRow(qPrintable(v.window + " no")) << v.window << int(Messages::No) << true << 3;
-        QTest::newRow(qPrintable(v.window + " yes saves")) << v.window << int(Messages::Yes) << true << 4;
+        QTest::newRow(qPrintable(v.window + " browse")) << v.window << -1 << true << 3 << "30";
+        QTest::newRow(qPrintable(v.window + " cancel")) << v.window << int(Messages::Cancel) << false << 3 << "30";
+        QTest::newRow(qPrintable(v.window + " no")) << v.window << int(Messages::No) << true << 3 << "30";
+        QTest::newRow(qPrintable(v.window + " yes saves")) << v.window << int(Messages::Yes) << true << 4 << "30";
+        // The save stops at its message and the window still closes.
+        QTest::newRow(qPrintable(v.window + " yes, save refused")) << v.window << int(Messages::Yes) << true << 3
+                                                                   << "";
     }
 }
 
@@ -562,16 +566,21 @@ void TestExpenseVocabulary::exitQuestion()
     QFETCH(int, answer);
     QFETCH(bool, closed);
     QFETCH(int, rowsAfter);
+    QFETCH(QString, code);
     Session s(window, threeEntries);
     if (answer >= 0) {
         QTest::keyClick(s.w, Qt::Key_F1);
-        typeText(s.Text1, QStringLiteral("30"));
+        typeText(s.Text1, code);
         typeText(s.Textbox2, QStringLiteral("سي"));
         Messages::queue(static_cast<Messages::Answer>(answer));
     }
     QTest::mouseClick(s.w->Command8, Qt::LeftButton);
-    QCOMPARE(Messages::shown(),
-             answer >= 0 ? QStringList{QStringLiteral("آيا قبل از خروج تغييرات ذخيره شود؟")} : QStringList{});
+    QStringList shown;
+    if (answer >= 0)
+        shown << QStringLiteral("آيا قبل از خروج تغييرات ذخيره شود؟");
+    if (code.isEmpty())
+        shown << QStringLiteral("کد  نبايد خالي باشد!") + kZwnj2;
+    QCOMPARE(Messages::shown(), shown);
     QCOMPARE(s.loaded(), !closed);
     QCOMPARE(s.rows(), rowsAfter);
     if (!closed) {

@@ -332,6 +332,14 @@ void TestHazineh::codeAndTitlePairUp()
     QVERIFY(s.w->Text4->text().isEmpty());
     typeText(s.w->Combo2->lineEdit(), QStringLiteral("کریمی"));
     QCOMPARE(s.w->Text4->text(), QStringLiteral("2"));
+    // A quote in a typed title is part of the title searched for.
+    exec(s.db.file(), QStringLiteral("INSERT INTO hazin_mahal (h_code, h_name) VALUES (6, ?)"),
+         {QStringLiteral("O'Neil")});
+    QTest::mouseClick(s.w->Command10, Qt::LeftButton);
+    s.w->Combo3->setText(QStringLiteral("x' OR '1'='1"));
+    QCOMPARE(s.w->Text5->text(), QString());
+    s.w->Combo3->setText(QStringLiteral("O'Neil"));
+    QCOMPARE(s.w->Text5->text(), QStringLiteral("6"));
     // A code with a leading zero settles on the stored code.
     s.w->Text2->clear();
     typeText(s.w->Text2, QStringLiteral("01"));
