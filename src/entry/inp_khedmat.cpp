@@ -131,6 +131,7 @@ void inp_khedmat::connectHandlers()
     connectRegions();
     connectPrint();
     connectVisits();
+    connectLinks();
 }
 
 void inp_khedmat::closeDatabase()

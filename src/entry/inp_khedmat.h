@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "common/database.h"
+#include "dialogs/history_owner.h"
+#include "dialogs/people_lookup_owner.h"
 #include "dialogs/service_list_owner.h"
 #include "dialogs/visit_grid_owner.h"
 #include "entry/signature_sheet.h"
@@ -43,7 +45,9 @@ class inp_khedmat;
 
 class inp_khedmat : public platform::Window,
                     public dialogs::ServiceListOwner,
-                    public dialogs::VisitGridOwner {
+                    public dialogs::VisitGridOwner,
+                    public dialogs::HistoryOwner,
+                    public dialogs::PeopleLookupOwner {
     Q_OBJECT
 
 public:
@@ -148,6 +152,23 @@ public:
     void clearVisitGrid() override;
     bool registerVisit(const QString& day) override;
 
+    // Links to other windows (inp_khedmat_links.cpp).
+    void Command15_Click();  // visit history of the patient ("سابقه ")
+    void Command6_Click();   // clinical file of the patient on file
+    void Command9_Click();   // patient lookup
+    void Command8_Click();   // physician lookup
+    void Command16_Click();  // the note on the claim month
+    void Command19_Click();  // prints the window as it looks
+    QString historyPatientKey() const override;
+    void historyShowAll() override;
+    bool historyFind(qint64 key) override;
+    void historyShow() override;
+    clinic::Recordset* patientRecordset() override;
+    clinic::Recordset* physicianRecordset() override;
+    void handOverPatient(const QString& bookletNumber) override;
+    void patientNotFound() override;
+    void handOverPhysician(const dialogs::PhysicianPick& pick) override;
+
     // Signature sheet (inp_khedmat_print.cpp): crx1 prints the A5 sheet, crx2 the A4 one.
     void Command10_Click();
     signature_sheet::Source signatureSheetSource() const;  // the controls the sheet reads
@@ -215,6 +236,7 @@ private:
     void connectRegions();
     void connectPrint();
     void connectVisits();
+    void connectLinks();
     void switchGroups();
     void closeDatabase();
     void clearForNew();

@@ -23,9 +23,11 @@
 #include <QTextTable>
 #include <QTextOption>
 #include <QToolBar>
+#include <QWidget>
 #include <memory>
 
 #include "platform/look.h"
+#include "platform/print_window.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/testmode.h"
@@ -419,6 +421,65 @@ bool ReportControl::printNow(const Prepared &p)
         return false;
     }
     return true;
+}
+
+namespace {
+// The window's picture on one page, as large as fits, centred.
+bool paintWindow(QWidget *window, QPagedPaintDevice &device)
+{
+    const QPixmap picture = window->grab();
+    if (picture.isNull())
+        return false;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QRect page = painter.viewport();
+    QSize size = picture.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    const QRect target(page.x() + (page.width() - size.width()) / 2, page.y(), size.width(), size.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, picture);
+    return painter.end();
+}
+
+QPageLayout windowLayout(QWidget *window)
+{
+    const auto orientation =
+        window->width() > window->height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+} // namespace
+
+bool printWindow(QWidget *window)
+{
+    if (!window)
+        return false;
+    const QString name = QStringLiteral("window:") + window->objectName();
+    if (isTestMode()) {
+        ReportControl::Run r;
+        r.templateFile = name;
+        r.ok = true;
+        r.pageSize = QPageSize::A4;
+        r.orientation = windowLayout(window).orientation();
+        if (!g_testPdfFolder.isEmpty()) {
+            r.pdf = QDir(g_testPdfFolder).filePath(
+                QStringLiteral("%1-%2.pdf").arg(window->objectName()).arg(g_runs.size() + 1));
+            QPdfWriter writer(r.pdf);
+            writer.setResolution(150);
+            writer.setPageLayout(windowLayout(window));
+            r.ok = paintWindow(window, writer);
+        }
+        g_runs << r;
+        return r.ok;
+    }
+    if (QPrinterInfo::defaultPrinter().isNull())
+        return false;
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setPageLayout(windowLayout(window));
+    printer.setDocName(window->objectName());
+    if (!printer.isValid())
+        return false;
+    return paintWindow(window, printer) && printer.printerState() != QPrinter::Error;
 }
 
 } // namespace platform
