@@ -13,6 +13,7 @@
 
 #include "bench_support.h"
 #include "common/database.h"
+#include "common/schema.h"
 #include "common/database_file.h"
 #include "platform/forms.h"
 #include "platform/testmode.h"
@@ -126,13 +127,13 @@ void BM_FamilyKeystroke(benchmark::State& state)
     closeAll();
 }
 
-// The families listed, in table order, by the range of the index on the trimmed family.
+// The families listed, in table order, by the range of the index on the trimmed, folded family.
 void BM_FamilyKeystroke_Bare(benchmark::State& state)
 {
-    bareRead(state, fileFor(static_cast<int>(state.range(0))),
-             {"SELECT rowid, s_family FROM sick WHERE trim(s_family) >= ? COLLATE NOCASE AND trim(s_family) < ? "
-              "COLLATE NOCASE ORDER BY rowid"},
-             {kSecond, QStringLiteral("مخ")});
+    const QByteArray key = clinic::searchKeySql(QStringLiteral("s_family")).toUtf8();
+    const QByteArray sql = "SELECT rowid, s_family FROM sick WHERE " + key + " >= ? COLLATE NOCASE AND " + key
+                           + " < ? COLLATE NOCASE ORDER BY rowid";
+    bareRead(state, fileFor(static_cast<int>(state.range(0))), {sql.constData()}, {kSecond, QStringLiteral("مخ")});
 }
 
 void BM_ClearFamilyFilter(benchmark::State& state)

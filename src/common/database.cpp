@@ -350,14 +350,16 @@ QString Recordset::tupleColumns() const
     return cols;
 }
 
-QString Recordset::baseSql(QVariantList& params) const
+QString Recordset::baseSql(QVariantList& params, bool markFiltersOnly) const
 {
     QString sql;
     if (!m_where.isEmpty()) {
         sql = QStringLiteral("(") + m_where.sql + QStringLiteral(") AND ");
         params += m_where.params;
     }
-    sql += QStringLiteral("rowid <= ?");
+    // A unary + keeps the planner from driving the query by the high-water mark (nearly every
+    // row lies below it) where the index of a criteria should drive it.
+    sql += markFiltersOnly ? QStringLiteral("+rowid <= ?") : QStringLiteral("rowid <= ?");
     params << m_hwm;
     return sql;
 }
@@ -1109,7 +1111,7 @@ bool Recordset::findLast(const Criteria& criteria)
 QVector<qint64> Recordset::keysWhere(const Criteria& criteria) const
 {
     QVariantList params;
-    QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE ").arg(m_table) + baseSql(params);
+    QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE ").arg(m_table) + baseSql(params, !criteria.isEmpty());
     if (!criteria.isEmpty()) {
         sql += QStringLiteral(" AND (") + criteria.sql + QStringLiteral(")");
         params += criteria.params;

@@ -194,7 +194,7 @@ private:
     QString orderSql(bool reverse) const;
     QString tupleColumns() const;
     // The set's own condition: its where clause and the high-water mark.
-    QString baseSql(QVariantList& params) const;
+    QString baseSql(QVariantList& params, bool markFiltersOnly = false) const;
     // Rows strictly after (or before) `tuple` in the set's order.
     QString seekSql(const QVariantList& tuple, bool after, QVariantList& params) const;
     // Keys and order values of the set's rows; withValues also keeps each row's values.
