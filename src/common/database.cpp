@@ -367,7 +367,7 @@ QString Recordset::baseSql(QVariantList& params, bool markFiltersOnly) const
 // Rows strictly after `tuple` (or before it) in the set's order, written so that an index on
 // the first term serves the range: a >= x AND (a > x OR (b >= y AND (b > y OR rowid > k))).
 // Nulls sort first, as SQLite sorts them.
-QString Recordset::seekSql(const QVariantList& tuple, bool after, QVariantList& params) const
+QString Recordset::seekSql(const QVariantList& tuple, bool after, QVariantList& params, bool firstNotNull) const
 {
     QString sql;
     int open = 0;
@@ -391,6 +391,11 @@ QString Recordset::seekSql(const QVariantList& tuple, bool after, QVariantList& 
             beyond = QStringLiteral("(%1) > ?").arg(t.expr);
             notBeforeParams << v;
             beyondParams << v;
+        } else if (i == 0 && firstNotNull) {
+            notBefore = QStringLiteral("(%1) <= ?").arg(t.expr);
+            beyond = QStringLiteral("(%1) < ?").arg(t.expr);
+            notBeforeParams << v;
+            beyondParams << v;
         } else {
             notBefore = QStringLiteral("((%1) <= ? OR (%1) IS NULL)").arg(t.expr);
             beyond = QStringLiteral("((%1) < ? OR (%1) IS NULL)").arg(t.expr);
@@ -409,6 +414,23 @@ QString Recordset::seekSql(const QVariantList& tuple, bool after, QVariantList& 
     }
     sql += QString(open, QLatin1Char(')'));
     return QStringLiteral("(") + sql + QStringLiteral(")");
+}
+
+// Rows after `from` and before `to` (either may be absent). Where one bound already leaves out
+// the rows whose first order value is null, the other is written without its "or null", so
+// that the index on the first term serves both ends of the range: a walk back between two
+// stretches then reads only the page it needs, not everything above it.
+QStringList Recordset::rangeSql(const QVariantList* from, const QVariantList* to, QVariantList& params) const
+{
+    const auto excludesNull = [this](const QVariantList* tuple, bool after) {
+        return tuple && !m_terms.isEmpty() && !tuple->value(0).isNull() && after != m_terms.first().desc;
+    };
+    QStringList conds;
+    if (from)
+        conds << seekSql(*from, true, params, excludesNull(to, false));
+    if (to)
+        conds << seekSql(*to, false, params, excludesNull(from, true));
+    return conds;
 }
 
 QVector<Recordset::Row> Recordset::readRows(const QString& extraSql, const QVariantList& extraParams,
@@ -482,11 +504,8 @@ bool Recordset::fillGap(int gap, bool forward)
     bool exhausted = false;
     for (;;) {
         QVariantList params;
-        QStringList conds;
-        if (!from.isEmpty())
-            conds << seekSql(from, true, params);
-        if (!to.isEmpty())
-            conds << seekSql(to, false, params);
+        const QStringList conds =
+            rangeSql(from.isEmpty() ? nullptr : &from, to.isEmpty() ? nullptr : &to, params);
         const QVector<Row> rows = readRows(conds.join(QStringLiteral(" AND ")), params, !forward, KeyPage);
         if (!rows.isEmpty()) {
             if (nearest.isEmpty())
@@ -1003,10 +1022,8 @@ bool Recordset::firstMatch(const Criteria& criteria, bool fromCurrent)
         QStringList conds;
         if (!criteria.isEmpty())
             conds << QStringLiteral("(") + criteria.sql + QStringLiteral(")");
-        if (from == InMain)
-            conds << seekSql(m_segs[fromSeg].tuples[fromIdx], true, params);
-        if (eSeg >= 0)
-            conds << seekSql(m_segs[eSeg].tuples[eIdx], false, params);
+        conds << rangeSql(from == InMain ? &m_segs[fromSeg].tuples[fromIdx] : nullptr,
+                          eSeg >= 0 ? &m_segs[eSeg].tuples[eIdx] : nullptr, params);
         if (!m_edited.isEmpty())
             conds << notEditedSql();
         m_cache.clear();
@@ -1146,10 +1163,8 @@ int Recordset::gapCount(int gap) const
         return 0;
     QVariantList params;
     QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(m_table) + baseSql(params);
-    if (gap > 0)
-        sql += QStringLiteral(" AND ") + seekSql(m_segs[gap - 1].hi, true, params);
-    if (gap < n)
-        sql += QStringLiteral(" AND ") + seekSql(m_segs[gap].lo, false, params);
+    for (const QString& cond : rangeSql(gap > 0 ? &m_segs[gap - 1].hi : nullptr, gap < n ? &m_segs[gap].lo : nullptr, params))
+        sql += QStringLiteral(" AND ") + cond;
     if (!m_edited.isEmpty())
         sql += QStringLiteral(" AND ") + notEditedSql();
     return m_conn.scalar(sql, params).toInt();

@@ -196,7 +196,8 @@ private:
     // The set's own condition: its where clause and the high-water mark.
     QString baseSql(QVariantList& params, bool markFiltersOnly = false) const;
     // Rows strictly after (or before) `tuple` in the set's order.
-    QString seekSql(const QVariantList& tuple, bool after, QVariantList& params) const;
+    QString seekSql(const QVariantList& tuple, bool after, QVariantList& params, bool firstNotNull = false) const;
+    QStringList rangeSql(const QVariantList* from, const QVariantList* to, QVariantList& params) const;
     // Keys and order values of the set's rows; withValues also keeps each row's values.
     QVector<Row> readRows(const QString& extraSql, const QVariantList& extraParams, bool reverse,
                           int limit, bool withValues = false) const;

@@ -90,12 +90,23 @@ private slots:
         QCOMPARE(walkBackward(back), all);
     }
 
-    // Walk back from the middle of the set over the start of the page read first.
+    // Walk back from the middle of the set over the start of the page read first; the orders
+    // with nulls check the range between two stretches keeps the rows whose value is null.
+    void walksBackOverPageBoundaries_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("indexed") << "v";
+        QTest::newRow("ties and nulls") << "g";
+        QTest::newRow("nulls descending") << "g DESC";
+        QTest::newRow("two terms, mixed") << "g DESC, name";
+        QTest::newRow("text with nulls and ties") << "name, g";
+    }
     void walksBackOverPageBoundaries()
     {
+        QFETCH(QString, order);
         Connection c(m_file);
-        const QVector<qint64> all = expected(c, "v");
-        Recordset rs(c, "big", {}, "v");
+        const QVector<qint64> all = expected(c, order);
+        Recordset rs(c, "big", {}, order);
         QVERIFY(rs.moveToKey(all[550]));
         QCOMPARE(rs.position(), 550);
         for (int i = 549; i >= 0; --i) {
