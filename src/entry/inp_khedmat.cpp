@@ -132,6 +132,8 @@ void inp_khedmat::connectHandlers()
     connectPrint();
     connectVisits();
     connectLinks();
+    connectKeys();
+    connectHeader();
 }
 
 void inp_khedmat::closeDatabase()

@@ -120,6 +120,24 @@ public:
     void KBox_Change(QLineEdit* box);  // a K total: pricing
     void XPCombo2_Change();  // insurer chosen, typed or shown: pricing
 
+    // Patient and physician lookups (inp_khedmat_fields.cpp): callers pass Cancel false.
+    void Text7_Validate(bool Cancel = false);  // booklet number: the patient or a new one
+    void Text1_Validate(bool Cancel = false);  // file number, unless Check1 is ticked
+    void Text9_Validate(bool Cancel = false);  // council number, unless Check2 is ticked
+    void Text9_Change();
+    void Text24_GotFocus();
+    // Keyboard (inp_khedmat_keys.cpp): true when the box's key was taken by the key map.
+    bool fieldKeyDown(QWidget* box, int key);
+    void fieldLeft(QWidget* box);  // the focus left a box of the window
+    void check_duplicate_visit();
+    // Header combo boxes (inp_khedmat_header.cpp).
+    void XPCombo2_Click();                  // insurer chosen
+    void XPCombo2_Validate(bool& Cancel);   // insurer committed
+    void XPCombo5_Click();                  // specialty title to code (also on leaving)
+    void XPCombo6_Click();                  // diagnosis title to code (also on leaving)
+    void XPCombo7_Click();                  // region title to key
+    void XPCombo8_Click();                  // performer word to code (also on leaving)
+
     // Body regions and service lists (inp_khedmat_regions.cpp).
     void Command17_Click();  // add the region in Text24 / XPCombo7
     void Command23_Click();  // remove the selected region
@@ -237,6 +255,9 @@ private:
     void connectPrint();
     void connectVisits();
     void connectLinks();
+    void connectKeys();
+    void connectHeader();
+    void focusBox(const QString& name);
     void switchGroups();
     void closeDatabase();
     void clearForNew();
@@ -254,4 +275,5 @@ private:
 
     double m_copayPerK = 0;  // pricing's co-pay per K
     double m_gridSum = 0;    // running sum of the visit grid's amounts
+    bool m_committingInsurer = false;
 };

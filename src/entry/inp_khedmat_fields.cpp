@@ -1,6 +1,7 @@
 // The prescription window's patient and physician boxes and the code boxes that show the
 // title of their code.
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -147,3 +148,73 @@ void inp_khedmat::Text27_Change()
     else
         XPCombo8->setText(QString());
 }
+
+// ---------------------------------------------------------------------------------------------
+// Lookups by a typed number. The booklet and file numbers look the patient up when the focus
+// leaves their box (and when another window asks); the council number on every change.
+
+// The booklet number: the first patient in table order with that number (trimmed, an empty
+// box included), or a new patient that keeps the typed number.
+void inp_khedmat::Text7_Validate(bool Cancel)
+{
+    Q_UNUSED(Cancel);
+    entry::silent([&] {
+        if (!sk)
+            return;
+        // Read afresh, so a patient registered meanwhile in another window is found.
+        sk->requery();
+        if (sk->findFirst(Criteria::text(QStringLiteral("s_bimcode"), Text7->text()))) {
+            sik_show();
+        } else {
+            tst = 1;
+            sik_new();
+        }
+    });
+}
+
+// The file number; nothing while Check1 is ticked (the number is being corrected) or the box
+// is blank.
+void inp_khedmat::Text1_Validate(bool Cancel)
+{
+    Q_UNUSED(Cancel);
+    if (Check1->isChecked() || Text1->text().trimmed().isEmpty())
+        return;
+    entry::silent([&] {
+        if (!sk)
+            return;
+        sk->requery();
+        if (sk->findFirst(Criteria::text(QStringLiteral("s_file"), Text1->text()))) {
+            sik_show();
+        } else {
+            tst = 2;
+            sik_new();
+        }
+    });
+}
+
+// The council number; nothing while Check2 is ticked (the number is being corrected).
+void inp_khedmat::Text9_Validate(bool Cancel)
+{
+    Q_UNUSED(Cancel);
+    if (Check2->isChecked())
+        return;
+    if (Text9->text().trimmed().isEmpty()) {
+        doctor_empty();
+        return;
+    }
+    entry::silent([&] {
+        if (!dr)
+            return;
+        // Read afresh, so a physician registered meanwhile in another window is found.
+        dr->requery();
+        if (dr->findFirst(Criteria::text(QStringLiteral("d_nezam_code"), Text9->text())))
+            doctor_show();
+        else
+            doctor_empty();
+    });
+}
+
+void inp_khedmat::Text9_Change() { Text9_Validate(false); }
+
+// The region box shows the title of its key again each time it gets the focus.
+void inp_khedmat::Text24_GotFocus() { Text24_Change(); }

@@ -1,0 +1,116 @@
+// The prescription window's header combo boxes: the insurer rule (fund and booklet kind only
+// for "خدمات درماني") and the title boxes that write the code of the title chosen.
+
+#include <QLineEdit>
+
+#include "entry_support.h"
+#include "inp_khedmat.h"
+#include "platform/xpcombo.h"
+#include "refdata/codes.h"
+
+using clinic::Criteria;
+using platform::XPCombo;
+
+void inp_khedmat::connectHeader()
+{
+    connect(XPCombo2, &XPCombo::Click, this, [this] { XPCombo2_Click(); });
+    connect(XPCombo2, &XPCombo::Validate, this, [this](bool& cancel) { XPCombo2_Validate(cancel); });
+    for (XPCombo* combo : {XPCombo5, XPCombo6, XPCombo8}) {
+        // Choosing an item and leaving the box run the same step.
+        auto step = [this, combo] {
+            if (combo == XPCombo5)
+                XPCombo5_Click();
+            else if (combo == XPCombo6)
+                XPCombo6_Click();
+            else
+                XPCombo8_Click();
+        };
+        connect(combo, &XPCombo::Click, this, step);
+        connect(combo, &XPCombo::LostFocus, this, step);
+    }
+    connect(XPCombo7, &XPCombo::Click, this, [this] { XPCombo7_Click(); });
+}
+
+namespace {
+// Compared as it stands: a trailing blank makes it another insurer.
+bool isMedicalServices(const XPCombo* box) { return box->Text() == codes::medicalServicesTitle(); }
+}  // namespace
+
+// An insurer chosen from the list.
+void inp_khedmat::XPCombo2_Click()
+{
+    if (isMedicalServices(XPCombo2)) {
+        XPCombo9->setEnabled(true);
+        XPCombo3->setEnabled(true);
+    } else {
+        XPCombo9->setEnabled(false);
+        XPCombo9->setText(codes::fundWords().first());
+        XPCombo3->setText(codes::bookletKindWords().first());
+    }
+}
+
+// The insurer committed (leaving the box, or Enter, Down, Left): the fund box for Medical
+// Services, else the height box.
+void inp_khedmat::XPCombo2_Validate(bool& Cancel)
+{
+    Q_UNUSED(Cancel);
+    // The focus this step moves leaves the box again; that leaving commits nothing more.
+    if (m_committingInsurer)
+        return;
+    m_committingInsurer = true;
+    if (isMedicalServices(XPCombo2)) {
+        XPCombo9->setEnabled(true);
+        XPCombo9->setFocus(Qt::OtherFocusReason);
+    } else {
+        XPCombo9->setEnabled(false);
+        XPCombo9->setText(codes::fundWords().first());
+        XPCombo3->setText(codes::bookletKindWords().first());
+        Text40->setFocus(Qt::OtherFocusReason);
+    }
+    m_committingInsurer = false;
+}
+
+// Specialty title to its code; the code's own step then shows the title of that code.
+void inp_khedmat::XPCombo5_Click()
+{
+    entry::silent([&] {
+        if (!tkss)
+            return;
+        if (tkss->findFirst(Criteria::text(QStringLiteral("dt_name"), XPCombo5->Text())))
+            entry::setBoxText(Text12, tkss->text(QStringLiteral("dt_code")));
+        else
+            entry::setBoxText(Text12, QString());
+    });
+}
+
+void inp_khedmat::XPCombo6_Click()
+{
+    entry::silent([&] {
+        if (!tk)
+            return;
+        if (!tk->isEmpty() && tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
+            entry::setBoxText(Text15, tk->text(QStringLiteral("t_code")));
+        else
+            entry::setBoxText(Text15, QString());
+    });
+}
+
+void inp_khedmat::XPCombo7_Click()
+{
+    entry::silent([&] {
+        if (!oz)
+            return;
+        if (oz->findFirst(Criteria::text(QStringLiteral("o_name"), XPCombo7->Text())))
+            entry::setBoxText(Text24, oz->text(QStringLiteral("o_autocode")));
+        else
+            entry::setBoxText(Text24, QString());
+    });
+}
+
+// The performer word to its code, compared as it stands; any other text is 0, which the
+// code's step turns back into an empty box.
+void inp_khedmat::XPCombo8_Click()
+{
+    const int index = codes::performerWords().indexOf(XPCombo8->Text());
+    entry::setBoxText(Text27, QString::number(index + 1));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Checks of the prescription window that need no widgets: the duplicate-visit warning's
+// question to the database and the required fields of a save.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "common/database.h"
+
+namespace prescription {
+
+// True when a stored prescription of the patient (the key as the window's label holds it,
+// read as a number: empty is 0) has this physician-visit date. One indexed row at most.
+bool hasVisitOn(clinic::Connection& c, const QString& patientKey, const QString& visitDate);
+
+// --- required fields of a save -------------------------------------------------------------
+// How a check reads the window: the text of a control (a masked box as it reads, with its
+// prompt characters), the number of items of a list, and a label's caption.
+struct FieldReader {
+    std::function<QString(const QString& control)> text;
+    std::function<int(const QString& control)> items;
+    std::function<QString(const QString& label)> caption;
+};
+
+// The 38 required-field tests of a save, in their order; the result is the head of each
+// failed test's line (the validation-error window adds " بدرستي وارد نشده است"): a label's
+// caption, a service-list line ("<Label29> <Label60>  K1  ") or a K line (" مقدار K1 ").
+// Lists and K totals 2 and 3 are required from 2 and 3 regions on, list and K total 4 only for
+// exactly 4 regions; the region count is the number at the start of Text25.
+QStringList requiredFieldFailures(const FieldReader& read);
+
+// The number of tests (for the tests of the rule).
+int requiredFieldCount();
+
+}  // namespace prescription
