@@ -275,6 +275,7 @@ void inp_khedmat::Command1_Click()
     entry::guarded(QStringLiteral("error on Command1_Click_error"), [&] {
         if (!dbs)
             return;
+        m_recordIsNew = true;
         khdm->setText(prescription::predictedKey(*dbs));
         clearForNew();
         emptyScratchLists();

@@ -100,6 +100,7 @@ public:
     void doctor_show();
     void showing();        // the prescription at rsn's current row
     QString khn2s(const QString& code);  // en_name of the service with that code, or ""
+    bool Entry_control();  // the required fields: true when one failed (the save stops)
 
     // --- handlers ----------------------------------------------------------------------------
     void Command1_Click();   // New (F1)
@@ -258,6 +259,13 @@ private:
     void connectKeys();
     void connectHeader();
     void focusBox(const QString& name);
+    // Save's steps (inp_khedmat_save.cpp), each inside the one transaction.
+    void savePatient();
+    void savePhysician();
+    void savePrescription();
+    void saveServiceLists();
+    void savePayments();
+    bool groupSwitchedOn(int group) const;
     void switchGroups();
     void closeDatabase();
     void clearForNew();
@@ -276,4 +284,5 @@ private:
     double m_copayPerK = 0;  // pricing's co-pay per K
     double m_gridSum = 0;    // running sum of the visit grid's amounts
     bool m_committingInsurer = false;
+    bool m_recordIsNew = true;  // New until the first save; a shown prescription is saved
 };

@@ -144,6 +144,7 @@ void inp_khedmat::showing()
         summaryLabel(g)->setText(QStringLiteral("-"));
     }
     khdm->setText(prescription::valueText(field("kh_autocode")));
+    m_recordIsNew = false;
     const qint64 key = static_cast<qint64>(LeadingNumber(khdm->text().trimmed()));
 
     fillScratchListsFromStore(key);

@@ -1,8 +1,327 @@
-// The prescription window's Save (F2) and Delete (F5). They come with the validation and the
-// all-or-nothing store of the prescription; until then the keys do nothing.
+// The prescription window's validation (Entry_control), Save (F2) and Delete (F5). Save
+// writes the patient, the physician, the prescription, its service lists and its payments in
+// one transaction; Delete removes the prescription and its lists in one. A failure at any
+// statement leaves every table as it was and the window's keys as they were.
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <cmath>
+
+#include "common/error_cheking.h"
+#include "common/text_services.h"
+#include "entry_support.h"
 #include "inp_khedmat.h"
+#include "platform/flexgrid.h"
+#include "platform/maskedbox.h"
+#include "platform/messages.h"
+#include "platform/xpcombo.h"
+#include "prescription_checks.h"
+#include "prescription_store.h"
+#include "refdata/codes.h"
+#include "refdata/registry_rules.h"
 
-void inp_khedmat::Command14_Click() {}
+using clinic::Criteria;
+using clinic::Recordset;
 
-void inp_khedmat::Command13_Click() {}
+namespace {
+
+QVariant keyValue(const QString& text)
+{
+    return QVariant(static_cast<qint64>(LeadingNumber(text.trimmed())));
+}
+
+// Text as typed: an empty box stores empty text, not "no value".
+QVariant typed(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return v;
+}
+
+QVariant numberValue(double n)
+{
+    if (n == std::trunc(n) && std::fabs(n) < 9.0e15)
+        return QVariant(static_cast<qint64>(n));
+    return QVariant(n);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The required fields: true when at least one failed (the validation-error window shows them).
+bool inp_khedmat::Entry_control()
+{
+    prescription::FieldReader read;
+    read.text = [this](const QString& name) -> QString {
+        QWidget* w = findChild<QWidget*>(name);
+        if (auto* masked = qobject_cast<platform::MaskEdBox*>(w))
+            return masked->Text();
+        if (auto* combo = qobject_cast<platform::XPCombo*>(w))
+            return combo->Text();
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            return box->text();
+        throw clinic::DbError(QStringLiteral("no box %1").arg(name));
+    };
+    read.items = [this](const QString& name) {
+        auto* list = findChild<QListWidget*>(name);
+        if (!list)
+            throw clinic::DbError(QStringLiteral("no list %1").arg(name));
+        return list->count();
+    };
+    read.caption = [this](const QString& name) {
+        auto* label = findChild<QLabel*>(name);
+        if (!label)
+            throw clinic::DbError(QStringLiteral("no label %1").arg(name));
+        return label->text();
+    };
+    const QStringList failures = prescription::requiredFieldFailures(read);
+    error_cheking::beginCheck();
+    for (const QString& head : failures)
+        error_cheking::addFailure(head);
+    return !error_cheking::finishCheck();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save
+void inp_khedmat::Command14_Click()
+{
+    if (!dbs)
+        return;
+    const QString patientBefore = bimar->text();
+    const QString physicianBefore = doci->text();
+    const QString keyBefore = khdm->text();
+    const bool newBefore = m_recordIsNew;
+    try {
+        p_control = Entry_control();
+        if (p_control)
+            return;
+        clinic::Transaction t(*dbs);
+        savePatient();
+        savePhysician();
+        savePrescription();
+        saveServiceLists();
+        savePayments();
+        t.commit();
+    } catch (const std::exception& e) {
+        qWarning("Command14_Click: %s", e.what());
+        // Nothing was written: the window holds the keys it held, and the recordsets that may
+        // hold a half-made row are read again.
+        bimar->setText(patientBefore);
+        doci->setText(physicianBefore);
+        khdm->setText(keyBefore);
+        m_recordIsNew = newBefore;
+        entry::silent([&] {
+            for (Recordset* rs : {sk.get(), dr.get(), rsn.get()})
+                if (rs)
+                    rs->requery();
+        });
+        platform::Messages::ok(prescription::saveFailedMessage());
+        return;
+    }
+    m_recordIsNew = false;
+    showSavedNotice();
+    Check1->setChecked(false);
+    Check2->setChecked(false);
+    platform::Messages::ok(prescription::savedMessage());
+}
+
+void inp_khedmat::savePatient()
+{
+    const QVariant key = keyValue(bimar->text());
+    if (key.toLongLong() != 0 && sk->findFirst(Criteria::equals(QStringLiteral("s_autocode"), key)))
+        sk->edit();
+    else
+        sk->addNew();
+
+    sbmk = 0;
+    if (!bmm->isEmpty() && bmm->findFirst(Criteria::text(QStringLiteral("bim_name"), XPCombo2->Text())))
+        sbmk = bmm->value(QStringLiteral("bim_code")).toLongLong();
+
+    auto set = [this](const char* field, const QVariant& v) { sk->setValue(QLatin1String(field), typed(v)); };
+    set("s_file", Text1->text());
+    set("s_family", Text2->text());
+    set("s_name", Text3->text());
+    set("s_melli", Text4->text());
+    set("s_weight", Text5->text());
+    set("s_bdate", Text6->Text());
+    set("s_bimcode", Text7->text());
+    set("s_db_validate", registry::validityForStorage(text8->Text()));
+    set("s_sex", codes::sexCode(XPCombo1->Text()));
+    set("vazn", registry::measureForStorage(Text5->text()));
+    set("s_address", registry::contactForStorage(Text37->text()));
+    set("tel", registry::contactForStorage(Text39->text()));
+    set("mob", registry::contactForStorage(Text38->text()));
+    set("ghad", registry::measureForStorage(Text40->text()));
+    set("s_bm_k", sbmk);
+    set("box", codes::fundCode(XPCombo9->Text()));
+    // A booklet kind outside the list leaves the stored one.
+    if (const int kind = codes::bookletKindCode(XPCombo3->Text()); kind > 0)
+        set("s_daftar_k", kind);
+    bimar->setText(QString::number(sk->update()));
+}
+
+void inp_khedmat::savePhysician()
+{
+    const QVariant key = keyValue(doci->text());
+    if (key.toLongLong() != 0 && dr->findFirst(Criteria::equals(QStringLiteral("d_autocode"), key)))
+        dr->edit();
+    else
+        dr->addNew();
+    dr->setValue(QStringLiteral("d_nezam_code"), typed(Text9->text()));
+    dr->setValue(QStringLiteral("d_family"), typed(Text10->text()));
+    dr->setValue(QStringLiteral("d_name"), typed(Text11->text()));
+    dr->setValue(QStringLiteral("d_group"), codes::physicianGroupCode(XPCombo4->Text()));
+    // A code that is not a number is stored as no value, as the physicians window does.
+    dr->setValue(QStringLiteral("d_prof_code"), registry::specialtyCodeForStorage(Text12->text()));
+    dr->setValue(QStringLiteral("d_melli"), typed(Text13->text()));
+    doci->setText(QString::number(dr->update()));
+}
+
+void inp_khedmat::savePrescription()
+{
+    using prescription::numberOf;
+    using prescription::whenNumeric;
+    // A new record is always added: the key it shows is only a prediction. A saved one is
+    // edited where it stands, found by its key in the browse set or else in the table.
+    Recordset* target = rsn.get();
+    std::unique_ptr<Recordset> byKey;
+    if (m_recordIsNew) {
+        rsn->addNew();
+    } else {
+        const Criteria key = Criteria::equals(QStringLiteral("kh_autocode"), keyValue(khdm->text()));
+        if (rsn->findFirst(key)) {
+            rsn->edit();
+        } else {
+            byKey = std::make_unique<Recordset>(*dbs, QStringLiteral("khadamat"), key);
+            byKey->moveFirst();
+            if (byKey->hasCurrent()) {
+                byKey->edit();
+                target = byKey.get();
+            } else {
+                rsn->addNew();
+            }
+        }
+    }
+    Recordset& r = *target;
+    auto set = [&r](const char* field, const QVariant& v) { r.setValue(QLatin1String(field), typed(v)); };
+    set("kh_db_page", numberValue(numberOf(Text14->text())));
+    set("kh_scode", numberValue(numberOf(Text15->text())));
+    set("kh_family_visit_date", text16->Text());
+    set("kh_visit_date", Text17->Text());
+    set("kh_date", Text18->Text());
+    set("kh_end_date", Text35->Text());
+    set("kh_full_price", numberValue(whenNumeric(Text21->text())));
+    set("kh_bim_price", numberValue(whenNumeric(Text22->text())));
+    set("kh_sick_price", numberValue(whenNumeric(Text23->text())));
+    set("real_daryaft", numberValue(whenNumeric(Text20->text())));
+
+    qint64 colleague = 0;
+    if (hmkr->findFirst(Criteria::text(QStringLiteral("h_namfam"), XPCombo11->Text())))
+        colleague = hmkr->value(QStringLiteral("h_autocode")).toLongLong();
+    set("kh_hamkar", colleague);
+
+    QStringList regions;
+    for (int i = 0; i < List1->count(); ++i)
+        regions << List1->item(i)->text();
+    static const char* const regionFields[] = {"kh_ozvcode", "kh_ozvcode2", "kh_ozvcode3",
+                                               "kh_ozvcode4", "kh_ozvcode5"};
+    const auto codes = prescription::regionFields(regions);
+    for (int i = 0; i < 5; ++i)
+        set(regionFields[i], codes[i]);
+
+    set("kh_nahie", numberValue(whenNumeric(Text25->text())));
+    set("kh_tedad_fizio", numberValue(whenNumeric(Text26->text())));
+    set("kh_fizio_nemzam", prescription::whenNumericText(Text30->text()));
+    set("num_of_K", numberValue(numberOf(Text34->text())));
+    set("num_of_K2", numberValue(numberOf(Text41->text())));
+    set("num_of_K3", numberValue(numberOf(Text36->text())));
+    set("num_of_K4", numberValue(numberOf(Text42->text())));
+    set("kh_anjam_code", numberValue(whenNumeric(Text27->text())));
+    set("kh_anjam", XPCombo8->Text());
+    set("bimar_code", keyValue(bimar->text()));
+    set("pezeshk_code", Text9->text());
+
+    qint64 diagnosis = 0;
+    if (tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
+        diagnosis = tk->value(QStringLiteral("t_code")).toLongLong();
+    set("kh_tashkhis", diagnosis);
+
+    khdm->setText(QString::number(r.update()));
+}
+
+// List n is replaced by scratch list n for the groups switched on; a switched-off group's
+// stored list goes, since its scratch rows are not part of the prescription.
+void inp_khedmat::saveServiceLists()
+{
+    const QVariant key = keyValue(khdm->text());
+    const QStringList stored = entry::storedLists();
+    const QStringList scratch = entry::scratchTables();
+    for (int n = 1; n <= 4; ++n) {
+        clinic::deleteWhere(*dbs, stored[n - 1], Criteria::equals(QStringLiteral("khautocode"), key));
+        if (groupSwitchedOn(n))
+            dbs->exec(QStringLiteral("INSERT INTO %1 (khautocode, kh_int_code, k_of_this) "
+                                     "SELECT ?, kh_int_code, k_of_this FROM %2 ORDER BY rowid")
+                          .arg(stored[n - 1], scratch[n - 1]),
+                      {key});
+    }
+    lstkh = std::make_unique<Recordset>(*dbs, stored[0],
+                                        Criteria::equals(QStringLiteral("khautocode"), key));
+}
+
+bool inp_khedmat::groupSwitchedOn(int group) const
+{
+    // Only the region count switches the groups' dialog buttons.
+    QPushButton* const openers[] = {Command7, Command20, Command24, Command26};
+    return openers[group - 1]->isEnabledTo(const_cast<inp_khedmat*>(this));
+}
+
+void inp_khedmat::savePayments()
+{
+    const QVariant key = keyValue(khdm->text());
+    clinic::deleteWhere(*dbs, QStringLiteral("pardakhtiha"), Criteria::equals(QStringLiteral("kh_code"), key));
+    for (int row = 1; row <= 49 && row < MSHFlexGrid1->Rows(); ++row) {
+        const QString date = MSHFlexGrid1->TextMatrix(row, 1);
+        const QString amount = MSHFlexGrid1->TextMatrix(row, 2);
+        if (!prescription::paymentRowStored(date, amount))
+            continue;
+        dbs->exec(QStringLiteral("INSERT INTO pardakhtiha (kh_code, tarikh, mablagh) VALUES (?, ?, ?)"),
+                  {key, typed(date), numberValue(prescription::numberOf(amount))});
+    }
+    prd = std::make_unique<Recordset>(*dbs, QStringLiteral("pardakhtiha"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete: the prescription on show and its four lists, or for a record never saved only its
+// scratch rows; the payments, the patient and the physician stay.
+void inp_khedmat::Command13_Click()
+{
+    if (!dbs)
+        return;
+    if (!platform::Messages::yesNo(prescription::deleteQuestion())) {
+        platform::Messages::ok(prescription::nothingDeletedMessage());
+        Command1_Click();
+        return;
+    }
+    try {
+        const QVariant key = keyValue(khdm->text());
+        const Criteria ofKey = Criteria::equals(QStringLiteral("khautocode"), key);
+        clinic::Transaction t(*dbs);
+        if (!m_recordIsNew) {
+            clinic::deleteWhere(*dbs, QStringLiteral("khadamat"),
+                                Criteria::equals(QStringLiteral("kh_autocode"), key));
+            for (const QString& list : entry::storedLists())
+                clinic::deleteWhere(*dbs, list, ofKey);
+        }
+        for (const QString& list : entry::scratchTables())
+            clinic::deleteWhere(*dbs, list, ofKey);
+        t.commit();
+    } catch (const std::exception& e) {
+        platform::Messages::ok(clinic::failureText(e, "Command13_Click"));
+        return;
+    }
+    entry::silent([&] { openrsn(); });
+    Command1_Click();
+}

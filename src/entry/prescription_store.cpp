@@ -1,0 +1,48 @@
+#include "prescription_store.h"
+
+#include <cmath>
+
+#include "common/text_services.h"
+
+namespace prescription {
+
+double numberOf(const QString& text) { return LeadingNumber(clinic::asciiDigits(text)); }
+
+double whenNumeric(const QString& text)
+{
+    bool ok = false;
+    const double n = clinic::asciiDigits(text).trimmed().toDouble(&ok);
+    return ok && std::isfinite(n) ? n : 0;
+}
+
+QString whenNumericText(const QString& text)
+{
+    bool ok = false;
+    const QString t = clinic::asciiDigits(text).trimmed();
+    const double n = t.toDouble(&ok);
+    return ok && std::isfinite(n) ? t : QStringLiteral("0");
+}
+
+std::array<QVariant, 5> regionFields(const QStringList& items)
+{
+    std::array<QVariant, 5> fields;
+    for (int i = 0; i < 5 && i < items.size(); ++i) {
+        const double n = numberOf(items[i]);
+        if (n > 0)
+            fields[i] = n == std::trunc(n) ? QVariant(static_cast<qint64>(n)) : QVariant(n);
+    }
+    return fields;
+}
+
+bool paymentRowStored(const QString& date, const QString& amount)
+{
+    const QString d = date.trimmed();
+    return !amount.trimmed().isEmpty() || (!d.isEmpty() && d != QLatin1String("__/__/__"));
+}
+
+QString saveFailedMessage() { return QStringLiteral("Your Data have some Error check it and try again!"); }
+QString savedMessage() { return QStringLiteral("سند با موفقيت ثبت گرديد"); }
+QString deleteQuestion() { return QStringLiteral("؟آيا مطمئن هستيد که اين رکورد بايد حذف شود"); }
+QString nothingDeletedMessage() { return QStringLiteral("هيچ رکوردي حذف نشد"); }
+
+}  // namespace prescription
