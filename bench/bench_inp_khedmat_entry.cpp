@@ -15,6 +15,7 @@
 
 #include "bench_support.h"
 #include "common/database.h"
+#include "common/database_file.h"
 #include "common/text_services.h"
 #include "entry/inp_khedmat.h"
 #include "platform/forms.h"
@@ -244,6 +245,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::setTestMode(true);
     const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    QString message;
+    clinic::prepareDatabase(file, &message);  // the indexes of the later schema versions
     clinic::DataFolder::set(QFileInfo(file).path());
     return bench::runWithRatios(argc, argv,
                                 {{"BM_BookletLookup", "BM_BookletLookup_Bare"},
