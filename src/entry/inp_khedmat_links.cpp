@@ -111,17 +111,9 @@ clinic::Recordset* inp_khedmat::physicianRecordset() { return dr.get(); }
 // that number, or a new patient that keeps it.
 void inp_khedmat::handOverPatient(const QString& bookletNumber)
 {
+    // The same lookup as leaving the booklet box, so a pick behaves as a typed number.
     Text7->setText(bookletNumber);
-    entry::silent([&] {
-        if (!sk)
-            return;
-        if (sk->findFirst(clinic::Criteria::text(QStringLiteral("s_bimcode"), Text7->text()))) {
-            sik_show();
-        } else {
-            tst = 1;
-            sik_new();
-        }
-    });
+    Text7_Validate(false);
 }
 
 void inp_khedmat::patientNotFound() { Text1->setText(QStringLiteral("0")); }
