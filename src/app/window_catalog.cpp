@@ -24,6 +24,7 @@
 #include "reports/rep_sending.h"
 #include "reports/rep_sending_nm.h"
 #include "reports/rep_sending_tamin.h"
+#include "reports/bim_takmili.h"
 
 // One line per window: its name and how to show it.
 static const QHash<QString, WindowCatalog::Opener>& openers()
@@ -49,6 +50,7 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("rep_karkerd"), [] { platform::Forms::show<rep_karkerd>(); }},
         {QStringLiteral("hazineh"), [] { platform::Forms::show<hazineh>(); }},
         {QStringLiteral("daramadha"), [] { platform::Forms::show<daramadha>(); }},
+        {QStringLiteral("bim_takmili"), [] { platform::Forms::show<bim_takmili>(); }},
         {QStringLiteral("frmAbout"), [] { platform::Forms::show<frmAbout>(); }},
         {QStringLiteral("update_page"), [] { UpdateEntries::openUpdatePage(); }},
         {QStringLiteral("home_page"), [] { UpdateEntries::openHomePage(); }},

@@ -498,6 +498,19 @@ void addClinicalFileRows(Connection& c)
         c.exec(QStringLiteral("INSERT INTO qualityofpain (code, q_name) VALUES (?, ?)"), {code++, u(name)});
 }
 
+// Version 6: the supplementary-insurance certificate's work table, which ships in the file
+// (each print replaces its one row).
+TableDef certificateTable()
+{
+    return {QStringLiteral("rep_takmili"),
+            {text(QStringLiteral("bim_name"), 100), text(QStringLiteral("namfam"), 62),
+             text(QStringLiteral("dalil"), 100), real(QStringLiteral("jalase")),
+             text(QStringLiteral("az"), 20), text(QStringLiteral("ta"), 20),
+             {QStringLiteral("ozv"), FieldDef::Memo}, {QStringLiteral("abzar"), FieldDef::Memo},
+             text(QStringLiteral("mab"), 30), text(QStringLiteral("jens"), 15),
+             {QStringLiteral("mab_horoof"), FieldDef::Memo}}};
+}
+
 // Indexes for the registry search lists (family and given names by their trimmed beginning)
 // and for the prescription window's browse set in each of its orders, with and without the
 // month filter, so that a page of the set is a range of one index.
@@ -632,6 +645,7 @@ const QList<UpgradeStep>& upgradeSteps()
         {4, QStringLiteral("the booklet's validity date is text of eight characters"), narrowValidityDate, {}},
         {5, QStringLiteral("clinic expenses: register, report table, vocabularies"), addExpenseIndexes,
          expenseTables()},
+        {6, QStringLiteral("certificate work table rep_takmili"), nullptr, {certificateTable()}},
     };
     return steps;
 }

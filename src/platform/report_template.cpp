@@ -20,8 +20,22 @@ const QRegularExpression &placeholder()
 const QStringList &knownFormats()
 {
     static const QStringList formats = {QStringLiteral("money"), QStringLiteral("fa"),
-                                        QStringLiteral("famoney")};
+                                        QStringLiteral("famoney"), QStringLiteral("lines")};
     return formats;
+}
+
+// A value of several lines (CR LF, LF or CR ends) as HTML lines; trailing line ends dropped.
+QString linesHtml(const QString &value)
+{
+    QString v = value;
+    v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    v.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (v.endsWith(QLatin1Char('\n')))
+        v.chop(1);
+    QStringList lines = v.split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        l = l.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br/>"));
 }
 
 QString line(int n, const QString &what) { return QStringLiteral("سطر %1: %2").arg(n).arg(what); }
@@ -254,7 +268,11 @@ QString ReportTemplate::expand(const QString &text, const ReportData &data, int 
         } else {
             value = format(data.value(row, first), m.captured(2));
         }
-        out += value.toHtmlEscaped();
+        const bool sum = first == QLatin1String("sum") && !m.captured(2).isEmpty();
+        if ((sum ? m.captured(3) : m.captured(2)) == QLatin1String("lines"))
+            out += linesHtml(value);
+        else
+            out += value.toHtmlEscaped();
     }
     out += text.mid(last);
     return out;

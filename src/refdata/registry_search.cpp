@@ -37,7 +37,12 @@ QString trimBlanks(const QString& text)
     return text.mid(from, to - from);
 }
 
-QString familyEntry(const QVariant& family) { return family.isNull() ? NoFamily : family.toString(); }
+QString familyEntry(const QVariant& family, Missing missing)
+{
+    if (!family.isNull())
+        return family.toString();
+    return missing == Missing::Marker ? NoFamily : QString();
+}
 
 bool familyFilterTakes(const QVariant& family, const QString& filter)
 {
@@ -46,13 +51,15 @@ bool familyFilterTakes(const QVariant& family, const QString& filter)
 }
 
 bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString& pickedFamily,
-                     const QString& filter)
+                     const QString& filter, Missing missing)
 {
-    // A field without a value equals nothing, not even an empty pick.
-    if (family.isNull() || name.isNull())
+    // A family without a value equals nothing, not even an empty pick.
+    if (family.isNull())
         return false;
     if (letterRule(trimBlanks(family.toString())) != letterRule(trimBlanks(pickedFamily)))
         return false;
+    if (name.isNull())
+        return missing == Missing::Empty && NoFamily.contains(letterRule(trimBlanks(filter)));
     const QString n = letterRule(trimBlanks(name.toString()));
     return !n.isEmpty() && n.contains(letterRule(trimBlanks(filter)), Qt::CaseSensitive);
 }
@@ -94,16 +101,20 @@ clinic::Criteria familyFilterCriteria(const QString& familyField, const QString&
 }
 
 clinic::Criteria nameFilterCriteria(const QString& familyField, const QString& nameField,
-                                    const QString& pickedFamily, const QString& filter)
+                                    const QString& pickedFamily, const QString& filter, Missing missing)
 {
     const QString family = clinic::searchKeySql(familyField);
     const QString name = clinic::searchKeySql(nameField);
     const QString picked = letterRule(trimBlanks(pickedFamily));
+    const QString t = letterRule(trimBlanks(filter));
+    QString nameRule = QStringLiteral("%1 <> '' AND instr(%1, ?) > 0").arg(name);
+    // A missing name compared as the marker.
+    if (missing == Missing::Empty && NoFamily.contains(t))
+        nameRule = QStringLiteral("((%1) OR %2 IS NULL)").arg(nameRule, name);
     // The NOCASE equality reaches the index; the exact one has the last word.
     return clinic::Criteria::raw(
-        QStringLiteral("%1 = ? COLLATE NOCASE AND %1 = ? COLLATE BINARY AND %2 <> '' AND instr(%2, ?) > 0")
-            .arg(family, name),
-        {picked, picked, letterRule(trimBlanks(filter))});
+        QStringLiteral("%1 = ? COLLATE NOCASE AND %1 = ? COLLATE BINARY AND %2").arg(family, nameRule),
+        {picked, picked, t});
 }
 
 QVector<qint64> PersonSearch::familyKeys(const QString& filter)
@@ -116,7 +127,7 @@ QVector<qint64> PersonSearch::familyKeys(const QString& filter)
 QVector<qint64> PersonSearch::nameKeys(const QString& pickedFamily, const QString& filter)
 {
     const QVector<qint64> keys =
-        m_rs.keysWhere(nameFilterCriteria(m_fields.family, m_fields.name, pickedFamily, filter));
+        m_rs.keysWhere(nameFilterCriteria(m_fields.family, m_fields.name, pickedFamily, filter, m_fields.missing));
     leaveAfterLast();
     return keys;
 }
@@ -164,7 +175,7 @@ QStringList PersonSearch::entries(Column column, const QVector<qint64>& keys) co
         if (it == values.constEnd())
             out << QString();
         else if (column == Family)
-            out << familyEntry(it.value());
+            out << familyEntry(it.value(), m_fields.missing);
         else
             out << (it.value().isNull() ? QString() : it.value().toString());
     }

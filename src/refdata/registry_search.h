@@ -19,25 +19,36 @@
 
 namespace registry {
 
+// How a person without a family or given name (Null) is listed.
+//   Marker: the family filter lists a missing family as "-*-"; the given-name filter never
+//           takes a missing given name.
+//   Empty:  both filters compare the marker "-*-" in place of the missing value (so an empty
+//           filter, or one the marker starts with or contains, takes the row) and list the
+//           missing value itself, as empty text.
+enum class Missing { Marker, Empty };
+
 // The three fields a dialog searches by.
 struct PersonFields {
     QString family;
     QString name;
     QString key;
+    Missing missing = Missing::Marker;
 };
 
 // Blanks trimmed from both ends (only the blank, as the engine's trim does).
 QString trimBlanks(const QString& text);
 
-// Entry of the family list for a row: the family as stored, or "-*-" when it has none.
-QString familyEntry(const QVariant& family);
+// Entry of the family list for a row: the family as stored; a missing one reads "-*-"
+// (Marker) or empty text (Empty).
+QString familyEntry(const QVariant& family, Missing missing = Missing::Marker);
 // The family filter: the row's trimmed family ("-*-" when it has none) begins with the
 // trimmed filter text; an empty filter takes every row.
 bool familyFilterTakes(const QVariant& family, const QString& filter);
 // The given-name filter: the row's trimmed family equals the trimmed picked family and its
-// trimmed given name is not empty and contains the trimmed filter text.
+// trimmed given name is not empty and contains the trimmed filter text. A missing given name
+// is never taken (Marker) or compared as "-*-" (Empty).
 bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString& pickedFamily,
-                     const QString& filter);
+                     const QString& filter, Missing missing = Missing::Marker);
 
 // The criteria of the family filter: the trimmed family begins with the trimmed filter text
 // (letters compared exactly, after the letter rule of the finds), served by the index on the
@@ -45,7 +56,8 @@ bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString
 clinic::Criteria familyFilterCriteria(const QString& familyField, const QString& filter);
 // The criteria of the given-name filter, served by the same index through the family.
 clinic::Criteria nameFilterCriteria(const QString& familyField, const QString& nameField,
-                                    const QString& pickedFamily, const QString& filter);
+                                    const QString& pickedFamily, const QString& filter,
+                                    Missing missing = Missing::Marker);
 
 class PersonSearch {
 public:
@@ -62,7 +74,8 @@ public:
     QVector<qint64> namesOfKeys(const QString& family);
     QVector<qint64> keysOfKeys(const QString& family, const QString& name);
 
-    // The entries of these rows in a list: the family as stored ("-*-" when it has none), the
+    // The entries of these rows in a list: the family as stored (a missing one as `missing`
+    // says), the
     // given name or the third key as stored (empty when none). A row gone reads as empty.
     QStringList entries(Column column, const QVector<qint64>& keys) const;
 

@@ -122,6 +122,8 @@ void TestSchema::newFileHoldsEveryTable_data()
         // Clinic expenses.
         {"hazineh", "h_autocode"}, {"rep_hazineh", ""}, {"karkonan", "k_autocode"},
         {"hazinehha", "h_AUTOcode"}, {"hazin_mahal", "h_AUTOcode"},
+        // Supplementary certificate.
+        {"rep_takmili", ""},
     };
     for (const auto& [table, key] : tables)
         QTest::newRow(qPrintable(table)) << table << key;

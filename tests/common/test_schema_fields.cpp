@@ -146,6 +146,11 @@ QList<Table> clinicTables()
     t << Table{QStringLiteral("karkonan"), {counter("k_autocode"), whole("k_code"), text("k_name")}};
     t << Table{QStringLiteral("hazinehha"), {counter("h_AUTOcode"), whole("h_code"), text("h_name")}};
     t << Table{QStringLiteral("hazin_mahal"), {counter("h_AUTOcode"), whole("h_code"), text("h_name")}};
+    // The supplementary-insurance certificate's work table, in the order its print writes it.
+    t << Table{QStringLiteral("rep_takmili"),
+               {text("bim_name"), text("namfam"), text("dalil"), fraction("jalase"), text("az"), text("ta"),
+                text("ozv"), text("abzar"), text("mab"), text("jens"), text("mab_horoof")},
+               true};
     return t;
 }
 

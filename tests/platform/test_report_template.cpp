@@ -154,6 +154,12 @@ void TestReportTemplate::expand_data()
     QTest::newRow("sum") << QStringLiteral("{sum:amount}") << 0 << QStringLiteral("3500.5");
     QTest::newRow("sum money") << QStringLiteral("{sum:amount:money}") << 0 << QStringLiteral("3,500.5");
     QTest::newRow("count") << QStringLiteral("{count} rows") << 0 << QStringLiteral("3 rows");
+    QTest::newRow("lines, CR LF ends, last end dropped") << QStringLiteral("{lines:lines}") << 0
+                                                         << QStringLiteral("a<br/>b &amp; c");
+    QTest::newRow("lines, an empty line kept") << QStringLiteral("{lines:lines}") << 1
+                                               << QStringLiteral("x<br/><br/>y");
+    QTest::newRow("lines of a null") << QStringLiteral("[{lines:lines}]") << 2 << QStringLiteral("[]");
+    QTest::newRow("lines of one line") << QStringLiteral("{name:lines}") << 1 << QStringLiteral("R&amp;D &lt;x&gt;");
     QTest::newRow("braces that are not fields") << QStringLiteral("a { b } {} {1x}") << 0
                                                  << QStringLiteral("a { b } {} {1x}");
 }
@@ -162,10 +168,10 @@ namespace {
 ReportData sample()
 {
     ReportData d;
-    d.columns = {QStringLiteral("name"), QStringLiteral("amount"), QStringLiteral("note")};
-    d.rows << QVariantList{QString::fromUtf8("علي"), 1000.0, QVariant()};
-    d.rows << QVariantList{QStringLiteral("R&D <x>"), 2000.5, QStringLiteral("n")};
-    d.rows << QVariantList{QStringLiteral("z"), QStringLiteral("500"), QVariant()};
+    d.columns = {QStringLiteral("name"), QStringLiteral("amount"), QStringLiteral("note"), QStringLiteral("lines")};
+    d.rows << QVariantList{QString::fromUtf8("علي"), 1000.0, QVariant(), QStringLiteral("a\r\nb & c\r\n")};
+    d.rows << QVariantList{QStringLiteral("R&D <x>"), 2000.5, QStringLiteral("n"), QStringLiteral("x\n\ny")};
+    d.rows << QVariantList{QStringLiteral("z"), QStringLiteral("500"), QVariant(), QVariant()};
     return d;
 }
 } // namespace
