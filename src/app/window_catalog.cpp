@@ -7,6 +7,7 @@
 #include "app/sabetha.h"
 #include "app/updater.h"
 #include "app/user_change.h"
+#include "clinical/srchfnsik4filerep.h"
 #include "entry/inp_khedmat.h"
 #include "export/sendingall.h"
 #include "finance/daramadha.h"
@@ -51,6 +52,7 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("hazineh"), [] { platform::Forms::show<hazineh>(); }},
         {QStringLiteral("daramadha"), [] { platform::Forms::show<daramadha>(); }},
         {QStringLiteral("bim_takmili"), [] { platform::Forms::show<bim_takmili>(); }},
+        {QStringLiteral("srchfnsik4filerep"), [] { platform::Forms::show<srchfnsik4filerep>(); }},
         {QStringLiteral("frmAbout"), [] { platform::Forms::show<frmAbout>(); }},
         {QStringLiteral("update_page"), [] { UpdateEntries::openUpdatePage(); }},
         {QStringLiteral("home_page"), [] { UpdateEntries::openHomePage(); }},

@@ -632,6 +632,15 @@ void addExpenseIndexes(Connection& c)
          })
         c.exec(sql);
 }
+
+// The clinical file report's work table: one row per printed line (caption in line_text,
+// value in line_title, as the printed file has always named them).
+TableDef fileReportTable()
+{
+    return {QStringLiteral("rep_of_s_files"),
+            {longInt(QStringLiteral("linenumber")), text(QStringLiteral("line_text"), 60),
+             memo(QStringLiteral("line_title")), longInt(QStringLiteral("s_autocode"))}};
+}
 }  // namespace
 
 const QList<UpgradeStep>& upgradeSteps()
@@ -646,6 +655,7 @@ const QList<UpgradeStep>& upgradeSteps()
         {5, QStringLiteral("clinic expenses: register, report table, vocabularies"), addExpenseIndexes,
          expenseTables()},
         {6, QStringLiteral("certificate work table rep_takmili"), nullptr, {certificateTable()}},
+        {7, QStringLiteral("clinical file report work table rep_of_s_files"), nullptr, {fileReportTable()}},
     };
     return steps;
 }

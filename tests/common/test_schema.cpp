@@ -124,6 +124,8 @@ void TestSchema::newFileHoldsEveryTable_data()
         {"hazinehha", "h_AUTOcode"}, {"hazin_mahal", "h_AUTOcode"},
         // Supplementary certificate.
         {"rep_takmili", ""},
+        // The clinical file report.
+        {"rep_of_s_files", ""},
     };
     for (const auto& [table, key] : tables)
         QTest::newRow(qPrintable(table)) << table << key;

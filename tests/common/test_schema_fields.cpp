@@ -151,6 +151,9 @@ QList<Table> clinicTables()
                {text("bim_name"), text("namfam"), text("dalil"), fraction("jalase"), text("az"), text("ta"),
                 text("ozv"), text("abzar"), text("mab"), text("jens"), text("mab_horoof")},
                true};
+    // The clinical file report's work table: line number, caption, value, patient.
+    t << Table{QStringLiteral("rep_of_s_files"),
+               {whole("linenumber"), text("line_text"), text("line_title"), whole("s_autocode")}};
     return t;
 }
 
