@@ -9,6 +9,7 @@
 #include "app/user_change.h"
 #include "clinical/srchfnsik4filerep.h"
 #include "entry/inp_khedmat.h"
+#include "entry_compact/inp_khedmat_min.h"
 #include "export/sendingall.h"
 #include "finance/daramadha.h"
 #include "finance/hazineh.h"
@@ -40,6 +41,7 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("hamkar"), [] { platform::Forms::show<hamkar>(); }},
         {QStringLiteral("bimar"), [] { platform::Forms::show<bimar>(); }},
         {QStringLiteral("inp_khedmat"), [] { platform::Forms::show<inp_khedmat>(); }},
+        {QStringLiteral("inp_khedmat_min"), [] { platform::Forms::show<inp_khedmat_min>(); }},
         {QStringLiteral("sabetha"), [] { platform::Forms::show<sabetha>(); }},
         {QStringLiteral("user_change"), [] { platform::Forms::show<user_change>(); }},
         {QStringLiteral("bkp_form"), [] { platform::Forms::show<bkp_form>(); }},

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "ui_error_cheking.h"
@@ -26,6 +27,7 @@ error_cheking::error_cheking()
     Label4 = ui.Label4;
     Label5 = ui.Label5;
     List1 = ui.List1;
+    Text1 = ui.Text1;
     Command1 = ui.Command1;
 
     Timer1 = new QTimer(this);

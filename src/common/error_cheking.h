@@ -10,6 +10,7 @@
 
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 
 class error_cheking : public platform::Window {
@@ -44,6 +45,7 @@ public:
     QLabel* Label4;
     QLabel* Label5;
     QListWidget* List1;
+    QPlainTextEdit* Text1;  // written only by the compact window's older check
     QPushButton* Command1;
     QTimer* Timer1;
 

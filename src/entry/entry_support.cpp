@@ -2,6 +2,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <Qt>
+
+#include "platform/xpcombo.h"
+#include "prescription_store.h"
 
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
@@ -37,6 +43,141 @@ void setBoxText(QLineEdit* box, const QString& text)
 {
     if (box->text() != text)
         box->setText(text);
+}
+
+prescription::FieldReader widgetReader(QWidget* window)
+{
+    prescription::FieldReader read;
+    read.text = [window](const QString& name) -> QString {
+        QWidget* w = window->findChild<QWidget*>(name);
+        if (auto* masked = qobject_cast<platform::MaskEdBox*>(w))
+            return masked->Text();
+        if (auto* combo = qobject_cast<platform::XPCombo*>(w))
+            return combo->Text();
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            return box->text();
+        throw clinic::DbError(QStringLiteral("no box %1").arg(name));
+    };
+    read.items = [window](const QString& name) {
+        auto* list = window->findChild<QListWidget*>(name);
+        if (!list)
+            throw clinic::DbError(QStringLiteral("no list %1").arg(name));
+        return list->count();
+    };
+    read.caption = [window](const QString& name) {
+        auto* label = window->findChild<QLabel*>(name);
+        if (!label)
+            throw clinic::DbError(QStringLiteral("no label %1").arg(name));
+        return label->text();
+    };
+    return read;
+}
+
+void copyStoredLists(clinic::Connection& c, qint64 prescription, int lists)
+{
+    const QStringList scratch = scratchTables();
+    const QStringList stored = storedLists();
+    for (int n = 0; n < lists; ++n) {
+        clinic::deleteWhere(c, scratch[n]);
+        clinic::insertSelect(c, scratch[n], stored[n],
+                             clinic::Criteria::equals(QStringLiteral("khautocode"), prescription));
+    }
+}
+
+void copyScratchList(clinic::Connection& c, int target, int source)
+{
+    const QStringList scratch = scratchTables();
+    clinic::Transaction t(c);
+    clinic::deleteWhere(c, scratch[target - 1]);
+    if (source > 0)
+        clinic::insertSelect(c, scratch[target - 1], scratch[source - 1]);
+    t.commit();
+}
+
+void fillCombo(platform::XPCombo* combo, clinic::Recordset& rs, const QString& field)
+{
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        combo->AddItem(rs.text(field));
+}
+
+bool functionKey(int qtKey, const std::function<void()>& newRecord, const std::function<void()>& save,
+                 const std::function<void()>& remove)
+{
+    switch (qtKey) {
+    case Qt::Key_F1:
+        newRecord();
+        return true;
+    case Qt::Key_F2:
+        save();
+        return true;
+    case Qt::Key_F5:
+        remove();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void emptyScratchLists(clinic::Connection& c)
+{
+    for (const QString& table : scratchTables())
+        clinic::deleteWhere(c, table);
+}
+
+void openScratchLists(clinic::Connection& c, const std::array<std::unique_ptr<clinic::Recordset>*, 4>& lists)
+{
+    const QStringList tables = scratchTables();
+    for (int n = 0; n < 4; ++n)
+        *lists[n] = std::make_unique<clinic::Recordset>(c, tables[n]);
+}
+
+void browseStep(clinic::Recordset& rs, prescription::Step how, const QString& keyOnShow,
+                const std::array<QPushButton*, 4>& buttons, const std::function<void()>& show)
+{
+    prescription::ButtonChanges changes;
+    if (!prescription::step(rs, how, keyOnShow, &changes))
+        return;
+    auto apply = [](QPushButton* b, const std::optional<bool>& on) {
+        if (on)
+            b->setEnabled(*on);
+    };
+    // Last shows the row first, then sets the buttons; the others set them first.
+    if (how == prescription::Step::Last)
+        show();
+    apply(buttons[0], changes.first);
+    apply(buttons[1], changes.previous);
+    apply(buttons[2], changes.next);
+    apply(buttons[3], changes.last);
+    if (how != prescription::Step::Last)
+        show();
+}
+
+bool saveInOneTransaction(clinic::Connection& c, std::initializer_list<QLabel*> keys,
+                          std::initializer_list<clinic::Recordset*> reread, const std::function<void()>& writes,
+                          const char* procedure)
+{
+    QStringList before;
+    for (QLabel* k : keys)
+        before << k->text();
+    try {
+        clinic::Transaction t(c);
+        writes();
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        qWarning("%s: %s", procedure, e.what());
+        int i = 0;
+        for (QLabel* k : keys)
+            k->setText(before[i++]);
+        // The recordsets that may hold a half-made row are read again.
+        silent([&] {
+            for (clinic::Recordset* rs : reread)
+                if (rs)
+                    rs->requery();
+        });
+        platform::Messages::ok(prescription::saveFailedMessage());
+        return false;
+    }
 }
 
 QString otherDiagnosesTitle() { return QStringLiteral("ساير بيماريها"); }

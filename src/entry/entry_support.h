@@ -4,15 +4,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <exception>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 
 #include "common/database.h"
+#include "prescription_checks.h"
 #include "prescription_rules.h"
 
 class QLabel;
+class QPushButton;
 class QLineEdit;
+class QWidget;
 namespace platform {
 class MaskEdBox;
+class XPCombo;
 }
 
 namespace entry {
@@ -27,6 +35,42 @@ void showDate(platform::MaskEdBox* box, const prescription::DateShown& shown, co
 
 // Writes a box only when its text really changes, so its change step runs only then.
 void setBoxText(QLineEdit* box, const QString& text);
+
+// Reads a window's controls by object name for the required-field checks: a masked box as
+// it reads (prompt characters included), a combo's text, a line edit's text, a list's items,
+// a label's caption. A name the window lacks is an error.
+prescription::FieldReader widgetReader(QWidget* window);
+
+// Scratch lists 1..`lists` become copies of the prescription's stored lists (the rest are left
+// alone).
+void copyStoredLists(clinic::Connection& c, qint64 prescription, int lists);
+
+// Scratch list `target` becomes a copy of scratch list `source` (0: emptied), all or nothing.
+void copyScratchList(clinic::Connection& c, int target, int source);
+
+// Adds the field of every row of the set, in its order, to the combo.
+void fillCombo(platform::XPCombo* combo, clinic::Recordset& rs, const QString& field);
+
+// F1, F2 and F5 of an entry window: runs New, Save or Delete; false for any other key.
+bool functionKey(int qtKey, const std::function<void()>& newRecord, const std::function<void()>& save,
+                 const std::function<void()>& remove);
+
+// The scratch lists of a window's connection: emptied, and opened whole as its recordsets.
+void emptyScratchLists(clinic::Connection& c);
+void openScratchLists(clinic::Connection& c, const std::array<std::unique_ptr<clinic::Recordset>*, 4>& lists);
+
+// One browse step of a window whose set was just reopened: positions the set from the key on
+// show, sets the four buttons (first, previous, next, last) and shows the row, in the order
+// the step asks for. Nothing happens on an empty set.
+void browseStep(clinic::Recordset& rs, prescription::Step how, const QString& keyOnShow,
+                const std::array<QPushButton*, 4>& buttons, const std::function<void()>& show);
+
+// A save's writes in one transaction. On a failure nothing is written: the key labels get
+// their captions back, the recordsets are read again and the save's failure message shows.
+// True when the writes were committed.
+bool saveInOneTransaction(clinic::Connection& c, std::initializer_list<QLabel*> keys,
+                          std::initializer_list<clinic::Recordset*> reread, const std::function<void()>& writes,
+                          const char* procedure);
 
 // The diagnosis title New puts in the diagnosis box.
 QString otherDiagnosesTitle();  // "ساير بيماريها"

@@ -73,9 +73,11 @@ const QList<KeyRoute>& keyRoutes()
     return routes;
 }
 
-const KeyRoute* keyRoute(const QString& box)
+const KeyRoute* keyRoute(const QString& box) { return keyRoute(keyRoutes(), box); }
+
+const KeyRoute* keyRoute(const QList<KeyRoute>& routes, const QString& box)
 {
-    for (const KeyRoute& r : keyRoutes())
+    for (const KeyRoute& r : routes)
         if (r.box == box)
             return &r;
     return nullptr;

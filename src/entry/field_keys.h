@@ -36,6 +36,8 @@ struct KeyRoute {
 const QList<KeyRoute>& keyRoutes();
 // The route of a box; nullptr when the box has none.
 const KeyRoute* keyRoute(const QString& box);
+// The same in another window's map.
+const KeyRoute* keyRoute(const QList<KeyRoute>& routes, const QString& box);
 
 // The date checks compare the masked texts character by character, so the prompt "_" sorts
 // after the digits: true when `date` sorts before `notBefore`.

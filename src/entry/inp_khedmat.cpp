@@ -222,21 +222,17 @@ void inp_khedmat::Form_Load()
     lstkh = open(QStringLiteral("list_of_khadamat"));
     hmkr = open(QStringLiteral("hamkar"));
 
-    for (hmkr->moveFirst(); !hmkr->eof(); hmkr->moveNext())
-        XPCombo11->AddItem(hmkr->text(QStringLiteral("h_namfam")));
+    entry::fillCombo(XPCombo11, *hmkr, QStringLiteral("h_namfam"));
     bmm->moveFirst();
     if (bmm->hasCurrent()) {
         Text30->setText(bmm->text(QStringLiteral("phis_code")));
         for (; !bmm->eof(); bmm->moveNext())
             XPCombo2->AddItem(bmm->text(QStringLiteral("bim_name")));
     }
-    for (tkss->moveFirst(); !tkss->eof(); tkss->moveNext())
-        XPCombo5->AddItem(tkss->text(QStringLiteral("dt_name")));
-    for (tk->moveFirst(); !tk->eof(); tk->moveNext())
-        XPCombo6->AddItem(tk->text(QStringLiteral("t_name")));
+    entry::fillCombo(XPCombo5, *tkss, QStringLiteral("dt_name"));
+    entry::fillCombo(XPCombo6, *tk, QStringLiteral("t_name"));
     FlexGrid();
-    for (oz->moveFirst(); !oz->eof(); oz->moveNext())
-        XPCombo7->AddItem(oz->text(QStringLiteral("o_name")));
+    entry::fillCombo(XPCombo7, *oz, QStringLiteral("o_name"));
     cur_row = 1;
 
     Command1_Click();
@@ -250,20 +246,9 @@ void inp_khedmat::Form_Unload()
 
 void inp_khedmat::Form_KeyDown(QKeyEvent* event, bool& handled)
 {
-    handled = true;
-    switch (event->key()) {
-    case Qt::Key_F1:
-        Command1_Click();
-        break;
-    case Qt::Key_F2:
-        Command14_Click();
-        break;
-    case Qt::Key_F5:
-        Command13_Click();
-        break;
-    default:
-        handled = false;
-    }
+    handled = entry::functionKey(
+        event->key(), [this] { Command1_Click(); }, [this] { Command14_Click(); },
+        [this] { Command13_Click(); });
 }
 
 void inp_khedmat::adfild() { clinic::adfild(strDBName.isEmpty() ? clinic::DataFolder::databaseFile() : strDBName); }
@@ -330,19 +315,11 @@ void inp_khedmat::clearForNew()
         l->setText(QString());
 }
 
-void inp_khedmat::emptyScratchLists()
-{
-    for (const QString& table : entry::scratchTables())
-        clinic::deleteWhere(*dbs, table);
-}
+void inp_khedmat::emptyScratchLists() { entry::emptyScratchLists(*dbs); }
 
 void inp_khedmat::reopenScratchLists()
 {
-    const QStringList tables = entry::scratchTables();
-    tmplstkh = std::make_unique<Recordset>(*dbs, tables[0]);
-    tmplstkh2 = std::make_unique<Recordset>(*dbs, tables[1]);
-    tmplstkh3 = std::make_unique<Recordset>(*dbs, tables[2]);
-    tmplstkh4 = std::make_unique<Recordset>(*dbs, tables[3]);
+    entry::openScratchLists(*dbs, {&tmplstkh, &tmplstkh2, &tmplstkh3, &tmplstkh4});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -88,22 +88,8 @@ void inp_khedmat::navigate(int button)
     // A failure ends the step without a word, as on an empty browse set.
     entry::silent([&] {
         openrsn();
-        prescription::ButtonChanges changes;
-        if (!prescription::step(*rsn, steps[button], khdm->text(), &changes))
-            return;
-        auto apply = [](QPushButton* b, const std::optional<bool>& on) {
-            if (on)
-                b->setEnabled(*on);
-        };
-        // Last shows the row first, then sets the buttons; the others set them first.
-        if (steps[button] == Step::Last)
-            showfullrsn();
-        apply(Command5, changes.first);
-        apply(Command4, changes.previous);
-        apply(Command3, changes.next);
-        apply(Command2, changes.last);
-        if (steps[button] != Step::Last)
-            showfullrsn();
+        entry::browseStep(*rsn, steps[button], khdm->text(), {Command5, Command4, Command3, Command2},
+                          [this] { showfullrsn(); });
     });
 }
 
@@ -186,13 +172,7 @@ void inp_khedmat::showing()
 // Scratch list N becomes a copy of the prescription's stored list N.
 void inp_khedmat::fillScratchListsFromStore(qint64 key)
 {
-    const QStringList scratch = entry::scratchTables();
-    const QStringList stored = entry::storedLists();
-    for (int n = 0; n < 4; ++n) {
-        clinic::deleteWhere(*dbs, scratch[n]);
-        clinic::insertSelect(*dbs, scratch[n], stored[n],
-                             Criteria::equals(QStringLiteral("khautocode"), key));
-    }
+    entry::copyStoredLists(*dbs, key, 4);
     reopenScratchLists();
 }
 

@@ -10,6 +10,7 @@
 
 #include "entry_support.h"
 #include "field_keys.h"
+#include "key_routing.h"
 #include "inp_khedmat.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
@@ -21,8 +22,6 @@ using entry::FieldAction;
 using entry::KeyDirection;
 
 namespace {
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // Sees the key presses of the window's text and date boxes before the box does, and the focus
 // leaving or entering them.
@@ -89,96 +88,25 @@ void inp_khedmat::connectKeys()
     connect(Text9, &QLineEdit::textChanged, this, [this] { Text9_Change(); });
 }
 
-void inp_khedmat::focusBox(const QString& name)
-{
-    if (QWidget* box = findChild<QWidget*>(name))
-        box->setFocus(Qt::OtherFocusReason);
-}
+void inp_khedmat::focusBox(const QString& name) { entry::focusBox(this, name); }
 
 bool inp_khedmat::fieldKeyDown(QWidget* box, int key)
 {
     const entry::KeyRoute* route = entry::keyRoute(box->objectName());
     if (!route)
         return false;
-    const KeyDirection direction = entry::keyDirection(key);
-    bool handled = false;
-    // A step that fails (a dialog that cannot open) ends where it stands.
-    entry::silent([&] {
-        if (route->enterOnly) {
-            if (isEnter(key)) {
-                focusBox(route->forward);
-                handled = true;
-            }
-            return;
-        }
-        switch (route->action) {
-        case FieldAction::RegionBox:
-            if (direction == KeyDirection::Forward) {
-                handled = true;  // Down and Left do nothing here
-                if (isEnter(key))
-                    Command17_Click();
-                return;
-            }
-            if (direction == KeyDirection::Escape) {
-                handled = true;
-                Text34->setFocus(Qt::OtherFocusReason);
-                Command7_Click();
-                return;
-            }
-            break;
-        case FieldAction::InsurerCommit:
-            // Leaving the box commits the insurer (which moves the focus itself); the key's
-            // own move comes after it.
-            if (direction == KeyDirection::Forward) {
-                handled = true;
-                bool cancel = false;
-                XPCombo2_Validate(cancel);
-                focusBox(XPCombo9->isEnabled() ? XPCombo9->objectName() : route->forward);
-                return;
-            }
-            if (direction == KeyDirection::Back) {
-                handled = true;
-                bool cancel = false;
-                XPCombo2_Validate(cancel);
-                focusBox(route->back);
-                return;
-            }
-            break;
-        case FieldAction::FirstSessionCheck:
-            if (direction == KeyDirection::Forward) {
-                handled = true;
-                if (entry::sortsBefore(Text18->Text(), Text17->Text()))
-                    platform::Messages::ok(entry::firstSessionWarning(), entry::warningTitle(),
-                                           platform::Messages::Icon::Warning);
-                else
-                    focusBox(route->forward);
-                return;
-            }
-            break;
-        case FieldAction::LastSessionCheck:
-            if (direction == KeyDirection::Forward) {
-                handled = true;
-                if (entry::sortsBefore(Text35->Text(), Text18->Text()))
-                    platform::Messages::ok(entry::lastSessionWarning(), entry::warningTitle(),
-                                           platform::Messages::Icon::Warning);
-                else
-                    focusBox(route->forward);
-                return;
-            }
-            break;
-        case FieldAction::Move:
-            break;
-        }
-        const QString& target = direction == KeyDirection::Forward ? route->forward
-                                : direction == KeyDirection::Back  ? route->back
-                                                                   : QString();
-        if (target.isEmpty())
-            return;
-        handled = true;
-        if (target != box->objectName())
-            focusBox(target);
-    });
-    return handled;
+    entry::KeySteps steps;
+    steps.addRegion = [this] { Command17_Click(); };
+    steps.openFirstList = [this] { Command7_Click(); };
+    // Leaving the box commits the insurer (which moves the focus itself); the key's own move
+    // comes after it.
+    steps.commitInsurer = [this] {
+        bool cancel = false;
+        XPCombo2_Validate(cancel);
+    };
+    steps.commitInsurerOnBack = true;
+    steps.insurerForwardWhenFundOn = XPCombo9->objectName();
+    return entry::routeKey(this, box, *route, key, steps);
 }
 
 // The focus has left one of the number boxes or the physician's visit date.

@@ -10,17 +10,19 @@
 #include "inp_khedmat.h"
 #include "platform/xpcombo.h"
 #include "pricing.h"
+#include "pricing_boxes.h"
 
 namespace {
 
-// The insurer named in the insurer box (trimmed), or none.
 std::optional<pricing::InsurerRates> chosenInsurer(inp_khedmat& w)
 {
-    if (!w.bmm || w.bmm->isEmpty())
-        return std::nullopt;
-    if (!w.bmm->findFirst(clinic::Criteria::text(QStringLiteral("bim_name"), w.XPCombo2->Text())))
-        return std::nullopt;
-    return pricing::InsurerRates::fromRecordset(*w.bmm);
+    return entry::insurerNamed(w.bmm.get(), w.XPCombo2->Text());
+}
+
+entry::PricingControls controls(inp_khedmat& w)
+{
+    return {w.Text25, w.Text26, {w.Text34, w.Text41, w.Text36, w.Text42}, w.Text28, w.Text21,
+            w.Text22, w.Text33, w.Text31};
 }
 
 }  // namespace
@@ -34,35 +36,16 @@ void inp_khedmat::mohaseb()
 {
     // A failure ends the run where it stands, without a word.
     entry::silent([&] {
-        const auto insurer = chosenInsurer(*this);
-        if (!insurer)
-            return;
-        pricing::PriceBoxes b;
-        b.input.regions = Text25->text();
-        b.input.sessions = Text26->text();
-        b.input.kTotals = {Text34->text(), Text41->text(), Text36->text(), Text42->text()};
-        b.privatePrice = Text28->text();
-        b.governmentPrice = Text21->text();
-        b.insurerShare = Text22->text();
-        b.perVisit = Text33->text();
-        b.difference = Text31->text();
-        const pricing::RunResult r = pricing::run(b, insurer);
-
-        // Kept before the government price is written: its change step reads them.
-        tdk = r.counts.k[0];
-        tdk2 = r.counts.k[1];
-        tdk3 = r.counts.k[2];
-        tdk4 = r.counts.k[3];
-        tdadm = r.counts.regions;
-        tj = r.counts.sessions;
-        if (r.copayPerK)
-            m_copayPerK = *r.copayPerK;
-
-        entry::setBoxText(Text28, b.privatePrice);
-        entry::setBoxText(Text21, b.governmentPrice);
-        entry::setBoxText(Text22, b.insurerShare);
-        entry::setBoxText(Text33, b.perVisit);
-        entry::setBoxText(Text31, b.difference);
+        entry::reprice(controls(*this), chosenInsurer(*this), {}, [this](const pricing::RunResult& r) {
+            tdk = r.counts.k[0];
+            tdk2 = r.counts.k[1];
+            tdk3 = r.counts.k[2];
+            tdk4 = r.counts.k[3];
+            tdadm = r.counts.regions;
+            tj = r.counts.sessions;
+            if (r.copayPerK)
+                m_copayPerK = *r.copayPerK;
+        });
     });
 }
 
@@ -74,8 +57,7 @@ void inp_khedmat::Text21_Change()
         counts.regions = tdadm;
         counts.sessions = tj;
         counts.read = true;
-        if (const auto share = pricing::insurerShare(Text21->text(), chosenInsurer(*this), counts))
-            entry::setBoxText(Text22, NumberText(*share));
+        entry::repriceShare(controls(*this), chosenInsurer(*this), counts);
     });
 }
 

@@ -246,15 +246,7 @@ template <class Dialog> Dialog* openDialog(inp_khedmat* w, int group)
     return d;
 }
 
-// Replaces a scratch list by a copy of another (none: emptied), all or nothing.
-void copyList(inp_khedmat* w, int target, int source)
-{
-    clinic::Transaction t(*w->dbs);
-    clinic::deleteWhere(*w->dbs, scratchTable(target));
-    if (source > 0)
-        clinic::insertSelect(*w->dbs, scratchTable(target), scratchTable(source));
-    t.commit();
-}
+void copyList(inp_khedmat* w, int target, int source) { entry::copyScratchList(*w->dbs, target, source); }
 
 }  // namespace
 

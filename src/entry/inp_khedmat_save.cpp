@@ -26,57 +26,15 @@
 using clinic::Criteria;
 using clinic::Recordset;
 
-namespace {
-
-QVariant keyValue(const QString& text)
-{
-    return QVariant(static_cast<qint64>(LeadingNumber(text.trimmed())));
-}
-
-// Text as typed: an empty box stores empty text, not "no value".
-QVariant typed(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QString && v.toString().isNull())
-        return QVariant(QStringLiteral(""));
-    return v;
-}
-
-QVariant numberValue(double n)
-{
-    if (n == std::trunc(n) && std::fabs(n) < 9.0e15)
-        return QVariant(static_cast<qint64>(n));
-    return QVariant(n);
-}
-
-}  // namespace
+using prescription::keyValue;
+using prescription::numberValue;
+using prescription::typed;
 
 // ---------------------------------------------------------------------------------------------
 // The required fields: true when at least one failed (the validation-error window shows them).
 bool inp_khedmat::Entry_control()
 {
-    prescription::FieldReader read;
-    read.text = [this](const QString& name) -> QString {
-        QWidget* w = findChild<QWidget*>(name);
-        if (auto* masked = qobject_cast<platform::MaskEdBox*>(w))
-            return masked->Text();
-        if (auto* combo = qobject_cast<platform::XPCombo*>(w))
-            return combo->Text();
-        if (auto* box = qobject_cast<QLineEdit*>(w))
-            return box->text();
-        throw clinic::DbError(QStringLiteral("no box %1").arg(name));
-    };
-    read.items = [this](const QString& name) {
-        auto* list = findChild<QListWidget*>(name);
-        if (!list)
-            throw clinic::DbError(QStringLiteral("no list %1").arg(name));
-        return list->count();
-    };
-    read.caption = [this](const QString& name) {
-        auto* label = findChild<QLabel*>(name);
-        if (!label)
-            throw clinic::DbError(QStringLiteral("no label %1").arg(name));
-        return label->text();
-    };
+    const prescription::FieldReader read = entry::widgetReader(this);
     const QStringList failures = prescription::requiredFieldFailures(read);
     error_cheking::beginCheck();
     for (const QString& head : failures)
@@ -90,35 +48,22 @@ void inp_khedmat::Command14_Click()
 {
     if (!dbs)
         return;
-    const QString patientBefore = bimar->text();
-    const QString physicianBefore = doci->text();
-    const QString keyBefore = khdm->text();
     const bool newBefore = m_recordIsNew;
-    try {
-        p_control = Entry_control();
-        if (p_control)
-            return;
-        clinic::Transaction t(*dbs);
-        savePatient();
-        savePhysician();
-        savePrescription();
-        saveServiceLists();
-        savePayments();
-        t.commit();
-    } catch (const std::exception& e) {
-        qWarning("Command14_Click: %s", e.what());
-        // Nothing was written: the window holds the keys it held, and the recordsets that may
-        // hold a half-made row are read again.
-        bimar->setText(patientBefore);
-        doci->setText(physicianBefore);
-        khdm->setText(keyBefore);
+    p_control = Entry_control();
+    if (p_control)
+        return;
+    const bool saved = entry::saveInOneTransaction(
+        *dbs, {bimar, doci, khdm}, {sk.get(), dr.get(), rsn.get()},
+        [this] {
+            savePatient();
+            savePhysician();
+            savePrescription();
+            saveServiceLists();
+            savePayments();
+        },
+        "Command14_Click");
+    if (!saved) {
         m_recordIsNew = newBefore;
-        entry::silent([&] {
-            for (Recordset* rs : {sk.get(), dr.get(), rsn.get()})
-                if (rs)
-                    rs->requery();
-        });
-        platform::Messages::ok(prescription::saveFailedMessage());
         return;
     }
     m_recordIsNew = false;

@@ -30,62 +30,79 @@ bool hasVisitOn(clinic::Connection& c, const QString& patientKey, const QString&
 
 namespace prescription {
 
+RequiredField::Piece caption(const char* label) { return {true, QLatin1String(label)}; }
+RequiredField::Piece literal(const QString& text) { return {false, text}; }
+
 namespace {
 
-enum class Test { Text, Date, ValidityDate, List };
-enum class Needs { Always, TwoRegions, ThreeRegions, FourRegionsExactly };
-enum class Line { Label, ServiceList, KTotal };
+using Test = RequiredField::Test;
+using Needs = RequiredField::Needs;
 
-struct Required {
-    const char* control;
-    Test test;
-    const char* label;  // the label whose caption makes the line (Label lines)
-    Line line = Line::Label;
-    int list = 0;       // 1..4 for the service-list and K lines
-    Needs needs = Needs::Always;
-};
+RequiredField labelled(const char* control, Test test, const char* label)
+{
+    return {QLatin1String(control), test, {caption(label)}};
+}
+
+// "<Label29> <Label60>  Kn  ": the services of list n.
+RequiredField serviceList(int n, Needs needs)
+{
+    return {QStringLiteral("ListBox%1").arg(n), Test::List,
+            {caption("Label29"), literal(QStringLiteral(" ")), caption("Label60"),
+             literal(QStringLiteral("  K%1  ").arg(n))},
+            needs};
+}
+
+// " مقدار Kn ": the K total of list n.
+RequiredField kTotal(const char* control, int n, Needs needs)
+{
+    return {QLatin1String(control), Test::Text, {literal(QStringLiteral(" مقدار K%1 ").arg(n))}, needs};
+}
 
 // In the order the tests run.
-const Required kRequired[] = {
-    {"Text7", Test::Text, "Label12"},
-    {"Text2", Test::Text, "Label3"},
-    {"Text3", Test::Text, "Label4"},
-    {"Text1", Test::Text, "Label2"},
-    {"XPCombo1", Test::Text, "Label9"},
-    {"XPCombo2", Test::Text, "Label10"},
-    {"XPCombo9", Test::Text, "Label43"},
-    {"XPCombo3", Test::Text, "Label11"},
-    {"text8", Test::ValidityDate, "Label13"},
-    {"Text9", Test::Text, "Label15"},
-    {"Text12", Test::Text, "Label19"},
-    {"XPCombo4", Test::Text, "Label16"},
-    {"XPCombo5", Test::Text, "Label20"},
-    {"Text10", Test::Text, "Label17"},
-    {"Text11", Test::Text, "Label18"},
-    {"Text14", Test::Text, "Label14"},
-    {"XPCombo6", Test::Text, "Label22"},
-    {"Text15", Test::Text, "Label22"},
-    {"Text17", Test::Date, "Label26"},
-    {"Text18", Test::Date, "Label27"},
-    {"Text35", Test::Date, "Label50"},
-    {"List1", Test::List, "Label25"},
-    {"Text25", Test::Text, "Label34"},
-    {"ListBox1", Test::List, nullptr, Line::ServiceList, 1},
-    {"ListBox2", Test::List, nullptr, Line::ServiceList, 2, Needs::TwoRegions},
-    {"ListBox3", Test::List, nullptr, Line::ServiceList, 3, Needs::ThreeRegions},
-    {"ListBox4", Test::List, nullptr, Line::ServiceList, 4, Needs::FourRegionsExactly},
-    {"Text34", Test::Text, nullptr, Line::KTotal, 1},
-    {"Text41", Test::Text, nullptr, Line::KTotal, 2, Needs::TwoRegions},
-    {"Text36", Test::Text, nullptr, Line::KTotal, 3, Needs::ThreeRegions},
-    {"Text42", Test::Text, nullptr, Line::KTotal, 4, Needs::FourRegionsExactly},
-    {"Text21", Test::Text, "Label30"},
-    {"Text23", Test::Text, "Label32"},
-    {"Text22", Test::Text, "Label31"},
-    {"Text28", Test::Text, "Label45"},
-    {"Text31", Test::Text, "Label46"},
-    {"Text27", Test::Text, "Label36"},
-    {"Text26", Test::Text, "Label33"},
-};
+const QList<RequiredField>& fullWindowChecks()
+{
+    static const QList<RequiredField> checks = {
+        labelled("Text7", Test::Text, "Label12"),
+        labelled("Text2", Test::Text, "Label3"),
+        labelled("Text3", Test::Text, "Label4"),
+        labelled("Text1", Test::Text, "Label2"),
+        labelled("XPCombo1", Test::Text, "Label9"),
+        labelled("XPCombo2", Test::Text, "Label10"),
+        labelled("XPCombo9", Test::Text, "Label43"),
+        labelled("XPCombo3", Test::Text, "Label11"),
+        labelled("text8", Test::ValidityDate, "Label13"),
+        labelled("Text9", Test::Text, "Label15"),
+        labelled("Text12", Test::Text, "Label19"),
+        labelled("XPCombo4", Test::Text, "Label16"),
+        labelled("XPCombo5", Test::Text, "Label20"),
+        labelled("Text10", Test::Text, "Label17"),
+        labelled("Text11", Test::Text, "Label18"),
+        labelled("Text14", Test::Text, "Label14"),
+        labelled("XPCombo6", Test::Text, "Label22"),
+        labelled("Text15", Test::Text, "Label22"),
+        labelled("Text17", Test::Date, "Label26"),
+        labelled("Text18", Test::Date, "Label27"),
+        labelled("Text35", Test::Date, "Label50"),
+        labelled("List1", Test::List, "Label25"),
+        labelled("Text25", Test::Text, "Label34"),
+        serviceList(1, Needs::Always),
+        serviceList(2, Needs::TwoRegions),
+        serviceList(3, Needs::ThreeRegions),
+        serviceList(4, Needs::FourRegionsExactly),
+        kTotal("Text34", 1, Needs::Always),
+        kTotal("Text41", 2, Needs::TwoRegions),
+        kTotal("Text36", 3, Needs::ThreeRegions),
+        kTotal("Text42", 4, Needs::FourRegionsExactly),
+        labelled("Text21", Test::Text, "Label30"),
+        labelled("Text23", Test::Text, "Label32"),
+        labelled("Text22", Test::Text, "Label31"),
+        labelled("Text28", Test::Text, "Label45"),
+        labelled("Text31", Test::Text, "Label46"),
+        labelled("Text27", Test::Text, "Label36"),
+        labelled("Text26", Test::Text, "Label33"),
+    };
+    return checks;
+}
 
 bool needed(Needs needs, double regions)
 {
@@ -102,47 +119,39 @@ bool needed(Needs needs, double regions)
     return true;
 }
 
-bool failed(const Required& r, const FieldReader& read)
+bool failed(const RequiredField& r, const FieldReader& read)
 {
-    const QString control = QLatin1String(r.control);
     switch (r.test) {
     case Test::Text:
-        return read.text(control).trimmed().isEmpty();
+        return read.text(r.control).trimmed().isEmpty();
     case Test::Date: {
-        const QString t = read.text(control);
+        const QString t = read.text(r.control);
         return t.trimmed().isEmpty() || t == QLatin1String("__/__/__");
     }
     case Test::ValidityDate: {
-        const QString t = read.text(control);
+        const QString t = read.text(r.control);
         return t.trimmed().isEmpty() || t == QLatin1String("____/__/__");
     }
     case Test::List:
-        return read.items(control) == 0;
+        return read.items(r.control) == 0;
     }
     return false;
 }
 
-QString lineHead(const Required& r, const FieldReader& read)
+QString lineHead(const RequiredField& r, const FieldReader& read)
 {
-    const QString k = QStringLiteral(" K%1 ").arg(r.list);
-    switch (r.line) {
-    case Line::Label:
-        return read.caption(QLatin1String(r.label));
-    case Line::ServiceList:
-        return read.caption(QStringLiteral("Label29")) + QLatin1Char(' ')
-               + read.caption(QStringLiteral("Label60")) + QLatin1Char(' ') + k + QLatin1Char(' ');
-    case Line::KTotal:
-        return QStringLiteral(" مقدار") + k;
-    }
-    return {};
+    QString head;
+    for (const RequiredField::Piece& p : r.line)
+        head += p.caption ? read.caption(p.text) : p.text;
+    return head;
 }
 
 }  // namespace
 
-QStringList requiredFieldFailures(const FieldReader& read)
+QStringList requiredFieldFailures(const QList<RequiredField>& checks, const FieldReader& read)
 {
     QStringList heads;
-    for (const Required& r : kRequired) {
+    for (const RequiredField& r : checks) {
         // The region count is read afresh for each test that needs it.
         if (r.needs != Needs::Always
             && !needed(r.needs, LeadingNumber(read.text(QStringLiteral("Text25")).trimmed())))
@@ -153,6 +162,11 @@ QStringList requiredFieldFailures(const FieldReader& read)
     return heads;
 }
 
-int requiredFieldCount() { return static_cast<int>(std::size(kRequired)); }
+QStringList requiredFieldFailures(const FieldReader& read)
+{
+    return requiredFieldFailures(fullWindowChecks(), read);
+}
+
+int requiredFieldCount() { return static_cast<int>(fullWindowChecks().size()); }
 
 }  // namespace prescription

@@ -23,6 +23,30 @@ struct FieldReader {
     std::function<QString(const QString& label)> caption;
 };
 
+// One required-field test: the control it reads, what counts as missing, from how many regions
+// on it applies, and the pieces of its line (captions of labels and fixed texts, joined as
+// they stand).
+struct RequiredField {
+    enum class Test { Text, Date, ValidityDate, List };
+    enum class Needs { Always, TwoRegions, ThreeRegions, FourRegionsExactly };
+    struct Piece {
+        bool caption;  // true: the caption of the label named; false: the text itself
+        QString text;
+    };
+    QString control;
+    Test test;
+    QList<Piece> line;
+    Needs needs = Needs::Always;
+};
+// A label's caption and a fixed text, as line pieces.
+RequiredField::Piece caption(const char* label);
+RequiredField::Piece literal(const QString& text);
+
+// The tests of a table in order; the result is the head of each failed test's line. A text
+// of blanks is empty, a date box holding only its empty mask is empty, a list without items is
+// empty; the region count is the number at the start of the trimmed Text25.
+QStringList requiredFieldFailures(const QList<RequiredField>& checks, const FieldReader& read);
+
 // The 38 required-field tests of a save, in their order; the result is the head of each
 // failed test's line (the validation-error window adds " بدرستي وارد نشده است"): a label's
 // caption, a service-list line ("<Label29> <Label60>  K1  ") or a K line (" مقدار K1 ").

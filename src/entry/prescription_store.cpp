@@ -23,6 +23,25 @@ QString whenNumericText(const QString& text)
     return ok && std::isfinite(n) ? t : QStringLiteral("0");
 }
 
+QVariant keyValue(const QString& text)
+{
+    return QVariant(static_cast<qint64>(LeadingNumber(text.trimmed())));
+}
+
+QVariant typed(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return v;
+}
+
+QVariant numberValue(double n)
+{
+    if (n == std::trunc(n) && std::fabs(n) < 9.0e15)
+        return QVariant(static_cast<qint64>(n));
+    return QVariant(n);
+}
+
 std::array<QVariant, 5> regionFields(const QStringList& items)
 {
     std::array<QVariant, 5> fields;

@@ -17,6 +17,13 @@ double whenNumeric(const QString& text);
 // The same for a text field: the trimmed text when it is a number, else "0".
 QString whenNumericText(const QString& text);
 
+// A key held in a label's caption, as a number (empty or not a number: 0).
+QVariant keyValue(const QString& text);
+// Text as typed: an empty box stores empty text, not "no value".
+QVariant typed(const QVariant& v);
+// A number as a field stores it: whole numbers as 8-byte integers, others as they are.
+QVariant numberValue(double n);
+
 // kh_ozvcode .. kh_ozvcode5 from the region list: item i when it reads as a number above 0,
 // else no value; items after the fifth are not stored.
 std::array<QVariant, 5> regionFields(const QStringList& items);

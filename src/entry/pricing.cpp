@@ -51,13 +51,15 @@ bool PricingCounts::regionsPriced() const
 
 double boxNumber(const QString& text) { return LeadingNumber(asciiDigits(text).trimmed()); }
 
-PricingCounts readCounts(const PricingInput& input)
+PricingCounts readCounts(const PricingInput& input, const RunOptions& options)
 {
     PricingCounts c;
     for (int i = 0; i < 4; ++i)
         c.k[i] = boxNumber(input.kTotals[i]);
     const double n = boxNumber(input.regions);
     c.regions = n > 0 ? n : 1;
+    if (options.wholeCountsAboveAsLists && c.regions > options.lists && c.regions == std::trunc(c.regions))
+        c.regions = options.lists;
     const double s = boxNumber(input.sessions);
     c.sessions = s == 0 ? 1 : s;
     c.read = true;
@@ -101,10 +103,10 @@ std::optional<double> copay(const InsurerRates& r)
 
 }  // namespace
 
-Prices price(const PricingInput& input, const InsurerRates& insurer)
+Prices price(const PricingInput& input, const InsurerRates& insurer, const RunOptions& options)
 {
     Prices p;
-    p.counts = readCounts(input);
+    p.counts = readCounts(input, options);
     p.privatePrice = priceAt(insurer.privateRate.value_or(0), p.counts);
     p.governmentPrice = priceAt(insurer.governmentRate.value_or(0), p.counts);
     p.copayPerK = copay(insurer);
@@ -154,13 +156,13 @@ double difference(const QString& privatePriceText, const QString& insurerShareTe
     return boxNumber(privatePriceText) - boxNumber(insurerShareText);
 }
 
-RunResult run(PriceBoxes& boxes, const std::optional<InsurerRates>& insurer)
+RunResult run(PriceBoxes& boxes, const std::optional<InsurerRates>& insurer, const RunOptions& options)
 {
     RunResult result;
     if (!insurer)
         return result;
     result.priced = true;
-    const Prices p = price(boxes.input, *insurer);
+    const Prices p = price(boxes.input, *insurer, options);
     result.counts = p.counts;
     result.copayPerK = p.copayPerK;
     if (p.privatePrice)
@@ -174,7 +176,8 @@ RunResult run(PriceBoxes& boxes, const std::optional<InsurerRates>& insurer)
     }
     if (!p.copayPerK)
         return result;
-    boxes.perVisit = NumberText(perVisitFranchise(*p.copayPerK, p.counts));
+    const double perVisit = perVisitFranchise(*p.copayPerK, p.counts);
+    boxes.perVisit = NumberText(options.franchiseTimesSessions ? perVisit * p.counts.sessions : perVisit);
     boxes.difference = NumberText(difference(boxes.privatePrice, boxes.insurerShare));
     return result;
 }

@@ -54,7 +54,17 @@ struct PricingCounts {
 // Persian and Arabic-Indic digits taken as digits; 0 when the text has none.
 double boxNumber(const QString& text);
 
-PricingCounts readCounts(const PricingInput& input);
+// How a window's pricing differs from the full window's four lists.
+struct RunOptions {
+    int lists = 4;  // service lists priced
+    // A whole region count above `lists` prices as `lists` (else such a count prices nothing).
+    bool wholeCountsAboveAsLists = false;
+    // The franchise box holds the co-pay per K times the K totals times the sessions (else
+    // the per-visit amount, without the sessions).
+    bool franchiseTimesSessions = false;
+};
+
+PricingCounts readCounts(const PricingInput& input, const RunOptions& options = {});
 
 // One run's results. A value that is nullopt leaves its box as it was.
 struct Prices {
@@ -67,7 +77,7 @@ struct Prices {
 };
 
 // Prices from the counts and the insurer's rates (an empty rate counts 0 for the prices).
-Prices price(const PricingInput& input, const InsurerRates& insurer);
+Prices price(const PricingInput& input, const InsurerRates& insurer, const RunOptions& options = {});
 
 // The insurer's share of the government price (what the change of Text21 writes into
 // Text22). No insurer: 0. A share in percent: the percentage of the price cut to its whole
@@ -95,7 +105,7 @@ struct PriceBoxes {
     QString privatePrice;     // Text28
     QString governmentPrice;  // Text21
     QString insurerShare;     // Text22
-    QString perVisit;         // Text33
+    QString perVisit;         // Text33 (the compact window's franchise Text23)
     QString difference;       // Text31
 };
 
@@ -108,6 +118,7 @@ struct RunResult {
     PricingCounts counts;
     std::optional<double> copayPerK;
 };
-RunResult run(PriceBoxes& boxes, const std::optional<InsurerRates>& insurer);
+RunResult run(PriceBoxes& boxes, const std::optional<InsurerRates>& insurer,
+              const RunOptions& options = {});
 
 }  // namespace pricing

@@ -1,0 +1,367 @@
+// The compact claim window: its controls, load step, function keys, Enter order, New, the
+// diagnosis boxes, the insurer rule, the region picker and the saved notice.
+
+#include "inp_khedmat_min.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "claim_keys.h"
+#include "common/schema.h"
+#include "entry/entry_support.h"
+#include "entry/field_keys.h"
+#include "entry/prescription_rules.h"
+#include "platform/maskedbox.h"
+#include "platform/messages.h"
+#include "platform/typing.h"
+#include "platform/xpcombo.h"
+#include "refdata/codes.h"
+#include "ui_inp_khedmat_min.h"
+
+using clinic::Criteria;
+using clinic::Recordset;
+using entry::setBoxText;
+
+inp_khedmat_min::inp_khedmat_min(QWidget* parent)
+    : platform::Window(parent), ui(std::make_unique<Ui::inp_khedmat_min>())
+{
+    ui->setupUi(this);
+    bindControls();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connectHandlers();
+}
+
+inp_khedmat_min::~inp_khedmat_min() { closeDatabase(); }
+
+void inp_khedmat_min::bindControls()
+{
+    Text1 = ui->Text1; Text2 = ui->Text2; Text3 = ui->Text3; Text7 = ui->Text7; Text9 = ui->Text9;
+    Text10 = ui->Text10; Text11 = ui->Text11; Text14 = ui->Text14; Text15 = ui->Text15;
+    Text21 = ui->Text21; Text22 = ui->Text22; Text23 = ui->Text23; Text24 = ui->Text24;
+    Text25 = ui->Text25; Text26 = ui->Text26; Text28 = ui->Text28; Text30 = ui->Text30;
+    Text31 = ui->Text31; Text34 = ui->Text34; Text36 = ui->Text36; Text41 = ui->Text41;
+    text8 = ui->text8; Text17 = ui->Text17; Text18 = ui->Text18; Text35 = ui->Text35;
+    XPCombo1 = ui->XPCombo1; XPCombo2 = ui->XPCombo2; XPCombo3 = ui->XPCombo3;
+    XPCombo6 = ui->XPCombo6; XPCombo7 = ui->XPCombo7; XPCombo9 = ui->XPCombo9;
+    List1 = ui->List1; List2 = ui->List2; ListBox1 = ui->ListBox1; ListBox2 = ui->ListBox2;
+    ListBox3 = ui->ListBox3; Combo1 = ui->Combo1;
+    bimar = ui->bimar; doci = ui->doci; khdm = ui->khdm;
+    Label1 = ui->Label1; Label3 = ui->Label3; Label4 = ui->Label4; Label9 = ui->Label9;
+    Label10 = ui->Label10; Label11 = ui->Label11; Label12 = ui->Label12; Label13 = ui->Label13;
+    Label14 = ui->Label14; Label15 = ui->Label15; Label17 = ui->Label17; Label18 = ui->Label18;
+    Label22 = ui->Label22; Label24 = ui->Label24; Label25 = ui->Label25; Label26 = ui->Label26;
+    Label27 = ui->Label27; Label29 = ui->Label29; Label30 = ui->Label30; Label31 = ui->Label31;
+    Label32 = ui->Label32; Label33 = ui->Label33; Label34 = ui->Label34; Label37 = ui->Label37;
+    Label39 = ui->Label39; Label40 = ui->Label40; Label42 = ui->Label42; Label43 = ui->Label43;
+    Label45 = ui->Label45; Label46 = ui->Label46; Label49 = ui->Label49; Label50 = ui->Label50;
+    Label52 = ui->Label52; Label56 = ui->Label56;
+    Command1 = ui->Command1; Command2 = ui->Command2; Command3 = ui->Command3;
+    Command4 = ui->Command4; Command5 = ui->Command5; Command6 = ui->Command6;
+    Command7 = ui->Command7; Command13 = ui->Command13; Command14 = ui->Command14;
+    Command15 = ui->Command15; Command16 = ui->Command16; Command17 = ui->Command17;
+    Command18 = ui->Command18; Command20 = ui->Command20; Command22 = ui->Command22;
+    Command24 = ui->Command24;
+    Option1 = ui->Option1; Option2 = ui->Option2; Option3 = ui->Option3;
+    Check3 = ui->Check3; Frame5 = ui->Frame5;
+
+    for (platform::MaskEdBox* box : {Text17, Text18, Text35})
+        box->setMask(entry::dateMask());
+    text8->setMask(entry::validityMask());
+    // The design texts of the combos.
+    XPCombo2->setText(codes::medicalServicesTitle());
+    XPCombo9->setText(codes::fundWords().first());
+    XPCombo3->setText(codes::bookletKindWords().first());
+    XPCombo1->setText(codes::maleWord());
+    doci->setText(QStringLiteral("--"));
+    Combo1->setCurrentIndex(-1);
+    // "= K1" reads left to right also in the right-to-left window.
+    Command22->setText(QChar(0x200E) + Command22->text() + QChar(0x200E));
+    Label42->setText(QString());
+}
+
+void inp_khedmat_min::connectHandlers()
+{
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
+    connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
+    connect(Check3, &QCheckBox::toggled, this, [this] { Check3_Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+    connect(Text7, &QLineEdit::textChanged, this, [this] { Text7_Change(); });
+    connect(Text9, &QLineEdit::textChanged, this, [this] { Text9_Change(); });
+    connect(Text15, &QLineEdit::textChanged, this, [this] { Text15_Change(); });
+    connect(Text21, &QLineEdit::textChanged, this, [this] { Text21_Change(); });
+    connect(Text25, &QLineEdit::textChanged, this, [this] { Text25_Change(); });
+    connect(Text26, &QLineEdit::textChanged, this, [this] { Text26_Change(); });
+    for (QLineEdit* box : {Text34, Text41, Text36})
+        connect(box, &QLineEdit::textChanged, this, [this, box] { KBox_Change(box); });
+
+    using platform::XPCombo;
+    connect(XPCombo2, &XPCombo::Click, this, [this] { XPCombo2_Click(); });
+    connect(XPCombo2, &XPCombo::Validate, this, [this](bool&) { XPCombo2_Confirm(); });
+    connect(XPCombo6, &XPCombo::Click, this, [this] { XPCombo6_Click(); });
+    connect(XPCombo6, &XPCombo::LostFocus, this, [this] { XPCombo6_Click(); });
+    connect(XPCombo7, &XPCombo::Click, this, [this] { XPCombo7_Click(); });
+    connectRegions();
+    connectKeys();
+}
+
+void inp_khedmat_min::closeDatabase()
+{
+    for (auto* rs : {&rsn, &oz, &sk, &sk2, &kh, &dr, &tkss, &tk, &sbt, &bmm, &prd, &lstkh, &tmplstkh,
+                     &tmplstkh2, &tmplstkh3, &tmplstkh4})
+        rs->reset();
+    dbs.reset();
+}
+
+QLineEdit* inp_khedmat_min::kBox(int group) const
+{
+    QLineEdit* const boxes[] = {Text34, Text41, Text36};
+    return boxes[group - 1];
+}
+
+QListWidget* inp_khedmat_min::listBox(int group) const
+{
+    QListWidget* const lists[] = {ListBox1, ListBox2, ListBox3};
+    return lists[group - 1];
+}
+
+QPushButton* inp_khedmat_min::opener(int group) const
+{
+    QPushButton* const buttons[] = {Command7, Command20, Command24};
+    return buttons[group - 1];
+}
+
+// ---------------------------------------------------------------------------------------------
+void inp_khedmat_min::Form_Load()
+{
+    adfild();
+    tst = 0;
+    m_copayPerK = 0;
+    p_control = true;
+
+    XPCombo1->AddItem(codes::maleWord());
+    XPCombo1->AddItem(codes::femaleWord());
+    for (const QString& w : codes::bookletKindWords())
+        XPCombo3->AddItem(w);
+    for (const QString& w : codes::fundWords())
+        XPCombo9->AddItem(w);
+
+    Timer1->stop();
+    setKeyPreview(true);
+
+    strDBName = clinic::DataFolder::databaseFile();
+    dbs = std::make_unique<clinic::Connection>(strDBName);
+    clinic::createScratchTables(*dbs);
+    emptyScratchLists();
+
+    // The month of an empty filter: normally no prescription, until a step reopens the set.
+    rsn = std::make_unique<Recordset>(*dbs, QStringLiteral("khadamat"), prescription::claimMonth(xxx));
+    auto open = [this](const QString& table, const QString& order = QString()) {
+        return std::make_unique<Recordset>(*dbs, table, Criteria(), order);
+    };
+    oz = open(QStringLiteral("aza"));
+    sk = open(QStringLiteral("sick"));
+    sk2 = open(QStringLiteral("sick"));
+    kh = open(QStringLiteral("khedmat"), QStringLiteral("olaviat DESC, kh_name ASC"));
+    dr = open(QStringLiteral("doctors"));
+    tkss = open(QStringLiteral("doctor_takhasos"));
+    tk = open(QStringLiteral("tashkhis"));
+    sbt = open(QStringLiteral("sabetha"));
+    bmm = open(QStringLiteral("bime"));
+    prd = open(QStringLiteral("pardakhtiha"));
+    lstkh = open(QStringLiteral("list_of_khadamat"));
+    reopenScratchLists();
+
+    // The clinic's code at the insurer is the first insurer row's, whichever is chosen; the
+    // walk leaves bmm on no row.
+    bmm->moveFirst();
+    if (bmm->hasCurrent()) {
+        Text30->setText(bmm->text(QStringLiteral("phis_code")));
+        for (; !bmm->eof(); bmm->moveNext())
+            XPCombo2->AddItem(bmm->text(QStringLiteral("bim_name")));
+    }
+    entry::fillCombo(XPCombo6, *tk, QStringLiteral("t_name"));
+    entry::fillCombo(XPCombo7, *oz, QStringLiteral("o_name"));
+    cur_row = 1;
+    Command1_Click();
+}
+
+void inp_khedmat_min::Form_Unload()
+{
+    Timer1->stop();
+    closeDatabase();
+}
+
+// F1, F2 and F5 run New, Save and Delete; the key then still reaches the box that has it.
+void inp_khedmat_min::Form_KeyDown(QKeyEvent* event, bool& handled)
+{
+    entry::functionKey(
+        event->key(), [this] { Command1_Click(); }, [this] { Command14_Click(); },
+        [this] { Command13_Click(); });
+    handled = false;
+}
+
+void inp_khedmat_min::adfild()
+{
+    clinic::adfild(strDBName.isEmpty() ? clinic::DataFolder::databaseFile() : strDBName);
+}
+
+// ---------------------------------------------------------------------------------------------
+// New: the predicted key, every field cleared in its order (each box's change step runs as it
+// is cleared), the scratch lists emptied.
+void inp_khedmat_min::Command1_Click()
+{
+    entry::guarded(QStringLiteral("error on Command1_Click_error"), [&] {
+        if (!dbs)
+            return;
+        m_recordIsNew = true;
+        khdm->setText(prescription::predictedKey(*dbs));
+        clearForNew();
+        emptyScratchLists();
+        reopenScratchLists();
+        cur_row = 1;
+    });
+}
+
+void inp_khedmat_min::clearForNew()
+{
+    using entry::clearDate;
+    ListBox1->clear();
+    setBoxText(Text34, QString());
+    clearDate(Text35, entry::dateMask());
+    bimar->setText(QStringLiteral("0"));
+    List1->clear();
+    ListBox2->clear();
+    setBoxText(Text41, QString());
+    setBoxText(Text1, QString());
+    List2->clear();
+    for (QLineEdit* box : {Text2, Text3, Text7})
+        setBoxText(box, QString());
+    clearDate(text8, entry::validityMask());
+    for (QLineEdit* box : {Text9, Text10, Text11, Text14, Text15})
+        setBoxText(box, QString());
+    clearDate(Text17, entry::dateMask());
+    clearDate(Text18, entry::dateMask());
+    for (QLineEdit* box : {Text21, Text22, Text23, Text24, Text25, Text26})
+        setBoxText(box, QString());
+    XPCombo1->setText(codes::maleWord());
+    XPCombo6->setText(entry::otherDiagnosesTitle());
+    XPCombo7->setText(QString());
+}
+
+void inp_khedmat_min::emptyScratchLists() { entry::emptyScratchLists(*dbs); }
+
+void inp_khedmat_min::reopenScratchLists()
+{
+    entry::openScratchLists(*dbs, {&tmplstkh, &tmplstkh2, &tmplstkh3, &tmplstkh4});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Diagnosis code and title: each finds the other in tashkhis.
+void inp_khedmat_min::Text15_Change()
+{
+    entry::silent([&] {
+        if (!tk)
+            return;
+        if (!tk->isEmpty() && tk->findFirst(Criteria::number(QStringLiteral("t_code"), Text15->text())))
+            XPCombo6->setText(tk->text(QStringLiteral("t_name")));
+        else
+            XPCombo6->setText(QString());
+    });
+}
+
+void inp_khedmat_min::XPCombo6_Click()
+{
+    entry::silent([&] {
+        if (!tk)
+            return;
+        if (!tk->isEmpty() && tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
+            setBoxText(Text15, tk->text(QStringLiteral("t_code")));
+        else
+            setBoxText(Text15, QString());
+    });
+}
+
+void inp_khedmat_min::XPCombo7_Click()
+{
+    entry::silent([&] {
+        if (!oz)
+            return;
+        if (oz->findFirst(Criteria::text(QStringLiteral("o_name"), XPCombo7->Text())))
+            setBoxText(Text24, oz->text(QStringLiteral("o_autocode")));
+        else
+            setBoxText(Text24, QString());
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The insurer rule: the fund and the booklet kind belong to "خدمات درماني" alone, compared as
+// the box holds it (a trailing blank makes another insurer).
+namespace {
+bool isMedicalServices(const platform::XPCombo* box) { return box->Text() == codes::medicalServicesTitle(); }
+}  // namespace
+
+void inp_khedmat_min::XPCombo2_Click()
+{
+    if (isMedicalServices(XPCombo2)) {
+        XPCombo9->setEnabled(true);
+        XPCombo3->setEnabled(true);
+    } else {
+        XPCombo9->setEnabled(false);
+        XPCombo9->setText(codes::fundWords().first());
+        XPCombo3->setText(codes::bookletKindWords().first());
+    }
+    mohaseb();
+}
+
+void inp_khedmat_min::XPCombo2_Confirm()
+{
+    if (isMedicalServices(XPCombo2)) {
+        XPCombo9->setEnabled(true);
+    } else {
+        XPCombo9->setEnabled(false);
+        XPCombo9->setText(codes::fundWords().first());
+        XPCombo3->setText(codes::bookletKindWords().first());
+    }
+    mohaseb();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The saved notice: shown by a save, nine colour steps, hidden at the tenth tick.
+void inp_khedmat_min::showSavedNotice()
+{
+    bk = SavedNoticeStart;
+    Label42->setVisible(true);
+    Label42->setText(QStringLiteral("ذخيره شد"));
+    entry::paintNotice(Label42, bk);
+    Timer1->start();
+}
+
+void inp_khedmat_min::Timer1_Timer()
+{
+    bk += SavedNoticeStep;
+    if (bk < SavedNoticeEnd) {
+        entry::paintNotice(Label42, bk);
+    } else {
+        bk = SavedNoticeStart;
+        Label42->setVisible(false);
+        Timer1->stop();
+    }
+}

@@ -1,0 +1,265 @@
+// The compact claim window's required-field checks, Save (F2) and Delete (F5). Save writes the
+// patient, the physician, the claim and its service lists in one transaction; Delete removes
+// the claim and its lists in one. A failure at any statement leaves every table and the
+// window's keys as they were.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "claim_checks.h"
+#include "common/error_cheking.h"
+#include "common/text_services.h"
+#include "entry/entry_support.h"
+#include "entry/prescription_store.h"
+#include "inp_khedmat_min.h"
+#include "platform/maskedbox.h"
+#include "platform/messages.h"
+#include "platform/xpcombo.h"
+#include "refdata/codes.h"
+#include "refdata/registry_rules.h"
+
+using clinic::Criteria;
+using clinic::Recordset;
+using prescription::keyValue;
+using prescription::numberOf;
+using prescription::numberValue;
+using prescription::typed;
+using prescription::whenNumeric;
+
+// ---------------------------------------------------------------------------------------------
+// The 26 required fields: true when at least one failed (the validation-error window lists
+// them); when none failed that window closes.
+bool inp_khedmat_min::Entry_control()
+{
+    const QStringList failures =
+        prescription::requiredFieldFailures(compact::requiredFields(), entry::widgetReader(this));
+    error_cheking::beginCheck();
+    for (const QString& head : failures)
+        error_cheking::addFailure(head);
+    return !error_cheking::finishCheck();
+}
+
+// The older check: its findings go into the validation-error window's text box.
+bool inp_khedmat_min::phisiotrap_control()
+{
+    const compact::OlderCheck check = compact::olderCheck(entry::widgetReader(this));
+    auto* w = platform::Forms::get<error_cheking>();
+    w->Text1->setPlainText(compact::olderCheckText(w->Text1->toPlainText(), check));
+    w->Label2->setText(compact::olderCheckCount(static_cast<int>(check.failed.size())));
+    if (check.failed.isEmpty())
+        return false;
+    platform::Forms::bringToFront(w);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save
+void inp_khedmat_min::Command14_Click()
+{
+    if (!dbs)
+        return;
+    const bool newBefore = m_recordIsNew;
+    p_control = Entry_control();
+    // An empty file number is filled even when a check failed.
+    if (Text1->text().trimmed().isEmpty())
+        entry::silent([&] { Text1->setText(NumberText(maxp())); });
+    if (p_control)
+        return;
+    const bool saved = entry::saveInOneTransaction(
+        *dbs, {bimar, doci, khdm}, {sk.get(), dr.get(), rsn.get()},
+        [this] {
+            savePatient();
+            savePhysician();
+            savePrescription();
+            saveServiceLists();
+        },
+        "Command14_Click");
+    if (!saved) {
+        m_recordIsNew = newBefore;
+        return;
+    }
+    m_recordIsNew = false;
+    showSavedNotice();
+    platform::Messages::ok(prescription::savedMessage());
+}
+
+void inp_khedmat_min::savePatient()
+{
+    const QVariant key = keyValue(bimar->text());
+    if (key.toLongLong() != 0 && sk->findFirst(Criteria::equals(QStringLiteral("s_autocode"), key)))
+        sk->edit();
+    else
+        sk->addNew();
+    auto set = [this](const char* field, const QVariant& v) { sk->setValue(QLatin1String(field), typed(v)); };
+    set("s_file", Text1->text());
+    set("s_bimcode", Text7->text());
+    set("s_db_validate", registry::validityForStorage(text8->Text()));
+    set("s_sex", codes::sexCode(XPCombo1->Text()));
+    set("s_name", Text2->text());
+    set("s_family", Text3->text());
+    // The insurer whose stored title is the trimmed text of the box; bmm stays on it.
+    sbmk = 0;
+    if (!bmm->isEmpty()
+        && bmm->findFirst(Criteria::raw(QStringLiteral("bim_name = ?"), {XPCombo2->Text().trimmed()})))
+        sbmk = bmm->value(QStringLiteral("bim_code")).toLongLong();
+    set("s_bm_k", sbmk);
+    set("box", codes::fundCode(XPCombo9->Text()));
+    // A booklet kind outside the list leaves the stored one.
+    if (const int kind = codes::bookletKindCode(XPCombo3->Text()); kind > 0)
+        set("s_daftar_k", kind);
+    bimar->setText(QString::number(sk->update()));
+}
+
+// An added physician gets the fixed group, specialty and national code; an edited one keeps
+// its own, which claims and reports read.
+void inp_khedmat_min::savePhysician()
+{
+    const QVariant key = keyValue(doci->text());
+    const bool found =
+        key.toLongLong() != 0 && dr->findFirst(Criteria::equals(QStringLiteral("d_autocode"), key));
+    if (found)
+        dr->edit();
+    else
+        dr->addNew();
+    dr->setValue(QStringLiteral("d_nezam_code"), typed(Text9->text()));
+    dr->setValue(QStringLiteral("d_family"), typed(Text10->text()));
+    dr->setValue(QStringLiteral("d_name"), typed(Text11->text()));
+    if (!found) {
+        dr->setValue(QStringLiteral("d_group"), 1);
+        dr->setValue(QStringLiteral("d_prof_code"), 3);
+        dr->setValue(QStringLiteral("d_melli"), QStringLiteral("-"));
+    }
+    doci->setText(QString::number(dr->update()));
+}
+
+void inp_khedmat_min::savePrescription()
+{
+    // A claim not yet stored is always added: the key it shows is only a prediction. A stored
+    // one is edited where it stands, found by its key in the browse set or else in the table.
+    Recordset* target = rsn.get();
+    std::unique_ptr<Recordset> byKey;
+    bool added = m_recordIsNew;
+    if (!added) {
+        const Criteria key = Criteria::equals(QStringLiteral("kh_autocode"), keyValue(khdm->text()));
+        if (rsn->findFirst(key)) {
+            rsn->edit();
+        } else {
+            byKey = std::make_unique<Recordset>(*dbs, QStringLiteral("khadamat"), key);
+            byKey->moveFirst();
+            if (byKey->hasCurrent()) {
+                byKey->edit();
+                target = byKey.get();
+            } else {
+                added = true;
+            }
+        }
+    }
+    if (added)
+        rsn->addNew();
+    m_recordIsNew = added;
+    Recordset& r = *target;
+    auto set = [&r](const char* field, const QVariant& v) { r.setValue(QLatin1String(field), typed(v)); };
+    set("kh_db_page", numberValue(numberOf(Text14->text())));
+    set("kh_scode", numberValue(numberOf(Text15->text())));
+    set("kh_visit_date", Text17->Text());
+    set("kh_date", Text18->Text());
+    set("kh_end_date", Text35->Text());
+    set("kh_fizio_nemzam", Text30->text());
+    set("kh_anjam_code", 1);
+    set("pezeshk_code", numberValue(numberOf(Text9->text())));
+    set("kh_full_price", numberValue(whenNumeric(Text21->text())));
+    set("kh_bim_price", numberValue(whenNumeric(Text22->text())));
+    set("kh_sick_price", numberValue(whenNumeric(Text23->text())));
+
+    // Each listed region is selected in turn as it is read.
+    QStringList regions;
+    for (int i = 0; i < List1->count() && i < 5; ++i) {
+        List1->setCurrentRow(i);
+        List1_Click();
+        regions << List1->item(i)->text();
+    }
+    static const char* const regionFields[] = {"kh_ozvcode", "kh_ozvcode2", "kh_ozvcode3",
+                                               "kh_ozvcode4", "kh_ozvcode5"};
+    const auto codes = prescription::regionFields(regions);
+    for (int i = 0; i < 5; ++i)
+        set(regionFields[i], codes[i]);
+
+    set("kh_nahie", numberValue(whenNumeric(Text25->text())));
+    set("kh_tedad_fizio", numberValue(whenNumeric(Text26->text())));
+    static const char* const kFields[] = {"num_of_K", "num_of_K2", "num_of_K3"};
+    for (int g = 1; g <= 3; ++g)
+        set(kFields[g - 1], numberValue(groupInUse(g) ? numberOf(kBox(g)->text()) : 0));
+    // List 4 is not this window's: an edited claim keeps its K4.
+    if (added)
+        set("num_of_K4", 0);
+    set("bimar_code", keyValue(bimar->text()));
+
+    qint64 diagnosis = 0;
+    if (tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
+        diagnosis = tk->value(QStringLiteral("t_code")).toLongLong();
+    set("kh_tashkhis", diagnosis);
+
+    khdm->setText(QString::number(r.update()));
+}
+
+// List n (1 to 3) is replaced by scratch list n while group n is in use, else its stored list
+// goes. List 4 of an edited claim stays as stored.
+void inp_khedmat_min::saveServiceLists()
+{
+    const QVariant key = keyValue(khdm->text());
+    const QStringList stored = entry::storedLists();
+    const QStringList scratch = entry::scratchTables();
+    for (int n = 1; n <= 3; ++n) {
+        clinic::deleteWhere(*dbs, stored[n - 1], Criteria::equals(QStringLiteral("khautocode"), key));
+        if (groupInUse(n))
+            dbs->exec(QStringLiteral("INSERT INTO %1 (khautocode, kh_int_code, k_of_this) "
+                                     "SELECT ?, kh_int_code, k_of_this FROM %2 ORDER BY rowid")
+                          .arg(stored[n - 1], scratch[n - 1]),
+                      {key});
+    }
+    if (m_recordIsNew)
+        clinic::deleteWhere(*dbs, stored[3], Criteria::equals(QStringLiteral("khautocode"), key));
+    lstkh = std::make_unique<Recordset>(*dbs, stored[0], Criteria::equals(QStringLiteral("khautocode"), key));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete: the claim on show and its lists, or for a claim never saved only its scratch rows;
+// the patient, the physician and the payments stay. New follows, answered Yes or No.
+void inp_khedmat_min::Command13_Click()
+{
+    if (!dbs)
+        return;
+    if (!platform::Messages::yesNo(prescription::deleteQuestion())) {
+        platform::Messages::ok(prescription::nothingDeletedMessage());
+        Command1_Click();
+        return;
+    }
+    try {
+        const QVariant key = keyValue(khdm->text());
+        const Criteria ofKey = Criteria::equals(QStringLiteral("khautocode"), key);
+        clinic::Transaction t(*dbs);
+        if (!m_recordIsNew) {
+            clinic::deleteWhere(*dbs, QStringLiteral("khadamat"),
+                                Criteria::equals(QStringLiteral("kh_autocode"), key));
+            for (const QString& list : entry::storedLists())
+                clinic::deleteWhere(*dbs, list, ofKey);
+        }
+        for (const QString& list : entry::scratchTables())
+            clinic::deleteWhere(*dbs, list, ofKey);
+        t.commit();
+    } catch (const std::exception& e) {
+        qWarning("Command13_Click: %s", e.what());
+        entry::silent([&] {
+            if (rsn)
+                rsn->requery();
+        });
+        platform::Messages::ok(prescription::saveFailedMessage());
+        return;
+    }
+    entry::silent([&] { openrsn(); });
+    Command1_Click();
+}
