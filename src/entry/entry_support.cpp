@@ -180,6 +180,21 @@ bool saveInOneTransaction(clinic::Connection& c, std::initializer_list<QLabel*> 
     }
 }
 
+void deletePrescription(clinic::Connection& c, const QString& keyText, bool stored)
+{
+    const QVariant key = prescription::keyValue(keyText);
+    const clinic::Criteria ofKey = clinic::Criteria::equals(QStringLiteral("khautocode"), key);
+    clinic::Transaction t(c);
+    if (stored) {
+        clinic::deleteWhere(c, QStringLiteral("khadamat"), clinic::Criteria::equals(QStringLiteral("kh_autocode"), key));
+        for (const QString& list : storedLists())
+            clinic::deleteWhere(c, list, ofKey);
+    }
+    for (const QString& list : scratchTables())
+        clinic::deleteWhere(c, list, ofKey);
+    t.commit();
+}
+
 QString otherDiagnosesTitle() { return QStringLiteral("ساير بيماريها"); }
 
 QStringList scratchTables()

@@ -72,6 +72,11 @@ bool saveInOneTransaction(clinic::Connection& c, std::initializer_list<QLabel*> 
                           std::initializer_list<clinic::Recordset*> reread, const std::function<void()>& writes,
                           const char* procedure);
 
+// Delete of a prescription in one transaction: a stored one with its four lists, and its
+// scratch rows; for one never saved only the scratch rows (its predicted key may by now be
+// another window's prescription). Throws, leaving everything as it was, on a failure.
+void deletePrescription(clinic::Connection& c, const QString& keyText, bool stored);
+
 // The diagnosis title New puts in the diagnosis box.
 QString otherDiagnosesTitle();  // "ساير بيماريها"
 

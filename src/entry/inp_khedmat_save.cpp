@@ -251,18 +251,7 @@ void inp_khedmat::Command13_Click()
         return;
     }
     try {
-        const QVariant key = keyValue(khdm->text());
-        const Criteria ofKey = Criteria::equals(QStringLiteral("khautocode"), key);
-        clinic::Transaction t(*dbs);
-        if (!m_recordIsNew) {
-            clinic::deleteWhere(*dbs, QStringLiteral("khadamat"),
-                                Criteria::equals(QStringLiteral("kh_autocode"), key));
-            for (const QString& list : entry::storedLists())
-                clinic::deleteWhere(*dbs, list, ofKey);
-        }
-        for (const QString& list : entry::scratchTables())
-            clinic::deleteWhere(*dbs, list, ofKey);
-        t.commit();
+        entry::deletePrescription(*dbs, khdm->text(), !m_recordIsNew);
     } catch (const std::exception& e) {
         platform::Messages::ok(clinic::failureText(e, "Command13_Click"));
         return;
