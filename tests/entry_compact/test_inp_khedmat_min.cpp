@@ -11,6 +11,7 @@
 
 #include "common/text_services.h"
 #include "compact_helpers.h"
+#include "dialogs/khedmat_select.h"
 #include "dialogs/visit_history.h"
 #include "entry_compact/claim_checks.h"
 #include "platform/flexgrid.h"
@@ -411,6 +412,19 @@ void TestInpKhedmatMin::regionPicker()
     auto* w = shownWindow();
     choose(w->XPCombo7, QStringLiteral("زانو"));
     QCOMPARE(w->Text24->text(), QStringLiteral("12"));
+    // Enter adds the region and the focus stays for the next one; Esc opens list 1's dialog
+    // (the K box it would go to is still off).
+    choose(w->XPCombo2, QStringLiteral("تامين اجتماعي"));
+    w->XPCombo7->setFocus();
+    pressKey(w->XPCombo7, Qt::Key_Return);
+    QCOMPARE(texts(w->List1), QStringList{"12"});
+    QCOMPARE(w->Text25->text(), QStringLiteral("1"));
+    QVERIFY(w->XPCombo7->hasFocus() || focused()->parentWidget() == w->XPCombo7);
+    Forms::unload<error_cheking>();
+    w->Text25->clear();
+    pressKey(w->XPCombo7, Qt::Key_Escape);
+    QVERIFY(Forms::isLoaded<khedmat_select_min>());
+    QVERIFY(w->Text34->isEnabled());
     w->XPCombo7->setText(QStringLiteral("no such region"));
     w->XPCombo7_Click();
     QCOMPARE(w->Text24->text(), QString());
@@ -897,6 +911,16 @@ void TestInpKhedmatMin::lookOfWindow()
         QVERIFY(shot.save(QDir(dir).filePath(QStringLiteral("inp_khedmat_min.png"))));
     QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(w->Text7->text(), QStringLiteral("5500000007"));
+
+    // The validation-error window with the lines of an empty claim and the older check's text.
+    w->Command1_Click();
+    QVERIFY(w->Entry_control());
+    w->phisiotrap_control();
+    auto* e = Forms::get<error_cheking>();
+    QVERIFY(QTest::qWaitForWindowExposed(e));
+    const QPixmap errors = e->grab();
+    if (const QString dir = qEnvironmentVariable("CLINIC_GRAB_DIR"); !dir.isEmpty())
+        QVERIFY(errors.save(QDir(dir).filePath(QStringLiteral("error_cheking_min.png"))));
 }
 
 QTEST_MAIN(TestInpKhedmatMin)

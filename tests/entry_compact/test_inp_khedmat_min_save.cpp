@@ -605,6 +605,8 @@ void TestInpKhedmatMinSave::deleteIsAllOrNothing_data()
     QTest::newRow("list 3") << "BEFORE DELETE ON list_of_khadamat3" << false;
     QTest::newRow("list 4") << "BEFORE DELETE ON list_of_khadamat4" << false;
     QTest::newRow("scratch 1") << "BEFORE DELETE ON temp_list_of_khadamat" << true;
+    QTest::newRow("scratch 2") << "BEFORE DELETE ON temp_list_of_khadamat2" << true;
+    QTest::newRow("scratch 3") << "BEFORE DELETE ON temp_list_of_khadamat3" << true;
     QTest::newRow("scratch 4") << "BEFORE DELETE ON temp_list_of_khadamat4" << true;
 }
 
