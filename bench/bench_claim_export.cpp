@@ -1,6 +1,6 @@
 // A month's claim export on the synthetic clinic (about 4,000 prescriptions in the period, the
 // Medical Services ones written into the four fund files), beside the bare SQLite queries that
-// read the same rows: the period's prescriptions with their patients, insurers and physicians,
+// read the same rows (for both the merged and the unmerged export): the period's prescriptions with their patients, insurers and physicians,
 // the counts, and the service lists of every prescription written.
 
 #include <sqlite3.h>
@@ -63,6 +63,28 @@ void BM_ClaimExportMonth(benchmark::State& state)
     in.lastDay = kLast;
     in.insurer = kMedical;
     in.folder = out.path();
+    for (auto _ : state) {
+        platform::Messages::reset();
+        claims::ClaimExportRun run(c, in);
+        if (!run.run())
+            state.SkipWithError(qPrintable(platform::Messages::shown().value(0)));
+    }
+    QFile nos1(QDir(out.path()).filePath(QStringLiteral("NOS1.TXT")));
+    state.counters["NOS1_bytes"] = double(nos1.size());
+}
+
+// The unmerged export (window sending): one claim line per stored service row.
+void BM_SendingMonth(benchmark::State& state)
+{
+    clinic::Connection c;
+    c.exec(QStringLiteral("UPDATE khadamat SET kh_fizio_nemzam = '7788' WHERE kh_fizio_nemzam IS NULL"));
+    QTemporaryDir out;
+    claims::ClaimRunInput in;
+    in.firstDay = kFirst;
+    in.lastDay = kLast;
+    in.insurer = kMedical;
+    in.folder = out.path();
+    in.lines = claims::ClaimLines::EachServiceRow;
     for (auto _ : state) {
         platform::Messages::reset();
         claims::ClaimExportRun run(c, in);
@@ -139,6 +161,7 @@ void BM_ClaimExportMonth_Bare(benchmark::State& state)
 }
 
 BENCHMARK(BM_ClaimExportMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SendingMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClaimExportMonth_Bare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -149,5 +172,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::setTestMode(true);
     clinic::DataFolder::set(QFileInfo(claimsCopy()).path());
-    return bench::runWithRatios(argc, argv, {{"BM_ClaimExportMonth", "BM_ClaimExportMonth_Bare"}});
+    return bench::runWithRatios(argc, argv, {{"BM_ClaimExportMonth", "BM_ClaimExportMonth_Bare"}, {"BM_SendingMonth", "BM_ClaimExportMonth_Bare"}});
 }

@@ -51,6 +51,14 @@ QString ClaimExportRun::oneFundWritesNothing()
 {
     return QStringLiteral("براي خدمات درماني گزينه همه صندوقها را انتخاب کنيد؛ فايلي توليد نشد");
 }
+QString ClaimExportRun::fundHasNoFile(const QString& fund)
+{
+    return QStringLiteral("صندوق «%1» فايل ارسال ندارد؛ صندوق ديگري يا همه صندوقها را انتخاب کنيد").arg(fund);
+}
+QString ClaimExportRun::unknownInsurer(const QString& insurer)
+{
+    return QStringLiteral("بيمه «%1» در جدول بيمه ها نيست").arg(insurer);
+}
 QString ClaimExportRun::badFileName(const QString& insurer, const QString& fileName)
 {
     return QStringLiteral("نام فايل بيمه «%1» قابل استفاده نيست: «%2»").arg(insurer, fileName);
@@ -118,6 +126,11 @@ bool ClaimExportRun::run()
 
 bool ClaimExportRun::runChecked()
 {
+    const bool eachRow = m_in.lines == ClaimLines::EachServiceRow;
+    // The unmerged run recreates its work table first and leaves it empty.
+    if (eachRow)
+        make_dsktt_alone(m_conn);
+
     // Checks that need no file: nothing is made or replaced until every one has passed.
     if (m_in.firstDay > m_in.lastDay)
         throw Stop{periodReversed()};
@@ -127,8 +140,14 @@ bool ClaimExportRun::runChecked()
     if (!folderProblem(folder).isEmpty())
         throw Stop{folderUnusable(folder)};
     const bool medicalServices = m_in.insurer == medicalServicesTitle();
-    if (medicalServices && !m_in.allFunds)
-        throw Stop{oneFundWritesNothing()};
+    int oneFund = 0;
+    if (medicalServices && !m_in.allFunds) {
+        if (!eachRow)
+            throw Stop{oneFundWritesNothing()};
+        oneFund = fundFileOfName(m_in.fund);
+        if (oneFund == 0)
+            throw Stop{fundHasNoFile(m_in.fund.trimmed())};
+    }
 
     // The chosen insurer: the first row with its title.
     QVariant insurerCode;
@@ -143,7 +162,10 @@ bool ClaimExportRun::runChecked()
         }
     }
 
-    make_dsktt(m_conn);
+    if (eachRow && insurerCode.isNull())
+        throw Stop{unknownInsurer(m_in.insurer.trimmed())};
+    if (!eachRow)
+        make_dsktt(m_conn);
 
     QVariant centreName;
     QVariant clinicCode;
@@ -185,12 +207,17 @@ bool ClaimExportRun::runChecked()
             dc = q.value(0).toString();
     }
 
-    ClaimFiles files(medicalServices ? FileMode::AllFunds : FileMode::OtherInsurer, folder, insurerFile);
+    const FileMode mode = !medicalServices ? FileMode::OtherInsurer
+                          : oneFund        ? FileMode::OneFund
+                                           : FileMode::AllFunds;
+    ClaimFiles files(mode, folder, insurerFile, oneFund);
     QString record = QStringLiteral("اطلاعات مرکز");
     QList<WorkRow> dsktt;
     QList<WorkRow> dsktt2;
     // At a stop the work tables keep what the run had put into them.
     auto keepWorkTables = [&] {
+        if (eachRow)
+            return;
         try {
             clinic::Transaction t(m_conn);
             storeWorkRows(m_conn, QStringLiteral("dsktt"), dsktt);
@@ -210,7 +237,8 @@ bool ClaimExportRun::runChecked()
         files.prnt2(dnLine(centreName.toString()));
         if (medicalServices) {
             for (int k = 1; k <= 4; ++k)
-                files.writeTo(k, rcLine(counts[k]));
+                if (files.has(k))
+                    files.writeTo(k, rcLine(counts[k]));
         } else {
             files.writeTo(1, rcLine(n));
         }
@@ -297,16 +325,21 @@ bool ClaimExportRun::runChecked()
                         double k = 0;
                         readNumber(r.k, &k);
                         dsktt.append({r.code.isNull() ? QVariant() : QVariant(r.code.toString()), *region, sessions,
-                                      regions, p.clinicCodeAtInsurer,
+                                      regions, eachRow ? p.physioCode : p.clinicCodeAtInsurer,
                                       performer, numberText(apportionedShare(full, totalK, k)),
                                       numberText(apportionedShare(bim, totalK, k)),
                                       numberText(apportionedShare(sick, totalK, k))});
                     }
                 }
             }
-            dsktt2 = merge_dsktt(dsktt, m_in.merge);
-            for (const WorkRow& line : inRegionOrder(dsktt2))
-                files.prnt(need(mhLine(line)));
+            if (eachRow) {
+                for (const WorkRow& line : dsktt)
+                    files.prnt(need(mhLine(line)));
+            } else {
+                dsktt2 = merge_dsktt(dsktt, m_in.merge);
+                for (const WorkRow& line : inRegionOrder(dsktt2))
+                    files.prnt(need(mhLine(line)));
+            }
             files.prnt(QStringLiteral("</BY>"));
             files.prnt(QStringLiteral("</X>"));
             setProgressValue(advancedProgress(m_progress, n));

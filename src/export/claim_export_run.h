@@ -12,6 +12,12 @@
 
 namespace claims {
 
+// Merged: the export window sendingall, like service rows merged into one claim line (FC the
+// clinic's code at the insurer). EachServiceRow: the window sending, one claim line per stored
+// service row in stored order (FC the prescription's physiotherapist code), and one chosen
+// Medical Services fund writes its group's file as the all-funds run writes it.
+enum class ClaimLines { Merged, EachServiceRow };
+
 struct ClaimRunInput {
     QString firstDay;    // Text1, YY/MM/DD as the masked box reads
     QString lastDay;     // Text2
@@ -20,6 +26,7 @@ struct ClaimRunInput {
     bool allFunds = true;  // Check1
     QString folder;      // Text3, untrimmed
     MergeChoice merge = MergeChoice::AnyRegion;
+    ClaimLines lines = ClaimLines::Merged;
 };
 
 // Round(price / K) × k: the price per K unit rounded to whole rials (halves to even), then
@@ -56,6 +63,8 @@ public:
     static QString requiredField(const QString& patientText);
     static QString folderUnusable(const QString& folder);
     static QString oneFundWritesNothing();
+    static QString fundHasNoFile(const QString& fund);
+    static QString unknownInsurer(const QString& insurer);
     static QString badFileName(const QString& insurer, const QString& fileName);
     static QString unwritableCharacter(QChar c, const QString& record);
     static QString fileFailed(const QString& detail);

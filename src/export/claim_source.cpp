@@ -86,7 +86,7 @@ void ClaimSource::start()
             "k.kh_full_price, k.kh_bim_price, k.kh_sick_price, k.kh_ozvcode, k.kh_ozvcode2, k.kh_ozvcode3, "
             "k.kh_ozvcode4, k.kh_tedad_fizio, k.kh_nahie, k.kh_anjam_code, k.pezeshk_code, "
             "s.s_autocode, s.s_name, s.s_family, s.s_bimcode, s.s_db_validate, s.s_sex, s.s_bm_k, s.box, "
-            "b.bim_name, b.phis_code, d.d_autocode, d.d_group, d.d_nezam_code "
+            "b.bim_name, b.phis_code, d.d_autocode, d.d_group, d.d_nezam_code, k.kh_fizio_nemzam "
             "FROM khadamat k "
             "LEFT JOIN sick s ON s.s_autocode = k.bimar_code "
             "LEFT JOIN bime b ON b.rowid = (SELECT rowid FROM bime WHERE bim_code = s.s_bm_k "
@@ -137,6 +137,7 @@ bool ClaimSource::next(ClaimPrescription* p)
     p->hasPhysician = !q.value(27).isNull();
     p->physicianGroup = q.value(28);
     p->councilNumber = q.value(29);
+    p->physioCode = q.value(30);
 
     if (!p->hasPhysician && !p->pezeshkCode.isNull()) {
         // The council number is compared as a number: a stored "010001" is the physician 10001.

@@ -25,6 +25,7 @@ struct ClaimPrescription {
     std::array<QVariant, 4> region;  // kh_ozvcode .. kh_ozvcode4, of service lists 1 to 4
     QVariant sessions, regions, performer;  // kh_tedad_fizio, kh_nahie, kh_anjam_code
     QVariant pezeshkCode;
+    QVariant physioCode;        // kh_fizio_nemzam
 
     bool hasPatient = false;
     QVariant name, family, bookletNumber, bookletValidity, sex, insurerCode, fund;

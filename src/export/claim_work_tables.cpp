@@ -33,6 +33,21 @@ void make_dsktt(clinic::Connection& c)
         c.tryExec(QStringLiteral("RELEASE make_dsktt"));
 }
 
+void make_dsktt_alone(clinic::Connection& c)
+{
+    QStringList cols;
+    for (clinic::FieldDef f : workTableFields()) {
+        if (f.name == QLatin1String("bim_p"))
+            f.size = 3;
+        cols << f.name + QLatin1Char(' ') + f.sqlType();
+    }
+    const bool own = c.tryExec(QStringLiteral("SAVEPOINT make_dsktt"));
+    clinic::dropTable(c, QStringLiteral("dsktt"));
+    c.tryExec(QStringLiteral("CREATE TABLE dsktt (%1)").arg(cols.join(QStringLiteral(", "))));
+    if (own)
+        c.tryExec(QStringLiteral("RELEASE make_dsktt"));
+}
+
 namespace {
 
 // Text order of two stored values: null first, then the texts with ASCII letter case folded,

@@ -20,6 +20,8 @@ QList<clinic::FieldDef> workTableFields();
 // Drops dsktt and dsktt2 (a failed drop, as on a new database, is ignored) and creates them
 // again; a failed create leaves the table that is still there.
 void make_dsktt(clinic::Connection& c);
+// The unmerged export's dsktt alone (no dsktt2), its bim_p 3 characters; left empty.
+void make_dsktt_alone(clinic::Connection& c);
 
 // Sorts rows by service code, then region key, as text (nulls first, letter case ignored),
 // keeping the order of equal rows.
