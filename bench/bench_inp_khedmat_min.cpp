@@ -1,19 +1,24 @@
 // The compact claim window on the synthetic clinic (500,000 prescriptions): opening it (load
-// and New), showing one stored claim, and a Next step, each beside the bare SQLite queries
-// that read the rows the window shows.
+// and New), showing one stored claim, a Next step, a booklet-number keystroke and a Save of a
+// stored claim, each beside the bare SQLite queries that read or write the same rows.
 
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
 #include <QSqlDriver>
 
 #include "bench_support.h"
 #include "common/database.h"
 #include "common/database_file.h"
+#include "common/text_services.h"
 #include "entry_compact/inp_khedmat_min.h"
 #include "platform/forms.h"
+#include "platform/messages.h"
 #include "platform/testmode.h"
 #include "synthetic_clinic.h"
 
@@ -118,8 +123,101 @@ void BM_CompactNext(benchmark::State& state)
     unload();
 }
 
+// --- the booklet number: the patient found on every change of the box ------------------------
+QString bookletOf(qint64 patient)
+{
+    clinic::Connection c;
+    return c.scalar(QStringLiteral("SELECT s_bimcode FROM sick WHERE rowid = ?"), {patient}).toString();
+}
+
+void BM_CompactBookletKeystroke(benchmark::State& state)
+{
+    auto* w = platform::Forms::get<inp_khedmat_min>();
+    const QString booklets[] = {bookletOf(50000), bookletOf(50001)};
+    int i = 0;
+    for (auto _ : state)
+        w->Text7->setText(booklets[i++ % 2]);
+    state.counters["patient"] = w->bimar->text().toDouble();
+    unload();
+}
+
+void BM_CompactBookletKeystroke_Bare(benchmark::State& state)
+{
+    clinic::Connection c;
+    sqlite3* db = rawHandle(c);
+    const std::string booklets[] = {bookletOf(50000).toStdString(), bookletOf(50001).toStdString()};
+    const std::string sql = "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
+                            + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1";
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, booklets[i++ % 2].c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        drain(db, "SELECT bim_name FROM bime WHERE bim_code = 105 LIMIT 1");
+    }
+}
+
+// --- Save of a stored claim: patient, physician, claim and three lists in one transaction ---
+void BM_CompactSaveStored(benchmark::State& state)
+{
+    auto* w = platform::Forms::get<inp_khedmat_min>();
+    w->rsn = std::make_unique<clinic::Recordset>(*w->dbs, QStringLiteral("khadamat"),
+                                                 clinic::Criteria::equals(QStringLiteral("kh_autocode"), kMiddle));
+    w->rsn->moveFirst();
+    w->showfullrsn();
+    // Whatever the synthetic row lacks of the required fields.
+    for (QLineEdit* box : {w->Text14, w->Text15, w->Text26})
+        if (box->text().trimmed().isEmpty())
+            box->setText(QStringLiteral("1"));
+    for (int g = 1; g <= 3; ++g)
+        if (w->kBox(g)->isEnabled() && w->listBox(g)->count() == 0)
+            w->listBox(g)->addItem(QStringLiteral("901"));
+    for (auto _ : state) {
+        platform::Messages::reset();
+        w->Command14_Click();
+        w->Timer1->stop();
+    }
+    state.counters["saved"] = platform::Messages::shown().value(0) == QStringLiteral("سند با موفقيت ثبت گرديد");
+    unload();
+}
+
+// The same statements by hand in one transaction.
+void BM_CompactSaveStored_Bare(benchmark::State& state)
+{
+    clinic::Connection c;
+    sqlite3* db = rawHandle(c);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        const std::string k = std::to_string(kMiddle);
+        const std::string stmts[] = {
+            "UPDATE sick SET s_family = s_family, s_name = s_name, s_bimcode = s_bimcode, box = box WHERE rowid = "
+            "(SELECT bimar_code FROM khadamat WHERE rowid = " + k + ")",
+            "UPDATE doctors SET d_family = d_family WHERE rowid = (SELECT rowid FROM doctors LIMIT 1)",
+            "UPDATE khadamat SET kh_db_page = kh_db_page, kh_sick_price = kh_sick_price WHERE rowid = " + k,
+            "SELECT max(CAST(trim(s_file) AS REAL)) FROM sick WHERE 0",
+        };
+        for (const std::string& sql : stmts)
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        for (const char* list : {"list_of_khadamat", "list_of_khadamat2", "list_of_khadamat3"}) {
+            const std::string del = std::string("CREATE TEMP TABLE IF NOT EXISTS keep AS SELECT * FROM ") + list
+                                    + " WHERE 0; DELETE FROM keep; INSERT INTO keep SELECT * FROM " + list
+                                    + " WHERE khautocode = " + k + "; DELETE FROM " + list + " WHERE khautocode = " + k
+                                    + "; INSERT INTO " + list + " SELECT * FROM keep; DROP TABLE keep;";
+            sqlite3_exec(db, del.c_str(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_CompactBookletKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompactBookletKeystroke_Bare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompactSaveStored)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CompactSaveStored_Bare)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CompactOpen)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompactOpen_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompactShow)->Unit(benchmark::kMillisecond);
@@ -138,5 +236,7 @@ int main(int argc, char** argv)
     return bench::runWithRatios(argc, argv,
                                 {{"BM_CompactOpen/iterations:10", "BM_CompactOpen_Bare"},
                                  {"BM_CompactShow", "BM_CompactShow_Bare"},
-                                 {"BM_CompactNext/iterations:20", "BM_CompactShow_Bare"}});
+                                 {"BM_CompactNext/iterations:20", "BM_CompactShow_Bare"},
+                                 {"BM_CompactBookletKeystroke", "BM_CompactBookletKeystroke_Bare"},
+                                 {"BM_CompactSaveStored/iterations:20", "BM_CompactSaveStored_Bare/iterations:20"}});
 }

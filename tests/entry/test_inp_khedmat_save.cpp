@@ -32,28 +32,7 @@ const QString kFailed = QStringLiteral("Your Data have some Error check it and t
 const QString kSaved = QStringLiteral("سند با موفقيت ثبت گرديد");
 const QString kDeleteQuestion = QStringLiteral("؟آيا مطمئن هستيد که اين رکورد بايد حذف شود");
 
-// Every table of the file, row by row, as text: what "nothing changed" is compared on.
-QString dump()
-{
-    clinic::Connection c;
-    QStringList tables;
-    QSqlQuery names = c.exec(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    while (names.next())
-        tables << names.value(0).toString();
-    QString out;
-    for (const QString& t : tables) {
-        out += QStringLiteral("[%1]\n").arg(t);
-        QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
-        }
-    }
-    return out;
-}
+QString dump() { return dumpDatabase(); }
 
 void addScratch(inp_khedmat* w, int list, const QString& code, double k)
 {

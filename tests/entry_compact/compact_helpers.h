@@ -17,6 +17,7 @@
 #include "platform/forms.h"
 #include "platform/messages.h"
 #include "platform/xpcombo.h"
+#include "test_database.h"
 
 namespace compact_test {
 
@@ -128,26 +129,6 @@ inline void unloadAll()
     platform::Forms::destroyPending();
 }
 
-// Every table of the file, row by row, as text: what "nothing changed" is compared on.
-inline QString dump()
-{
-    clinic::Connection c;
-    QStringList tables;
-    QSqlQuery names = c.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    while (names.next())
-        tables << names.value(0).toString();
-    QString out;
-    for (const QString& t : tables) {
-        out += QStringLiteral("[%1]\n").arg(t);
-        QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
-        }
-    }
-    return out;
-}
+inline QString dump() { return dumpDatabase(); }
 
 }  // namespace compact_test

@@ -1,6 +1,8 @@
 #include "test_database.h"
 
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include "common/database.h"
@@ -33,3 +35,24 @@ TestDatabase::TestDatabase()
 TestDatabase::~TestDatabase() { clinic::DataFolder::set(QString()); }
 
 QString TestDatabase::file() const { return clinic::DataFolder::databaseFile(); }
+
+QString dumpDatabase()
+{
+    clinic::Connection c;
+    QStringList tables;
+    QSqlQuery names = c.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    while (names.next())
+        tables << names.value(0).toString();
+    QString out;
+    for (const QString& t : tables) {
+        out += QStringLiteral("[%1]\n").arg(t);
+        QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return out;
+}

@@ -18,3 +18,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Every table of the test's file, row by row, as text: what "nothing changed" is compared on.
+QString dumpDatabase();
