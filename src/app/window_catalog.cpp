@@ -4,6 +4,7 @@
 
 #include "app/bkp_form.h"
 #include "app/frmAbout.h"
+#include "app/frm_start.h"
 #include "app/sabetha.h"
 #include "app/updater.h"
 #include "app/user_change.h"
@@ -56,6 +57,7 @@ static const QHash<QString, WindowCatalog::Opener>& openers()
         {QStringLiteral("bim_takmili"), [] { platform::Forms::show<bim_takmili>(); }},
         {QStringLiteral("srchfnsik4filerep"), [] { platform::Forms::show<srchfnsik4filerep>(); }},
         {QStringLiteral("frmAbout"), [] { platform::Forms::show<frmAbout>(); }},
+        {QStringLiteral("frm_start"), [] { platform::Forms::show<frm_start>(); }},
         {QStringLiteral("update_page"), [] { UpdateEntries::openUpdatePage(); }},
         {QStringLiteral("home_page"), [] { UpdateEntries::openHomePage(); }},
         {QStringLiteral("updater"), [] { UpdateEntries::startUpdater(); }},

@@ -64,7 +64,9 @@ void TestAboutUpdate::aboutTextsAndLinks()
     writeSetting(QStringLiteral("web/home"), QStringLiteral("https://maker.example/home"));
     writeSetting(QStringLiteral("web/organisation"), QStringLiteral("https://org.example/"));
     auto* w = platform::Forms::show<frmAbout>();
-    QCOMPARE(w->windowTitle(), QString());
+    // No caption: a blank title, since an empty one makes the title bar show the program's name.
+    QVERIFY(!w->windowTitle().isEmpty());
+    QCOMPARE(w->windowTitle().trimmed(), QString());
     QCOMPARE(w->Label7->text(), QStringLiteral("نرم افزار جامع بيمه زرويان - ولمير"));
     QVERIFY(w->findChild<QLabel*>(QStringLiteral("Label3")));
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("ZARVIYAN"));

@@ -1,4 +1,5 @@
 // Change of user name and password: the rule over table users and its window.
+#include <QStyle>
 #include <QtTest>
 
 #include "app/credentials.h"
@@ -265,6 +266,9 @@ void TestUserChange::windowStartsEmptyWithMaskedPasswords()
     QCOMPARE(w->psw2->echoMode(), QLineEdit::Password);
     QCOMPARE(w->XPText1->echoMode(), QLineEdit::Password);
     QCOMPARE(w->usn->echoMode(), QLineEdit::Normal);
+    // Every hidden character is shown as "*", not the style's bullet.
+    for (QLineEdit* box : {w->psw, w->psw2, w->XPText1})
+        QCOMPARE(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), int('*'));
     QCOMPARE(w->Command2->text(), QStringLiteral("ثبت تغييرات"));
     QCOMPARE(w->command1->text(), QStringLiteral("انصراف"));
     platform::Forms::unload<user_change>();
