@@ -3,12 +3,16 @@
 // layer is than the bare SQLite query reading the same rows, measured in the same run.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <QSqlDriver>
 #include <QString>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "common/database.h"
 
 namespace bench {
 
@@ -42,6 +46,35 @@ inline int runWithRatios(int argc, char** argv,
     benchmark::Shutdown();
     return 0;
 }
+
+// The engine's own handle of a connection, for the bare statements.
+inline sqlite3* rawHandle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }
+
+// One bare statement, prepared once and run again with new values.
+struct Statement {
+    Statement(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr); }
+    ~Statement() { sqlite3_finalize(st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* reset()
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return st;
+    }
+    // Steps through every row, reading each column as the window would.
+    int drain()
+    {
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++n;
+            for (int col = 0; col < sqlite3_column_count(st); ++col)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, col));
+        }
+        return n;
+    }
+    sqlite3_stmt* st = nullptr;
+};
 
 inline QString benchFolder()
 {

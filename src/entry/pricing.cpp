@@ -3,20 +3,35 @@
 #include "common/database.h"
 #include "common/text_services.h"
 
+#include <QSqlRecord>
+
 #include <cmath>
 
 namespace pricing {
 
 namespace {
 
-std::optional<double> field(const clinic::Recordset& rs, const QString& name)
+std::optional<double> fieldValue(const QVariant& v)
 {
-    const QVariant v = rs.value(name);
     if (v.isNull())
         return std::nullopt;
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? d : boxNumber(v.toString());
+}
+
+std::optional<double> field(const clinic::Recordset& rs, const QString& name) { return fieldValue(rs.value(name)); }
+std::optional<double> field(const QSqlRecord& r, const QString& name) { return fieldValue(r.value(name)); }
+
+template <class Row> InsurerRates ratesOf(const Row& row)
+{
+    InsurerRates r;
+    r.privateRate = field(row, QStringLiteral("mab_khosoosi"));
+    r.governmentRate = field(row, QStringLiteral("mab_dolati"));
+    r.copayPerK = field(row, QStringLiteral("takhfif"));
+    r.sharePercent = field(row, QStringLiteral("bim_sahm"));
+    r.shareRials = field(row, QStringLiteral("bim_sahm_rial"));
+    return r;
 }
 
 QString asciiDigits(QString text)
@@ -33,16 +48,9 @@ QString asciiDigits(QString text)
 
 }  // namespace
 
-InsurerRates InsurerRates::fromRecordset(const clinic::Recordset& bime)
-{
-    InsurerRates r;
-    r.privateRate = field(bime, QStringLiteral("mab_khosoosi"));
-    r.governmentRate = field(bime, QStringLiteral("mab_dolati"));
-    r.copayPerK = field(bime, QStringLiteral("takhfif"));
-    r.sharePercent = field(bime, QStringLiteral("bim_sahm"));
-    r.shareRials = field(bime, QStringLiteral("bim_sahm_rial"));
-    return r;
-}
+InsurerRates InsurerRates::fromRecordset(const clinic::Recordset& bime) { return ratesOf(bime); }
+
+InsurerRates InsurerRates::fromRecord(const QSqlRecord& bime) { return ratesOf(bime); }
 
 bool PricingCounts::regionsPriced() const
 {

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 
+class QSqlRecord;
 namespace clinic {
 class Recordset;
 }
@@ -28,6 +29,8 @@ struct InsurerRates {
 
     // The current row of a recordset over bime.
     static InsurerRates fromRecordset(const clinic::Recordset& bime);
+    // A row of bime read by a query of its own.
+    static InsurerRates fromRecord(const QSqlRecord& bime);
 };
 
 // The boxes a pricing run reads, as their texts.

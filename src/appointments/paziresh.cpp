@@ -1,0 +1,311 @@
+// The reception window: its controls, load, function keys, New, Delete, the next file number,
+// the visit history and the saved notice.
+
+#include "paziresh.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "common/schema.h"
+#include "common/text_services.h"
+#include "dialogs/visit_history.h"
+#include "entry/entry_support.h"
+#include "entry/prescription_rules.h"
+#include "entry/prescription_store.h"
+#include "platform/maskedbox.h"
+#include "platform/messages.h"
+#include "platform/xpcombo.h"
+#include "reception_lookups.h"
+#include "reception_rules.h"
+#include "refdata/codes.h"
+#include "refdata/registry_support.h"
+#include "ui_paziresh.h"
+
+using clinic::Criteria;
+using clinic::Recordset;
+
+paziresh::paziresh(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui::paziresh>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("paziresh"));
+    bindControls();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connectHandlers();
+}
+
+paziresh::~paziresh() { closeDatabase(); }
+
+void paziresh::bindControls()
+{
+    Text1 = ui->Text1; Text2 = ui->Text2; Text3 = ui->Text3; Text4 = ui->Text4; Text5 = ui->Text5;
+    Text7 = ui->Text7; Text9 = ui->Text9; Text10 = ui->Text10; Text11 = ui->Text11;
+    Text14 = ui->Text14; Text15 = ui->Text15; Text21 = ui->Text21; Text23 = ui->Text23;
+    Text24 = ui->Text24; Text25 = ui->Text25; Text26 = ui->Text26; Text30 = ui->Text30;
+    Text34 = ui->Text34; Text41 = ui->Text41; Text36 = ui->Text36;
+    text8 = ui->text8; Text17 = ui->Text17; Text18 = ui->Text18;
+    XPCombo1 = ui->XPCombo1; XPCombo2 = ui->XPCombo2; XPCombo3 = ui->XPCombo3;
+    XPCombo6 = ui->XPCombo6; XPCombo7 = ui->XPCombo7; XPCombo9 = ui->XPCombo9;
+    List1 = ui->List1; List2 = ui->List2; ListBox1 = ui->ListBox1; ListBox2 = ui->ListBox2;
+    ListBox3 = ui->ListBox3; Combo1 = ui->Combo1;
+    bimar = ui->bimar; doci = ui->doci; khdm = ui->khdm; Label42 = ui->Label42;
+    Label1 = ui->Label1; Label2 = ui->Label2; Label3 = ui->Label3; Label4 = ui->Label4;
+    Label9 = ui->Label9; Label10 = ui->Label10; Label11 = ui->Label11; Label12 = ui->Label12;
+    Label13 = ui->Label13; Label14 = ui->Label14; Label15 = ui->Label15; Label17 = ui->Label17;
+    Label18 = ui->Label18; Label22 = ui->Label22; Label24 = ui->Label24; Label25 = ui->Label25;
+    Label26 = ui->Label26; Label29 = ui->Label29; Label30 = ui->Label30; Label32 = ui->Label32;
+    Label33 = ui->Label33; Label34 = ui->Label34; Label43 = ui->Label43; Label49 = ui->Label49;
+    Label52 = ui->Label52; Label56 = ui->Label56;
+    Command1 = ui->Command1; Command6 = ui->Command6; Command7 = ui->Command7;
+    Command13 = ui->Command13; Command14 = ui->Command14; Command15 = ui->Command15;
+    Command17 = ui->Command17; Command20 = ui->Command20; Command22 = ui->Command22;
+    Command24 = ui->Command24;
+
+    for (platform::MaskEdBox* box : {Text17, Text18})
+        box->setMask(entry::dateMask());
+    text8->setMask(entry::validityMask());
+    // Typed text in Combo1 never becomes an item.
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCurrentIndex(-1);
+}
+
+void paziresh::connectHandlers()
+{
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(Text7, &QLineEdit::textChanged, this, [this] { Text7_Change(); });
+    connect(Text9, &QLineEdit::textChanged, this, [this] { Text9_Change(); });
+    connectKeys();
+    connectPricing();
+    connectRegions();
+}
+
+void paziresh::closeDatabase()
+{
+    m_lookups.reset();
+    for (auto* rs : {&rsn, &sk, &sk2, &dr, &oz, &kh, &tk, &bmm, &prd, &lstkh, &tmplstkh, &tmplstkh2,
+                     &tmplstkh3, &tmplstkh4})
+        rs->reset();
+    dbs.reset();
+}
+
+QLineEdit* paziresh::kBox(int group) const
+{
+    QLineEdit* const boxes[] = {Text34, Text41, Text36};
+    return boxes[group - 1];
+}
+
+QListWidget* paziresh::listBox(int group) const
+{
+    QListWidget* const lists[] = {ListBox1, ListBox2, ListBox3};
+    return lists[group - 1];
+}
+
+QPushButton* paziresh::dialogButton(int group) const
+{
+    QPushButton* const buttons[] = {Command7, Command20, Command24};
+    return buttons[group - 1];
+}
+
+// ---------------------------------------------------------------------------------------------
+void paziresh::Form_Load()
+{
+    adfild();
+    p_control = true;
+    m_copayPerK = 0;
+    m_insurerShare = 0;
+    m_storedKey = 0;
+
+    XPCombo1->AddItem(codes::maleWord());
+    XPCombo1->AddItem(codes::femaleWord());
+    for (const QString& w : codes::bookletKindWords())
+        XPCombo3->AddItem(w);
+    for (const QString& w : codes::fundWords())
+        XPCombo9->AddItem(w);
+
+    Timer1->stop();
+    setKeyPreview(true);
+    move(x(), 3);  // 50 twips below the top of the screen
+
+    strDBName = clinic::DataFolder::databaseFile();
+    dbs = std::make_unique<clinic::Connection>(strDBName);
+    clinic::createScratchTables(*dbs);
+    emptyScratchLists();
+    m_lookups = std::make_unique<reception::Lookups>(*dbs);
+
+    // The browse set of an empty claim month: the window never sets one.
+    rsn = std::make_unique<Recordset>(*dbs, QStringLiteral("khadamat"), prescription::claimMonth(QStringLiteral("")));
+    auto open = [this](const QString& table, const QString& order = QString()) {
+        return std::make_unique<Recordset>(*dbs, table, Criteria(), order);
+    };
+    oz = open(QStringLiteral("aza"));
+    sk = open(QStringLiteral("sick"));
+    sk2 = open(QStringLiteral("sick"));
+    kh = open(QStringLiteral("khedmat"), QStringLiteral("olaviat DESC, kh_name ASC"));
+    dr = open(QStringLiteral("doctors"));
+    tk = open(QStringLiteral("tashkhis"));
+    bmm = open(QStringLiteral("bime"));
+    prd = open(QStringLiteral("pardakhtiha"));
+    lstkh = open(QStringLiteral("list_of_khadamat"));
+    reopenScratchLists();
+
+    bmm->moveFirst();
+    if (bmm->hasCurrent()) {
+        Text30->setText(bmm->text(QStringLiteral("phis_code")));
+        for (; !bmm->eof(); bmm->moveNext())
+            XPCombo2->AddItem(bmm->text(QStringLiteral("bim_name")));
+    }
+    entry::fillCombo(XPCombo6, *tk, QStringLiteral("t_name"));
+    entry::fillCombo(XPCombo7, *oz, QStringLiteral("o_name"));
+
+    Command1_Click();
+}
+
+void paziresh::Form_Unload()
+{
+    Timer1->stop();
+    closeDatabase();
+}
+
+void paziresh::Form_KeyDown(QKeyEvent* event, bool& handled)
+{
+    handled = entry::functionKey(event->key(), [this] { Command1_Click(); }, [this] { Command14_Click(); },
+                                 [this] { Command13_Click(); });
+}
+
+void paziresh::adfild()
+{
+    clinic::adfild(strDBName.isEmpty() ? clinic::DataFolder::databaseFile() : strDBName);
+}
+
+void paziresh::openrsn()
+{
+    rsn = std::make_unique<Recordset>(*dbs, QStringLiteral("khadamat"), Criteria(),
+                                      QStringLiteral("bimar_code"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// New: the predicted key, the boxes emptied in their order (each change step runs), the
+// window's own scratch lists emptied.
+void paziresh::Command1_Click()
+{
+    registry::guarded("Command1_Click", [&] {
+        if (!dbs)
+            return;
+        m_storedKey = 0;
+        khdm->setText(prescription::predictedKey(*dbs));
+        clearForNew();
+        emptyScratchLists();
+        reopenScratchLists();
+    });
+}
+
+void paziresh::clearForNew()
+{
+    using entry::setBoxText;
+    ListBox1->clear();
+    setBoxText(Text34, QString());
+    bimar->setText(QStringLiteral("0"));
+    List1->clear();
+    ListBox2->clear();
+    setBoxText(Text41, QString());
+    setBoxText(Text1, QString());
+    List2->clear();
+    for (QLineEdit* box : {Text2, Text3, Text7})
+        setBoxText(box, QString());
+    entry::clearDate(text8, entry::validityMask());
+    for (QLineEdit* box : {Text9, Text10, Text11, Text14, Text15})
+        setBoxText(box, QString());
+    entry::clearDate(Text17, entry::dateMask());
+    entry::clearDate(Text18, entry::dateMask());
+    for (QLineEdit* box : {Text21, Text23, Text24, Text25, Text26})
+        setBoxText(box, QString());
+    XPCombo1->setText(codes::maleWord());
+    XPCombo6->setText(entry::otherDiagnosesTitle());
+    XPCombo7->setText(QString());
+}
+
+void paziresh::emptyScratchLists() { entry::emptyScratchLists(*dbs); }
+
+void paziresh::reopenScratchLists()
+{
+    entry::openScratchLists(*dbs, {&tmplstkh, &tmplstkh2, &tmplstkh3, &tmplstkh4});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete: a prescription this window stored goes with its four lists, in one transaction; a
+// record never stored only loses its scratch rows (the key it shows is a prediction, perhaps
+// another window's new prescription). Payments stay.
+void paziresh::Command13_Click()
+{
+    if (!dbs)
+        return;
+    if (!platform::Messages::yesNo(prescription::deleteQuestion())) {
+        platform::Messages::ok(prescription::nothingDeletedMessage());
+        Command1_Click();
+        return;
+    }
+    try {
+        // After a save khdm holds the stored key; before one only the scratch rows go.
+        entry::deletePrescription(*dbs, khdm->text(), m_storedKey != 0);
+    } catch (const std::exception& e) {
+        registry::reportFailure(QStringLiteral("Command13_Click"), clinic::failureText(e, "Command13_Click"));
+        return;
+    }
+    registry::guarded("Command13_Click", [&] { openrsn(); });
+    Command1_Click();
+}
+
+// ---------------------------------------------------------------------------------------------
+double paziresh::maxp()
+{
+    sk2 = std::make_unique<Recordset>(*dbs, QStringLiteral("sick"));
+    const std::optional<qint64> next = reception::nextFileNumber(*dbs);
+    if (!next)
+        return 1;
+    Text1->setText(QString::number(*next));
+    return static_cast<double>(*next);
+}
+
+// ---------------------------------------------------------------------------------------------
+void paziresh::Command15_Click()
+{
+    if (Text7->text().trimmed().isEmpty()) {
+        platform::Messages::ok(reception::historyNeedsBooklet());
+        return;
+    }
+    dialogs::VisitHistoryWindow::showFor<moraje2>(this);
+}
+
+QString paziresh::historyPatientKey() const { return bimar->text(); }
+
+// ---------------------------------------------------------------------------------------------
+// The saved notice: shown by a save, it fades for nine ticks and goes on the tenth.
+void paziresh::showSavedNotice()
+{
+    bk = SavedNoticeStart;
+    Label42->setText(QStringLiteral("ذخيره شد"));
+    entry::paintNotice(Label42, bk);
+    Label42->setVisible(true);
+    Timer1->start();
+}
+
+void paziresh::Timer1_Timer()
+{
+    bk += SavedNoticeStep;
+    if (bk < SavedNoticeEnd) {
+        entry::paintNotice(Label42, bk);
+    } else {
+        bk = SavedNoticeStart;
+        Label42->setVisible(false);
+        Timer1->stop();
+    }
+}

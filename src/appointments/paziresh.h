@@ -1,0 +1,209 @@
+#pragma once
+// The reception window: the front desk records the prescription of a patient who arrives
+// (patient and booklet, physician, diagnosis, up to three regions with a service list each,
+// the price and the patient's share, the visit and first-session dates, the sessions). It has
+// no browsing: after a save the record stays on screen with its keys until New or Delete.
+//
+// Its scratch lists temp_list_of_khadamat .. 4 are TEMP tables of its own connection `dbs`,
+// so another window's load or New never empties them. The service-selection dialogs of
+// lists 1 to 3 (khedmat_select_min ..) and the visit history (moraje2) work through the owner
+// interfaces it implements.
+//
+// Handlers by concern: paziresh.cpp (load, function keys, New, Delete, maxp, history, saved
+// notice), paziresh_fields.cpp (patient and physician), paziresh_keys.cpp (the key chain),
+// paziresh_regions.cpp (regions and service lists), paziresh_pricing.cpp (insurer rule,
+// diagnosis lookups, mohaseb), paziresh_save.cpp (Entry_control and the save).
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common/database.h"
+#include "dialogs/history_owner.h"
+#include "dialogs/service_list_owner.h"
+#include "entry/entry_support.h"
+#include "platform/forms.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+namespace platform {
+class MaskEdBox;
+class XPCombo;
+}  // namespace platform
+namespace Ui {
+class paziresh;
+}
+namespace reception {
+class Lookups;
+}
+
+class paziresh : public platform::Window,
+                 public dialogs::ServiceListOwner,
+                 public dialogs::HistoryOwner {
+    Q_OBJECT
+
+public:
+    explicit paziresh(QWidget* parent = nullptr);
+    // The insurer the insurer box names (trimmed), as bime holds it now; nullopt for none.
+    std::optional<QSqlRecord> chosenInsurer();
+    ~paziresh() override;
+
+    void Form_Load() override;
+    void Form_Unload() override;
+    void Form_KeyDown(QKeyEvent* event, bool& handled) override;
+
+    // --- public variables ------------------------------------------------------------------
+    QString strDBName;
+    // The window's own connection, declared before the recordsets so it is closed last.
+    std::unique_ptr<clinic::Connection> dbs;
+    std::unique_ptr<clinic::Recordset> rsn;  // khadamat
+    std::unique_ptr<clinic::Recordset> sk;   // sick: the patient lookup and the save
+    std::unique_ptr<clinic::Recordset> sk2;  // sick: maxp
+    std::unique_ptr<clinic::Recordset> dr;   // doctors
+    std::unique_ptr<clinic::Recordset> oz;   // aza
+    std::unique_ptr<clinic::Recordset> kh;   // khedmat by olaviat desc, kh_name
+    std::unique_ptr<clinic::Recordset> tk;   // tashkhis
+    std::unique_ptr<clinic::Recordset> bmm;  // bime
+    std::unique_ptr<clinic::Recordset> prd;  // pardakhtiha (read only here)
+    std::unique_ptr<clinic::Recordset> lstkh;
+    std::unique_ptr<clinic::Recordset> tmplstkh, tmplstkh2, tmplstkh3, tmplstkh4;
+    bool p_control = true;  // the last required-field check failed
+    qint64 bk = SavedNoticeStart;
+    qint64 sbmk = 0;  // bim_code the last save stored
+    // K1..K3, the region count and the session count as the last pricing run read them.
+    double tdk = 0, tdk2 = 0, tdk3 = 0, tdk4 = 0;
+    double tdadm = 1;
+    double tj = 1;
+
+    // --- public procedures -----------------------------------------------------------------
+    void adfild();
+    void openrsn();
+    double maxp();  // the next file number; writes Text1 when there is a patient
+    void sik_show();
+    void sik_new();
+    void doctor_show();
+    void doctor_empty();
+    void mohaseb();
+    bool Entry_control();  // true when a required field failed (the save stops)
+
+    // The insurer's share the save stores (there is no box for it).
+    double insurerShare() const { return m_insurerShare; }
+
+    // --- handlers ----------------------------------------------------------------------------
+    void Command1_Click();   // New (F1)
+    void Command14_Click();  // Save (F2)
+    void Command13_Click();  // Delete (F5)
+    void Command15_Click();  // visit history
+    void Timer1_Timer();
+    void showSavedNotice();
+
+    void Text7_Change();
+    void Text7_Validate(bool Cancel = false);
+    void Text7_KeyDown(int KeyCode, int Shift = 0);
+    void Text9_Change();
+    void Text9_Validate(bool Cancel = false);
+
+    // Keys (paziresh_keys.cpp): true when the key was taken by the key chain.
+    bool fieldKeyDown(QWidget* box, int key);
+    void fieldLeft(QWidget* box);
+
+    // Insurer, diagnosis and pricing (paziresh_pricing.cpp).
+    void XPCombo2_Change();
+    void XPCombo2_Validate(bool& Cancel);
+    void Text15_Change();
+    void XPCombo6_Change();  // also when the focus leaves it
+    void Text21_Change();
+    void Text26_Change();
+    void KBox_Change(QLineEdit* box);
+
+    // Regions and service lists (paziresh_regions.cpp).
+    void XPCombo7_Change();
+    void Command17_Click();  // add the region
+    void List1_Click();
+    void List2_Click();
+    void Command6_Click();   // remove the selected region
+    void Text25_Change();
+    void Command7_Click();   // service dialogs of lists 1..3
+    void Command20_Click();
+    void Command24_Click();
+    void Command22_Click();  // list 2 = list 1
+    void Combo1_Change();    // list 3 = list 1 or 2
+
+    // What the service-selection dialogs use of the window.
+    clinic::Recordset& serviceCatalogue() override;
+    clinic::Recordset& insurerRecordset() override;
+    clinic::Recordset& scratchList(int list) override;
+    QString prescriptionKey() const override;
+    QString insurerText() const override;
+    void setServiceCodes(int list, const QStringList& codes) override;
+    void setKTotal(int list, const QString& text) override;
+    QWidget* ownerWindow() override { return this; }
+
+    // What the visit history uses: it lists the patient in bimar; the window shows no stored
+    // prescription, so a pick changes nothing here.
+    QString historyPatientKey() const override;
+    void historyShowAll() override {}
+    bool historyFind(qint64) override { return true; }
+    void historyShow() override {}
+
+    static constexpr qint64 SavedNoticeStart = 16761024;  // 0xFFC0C0
+    static constexpr qint64 SavedNoticeEnd = 16800000;
+    static constexpr qint64 SavedNoticeStep = 4000;
+
+    // --- controls ------------------------------------------------------------------------------
+    QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text7, *Text9, *Text10, *Text11, *Text14,
+        *Text15, *Text21, *Text23, *Text24, *Text25, *Text26, *Text30;
+    QLineEdit *Text34, *Text41, *Text36;  // K totals of lists 1..3
+    platform::MaskEdBox *text8, *Text17, *Text18;
+    platform::XPCombo *XPCombo1, *XPCombo2, *XPCombo3, *XPCombo6, *XPCombo7, *XPCombo9;
+    QListWidget *List1, *List2, *ListBox1, *ListBox2, *ListBox3;
+    QComboBox* Combo1;
+    QLabel *bimar, *doci, *khdm, *Label42;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label9, *Label10, *Label11, *Label12, *Label13,
+        *Label14, *Label15, *Label17, *Label18, *Label22, *Label24, *Label25, *Label26, *Label29,
+        *Label30, *Label32, *Label33, *Label34, *Label43, *Label49, *Label52, *Label56;
+    QPushButton *Command1, *Command6, *Command7, *Command13, *Command14, *Command15, *Command17,
+        *Command20, *Command22, *Command24;
+    QTimer* Timer1;
+
+    QLineEdit* kBox(int group) const;
+    QListWidget* listBox(int group) const;
+    QPushButton* dialogButton(int group) const;
+
+private:
+    void bindControls();
+    void connectHandlers();
+    void connectKeys();
+    void connectPricing();
+    void connectRegions();
+    void closeDatabase();
+    void clearForNew();
+    // Fills the patient boxes from a stored row (the field reader gives its values).
+    void showPatient(const std::function<QVariant(const QString&)>& field);
+    void emptyScratchLists();
+    void reopenScratchLists();
+    void switchGroups();
+    void copyList(int target, int source);
+    void savePatient();
+    void savePhysician();
+    void savePrescription();
+    void saveServiceLists();
+
+    std::unique_ptr<Ui::paziresh> ui;
+    std::unique_ptr<reception::Lookups> m_lookups;  // on dbs: closed before it
+
+    double m_copayPerK = 0;
+    double m_insurerShare = 0;
+    // The key the database gave this window's last save; 0 while the record is not stored.
+    qint64 m_storedKey = 0;
+    bool m_committingInsurer = false;
+    bool m_diagnosisLookup = false;  // one diagnosis box is writing the other
+    bool m_pricing = false;          // mohaseb is writing the price (it works the share out)
+};

@@ -1,0 +1,190 @@
+// The reception window's insurer rule (fund and booklet kind only for "خدمات درماني"), the two
+// diagnosis lookups and the pricing. Every run of mohaseb finds the insurer by the insurer
+// box's trimmed text and works the insurer's share out again, so a save never stores one
+// insurer's figures under another; it runs on every change of the insurer, the sessions, the
+// regions and each K total (emptied or 0 too).
+
+#include <QLineEdit>
+
+#include "common/text_services.h"
+#include "entry/entry_support.h"
+#include "entry/pricing.h"
+#include "paziresh.h"
+#include "reception_lookups.h"
+#include "platform/xpcombo.h"
+#include "refdata/codes.h"
+
+using clinic::Criteria;
+using platform::XPCombo;
+
+namespace {
+
+// Compared as it stands: a blank around it makes it another insurer for the rule.
+bool isMedicalServices(const XPCombo* box) { return box->Text() == codes::medicalServicesTitle(); }
+
+// Any other insurer: the fund fixed to "کارمندي" (disabled), the booklet kind "عادي".
+void otherInsurer(XPCombo* fund, XPCombo* kind)
+{
+    fund->setEnabled(false);
+    fund->setText(codes::fundWords().first());
+    kind->setText(codes::bookletKindWords().first());
+}
+
+}  // namespace
+
+std::optional<QSqlRecord> paziresh::chosenInsurer()
+{
+    if (!m_lookups)
+        return std::nullopt;
+    return m_lookups->insurerByTitle(XPCombo2->Text());
+}
+
+namespace {
+std::optional<pricing::InsurerRates> ratesOf(const std::optional<QSqlRecord>& row)
+{
+    if (!row)
+        return std::nullopt;
+    return pricing::InsurerRates::fromRecord(*row);
+}
+}  // namespace
+
+void paziresh::connectPricing()
+{
+    connect(XPCombo2, &XPCombo::Change, this, [this] { XPCombo2_Change(); });
+    connect(XPCombo2, &XPCombo::Validate, this, [this](bool& cancel) { XPCombo2_Validate(cancel); });
+    connect(Text15, &QLineEdit::textChanged, this, [this] { Text15_Change(); });
+    connect(XPCombo6, &XPCombo::Change, this, [this] { XPCombo6_Change(); });
+    connect(XPCombo6, &XPCombo::LostFocus, this, [this] { XPCombo6_Change(); });
+    connect(Text21, &QLineEdit::textChanged, this, [this] { Text21_Change(); });
+    connect(Text26, &QLineEdit::textChanged, this, [this] { Text26_Change(); });
+    for (QLineEdit* box : {Text34, Text41, Text36})
+        connect(box, &QLineEdit::textChanged, this, [this, box] { KBox_Change(box); });
+}
+
+// An insurer chosen, typed or shown: the rule, then the prices of this insurer.
+void paziresh::XPCombo2_Change()
+{
+    if (isMedicalServices(XPCombo2)) {
+        XPCombo9->setEnabled(true);
+        XPCombo3->setEnabled(true);
+    } else {
+        otherInsurer(XPCombo9, XPCombo3);
+    }
+    mohaseb();
+}
+
+// The insurer committed (the focus leaving the box, or Enter, Down, Left in it).
+void paziresh::XPCombo2_Validate(bool& Cancel)
+{
+    Q_UNUSED(Cancel);
+    // The focus this step moves leaves the box again; that leaving commits nothing more.
+    if (m_committingInsurer)
+        return;
+    m_committingInsurer = true;
+    entry::silent([&] {
+        if (isMedicalServices(XPCombo2)) {
+            XPCombo9->setEnabled(true);
+            XPCombo9->setFocus(Qt::OtherFocusReason);
+        } else {
+            otherInsurer(XPCombo9, XPCombo3);
+        }
+        mohaseb();
+    });
+    m_committingInsurer = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Diagnosis code to title and title to code. While one writes the other box, the other's
+// lookup waits, so neither rewrites what the user typed.
+void paziresh::Text15_Change()
+{
+    if (m_diagnosisLookup || !tk)
+        return;
+    m_diagnosisLookup = true;
+    entry::silent([&] {
+        if (!tk->isEmpty() && tk->findFirst(Criteria::number(QStringLiteral("t_code"), Text15->text())))
+            XPCombo6->setText(tk->text(QStringLiteral("t_name")));
+        else
+            XPCombo6->setText(QString());
+    });
+    m_diagnosisLookup = false;
+}
+
+void paziresh::XPCombo6_Change()
+{
+    if (m_diagnosisLookup || !tk)
+        return;
+    m_diagnosisLookup = true;
+    entry::silent([&] {
+        if (!tk->isEmpty() && tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
+            entry::setBoxText(Text15, tk->text(QStringLiteral("t_code")));
+        else
+            entry::setBoxText(Text15, QString());
+    });
+    m_diagnosisLookup = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tariff price (K1..K3 at the government rate, by the region count, times the sessions),
+// the insurer's share of it and the franchise (all three K totals times the co-pay per K
+// times the sessions, whatever the region count). No insurer: the boxes stay, the share is 0.
+void paziresh::mohaseb()
+{
+    entry::silent([&] {
+        const auto insurer = ratesOf(chosenInsurer());
+        if (!insurer) {
+            m_insurerShare = 0;
+            return;
+        }
+        pricing::PricingInput input;
+        input.regions = Text25->text();
+        input.sessions = Text26->text();
+        input.kTotals = {Text34->text(), Text41->text(), Text36->text(), QString()};
+        const pricing::Prices p = pricing::price(input, *insurer);
+
+        // Kept before the price is written: its change step reads them.
+        tdk = p.counts.k[0];
+        tdk2 = p.counts.k[1];
+        tdk3 = p.counts.k[2];
+        tdk4 = 0;
+        tdadm = p.counts.regions;
+        tj = p.counts.sessions;
+        if (p.governmentPrice) {
+            m_pricing = true;
+            entry::setBoxText(Text21, NumberText(*p.governmentPrice));
+            m_pricing = false;
+        }
+        // Also when the price text stayed: another insurer at the same rate may share less.
+        if (const auto share = pricing::insurerShare(Text21->text(), insurer, p.counts))
+            m_insurerShare = *share;
+        if (!p.copayPerK)
+            return;
+        m_copayPerK = *p.copayPerK;
+        // The per-visit amount (all K totals; K4 is none) times the sessions.
+        entry::setBoxText(Text23, NumberText(pricing::perVisitFranchise(m_copayPerK, p.counts) * p.counts.sessions));
+    });
+}
+
+// The price changed (by mohaseb, or emptied by New): the share of the insurer the box names.
+void paziresh::Text21_Change()
+{
+    if (m_pricing)
+        return;
+    entry::silent([&] {
+        pricing::PricingCounts counts;
+        counts.k = {tdk, tdk2, tdk3, 0};
+        counts.regions = tdadm;
+        counts.sessions = tj;
+        counts.read = true;
+        if (const auto share = pricing::insurerShare(Text21->text(), ratesOf(chosenInsurer()), counts))
+            m_insurerShare = *share;
+    });
+}
+
+void paziresh::Text26_Change() { mohaseb(); }
+
+void paziresh::KBox_Change(QLineEdit* box)
+{
+    Q_UNUSED(box);
+    mohaseb();
+}
