@@ -15,11 +15,12 @@
 #include "platform/forms.h"
 #include "platform/messages.h"
 #include "platform/xpcombo.h"
+#include "test_database.h"
 #include "test_rows.h"
 
 namespace reception_test {
 
-using test_rows::dump;
+inline QString dump() { return dumpDatabase(); }
 using test_rows::insert;
 
 inline qint64 insert(const QString& table, const QVariantMap& values)

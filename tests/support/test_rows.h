@@ -1,9 +1,8 @@
 #pragma once
-// Rows for window tests: one row written straight into a table, and every table of the file
-// dumped as text (what "nothing changed" is compared on).
+// Rows for window tests: one row written straight into a table (the dump to compare on is
+// dumpDatabase in test_database.h).
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -24,28 +23,6 @@ inline qint64 insert(clinic::Connection& c, const QString& table, const QVariant
                              .arg(table, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                          params);
     return q.lastInsertId().toLongLong();
-}
-
-// Every table of the file, row by row in table order, Null shown as <null>.
-inline QString dump()
-{
-    clinic::Connection c;
-    QStringList tables;
-    QSqlQuery names = c.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    while (names.next())
-        tables << names.value(0).toString();
-    QString out;
-    for (const QString& t : tables) {
-        out += QStringLiteral("[%1]\n").arg(t);
-        QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
-        }
-    }
-    return out;
 }
 
 }  // namespace test_rows
