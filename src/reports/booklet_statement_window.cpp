@@ -58,55 +58,33 @@ void BookletStatementWindow::UpdateGrandTotal()
     text8->setText(NumberText(LeadingNumber(Text10->text().trimmed()) + LeadingNumber(Text9->text().trimmed())));
 }
 
+// text8 is not a figure: it follows Text10 and Text9.
+statement_window::FigureBoxes BookletStatementWindow::figureBoxes() const
+{
+    using F = statement::Figures;
+    return {
+        {Text4, &F::kd_ted},
+        {Text5, &F::kd_mab},
+        {Text10, &F::sa_mab},
+        {Text6, &F::kf_ted},
+        {Text7, &F::kf_mab},
+        {Text9, &F::r_mab},
+        {Text12, &F::ted_noskhe},
+        {Text13, &F::mab_jam},
+    };
+}
+
 void BookletStatementWindow::Command1_Click()
 {
-    statement::Input in;
-    in.kind = m_setup.kind;
-    in.insurerText = XPCombo1->Text();
-    in.first = Text1->Text();
-    in.last = Text2->Text();
-    in.month = XPCombo2->Text();
-    in.year = Text3->text();
-    const auto result = statement_window::compute(db, in, ProgBarXP1, QStringLiteral("Command1_Click"));
-    computed.reset();
-    if (!result || result->outcome != statement::Outcome::Computed)
-        return;
-    computed = result->row;
-    const statement::Figures& f = result->row.figures;
-    Text4->setText(NumberText(f.kd_ted));
-    Text5->setText(NumberText(f.kd_mab));
-    Text10->setText(NumberText(f.sa_mab));
-    Text6->setText(NumberText(f.kf_ted));
-    Text7->setText(NumberText(f.kf_mab));
-    Text9->setText(NumberText(f.r_mab));
-    Text12->setText(NumberText(f.ted_noskhe));
-    Text13->setText(NumberText(f.mab_jam));
+    computed = statement_window::computeAndShow(
+        db, statement_window::input(m_setup.kind, XPCombo1, Text1, Text2, XPCombo2, Text3), ProgBarXP1,
+        figureBoxes());
 }
 
 void BookletStatementWindow::Command3_Click()
 {
-    if (!computed)
+    if (!statement_window::writeBack(db, m_setup.kind, computed, figureBoxes(), m_setup.dropNegative))
         return;
-    const QString failed = QString::fromUtf8(statement::kPrintFailed);
-    statement::Figures f;
-    double kh_mab = 0;
-    const bool read = statement_window::readCount(Text4, f.kd_ted) && statement_window::readAmount(Text5, kh_mab)
-                      && statement_window::readCount(Text6, f.kf_ted) && statement_window::readAmount(Text7, f.kf_mab)
-                      && statement_window::readCount(Text12, f.ted_noskhe)
-                      && statement_window::readAmount(Text13, f.mab_jam)
-                      && statement_window::readAmount(Text10, f.sa_mab) && statement_window::readAmount(Text9, f.r_mab);
-    if (!read || !db) {
-        platform::Messages::ok(failed);
-        return;
-    }
-    try {
-        statement::writePrintRow(*db, m_setup.kind, *computed, f, kh_mab, m_setup.dropNegative);
-    } catch (const clinic::DbError&) {
-        platform::Messages::ok(failed);
-        return;
-    }
-    if (m_setup.dropNegative && f.ted_noskhe < 0)
-        computed.reset();
     Cr1.setReportFileName(platform::ReportControl::templatePath(m_setup.template1));
     cr2.setReportFileName(platform::ReportControl::templatePath(m_setup.template2));
     platform::ReportControl& chosen = Combo1->currentText() == QString::fromUtf8(kLayout1) ? Cr1 : cr2;

@@ -18,6 +18,7 @@
 #include "platform/report_control.h"
 #include "platform/xpcombo.h"
 #include "reports/statement.h"
+#include "reports/statement_window_support.h"
 
 class BookletStatementWindow : public platform::Window {
     Q_OBJECT
@@ -64,9 +65,37 @@ protected:
         bool dropNegative;        // a negative count removes the row before printing
     };
     BookletStatementWindow(const Setup& setup, QWidget* parent);
-    // Called by the subclass once its controls are set.
-    void wire();
+    // Called by the subclass once its form is set up: its controls, named alike in each
+    // window's .ui, become this window's members and are wired.
+    template <class Form>
+    void takeControls(Form& ui)
+    {
+        XPCombo1 = ui.XPCombo1;
+        XPCombo2 = ui.XPCombo2;
+        Text3 = ui.Text3;
+        Text1 = ui.Text1;
+        Text2 = ui.Text2;
+        Text4 = ui.Text4;
+        Text5 = ui.Text5;
+        Text10 = ui.Text10;
+        Text6 = ui.Text6;
+        Text7 = ui.Text7;
+        Text9 = ui.Text9;
+        Text12 = ui.Text12;
+        Text13 = ui.Text13;
+        text8 = ui.text8;
+        Combo1 = ui.Combo1;
+        ProgBarXP1 = ui.ProgBarXP1;
+        Command1 = ui.Command1;
+        Command3 = ui.Command3;
+        Command2 = ui.Command2;
+        wire();
+    }
 
 private:
+    void wire();
+    // Which figure each box shows and reads back.
+    statement_window::FigureBoxes figureBoxes() const;
+
     Setup m_setup;
 };

@@ -60,63 +60,39 @@ void rep_sending::Form_Unload() { db.reset(); }
 
 void rep_sending::MonthToPeriod() { statement_window::monthToPeriod(XPCombo2, Text3, Text1, Text2); }
 
+statement_window::FigureBoxes rep_sending::figureBoxes() const
+{
+    using F = statement::Figures;
+    return {
+        {Text4, &F::kd_ted},
+        {Text5, &F::kd_mab},
+        {Text6, &F::kf_ted},
+        {Text7, &F::kf_mab},
+        {text8, &F::sa_ted},
+        {Text9, &F::sa_mab},
+        {Text10, &F::r_ted},
+        {Text11, &F::r_mab},
+        {Text12, &F::ted_noskhe},
+        {Text13, &F::mab_jam},
+    };
+}
+
 void rep_sending::Command1_Click()
 {
-    statement::Input in;
-    in.kind = statement::Kind::MedicalServices;
-    in.insurerText = XPCombo1->Text();
-    in.first = Text1->Text();
-    in.last = Text2->Text();
-    in.month = XPCombo2->Text();
-    in.year = Text3->text();
-    const auto result = statement_window::compute(db, in, ProgBarXP1, QStringLiteral("Command1_Click"));
-    computed.reset();
-    if (!result || result->outcome != statement::Outcome::Computed)
-        return;
-    computed = result->row;
-    const statement::Figures& f = result->row.figures;
-    Text4->setText(NumberText(f.kd_ted));
-    Text5->setText(NumberText(f.kd_mab));
-    Text6->setText(NumberText(f.kf_ted));
-    Text7->setText(NumberText(f.kf_mab));
-    text8->setText(NumberText(f.sa_ted));
-    Text9->setText(NumberText(f.sa_mab));
-    Text10->setText(NumberText(f.r_ted));
-    Text11->setText(NumberText(f.r_mab));
-    Text12->setText(NumberText(f.ted_noskhe));
-    Text13->setText(NumberText(f.mab_jam));
+    computed = statement_window::computeAndShow(
+        db, statement_window::input(statement::Kind::MedicalServices, XPCombo1, Text1, Text2, XPCombo2, Text3),
+        ProgBarXP1, figureBoxes());
 }
 
 void rep_sending::Command3_Click()
 {
-    if (!computed)
+    // A negative count removes the row: nothing more to print until the next compute.
+    if (!statement_window::writeBack(db, statement::Kind::MedicalServices, computed, figureBoxes(), true))
         return;
-    const QString failed = QString::fromUtf8(statement::kPrintFailed);
-    statement::Figures f;
-    double kh_mab = 0;
-    const bool read = statement_window::readCount(Text4, f.kd_ted) && statement_window::readAmount(Text5, kh_mab)
-                      && statement_window::readCount(Text6, f.kf_ted) && statement_window::readAmount(Text7, f.kf_mab)
-                      && statement_window::readCount(text8, f.sa_ted) && statement_window::readAmount(Text9, f.sa_mab)
-                      && statement_window::readCount(Text10, f.r_ted) && statement_window::readAmount(Text11, f.r_mab)
-                      && statement_window::readCount(Text12, f.ted_noskhe)
-                      && statement_window::readAmount(Text13, f.mab_jam);
-    if (!read || !db) {
-        platform::Messages::ok(failed);
-        return;
-    }
-    try {
-        statement::writePrintRow(*db, statement::Kind::MedicalServices, *computed, f, kh_mab, true);
-    } catch (const clinic::DbError&) {
-        platform::Messages::ok(failed);
-        return;
-    }
-    // A negative count removed the row: nothing more to print until the next compute.
-    if (f.ted_noskhe < 0)
-        computed.reset();
     Cr1.setReportFileName(platform::ReportControl::templatePath(QStringLiteral("fm0201.rpt")));
     Cr1.setShowPreview(true);
     if (!Cr1.run()) {
-        platform::Messages::ok(failed);
+        platform::Messages::ok(QString::fromUtf8(statement::kPrintFailed));
         return;
     }
     hide();

@@ -16,6 +16,7 @@
 #include "platform/report_control.h"
 #include "platform/xpcombo.h"
 #include "reports/statement.h"
+#include "reports/statement_window_support.h"
 
 namespace Ui {
 class rep_sending;
@@ -56,5 +57,8 @@ public:
     QPushButton* Command2;
 
 private:
+    // Which figure each box shows and reads back.
+    statement_window::FigureBoxes figureBoxes() const;
+
     std::unique_ptr<Ui::rep_sending> ui;
 };

@@ -9,26 +9,7 @@ rep_sending_nm::rep_sending_nm(QWidget* parent)
       ui(std::make_unique<Ui::rep_sending_nm>())
 {
     ui->setupUi(this);
-    XPCombo1 = ui->XPCombo1;
-    XPCombo2 = ui->XPCombo2;
-    Text3 = ui->Text3;
-    Text1 = ui->Text1;
-    Text2 = ui->Text2;
-    Text4 = ui->Text4;
-    Text5 = ui->Text5;
-    Text10 = ui->Text10;
-    Text6 = ui->Text6;
-    Text7 = ui->Text7;
-    Text9 = ui->Text9;
-    Text12 = ui->Text12;
-    Text13 = ui->Text13;
-    text8 = ui->text8;
-    Combo1 = ui->Combo1;
-    ProgBarXP1 = ui->ProgBarXP1;
-    Command1 = ui->Command1;
-    Command3 = ui->Command3;
-    Command2 = ui->Command2;
-    wire();
+    takeControls(*ui);
 }
 
 rep_sending_nm::~rep_sending_nm() = default;

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <type_traits>
 
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
@@ -88,6 +89,67 @@ bool readAmount(const QLineEdit* box, double& out)
     if (!n)
         return false;
     out = *n;
+    return true;
+}
+
+statement::Input input(statement::Kind kind, const platform::XPCombo* insurer, const platform::MaskEdBox* first,
+                       const platform::MaskEdBox* last, const platform::XPCombo* month, const QLineEdit* year)
+{
+    statement::Input in;
+    in.kind = kind;
+    in.insurerText = insurer->Text();
+    in.first = first->Text();
+    in.last = last->Text();
+    in.month = month->Text();
+    in.year = year->text();
+    return in;
+}
+
+std::optional<statement::Row> computeAndShow(std::unique_ptr<clinic::Connection>& db, const statement::Input& input,
+                                             QProgressBar* bar, const FigureBoxes& boxes)
+{
+    const auto result = compute(db, input, bar, QStringLiteral("Command1_Click"));
+    if (!result || result->outcome != statement::Outcome::Computed)
+        return std::nullopt;
+    const statement::Figures& f = result->row.figures;
+    for (const FigureBox& b : boxes)
+        std::visit([&](auto member) { b.box->setText(NumberText(f.*member)); }, b.figure);
+    return result->row;
+}
+
+bool writeBack(std::unique_ptr<clinic::Connection>& db, statement::Kind kind, std::optional<statement::Row>& computed,
+               const FigureBoxes& boxes, bool dropNegative)
+{
+    if (!computed)
+        return false;
+    const QString failed = QString::fromUtf8(statement::kPrintFailed);
+    statement::Figures f;
+    bool read = true;
+    for (const FigureBox& b : boxes) {
+        read = std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), qint64 statement::Figures::*>)
+                    return readCount(b.box, f.*member);
+                else
+                    return readAmount(b.box, f.*member);
+            },
+            b.figure);
+        if (!read)
+            break;
+    }
+    if (!read || !db) {
+        platform::Messages::ok(failed);
+        return false;
+    }
+    try {
+        // kd_mab keeps the computed sum; the box's share is stored as kh_mab.
+        statement::writePrintRow(*db, kind, *computed, f, f.kd_mab, dropNegative);
+    } catch (const clinic::DbError&) {
+        platform::Messages::ok(failed);
+        return false;
+    }
+    if (dropNegative && f.ted_noskhe < 0)
+        computed.reset();
     return true;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // What the three statement windows share: the connection and the insurer list at load, the
-// month and year boxes, the compute with its messages and progress, reading a figure box.
+// month and year boxes, the compute with its messages and progress, the figure boxes shown
+// after a compute and read back and written at the print.
 
 #include <QLineEdit>
 #include <QProgressBar>
 #include <memory>
 #include <optional>
+#include <variant>
+#include <vector>
 
 #include "common/database.h"
 #include "platform/maskedbox.h"
@@ -30,5 +33,27 @@ std::optional<statement::Result> compute(std::unique_ptr<clinic::Connection>& db
 // box holds no number.
 bool readCount(const QLineEdit* box, qint64& out);
 bool readAmount(const QLineEdit* box, double& out);
+
+// One figure box: the figure a compute shows in it and the print reads back from it, a count
+// or an amount.
+struct FigureBox {
+    QLineEdit* box;
+    std::variant<qint64 statement::Figures::*, double statement::Figures::*> figure;
+};
+using FigureBoxes = std::vector<FigureBox>;
+
+// The statement's input from the window's insurer, period, month and year boxes.
+statement::Input input(statement::Kind kind, const platform::XPCombo* insurer, const platform::MaskEdBox* first,
+                       const platform::MaskEdBox* last, const platform::XPCombo* month, const QLineEdit* year);
+// The compute step ("Command1_Click" in its messages): the figures shown in their boxes, in
+// table order. The row to keep for the print, empty when nothing was computed.
+std::optional<statement::Row> computeAndShow(std::unique_ptr<clinic::Connection>& db, const statement::Input& input,
+                                             QProgressBar* bar, const FigureBoxes& boxes);
+// The print's write-back: every box read into its figure (group 1's share box goes to kh_mab)
+// and written over the kept row. Nothing kept: false, quietly. A box without a number, no
+// connection or a failed write: kPrintFailed shown, false. A row removed for a negative count
+// is forgotten. True when the template may run.
+bool writeBack(std::unique_ptr<clinic::Connection>& db, statement::Kind kind, std::optional<statement::Row>& computed,
+               const FigureBoxes& boxes, bool dropNegative);
 
 }  // namespace statement_window
