@@ -2,21 +2,14 @@
 
 #include "ui_sending.h"
 
-#include <QDir>
-#include <QSqlQuery>
 
-#include "common/persian_calendar.h"
-#include "common/text_services.h"
-#include "export/claim_export_run.h"
 #include "export/claim_files.h"
-#include "platform/messages.h"
-#include "platform/shell.h"
+#include "export/claim_window_support.h"
 #include "platform/typing.h"
 
 namespace {
 
 const QString kFolderTitle = QStringLiteral("درايو مقصد را براي انتقال فايلها به بيمه انتخاب کنيد");
-const QString kNoDatabase = QStringLiteral("بانک اطلاعاتي باز نشد: ");
 
 }  // namespace
 
@@ -52,63 +45,29 @@ sending::~sending() = default;
 void sending::Form_Load()
 {
     Check1->setChecked(true);
-    try {
-        db = std::make_unique<clinic::Connection>();
-        QSqlQuery q = db->exec(QStringLiteral("SELECT bim_name FROM bime ORDER BY rowid"));
-        while (q.next())
-            XPCombo1->AddItem(q.value(0).toString());
-    } catch (const clinic::DbError& e) {
-        platform::Messages::ok(kNoDatabase + e.message());
-    }
+    claim_window::openAndListInsurers(db, XPCombo1);
     XPCombo1->setListIndex(-1);
-    for (const QString& fund : claims::fundNames())
-        XPCombo2->AddItem(fund);
-    XPCombo2->setListIndex(-1);
-    ProgBarXP1->setValue(0);
-    Text3->setText(QDir::toNativeSeparators(QDir::homePath()));
-    Text4->setText(TodayPersianDate().left(2));
-    for (int m = 1; m <= 12; ++m)
-        XPCombo3->AddItem(PersianMonthName(m));
-    XPCombo3->setListIndex(-1);
+    claim_window::fillBoxes(controls());
 }
 
 void sending::Form_Unload() { db.reset(); }
 
-void sending::MonthToPeriod()
+claim_window::Controls sending::controls() const
 {
-    const PersianPeriod p = ::MonthToPeriod(clinic::asciiDigits(Text4->text()), XPCombo3->Text());
-    Text1->setText(p.first);
-    Text2->setText(p.last);
+    return {XPCombo1, XPCombo2, Check1, Text4, XPCombo3, Text1, Text2, ProgBarXP1, Text3};
 }
 
-void sending::Dir1_Click()
-{
-    const QString chosen = platform::Pickers::folder(kFolderTitle, Text3->text().trimmed());
-    if (!chosen.isEmpty())
-        Dir1_Change(chosen);
-}
+void sending::MonthToPeriod() { claim_window::monthToPeriod(controls()); }
 
-void sending::Dir1_Change(const QString& folder) { Text3->setText(QDir::toNativeSeparators(folder)); }
+void sending::Dir1_Click() { claim_window::pickFolder(controls(), kFolderTitle); }
+
+void sending::Dir1_Change(const QString& folder) { claim_window::setFolder(controls(), folder); }
 
 void sending::Command1_Click()
 {
-    if (!db) {
-        platform::Messages::ok(kNoDatabase + clinic::DataFolder::databaseFile());
-        return;
-    }
-    claims::ClaimRunInput input;
-    input.firstDay = Text1->Text();
-    input.lastDay = Text2->Text();
-    input.insurer = XPCombo1->Text();
-    input.fund = XPCombo2->Text();
-    input.allFunds = Check1->isChecked();
-    input.folder = Text3->text();
+    claims::ClaimRunInput input = claim_window::input(controls());
     input.lines = claims::ClaimLines::EachServiceRow;
-
-    claims::ClaimExportRun run(*db, input);
-    run.setProgress(ProgBarXP1->value());
-    run.progressChanged = [this](int value) { ProgBarXP1->setValue(value); };
-    run.run();
+    claim_window::run(db, controls(), input);
 }
 
 void sending::Command2_Click() { platform::Forms::unload(this); }

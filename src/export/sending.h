@@ -15,6 +15,10 @@
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 
+namespace claim_window {
+struct Controls;
+}
+
 namespace Ui {
 class sending;
 }
@@ -56,5 +60,7 @@ public:
     QPushButton* Command2;
 
 private:
+    claim_window::Controls controls() const;
+
     std::unique_ptr<Ui::sending> ui;
 };

@@ -2,34 +2,14 @@
 
 #include "ui_sendingall.h"
 
-#include <QDir>
 #include <QMouseEvent>
-#include <QSqlQuery>
 
-#include "common/persian_calendar.h"
-#include "common/text_services.h"
-#include "export/claim_export_run.h"
 #include "export/claim_files.h"
-#include "platform/messages.h"
-#include "platform/shell.h"
+#include "export/claim_window_support.h"
 
 namespace {
 
 const QString kFolderTitle = QStringLiteral("درايو و فولدر مقصد را براي انتقال فايلها به بيمه انتخاب کنيد");
-const QString kNoDatabase = QStringLiteral("بانک اطلاعاتي باز نشد: ");
-
-// Persian and Arabic-Indic digits typed into the year box count as digits.
-QString asciiDigits(QString text)
-{
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -70,64 +50,30 @@ void sendingall::Form_Load()
 {
     Check1->setChecked(true);
     XPCombo1->setText(claims::medicalServicesTitle());
-    try {
-        db = std::make_unique<clinic::Connection>();
-        QSqlQuery q = db->exec(QStringLiteral("SELECT bim_name FROM bime ORDER BY rowid"));
-        while (q.next())
-            XPCombo1->AddItem(q.value(0).toString());
-    } catch (const clinic::DbError& e) {
-        platform::Messages::ok(kNoDatabase + e.message());
-    }
+    claim_window::openAndListInsurers(db, XPCombo1);
     // Adding the items may have picked the first; the box keeps its initial text.
     XPCombo1->setText(claims::medicalServicesTitle());
-    for (const QString& fund : claims::fundNames())
-        XPCombo2->AddItem(fund);
-    XPCombo2->setListIndex(-1);
-    ProgBarXP1->setValue(0);
-    Text3->setText(QDir::toNativeSeparators(QDir::homePath()));
-    Text4->setText(TodayPersianDate().left(2));
-    for (int m = 1; m <= 12; ++m)
-        XPCombo3->AddItem(PersianMonthName(m));
-    XPCombo3->setListIndex(-1);
+    claim_window::fillBoxes(controls());
 }
 
 void sendingall::Form_Unload() { db.reset(); }
 
-void sendingall::MonthToPeriod()
+claim_window::Controls sendingall::controls() const
 {
-    const PersianPeriod p = ::MonthToPeriod(asciiDigits(Text4->text()), XPCombo3->Text());
-    Text1->setText(p.first);
-    Text2->setText(p.last);
+    return {XPCombo1, XPCombo2, Check1, Text4, XPCombo3, Text1, Text2, ProgBarXP1, Text3};
 }
 
-void sendingall::Dir1_Click()
-{
-    const QString chosen = platform::Pickers::folder(kFolderTitle, Text3->text().trimmed());
-    if (!chosen.isEmpty())
-        Dir1_Change(chosen);
-}
+void sendingall::MonthToPeriod() { claim_window::monthToPeriod(controls()); }
 
-void sendingall::Dir1_Change(const QString& folder) { Text3->setText(QDir::toNativeSeparators(folder)); }
+void sendingall::Dir1_Click() { claim_window::pickFolder(controls(), kFolderTitle); }
+
+void sendingall::Dir1_Change(const QString& folder) { claim_window::setFolder(controls(), folder); }
 
 void sendingall::Command1_Click()
 {
-    if (!db) {
-        platform::Messages::ok(kNoDatabase + clinic::DataFolder::databaseFile());
-        return;
-    }
-    claims::ClaimRunInput input;
-    input.firstDay = Text1->Text();
-    input.lastDay = Text2->Text();
-    input.insurer = XPCombo1->Text();
-    input.fund = XPCombo2->Text();
-    input.allFunds = Check1->isChecked();
-    input.folder = Text3->text();
+    claims::ClaimRunInput input = claim_window::input(controls());
     input.merge = Option1->isChecked() ? claims::MergeChoice::SameRegion : claims::MergeChoice::AnyRegion;
-
-    claims::ClaimExportRun run(*db, input);
-    run.setProgress(ProgBarXP1->value());
-    run.progressChanged = [this](int value) { ProgBarXP1->setValue(value); };
-    run.run();
+    claim_window::run(db, controls(), input);
 }
 
 void sendingall::Command2_Click() { platform::Forms::unload(this); }

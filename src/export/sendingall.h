@@ -15,6 +15,10 @@
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 
+namespace claim_window {
+struct Controls;
+}
+
 namespace Ui {
 class sendingall;
 }
@@ -61,5 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    claim_window::Controls controls() const;
+
     std::unique_ptr<Ui::sendingall> ui;
 };
