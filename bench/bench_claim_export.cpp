@@ -25,35 +25,6 @@ const QString kFirst = QStringLiteral("03/07/01");
 const QString kLast = QStringLiteral("03/07/30");
 const QString kMedical = QStringLiteral("خدمات درماني");
 
-// The synthetic clinic has no clinic profile and no booklet pages; a copy of its own gets them,
-// so the shared file stays as every other benchmark expects it.
-QString claimsCopy()
-{
-    const QString source = bench::ensureSyntheticClinic(bench::benchFolder());
-    const QString folder = QDir(bench::benchFolder()).filePath(QStringLiteral("claim-export"));
-    const QString file = QDir(folder).filePath(QStringLiteral("kavosin.db"));
-    const QString done = file + QStringLiteral(".ready");
-    if (QFile::exists(done))
-        return file;
-    QDir().mkpath(folder);
-    QFile::remove(file);
-    {
-        clinic::Connection c(source);
-        c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    }
-    if (!QFile::copy(source, file))
-        qFatal("cannot copy %s", qPrintable(source));
-    {
-        clinic::Connection c(file);
-        c.exec(QStringLiteral("INSERT INTO sabetha (markaz_name, co_code) VALUES ('مرکز فيزيوتراپي نمونه', '1234')"));
-        c.exec(QStringLiteral("UPDATE khadamat SET kh_db_page = 1 + kh_autocode % 90 WHERE kh_db_page IS NULL"));
-        c.exec(QStringLiteral("UPDATE bime SET phis_code = '5566'"));
-    }
-    QFile f(done);
-    f.open(QIODevice::WriteOnly);
-    return file;
-}
-
 void BM_ClaimExportMonth(benchmark::State& state)
 {
     clinic::Connection c;
@@ -98,7 +69,7 @@ void BM_SendingMonth(benchmark::State& state)
 void BM_ClaimExportMonth_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    sqlite3* db = *static_cast<sqlite3**>(c.db().driver()->handle().data());
+    sqlite3* db = bench::rawHandle(c);
     const QByteArray first = kFirst.toUtf8();
     const QByteArray last = kLast.toUtf8();
     const QByteArray medical = kMedical.toUtf8();
@@ -125,10 +96,7 @@ void BM_ClaimExportMonth_Bare(benchmark::State& state)
     for (int j = 0; j < 4; ++j)
         sqlite3_prepare_v2(db, sql[j], -1, &lists[j], nullptr);
 
-    auto readRow = [](sqlite3_stmt* st) {
-        for (int col = 0; col < sqlite3_column_count(st); ++col)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, col));
-    };
+    using bench::readRow;
     for (auto _ : state) {
         sqlite3_bind_text(count, 1, first.constData(), first.size(), SQLITE_STATIC);
         sqlite3_bind_text(count, 2, last.constData(), last.size(), SQLITE_STATIC);
@@ -171,6 +139,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    clinic::DataFolder::set(QFileInfo(claimsCopy()).path());
+    // The synthetic clinic has no clinic profile and no booklet pages; a copy of its own gets them.
+    const QString copy = bench::preparedCopy(
+        bench::benchFolder(), QStringLiteral("claim-export"),
+        {QStringLiteral("INSERT INTO sabetha (markaz_name, co_code) VALUES ('مرکز فيزيوتراپي نمونه', '1234')"),
+         QStringLiteral("UPDATE khadamat SET kh_db_page = 1 + kh_autocode % 90 WHERE kh_db_page IS NULL"),
+         QStringLiteral("UPDATE bime SET phis_code = '5566'")});
+    clinic::DataFolder::set(QFileInfo(copy).path());
     return bench::runWithRatios(argc, argv, {{"BM_ClaimExportMonth", "BM_ClaimExportMonth_Bare"}, {"BM_SendingMonth", "BM_ClaimExportMonth_Bare"}});
 }

@@ -24,38 +24,6 @@ namespace {
 const QString kFirst = QStringLiteral("03/07/01");
 const QString kLast = QStringLiteral("03/07/30");
 
-// A copy of the synthetic clinic taken to the current schema, with a clinic profile; the
-// shared file stays as every other benchmark expects it.
-QString incomeCopy()
-{
-    const QString source = bench::ensureSyntheticClinic(bench::benchFolder());
-    const QString folder = QDir(bench::benchFolder()).filePath(QStringLiteral("income"));
-    const QString file = QDir(folder).filePath(QStringLiteral("kavosin.db"));
-    const QString done = file + QStringLiteral(".ready-%1").arg(clinic::SchemaVersion);
-    if (QFile::exists(done))
-        return file;
-    QDir().mkpath(folder);
-    QFile::remove(file);
-    {
-        clinic::Connection c(source);
-        c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    }
-    if (!QFile::copy(source, file))
-        qFatal("cannot copy %s", qPrintable(source));
-    QString message;
-    const clinic::OpenResult r = clinic::prepareDatabase(file, &message);
-    if (r != clinic::OpenResult::Ok)
-        qFatal("cannot upgrade the copy: %s", qPrintable(message));
-    {
-        clinic::Connection c(file);
-        c.exec(QStringLiteral("INSERT INTO sabetha (markaz_name) VALUES ('مرکز فيزيوتراپي نمونه')"));
-        c.exec(QStringLiteral("UPDATE khadamat SET real_daryaft = kh_sick_price WHERE real_daryaft IS NULL"));
-    }
-    QFile f(done);
-    f.open(QIODevice::WriteOnly);
-    return file;
-}
-
 void runOurs(benchmark::State& state, finance::IncomeBasis basis)
 {
     clinic::Connection c;
@@ -72,7 +40,7 @@ void runOurs(benchmark::State& state, finance::IncomeBasis basis)
 void runBare(benchmark::State& state, const char* sums)
 {
     clinic::Connection c;
-    sqlite3* db = *static_cast<sqlite3**>(c.db().driver()->handle().data());
+    sqlite3* db = bench::rawHandle(c);
     const QByteArray first = kFirst.toUtf8();
     const QByteArray last = kLast.toUtf8();
     sqlite3_stmt* clean = nullptr;
@@ -126,7 +94,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    clinic::DataFolder::set(QFileInfo(incomeCopy()).path());
+    // A copy taken to the current schema, with a clinic profile.
+    const QString copy = bench::preparedCopy(
+        bench::benchFolder(), QStringLiteral("income"),
+        {QStringLiteral("INSERT INTO sabetha (markaz_name) VALUES ('مرکز فيزيوتراپي نمونه')"),
+         QStringLiteral("UPDATE khadamat SET real_daryaft = kh_sick_price WHERE real_daryaft IS NULL")},
+        true);
+    clinic::DataFolder::set(QFileInfo(copy).path());
     return bench::runWithRatios(argc, argv, {{"BM_IncomeMonth_Daily", "BM_IncomeMonth_Daily_Bare"},
                                              {"BM_IncomeMonth_Actual", "BM_IncomeMonth_Actual_Bare"}});
 }

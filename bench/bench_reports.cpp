@@ -24,39 +24,7 @@ const QString kFirst = QStringLiteral("03/07/01");
 const QString kLast = QStringLiteral("03/07/30");
 const QString kMedical = QStringLiteral("خدمات درماني");
 
-// The synthetic clinic has no clinic profile; a copy of its own gets one, so the shared file
-// stays as every other benchmark expects it.
-QString reportsCopy()
-{
-    const QString source = bench::ensureSyntheticClinic(bench::benchFolder());
-    const QString folder = QDir(bench::benchFolder()).filePath(QStringLiteral("reports"));
-    const QString file = QDir(folder).filePath(QStringLiteral("kavosin.db"));
-    const QString done = file + QStringLiteral(".ready");
-    if (QFile::exists(done))
-        return file;
-    QDir().mkpath(folder);
-    QFile::remove(file);
-    {
-        clinic::Connection c(source);
-        c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    }
-    if (!QFile::copy(source, file))
-        qFatal("cannot copy %s", qPrintable(source));
-    {
-        clinic::Connection c(file);
-        c.exec(QStringLiteral("INSERT INTO sabetha (markaz_name, co_code) VALUES ('مرکز فيزيوتراپي نمونه', '1234')"));
-        c.exec(QStringLiteral("UPDATE bime SET phis_code = '5566'"));
-    }
-    QFile f(done);
-    f.open(QIODevice::WriteOnly);
-    return file;
-}
-
-void readRow(sqlite3_stmt* st)
-{
-    for (int col = 0; col < sqlite3_column_count(st); ++col)
-        benchmark::DoNotOptimize(sqlite3_column_text(st, col));
-}
+using bench::readRow;
 
 void BM_StatementMonth(benchmark::State& state)
 {
@@ -81,7 +49,7 @@ void BM_StatementMonth(benchmark::State& state)
 void BM_StatementMonth_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    sqlite3* db = *static_cast<sqlite3**>(c.db().driver()->handle().data());
+    sqlite3* db = bench::rawHandle(c);
     const QByteArray first = kFirst.toUtf8();
     const QByteArray last = kLast.toUtf8();
     sqlite3_stmt* walk = nullptr;
@@ -122,7 +90,7 @@ void BM_ServiceInfoMonth(benchmark::State& state)
 void BM_ServiceInfoMonth_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    sqlite3* db = *static_cast<sqlite3**>(c.db().driver()->handle().data());
+    sqlite3* db = bench::rawHandle(c);
     const QByteArray first = kFirst.toUtf8();
     const QByteArray last = kLast.toUtf8();
     sqlite3_stmt* walk = nullptr;
@@ -168,7 +136,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    clinic::DataFolder::set(QFileInfo(reportsCopy()).path());
+    // The synthetic clinic has no clinic profile; a copy of its own gets one.
+    const QString copy = bench::preparedCopy(
+        bench::benchFolder(), QStringLiteral("reports"),
+        {QStringLiteral("INSERT INTO sabetha (markaz_name, co_code) VALUES ('مرکز فيزيوتراپي نمونه', '1234')"),
+         QStringLiteral("UPDATE bime SET phis_code = '5566'")});
+    clinic::DataFolder::set(QFileInfo(copy).path());
     return bench::runWithRatios(argc, argv, {{"BM_StatementMonth", "BM_StatementMonth_Bare"},
                                               {"BM_ServiceInfoMonth", "BM_ServiceInfoMonth_Bare"}});
 }

@@ -76,6 +76,13 @@ struct Statement {
     sqlite3_stmt* st = nullptr;
 };
 
+// Every column of the current row read as text.
+inline void readRow(sqlite3_stmt* st)
+{
+    for (int col = 0; col < sqlite3_column_count(st); ++col)
+        benchmark::DoNotOptimize(sqlite3_column_text(st, col));
+}
+
 inline QString benchFolder()
 {
     const QString env = qEnvironmentVariable("CLINIC_BENCH_DIR");

@@ -7,6 +7,7 @@
 
 #include "common/database.h"
 #include "common/database_file.h"
+#include "common/schema.h"
 
 namespace bench {
 namespace {
@@ -165,6 +166,39 @@ QString ensureSyntheticClinic(const QString& folder, const ClinicSize& size)
     {
         clinic::Connection c(file);
         fill(c, size);
+    }
+    QFile f(done);
+    f.open(QIODevice::WriteOnly);
+    return file;
+}
+
+QString preparedCopy(const QString& folder, const QString& name, const QStringList& statements, bool upgrade)
+{
+    const QString source = ensureSyntheticClinic(folder);
+    const QString copyFolder = QDir(folder).filePath(name);
+    const QString file = QDir(copyFolder).filePath(QStringLiteral("kavosin.db"));
+    const QString done = upgrade ? file + QStringLiteral(".ready-%1").arg(clinic::SchemaVersion)
+                                 : file + QStringLiteral(".ready");
+    if (QFile::exists(done))
+        return file;
+    QDir().mkpath(copyFolder);
+    QFile::remove(file);
+    {
+        clinic::Connection c(source);
+        c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    if (!QFile::copy(source, file))
+        qFatal("cannot copy %s", qPrintable(source));
+    if (upgrade) {
+        QString message;
+        const clinic::OpenResult r = clinic::prepareDatabase(file, &message);
+        if (r != clinic::OpenResult::Ok)
+            qFatal("cannot upgrade the copy: %s", qPrintable(message));
+    }
+    {
+        clinic::Connection c(file);
+        for (const QString& sql : statements)
+            c.exec(sql);
     }
     QFile f(done);
     f.open(QIODevice::WriteOnly);
