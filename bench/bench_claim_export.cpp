@@ -25,15 +25,18 @@ const QString kFirst = QStringLiteral("03/07/01");
 const QString kLast = QStringLiteral("03/07/30");
 const QString kMedical = QStringLiteral("خدمات درماني");
 
-void BM_ClaimExportMonth(benchmark::State& state)
+void runExport(benchmark::State& state, claims::ClaimLines lines)
 {
     clinic::Connection c;
+    if (lines == claims::ClaimLines::EachServiceRow)
+        c.exec(QStringLiteral("UPDATE khadamat SET kh_fizio_nemzam = '7788' WHERE kh_fizio_nemzam IS NULL"));
     QTemporaryDir out;
     claims::ClaimRunInput in;
     in.firstDay = kFirst;
     in.lastDay = kLast;
     in.insurer = kMedical;
     in.folder = out.path();
+    in.lines = lines;
     for (auto _ : state) {
         platform::Messages::reset();
         claims::ClaimExportRun run(c, in);
@@ -44,27 +47,9 @@ void BM_ClaimExportMonth(benchmark::State& state)
     state.counters["NOS1_bytes"] = double(nos1.size());
 }
 
+void BM_ClaimExportMonth(benchmark::State& state) { runExport(state, claims::ClaimLines::Merged); }
 // The unmerged export (window sending): one claim line per stored service row.
-void BM_SendingMonth(benchmark::State& state)
-{
-    clinic::Connection c;
-    c.exec(QStringLiteral("UPDATE khadamat SET kh_fizio_nemzam = '7788' WHERE kh_fizio_nemzam IS NULL"));
-    QTemporaryDir out;
-    claims::ClaimRunInput in;
-    in.firstDay = kFirst;
-    in.lastDay = kLast;
-    in.insurer = kMedical;
-    in.folder = out.path();
-    in.lines = claims::ClaimLines::EachServiceRow;
-    for (auto _ : state) {
-        platform::Messages::reset();
-        claims::ClaimExportRun run(c, in);
-        if (!run.run())
-            state.SkipWithError(qPrintable(platform::Messages::shown().value(0)));
-    }
-    QFile nos1(QDir(out.path()).filePath(QStringLiteral("NOS1.TXT")));
-    state.counters["NOS1_bytes"] = double(nos1.size());
-}
+void BM_SendingMonth(benchmark::State& state) { runExport(state, claims::ClaimLines::EachServiceRow); }
 
 void BM_ClaimExportMonth_Bare(benchmark::State& state)
 {
