@@ -17,29 +17,17 @@
 #include "reports/bim_takmili.h"
 #include "reports/moraje4rep.h"
 #include "test_database.h"
+#include "test_rows.h"
 
 using platform::Forms;
 using platform::Messages;
 
 namespace {
 
+using test_rows::insert;
+
 const QString kPatientFirst =
     QStringLiteral("ابتدا مشخص کنيد که بيمار چه کسي است، سپس اقدام به باز نمودن پرونده اش نماييد");
-
-qint64 insert(clinic::Connection& c, const QString& table, const QVariantMap& values)
-{
-    QStringList marks;
-    QVariantList params;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        marks << QStringLiteral("?");
-        params << it.value();
-    }
-    return c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                  params)
-        .lastInsertId()
-        .toLongLong();
-}
 
 // Two patients, the first with prescriptions in two months.
 struct Clinic {
