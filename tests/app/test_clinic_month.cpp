@@ -1,0 +1,686 @@
+// A clinic's month on one database, walked through the windows as the staff use them: the
+// clinic set up, a login, a Medical Services prescription typed into the full prescription
+// window box by box with its regions, services, session days and prices, saved with F2, its
+// signature sheet printed, the month's claim files written and the month's Medical Services
+// statement computed and printed. At the end it checks what the clinic checks before it sends
+// the month: the claim files hold the prescription with the prices the window showed, the
+// statement's totals are what was saved, and nothing went missing between the windows.
+//
+// CLINIC_KEEP_PDF=folder keeps the printed pages to look at.
+
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+
+#include "app/frm_psw.h"
+#include "app/mainS.h"
+#include "app/sabetha.h"
+#include "common/database.h"
+#include "common/error_cheking.h"
+#include "dialogs/easysel.h"
+#include "dialogs/khedmat_select.h"
+#include "entry/inp_khedmat.h"
+#include "export/claim_encoding.h"
+#include "export/sendingall.h"
+#include "platform/flexgrid.h"
+#include "platform/forms.h"
+#include "platform/look.h"
+#include "platform/maskedbox.h"
+#include "platform/messages.h"
+#include "platform/report_control.h"
+#include "platform/shell.h"
+#include "platform/testmode.h"
+#include "platform/xpcombo.h"
+#include "refdata/bimeha.h"
+#include "reports/rep_sending.h"
+#include "test_database.h"
+
+using platform::Forms;
+using platform::Messages;
+using platform::ReportControl;
+
+namespace {
+
+// The clinic.
+const QString kClinic = QStringLiteral("کلينيک فيزيوتراپي آرامش");
+const QString kClinicCode = QStringLiteral("0215");   // the clinic's own code (CR)
+const QString kCodeAtMedical = QStringLiteral("4410"); // its code at Medical Services (DC, FC)
+const QString kMedical = QStringLiteral("خدمات درماني");
+const QString kSaved = QStringLiteral("سند با موفقيت ثبت گرديد");
+
+// The patient of the month's first prescription and her physician.
+const QString kBooklet = QStringLiteral("5520417");
+const QString kFileNumber = QStringLiteral("1520");
+const QString kFamily = QStringLiteral("محمدي");
+const QString kName = QStringLiteral("زهرا");
+const QString kCouncil = QStringLiteral("45873");
+const QString kDoctorFamily = QStringLiteral("کريمي");
+const QString kDoctorName = QStringLiteral("حسن");
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+// Types text as the user does, one key at a time.
+void type(QWidget* box, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClicks(box, QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// Chooses the item of a combo box with the mouse.
+void choose(platform::XPCombo* box, const QString& text)
+{
+    const int i = box->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+// Clicks the row of a list that shows the text.
+void clickRow(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+QStringList items(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QVariant scalar(const QString& sql, const QVariantList& params = {})
+{
+    clinic::Connection c;
+    return c.scalar(sql, params);
+}
+
+void keepPdf(const ReportControl::Run& run, const QString& name)
+{
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    if (keep.isEmpty() || run.pdf.isEmpty())
+        return;
+    QFile::remove(QDir(keep).filePath(name));
+    QFile::copy(run.pdf, QDir(keep).filePath(name));
+}
+
+// One claim file read back: its lines, as the insurer's program reads them.
+struct ClaimFile {
+    QList<QByteArray> lines;
+
+    static ClaimFile read(const QString& path)
+    {
+        QFile f(path);
+        ClaimFile out;
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        QByteArray bytes = f.readAll();
+        if (bytes.endsWith("\r\n"))
+            bytes.chop(2);
+        out.lines = bytes.split('\n');
+        for (QByteArray& l : out.lines)
+            if (l.endsWith('\r'))
+                l.chop(1);
+        return out;
+    }
+
+    // The value of <TAG>..</TAG> in a line, or a null array.
+    static QByteArray value(const QByteArray& line, const char* tag)
+    {
+        const QByteArray open = QByteArray("<") + tag + ">";
+        const QByteArray close = QByteArray("</") + tag + ">";
+        const int from = line.indexOf(open);
+        if (from < 0)
+            return {};
+        const int start = from + open.size();
+        return line.mid(start, line.indexOf(close, start) - start);
+    }
+
+    // The lines between <PH> and </PH> of every block, in order.
+    QList<QByteArray> prescriptions() const
+    {
+        QList<QByteArray> out;
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i] == "<PH>")
+                out << lines[i + 1];
+        return out;
+    }
+
+    // The service lines of block n (0-based).
+    QList<QByteArray> services(int n) const
+    {
+        QList<QByteArray> out;
+        int block = -1;
+        bool inside = false;
+        for (const QByteArray& l : lines) {
+            if (l == "<BY>")
+                inside = ++block == n;
+            else if (l == "</BY>")
+                inside = false;
+            else if (inside)
+                out << l;
+        }
+        return out;
+    }
+
+    QByteArray header(const char* tag) const
+    {
+        for (const QByteArray& l : lines)
+            if (l.startsWith(QByteArray("<") + tag + ">"))
+                return value(l, tag);
+        return {};
+    }
+};
+
+double number(const QByteArray& text) { return text.toDouble(); }
+
+}  // namespace
+
+class TestClinicMonth : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void aMonthAtTheClinic();
+
+private:
+    // The steps of the month, in order.
+    void theClinicIsSetUp();
+    void theStaffLogIn();
+    void thePrescriptionIsTypedInTheFullWindow();
+    void itsSignatureSheetIsPrinted();
+    void theMonthsClaimFilesAreWritten();
+    void theMonthsStatementIsComputed();
+    void nothingWasLostOnTheWay();
+
+    QAction* menu(const char* name) { return Forms::get<mainS>()->action(QLatin1String(name)); }
+
+    std::unique_ptr<TestDatabase> m_db;
+    QTemporaryDir m_pdf;
+    QTemporaryDir m_claims;
+
+    // What the windows showed, to be found again further on.
+    struct Shown {
+        QString key;                          // the prescription's number after the save
+        QString privatePrice, government, insurerShare, perVisit, difference, franchise;
+        QStringList list1, list2;             // service codes of regions 1 and 2
+        QString k1, k2;                       // their K totals
+        int sessions = 0;
+    } m_first;
+    QString m_statementTotal;
+};
+
+void TestClinicMonth::initTestCase()
+{
+    platform::setTestMode(true);
+    platform::applyPersianLook(*qApp);
+    platform::setProgramFolder(QStringLiteral(CLINIC_SOURCE_DIR "/resources"));
+    QVERIFY(m_pdf.isValid());
+    QVERIFY(m_claims.isValid());
+    ReportControl::setTestPdfFolder(m_pdf.path());
+    platform::Display::setTestWidth(1280);
+    // The month is Mehr 1403; the prescription window's month filter works from this day.
+    inp_khedmat::today = [] { return QStringLiteral("03/07/28"); };
+}
+
+void TestClinicMonth::cleanup()
+{
+    Forms::unloadAll();
+    Forms::destroyPending();
+    inp_khedmat::today = nullptr;
+    ReportControl::setTestPdfFolder(QString());
+    platform::Display::setTestWidth(0);
+    platform::setProgramFolder(QString());
+    m_db.reset();
+}
+
+void TestClinicMonth::aMonthAtTheClinic()
+{
+    m_db = std::make_unique<TestDatabase>();
+    Messages::reset();
+    ReportControl::clearRuns();
+
+    const std::pair<const char*, void (TestClinicMonth::*)()> steps[] = {
+        {"the clinic is set up", &TestClinicMonth::theClinicIsSetUp},
+        {"the staff log in", &TestClinicMonth::theStaffLogIn},
+        {"a prescription in the full window", &TestClinicMonth::thePrescriptionIsTypedInTheFullWindow},
+        {"its signature sheet", &TestClinicMonth::itsSignatureSheetIsPrinted},
+        {"the month's claim files", &TestClinicMonth::theMonthsClaimFilesAreWritten},
+        {"the month's statement", &TestClinicMonth::theMonthsStatementIsComputed},
+        {"nothing lost", &TestClinicMonth::nothingWasLostOnTheWay},
+    };
+    for (const auto& [name, step] : steps) {
+        (this->*step)();
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("the month stopped at: %1").arg(QLatin1String(name))));
+        // Every message a window showed was one the step expected (each step clears them).
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(QLatin1Char('\n'))));
+        QCOMPARE(Messages::pending(), 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Installation day: the clinic's profile and its code at Medical Services, each in its window.
+void TestClinicMonth::theClinicIsSetUp()
+{
+    auto* profile = Forms::show<sabetha>();
+    profile->Text2->setFocus();
+    type(profile->Text2, kClinic);
+    profile->Text3->setFocus();
+    type(profile->Text3, kClinicCode);
+    QTest::mouseClick(profile->Command6, Qt::LeftButton);
+    Forms::unload<sabetha>();
+
+    auto* insurers = Forms::show<bimeha>();
+    clickRow(insurers->List1, kMedical);
+    QCOMPARE(insurers->Textbox2->text(), kMedical);
+    insurers->Text7->setFocus();
+    type(insurers->Text7, kCodeAtMedical);
+    QTest::mouseClick(insurers->Command1, Qt::LeftButton);
+    Forms::unload<bimeha>();
+    Forms::destroyPending();
+
+    QCOMPARE(scalar(QStringLiteral("SELECT markaz_name || '|' || co_code FROM sabetha")).toString(),
+             kClinic + QLatin1Char('|') + kClinicCode);
+    QCOMPARE(scalar(QStringLiteral("SELECT phis_code FROM bime WHERE bim_code = 105")).toString(), kCodeAtMedical);
+}
+
+void TestClinicMonth::theStaffLogIn()
+{
+    auto* login = Forms::show<frm_psw>();
+    login->usn->setFocus();
+    type(login->usn, QStringLiteral("admin"));
+    login->psw->setFocus();
+    type(login->psw, QStringLiteral("admin"));
+    QTest::mouseClick(login->Command2, Qt::LeftButton);
+    QVERIFY(Forms::isLoaded<mainS>());
+    auto* main = Forms::get<mainS>();
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->Label17->text(), kClinic);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A new Medical Services patient with her physician's prescription: two regions, a service
+// list for each, ten sessions on the days the clinic is open, typed box by box with Enter.
+void TestClinicMonth::thePrescriptionIsTypedInTheFullWindow()
+{
+    menu("MENU1_1")->trigger();
+    QVERIFY(Forms::isLoaded<inp_khedmat>());
+    auto* w = Forms::get<inp_khedmat>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+
+    // The booklet number nobody has: a new patient, Medical Services and the first fund.
+    QTest::mouseClick(w->Text7, Qt::LeftButton);
+    type(w->Text7, kBooklet);
+    QTest::keyClick(w->Text7, Qt::Key_Return);
+    QCOMPARE(focused(), static_cast<QWidget*>(w->Text1));
+    QCOMPARE(w->bimar->text(), QString());
+    QCOMPARE(w->XPCombo2->Text(), kMedical);
+    // A new file number is typed with "اصلاح شماره پرونده" ticked, so that it is kept as it is
+    // and the booklet number stays.
+    QTest::mouseClick(w->Check1, Qt::LeftButton);
+    QVERIFY(w->Check1->isChecked());
+    QTest::mouseClick(w->Text1, Qt::LeftButton);
+
+    // Box by box with Enter, as the key map leads: what is typed or chosen, and the box the
+    // focus must be in for it. Empty: the box is left as it is.
+    const std::pair<QWidget*, QString> boxes[] = {
+        {w->Text1, kFileNumber},
+        {w->Text2, kFamily},
+        {w->Text3, kName},
+        {w->Text6, QString()},                          // birth date
+        {w->XPCombo1, QStringLiteral("زن")},
+        {w->XPCombo2, QString()},                       // Medical Services, as proposed
+        {w->XPCombo9, QStringLiteral("کارمندي")},       // her fund
+        {w->XPCombo3, QStringLiteral("عادي")},          // booklet kind
+        {w->text8, QStringLiteral("14041229")},         // booklet valid until
+        {w->Text4, QString()},
+        {w->Text5, QString()},
+        {w->Text40, QString()},
+        {w->Text39, QString()},
+        {w->Text38, QStringLiteral("09121234567")},
+        {w->Text37, QStringLiteral("تهران، خيابان وليعصر")},
+        {w->Text9, kCouncil},                           // a physician not yet on file
+        {w->XPCombo4, QStringLiteral("پزشک")},
+        {w->Text10, kDoctorFamily},
+        {w->Text11, kDoctorName},
+        {w->Text12, QStringLiteral("2")},               // specialty code
+        {w->XPCombo5, QString()},
+        {w->Text13, QString()},
+        {w->Text14, QStringLiteral("7")},               // booklet page
+        {w->Text15, QStringLiteral("1")},               // diagnosis code
+        {w->XPCombo6, QString()},
+        {w->text16, QString()},
+        {w->Text17, QStringLiteral("030702")},          // the physician's visit
+        {w->Text18, QStringLiteral("030704")},          // first session
+        {w->Text35, QStringLiteral("030715")},          // last session
+    };
+    for (const auto& [box, text] : boxes) {
+        QVERIFY2(focused() == box, qPrintable(QStringLiteral("expected %1, focus in %2")
+                                                  .arg(box->objectName(),
+                                                       focused() ? focused()->objectName() : QStringLiteral("none"))));
+        if (auto* combo = qobject_cast<platform::XPCombo*>(box); combo && !text.isEmpty())
+            choose(combo, text);
+        else
+            type(box, text);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QCOMPARE(focused(), static_cast<QWidget*>(w->XPCombo7));
+    // The code boxes showed their titles, the new physician has no key yet.
+    QCOMPARE(w->XPCombo5->Text(), QStringLiteral("طب فيزيکي و توانبخشي"));
+    QCOMPARE(w->XPCombo6->Text(), QStringLiteral("کمردرد"));
+    QCOMPARE(w->doci->text(), QStringLiteral("0"));
+    QCOMPARE(w->Text17->Text(), QStringLiteral("03/07/02"));
+    QCOMPARE(w->Text35->Text(), QStringLiteral("03/07/15"));
+
+    // Two regions: lower back and knee, each chosen and taken with Enter.
+    for (const QString& region : {QStringLiteral("کمر"), QStringLiteral("زانو")}) {
+        choose(w->XPCombo7, region);
+        QTest::keyClick(w->XPCombo7, Qt::Key_Return);
+    }
+    QCOMPARE(items(w->List2), (QStringList{QStringLiteral("کمر"), QStringLiteral("زانو")}));
+    QCOMPARE(w->Text25->text(), QStringLiteral("2"));
+
+    // Escape opens the services of the first region: ultrasound and a hot pack, two small
+    // services, which share their K as 2 and 3.
+    QTest::keyClick(w->XPCombo7, Qt::Key_Escape);
+    QVERIFY(Forms::isLoaded<khedmat_select>());
+    auto* first = Forms::get<khedmat_select>();
+    for (const QString& service : {QStringLiteral("اولتراسوند"), QStringLiteral("کيسه گرم")}) {
+        clickRow(first->lst, service);
+        QTest::mouseClick(first->Command1, Qt::LeftButton);
+    }
+    QCOMPARE(items(first->sellist), (QStringList{QStringLiteral("اولتراسوند"), QStringLiteral("کيسه گرم")}));
+    QTest::mouseClick(first->Command2, Qt::LeftButton);
+    Forms::destroyPending();
+    QCOMPARE(items(w->ListBox1), (QStringList{QStringLiteral("903"), QStringLiteral("901")}));
+    QCOMPARE(w->Text34->text(), QStringLiteral("5"));
+
+    // The knee's services through its own button: ultrasound again, now the only small service
+    // of its list (K 4), and joint mobilisation (K 5).
+    QTest::mouseClick(w->Command20, Qt::LeftButton);
+    QVERIFY(Forms::isLoaded<khedmat_select2>());
+    auto* second = Forms::get<khedmat_select2>();
+    for (const QString& service : {QStringLiteral("اولتراسوند"), QStringLiteral("موبيليزاسيون مفاصل")}) {
+        clickRow(second->lst, service);
+        QTest::mouseClick(second->Command1, Qt::LeftButton);
+    }
+    QTest::mouseClick(second->Command2, Qt::LeftButton);
+    Forms::destroyPending();
+    QCOMPARE(items(w->ListBox2), (QStringList{QStringLiteral("903"), QStringLiteral("915")}));
+    QCOMPARE(w->Text41->text(), QStringLiteral("9"));
+
+    // Performed by the physiotherapist himself (code 1).
+    QTest::mouseClick(w->Text27, Qt::LeftButton);
+    type(w->Text27, QStringLiteral("1"));
+
+    // The session days from the first session to the last; the clinic is closed on the two
+    // Fridays, which are unticked.
+    QTest::mouseClick(w->Command21, Qt::LeftButton);
+    QVERIFY(Forms::isLoaded<easysel>());
+    auto* days = Forms::get<easysel>();
+    QCOMPARE(days->List1->count(), 12);
+    for (const QString& friday : {QStringLiteral("03/07/06"), QStringLiteral("03/07/13")})
+        clickRow(days->List1, friday);
+    QTest::mouseClick(days->Command1, Qt::LeftButton);
+    QCOMPARE(w->Text26->text(), QStringLiteral("10"));
+    QCOMPARE(w->MSHFlexGrid1->TextMatrix(1, 1), QStringLiteral("03/07/04"));
+    QCOMPARE(w->MSHFlexGrid1->TextMatrix(3, 1), QStringLiteral("03/07/07"));
+    QCOMPARE(w->MSHFlexGrid1->TextMatrix(10, 1), QStringLiteral("03/07/15"));
+
+    // The prices the window shows, at Medical Services' standard tariff: 14 K a session for
+    // ten sessions, 650,000 a K private and 420,000 a K government, of which the insurer pays
+    // 70 %; the patient pays 30 % of a session's 5,880,000 at each visit.
+    m_first.privatePrice = w->Text28->text();
+    m_first.government = w->Text21->text();
+    m_first.insurerShare = w->Text22->text();
+    m_first.perVisit = w->Text33->text();
+    m_first.difference = w->Text31->text();
+    m_first.franchise = w->Text23->text();
+    QCOMPARE(m_first.privatePrice, QStringLiteral("91000000"));
+    QCOMPARE(m_first.government, QStringLiteral("58800000"));
+    QCOMPARE(m_first.insurerShare, QStringLiteral("41160000"));
+    QCOMPARE(m_first.perVisit, QStringLiteral("1764000"));
+    QCOMPARE(m_first.franchise, QStringLiteral("17640000"));
+    QCOMPARE(m_first.difference, QStringLiteral("49840000"));
+    QCOMPARE(w->MSHFlexGrid1->TextMatrix(10, 2), m_first.perVisit);
+    m_first.list1 = items(w->ListBox1);
+    m_first.list2 = items(w->ListBox2);
+    m_first.k1 = w->Text34->text();
+    m_first.k2 = w->Text41->text();
+    m_first.sessions = w->Text26->text().toInt();
+
+    // F2 saves.
+    QVERIFY(Messages::shown().isEmpty());
+    QTest::keyClick(focused(), Qt::Key_F2);
+    QCOMPARE(Messages::shown(), QStringList{kSaved});
+    Messages::reset();
+    QVERIFY(!Forms::isLoaded<error_cheking>() || !Forms::get<error_cheking>()->isVisible());
+    m_first.key = w->khdm->text();
+    QVERIFY(!w->bimar->text().isEmpty());
+    QVERIFY(w->doci->text() != QStringLiteral("0"));
+
+    // As stored.
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM khadamat")).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT kh_full_price || '|' || kh_bim_price || '|' || kh_sick_price "
+                                   "FROM khadamat WHERE kh_autocode = ?"), {m_first.key}).toString(),
+             QStringLiteral("58800000|41160000|17640000"));
+    QCOMPARE(scalar(QStringLiteral("SELECT s_family || '|' || s_name || '|' || s_file || '|' || s_bimcode "
+                                   "|| '|' || s_bm_k || '|' || box FROM sick WHERE s_autocode = ?"),
+                    {w->bimar->text()}).toString(),
+             QStringList({kFamily, kName, kFileNumber, kBooklet, QStringLiteral("105"), QStringLiteral("1")})
+                 .join(QLatin1Char('|')));
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pardakhtiha WHERE kh_code = ?"), {m_first.key}).toInt(), 10);
+}
+
+// The signature sheet of the prescription on show, on the A5 paper the window proposes.
+void TestClinicMonth::itsSignatureSheetIsPrinted()
+{
+    auto* w = Forms::get<inp_khedmat>();
+    QCOMPARE(w->ppr->currentText(), QStringLiteral("A5"));
+    ReportControl::clearRuns();
+    QTest::mouseClick(w->Command10, Qt::LeftButton);
+    QCOMPARE(ReportControl::runs().size(), 1);
+    const ReportControl::Run run = ReportControl::runs().first();
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QCOMPARE(QFileInfo(run.templateFile).fileName(), QStringLiteral("rep_emzaa5.rpt"));
+    QCOMPARE(run.pageSize, QPageSize::A5);
+    QVERIFY(QFileInfo(run.pdf).size() > 0);
+    keepPdf(run, QStringLiteral("month-signature-sheet.pdf"));
+    // The clinic from the main window, the patient, her physician and her session days.
+    for (const QString& text : {kClinic, kFamily + QLatin1Char(' ') + kName, kBooklet,
+                                kDoctorFamily + QLatin1Char(' ') + kDoctorName, QStringLiteral("کمردرد"),
+                                QStringLiteral("03/07/04"), QStringLiteral("03/07/15")})
+        QVERIFY2(run.text.contains(text), qPrintable(text));
+    QVERIFY(!run.text.contains(QStringLiteral("03/07/06")));
+    // The window stepped aside and keeps the prescription; the menu brings it back.
+    QVERIFY(!w->isVisible());
+    menu("MENU1_1")->trigger();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->khdm->text(), m_first.key);
+    Forms::unload<inp_khedmat>();
+    Forms::destroyPending();
+}
+
+// ---------------------------------------------------------------------------------------------
+// End of the month: the claim files for Medical Services, all funds, into a folder chosen
+// with the folder picker.
+void TestClinicMonth::theMonthsClaimFilesAreWritten()
+{
+    menu("MENU6_1")->trigger();
+    QVERIFY(Forms::isLoaded<sendingall>());
+    auto* w = Forms::get<sendingall>();
+    QCOMPARE(w->XPCombo1->Text(), kMedical);
+    QVERIFY(w->Check1->isChecked());
+    platform::Pickers::queue(m_claims.path());
+    QTest::mouseClick(w->Dir1, Qt::LeftButton);
+    w->Text4->selectAll();
+    QTest::mouseClick(w->Text4, Qt::LeftButton);
+    w->Text4->selectAll();
+    type(w->Text4, QStringLiteral("03"));
+    choose(w->XPCombo3, QStringLiteral("مهر"));
+    QCOMPARE(w->Text1->Text(), QStringLiteral("03/07/01"));
+    QCOMPARE(w->Text2->Text(), QStringLiteral("03/07/30"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown().size(), 1);
+    QVERIFY2(Messages::shown().first().contains(QStringLiteral("کپي شده است")), qPrintable(Messages::shown().first()));
+    Messages::reset();
+    QCOMPARE(w->ProgBarXP1->value(), 100);
+    const QDir out(m_claims.path());
+    QCOMPARE(out.entryList(QDir::Files, QDir::Name),
+             (QStringList{"NOS1.TXT", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT"}));
+
+    // Her fund (employees) goes into NOS1; the other funds' files are there, empty.
+    const ClaimFile nos1 = ClaimFile::read(out.filePath(QStringLiteral("NOS1.TXT")));
+    QCOMPARE(nos1.header("DC"), kCodeAtMedical.toLatin1());
+    QCOMPARE(nos1.header("DN"), claims::encodeCp1256(kClinic).bytes);
+    QCOMPARE(nos1.header("RC"), QByteArray("1"));
+    QCOMPARE(nos1.header("FD"), QByteArray("030701"));
+    QCOMPARE(nos1.header("TD"), QByteArray("030730"));
+    QCOMPARE(nos1.header("CR"), kClinicCode.toLatin1());
+    for (const char* other : {"NOS2.TXT", "NOS3.TXT", "NOS4.TXT"}) {
+        const ClaimFile f = ClaimFile::read(out.filePath(QLatin1String(other)));
+        QCOMPARE(f.header("RC"), QByteArray("0"));
+        QVERIFY(f.prescriptions().isEmpty());
+    }
+
+    // The prescription with the prices the window showed.
+    const QList<QByteArray> ph = nos1.prescriptions();
+    QCOMPARE(ph.size(), 1);
+    QCOMPARE(QString::fromLatin1(ph.first()),
+             QStringLiteral("<SQ>1</SQ><ND>030702</ND><RD>030704</RD><LD>030715</LD><VD>14041229</VD>"
+                            "<PT>105</PT><SN>%1</SN><GR>0</GR><RN>7</RN><PG>1</PG><PC>%2</PC><DD>1</DD>"
+                            "<PP>%3</PP><IS>%4</IS><PS>%5</PS>")
+                 .arg(kBooklet, kCouncil, m_first.government, m_first.insurerShare, m_first.franchise));
+
+    // A line per service, the prices spread by K over the prescription's 14 K: ultrasound,
+    // given for both regions, is one line with the two regions counted (NA) under the region
+    // key that sorts first as text ("12" before "9"); the sessions, the clinic's code and the
+    // performer on every line.
+    struct Line {
+        QByteArray region, regions;
+        double k;
+    };
+    const QMap<QByteArray, Line> expected{
+        {"903", {"12", "2", 2 + 4}}, {"901", {"9", "1", 3}}, {"915", {"12", "1", 5}}};
+    const double totalK = 14;
+    const QList<QByteArray> mh = nos1.services(0);
+    QCOMPARE(mh.size(), 3);
+    double full = 0, insurer = 0, patient = 0;
+    for (const QByteArray& line : mh) {
+        const QByteArray code = ClaimFile::value(line, "MG");
+        QVERIFY2(expected.contains(code), line.constData());
+        const Line& e = expected[code];
+        QCOMPARE(ClaimFile::value(line, "OZ"), e.region);
+        QCOMPARE(ClaimFile::value(line, "NA"), e.regions);
+        QCOMPARE(ClaimFile::value(line, "NG"), QByteArray::number(m_first.sessions));
+        QCOMPARE(ClaimFile::value(line, "MD"), QByteArray::number(m_first.sessions));
+        QCOMPARE(ClaimFile::value(line, "FC"), kCodeAtMedical.toLatin1());
+        QCOMPARE(ClaimFile::value(line, "TK"), QByteArray("1"));
+        QCOMPARE(number(ClaimFile::value(line, "MP")), m_first.government.toDouble() / totalK * e.k);
+        QCOMPARE(number(ClaimFile::value(line, "MI")), m_first.insurerShare.toDouble() / totalK * e.k);
+        QCOMPARE(number(ClaimFile::value(line, "MS")), m_first.franchise.toDouble() / totalK * e.k);
+        full += number(ClaimFile::value(line, "MP"));
+        insurer += number(ClaimFile::value(line, "MI"));
+        patient += number(ClaimFile::value(line, "MS"));
+    }
+    // Spread and added up again, nothing is lost to rounding.
+    QCOMPARE(full, m_first.government.toDouble());
+    QCOMPARE(insurer, m_first.insurerShare.toDouble());
+    QCOMPARE(patient, m_first.franchise.toDouble());
+
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    Forms::destroyPending();
+    QVERIFY(!Forms::isLoaded<sendingall>());
+}
+
+// The Medical Services statement of the same month, by fund, then printed.
+void TestClinicMonth::theMonthsStatementIsComputed()
+{
+    menu("MENU5_1_1")->trigger();
+    QVERIFY(Forms::isLoaded<rep_sending>());
+    auto* w = Forms::get<rep_sending>();
+    QCOMPARE(w->XPCombo1->Text(), kMedical);
+    QTest::mouseClick(w->Text3, Qt::LeftButton);
+    w->Text3->selectAll();
+    type(w->Text3, QStringLiteral("03"));
+    choose(w->XPCombo2, QStringLiteral("مهر"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(w->ProgBarXP1->value(), 100);
+    // Employees: one prescription with the insurer's share the window showed; no other fund.
+    QCOMPARE(w->Text4->text(), QStringLiteral("1"));
+    QCOMPARE(w->Text5->text(), m_first.insurerShare);
+    for (QLineEdit* count : {w->Text6, w->text8, w->Text10})
+        QCOMPARE(count->text(), QStringLiteral("0"));
+    QCOMPARE(w->Text12->text(), QStringLiteral("1"));
+    QCOMPARE(w->Text13->text(), m_first.insurerShare);
+    m_statementTotal = w->Text13->text();
+
+    ReportControl::clearRuns();
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QCOMPARE(ReportControl::runs().size(), 1);
+    const ReportControl::Run run = ReportControl::runs().first();
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QCOMPARE(QFileInfo(run.templateFile).fileName(), QStringLiteral("fm0201.rpt"));
+    keepPdf(run, QStringLiteral("month-statement.pdf"));
+    QVERIFY(run.text.contains(QStringLiteral("41,160,000")));
+    QVERIFY(run.text.contains(QStringLiteral("مهر")));
+    QVERIFY(run.text.contains(kCodeAtMedical));
+    QVERIFY(!w->isVisible());
+}
+
+// The month as stored, against what the windows showed, wrote and printed.
+void TestClinicMonth::nothingWasLostOnTheWay()
+{
+    clinic::Connection c;
+    // One patient, one physician, one prescription with its two service lists.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sick WHERE s_bimcode = ?"), {kBooklet}).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM doctors WHERE d_nezam_code = ?"), {kCouncil}).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM khadamat")).toInt(), 1);
+    auto codes = [&](const QString& table) {
+        QStringList out;
+        QSqlQuery q = c.exec(QStringLiteral("SELECT kh_int_code FROM %1 WHERE khautocode = ? ORDER BY rowid").arg(table),
+                             {m_first.key});
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    QCOMPARE(codes(QStringLiteral("list_of_khadamat")), m_first.list1);
+    QCOMPARE(codes(QStringLiteral("list_of_khadamat2")), m_first.list2);
+    QVERIFY(codes(QStringLiteral("list_of_khadamat3")).isEmpty());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT sum(k_of_this) FROM list_of_khadamat WHERE khautocode = ?"), {m_first.key})
+                 .toDouble(),
+             m_first.k1.toDouble());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT sum(k_of_this) FROM list_of_khadamat2 WHERE khautocode = ?"), {m_first.key})
+                 .toDouble(),
+             m_first.k2.toDouble());
+    // The visits paid add up to the franchise the window showed.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT sum(mablagh) FROM pardakhtiha WHERE kh_code = ?"), {m_first.key})
+                 .toDouble(),
+             m_first.franchise.toDouble());
+    // The statement's total is the month's insurer shares as saved.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT sum(kh_bim_price) FROM khadamat WHERE kh_end_date BETWEEN "
+                                     "'03/07/01' AND '03/07/30'")).toDouble(),
+             m_statementTotal.toDouble());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT mab_jam FROM rep_s_hesab")).toDouble(), m_statementTotal.toDouble());
+}
+
+QTEST_MAIN(TestClinicMonth)
+#include "test_clinic_month.moc"
