@@ -1,10 +1,11 @@
 // A clinic's month on one database, walked through the windows as the staff use them: the
 // clinic set up, a login, a Medical Services prescription typed into the full prescription
 // window box by box with its regions, services, session days and prices, saved with F2, its
-// signature sheet printed, the month's claim files written and the month's Medical Services
-// statement computed and printed. At the end it checks what the clinic checks before it sends
-// the month: the claim files hold the prescription with the prices the window showed, the
-// statement's totals are what was saved, and nothing went missing between the windows.
+// signature sheet printed, a second patient's prescription typed into the compact claim
+// window, the month's claim files written and the month's Medical Services statement computed
+// and printed. At the end it checks what the clinic checks before it sends the month: the
+// claim files hold both prescriptions with the prices the windows showed, the statement's
+// totals are what was saved, and nothing went missing between the windows.
 //
 // CLINIC_KEEP_PDF=folder keeps the printed pages to look at.
 
@@ -28,6 +29,7 @@
 #include "dialogs/easysel.h"
 #include "dialogs/khedmat_select.h"
 #include "entry/inp_khedmat.h"
+#include "entry_compact/inp_khedmat_min.h"
 #include "export/claim_encoding.h"
 #include "export/sendingall.h"
 #include "platform/flexgrid.h"
@@ -64,6 +66,12 @@ const QString kName = QStringLiteral("زهرا");
 const QString kCouncil = QStringLiteral("45873");
 const QString kDoctorFamily = QStringLiteral("کريمي");
 const QString kDoctorName = QStringLiteral("حسن");
+
+// The patient of the second prescription, typed into the compact window: a villager, sent by
+// the same physician.
+const QString kBooklet2 = QStringLiteral("8830126");
+const QString kFamily2 = QStringLiteral("رضايي");
+const QString kName2 = QStringLiteral("علي");
 
 QWidget* focused() { return QApplication::focusWidget(); }
 
@@ -204,9 +212,19 @@ private:
     void theStaffLogIn();
     void thePrescriptionIsTypedInTheFullWindow();
     void itsSignatureSheetIsPrinted();
+    void aSecondPrescriptionInTheCompactWindow();
     void theMonthsClaimFilesAreWritten();
     void theMonthsStatementIsComputed();
     void nothingWasLostOnTheWay();
+
+    // What a claim file's service line must hold: the region key, the regions counted, the K.
+    struct ServiceLine {
+        QByteArray region, regions;
+        double k;
+    };
+    struct Shown;
+    void checkServiceLines(const QList<QByteArray>& lines, const Shown& shown, double totalK,
+                           const QMap<QByteArray, ServiceLine>& expected);
 
     QAction* menu(const char* name) { return Forms::get<mainS>()->action(QLatin1String(name)); }
 
@@ -221,7 +239,7 @@ private:
         QStringList list1, list2;             // service codes of regions 1 and 2
         QString k1, k2;                       // their K totals
         int sessions = 0;
-    } m_first;
+    } m_first, m_second;
     QString m_statementTotal;
 };
 
@@ -260,6 +278,7 @@ void TestClinicMonth::aMonthAtTheClinic()
         {"the staff log in", &TestClinicMonth::theStaffLogIn},
         {"a prescription in the full window", &TestClinicMonth::thePrescriptionIsTypedInTheFullWindow},
         {"its signature sheet", &TestClinicMonth::itsSignatureSheetIsPrinted},
+        {"a prescription in the compact window", &TestClinicMonth::aSecondPrescriptionInTheCompactWindow},
         {"the month's claim files", &TestClinicMonth::theMonthsClaimFilesAreWritten},
         {"the month's statement", &TestClinicMonth::theMonthsStatementIsComputed},
         {"nothing lost", &TestClinicMonth::nothingWasLostOnTheWay},
@@ -520,6 +539,110 @@ void TestClinicMonth::itsSignatureSheetIsPrinted()
 }
 
 // ---------------------------------------------------------------------------------------------
+// A second patient, new to the clinic, sent by the same physician: typed into the compact
+// claim window, which has what the claim needs and no visit grid.
+void TestClinicMonth::aSecondPrescriptionInTheCompactWindow()
+{
+    menu("MENU1_2")->trigger();
+    QVERIFY(Forms::isLoaded<inp_khedmat_min>());
+    auto* w = Forms::get<inp_khedmat_min>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->XPCombo2->Text(), kMedical);
+
+    QTest::mouseClick(w->Text7, Qt::LeftButton);
+    const std::pair<QWidget*, QString> boxes[] = {
+        {w->Text7, kBooklet2},                          // nobody has it: a new patient
+        {w->Text2, kName2},
+        {w->Text3, kFamily2},
+        {w->XPCombo2, QString()},                       // Medical Services, as proposed
+        {w->XPCombo9, QStringLiteral("روستايي")},       // his fund: villagers
+        {w->XPCombo3, QStringLiteral("عادي")},
+        {w->text8, QStringLiteral("14040930")},
+        {w->Text14, QStringLiteral("3")},               // booklet page
+        {w->XPCombo1, QStringLiteral("مرد")},
+        {w->Text9, kCouncil},                           // the physician is on file now
+        {w->Text10, QString()},
+        {w->Text11, QString()},
+        {w->Text17, QStringLiteral("030710")},          // the physician's visit
+        {w->Text15, QStringLiteral("5")},               // diagnosis code
+        {w->XPCombo6, QString()},
+        {w->Text18, QStringLiteral("030712")},          // first session
+        {w->Text35, QStringLiteral("030726")},          // last session
+    };
+    for (const auto& [box, text] : boxes) {
+        QVERIFY2(focused() == box, qPrintable(QStringLiteral("expected %1, focus in %2")
+                                                  .arg(box->objectName(),
+                                                       focused() ? focused()->objectName() : QStringLiteral("none"))));
+        if (auto* combo = qobject_cast<platform::XPCombo*>(box); combo && !text.isEmpty())
+            choose(combo, text);
+        else
+            type(box, text);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QCOMPARE(focused(), static_cast<QWidget*>(w->XPCombo7));
+    QCOMPARE(w->bimar->text(), QString());
+    // The council number found the physician the full window stored.
+    QCOMPARE(w->Text10->text(), kDoctorFamily);
+    QCOMPARE(w->Text11->text(), kDoctorName);
+    QCOMPARE(w->XPCombo6->Text(), QStringLiteral("آرتروز زانو"));
+
+    // One region, the knee, and its services: exercise therapy, the only small service (K 4),
+    // and joint mobilisation (K 5).
+    choose(w->XPCombo7, QStringLiteral("زانو"));
+    QTest::keyClick(w->XPCombo7, Qt::Key_Return);
+    QCOMPARE(items(w->List2), QStringList{QStringLiteral("زانو")});
+    QTest::keyClick(w->XPCombo7, Qt::Key_Escape);
+    QVERIFY(Forms::isLoaded<khedmat_select_min>());
+    auto* services = Forms::get<khedmat_select_min>();
+    for (const QString& service : {QStringLiteral("ورزش درماني"), QStringLiteral("موبيليزاسيون مفاصل")}) {
+        clickRow(services->lst, service);
+        QTest::mouseClick(services->Command1, Qt::LeftButton);
+    }
+    QTest::mouseClick(services->Command2, Qt::LeftButton);
+    Forms::destroyPending();
+    QCOMPARE(items(w->ListBox1), (QStringList{QStringLiteral("913"), QStringLiteral("915")}));
+    QCOMPARE(w->Text34->text(), QStringLiteral("9"));
+
+    // Eight sessions.
+    QTest::mouseClick(w->Text26, Qt::LeftButton);
+    type(w->Text26, QStringLiteral("8"));
+
+    // 9 K for eight sessions: the franchise is the patient's 30 % of all of them.
+    m_second.privatePrice = w->Text28->text();
+    m_second.government = w->Text21->text();
+    m_second.insurerShare = w->Text22->text();
+    m_second.franchise = w->Text23->text();
+    m_second.difference = w->Text31->text();
+    QCOMPARE(m_second.privatePrice, QStringLiteral("46800000"));
+    QCOMPARE(m_second.government, QStringLiteral("30240000"));
+    QCOMPARE(m_second.insurerShare, QStringLiteral("21168000"));
+    QCOMPARE(m_second.franchise, QStringLiteral("9072000"));
+    QCOMPARE(m_second.difference, QStringLiteral("25632000"));
+    m_second.list1 = items(w->ListBox1);
+    m_second.k1 = w->Text34->text();
+    m_second.sessions = w->Text26->text().toInt();
+
+    // F2 saves; the file number is the next one.
+    QVERIFY(Messages::shown().isEmpty());
+    QTest::keyClick(w->Text26, Qt::Key_F2);
+    QCOMPARE(Messages::shown(), QStringList{kSaved});
+    Messages::reset();
+    m_second.key = w->khdm->text();
+    QVERIFY(m_second.key != m_first.key);
+    QCOMPARE(w->Text1->text(), QString::number(kFileNumber.toInt() + 1));
+    QCOMPARE(scalar(QStringLiteral("SELECT kh_full_price || '|' || kh_bim_price || '|' || kh_sick_price "
+                                   "FROM khadamat WHERE kh_autocode = ?"), {m_second.key}).toString(),
+             QStringLiteral("30240000|21168000|9072000"));
+    QCOMPARE(scalar(QStringLiteral("SELECT s_family || '|' || s_name || '|' || s_bm_k || '|' || box FROM sick "
+                                   "WHERE s_autocode = ?"), {w->bimar->text()}).toString(),
+             QStringList({kFamily2, kName2, QStringLiteral("105"), QStringLiteral("4")}).join(QLatin1Char('|')));
+    Forms::unload<inp_khedmat_min>();
+    Forms::destroyPending();
+}
+
+// ---------------------------------------------------------------------------------------------
 // End of the month: the claim files for Medical Services, all funds, into a folder chosen
 // with the folder picker.
 void TestClinicMonth::theMonthsClaimFilesAreWritten()
@@ -531,7 +654,6 @@ void TestClinicMonth::theMonthsClaimFilesAreWritten()
     QVERIFY(w->Check1->isChecked());
     platform::Pickers::queue(m_claims.path());
     QTest::mouseClick(w->Dir1, Qt::LeftButton);
-    w->Text4->selectAll();
     QTest::mouseClick(w->Text4, Qt::LeftButton);
     w->Text4->selectAll();
     type(w->Text4, QStringLiteral("03"));
@@ -547,68 +669,81 @@ void TestClinicMonth::theMonthsClaimFilesAreWritten()
     QCOMPARE(out.entryList(QDir::Files, QDir::Name),
              (QStringList{"NOS1.TXT", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT"}));
 
-    // Her fund (employees) goes into NOS1; the other funds' files are there, empty.
+    // Each fund group's file starts with the clinic and the month; the first patient (employees)
+    // is in NOS1, the second (villagers) in NOS4, the other two files hold no prescription.
     const ClaimFile nos1 = ClaimFile::read(out.filePath(QStringLiteral("NOS1.TXT")));
-    QCOMPARE(nos1.header("DC"), kCodeAtMedical.toLatin1());
-    QCOMPARE(nos1.header("DN"), claims::encodeCp1256(kClinic).bytes);
-    QCOMPARE(nos1.header("RC"), QByteArray("1"));
-    QCOMPARE(nos1.header("FD"), QByteArray("030701"));
-    QCOMPARE(nos1.header("TD"), QByteArray("030730"));
-    QCOMPARE(nos1.header("CR"), kClinicCode.toLatin1());
-    for (const char* other : {"NOS2.TXT", "NOS3.TXT", "NOS4.TXT"}) {
+    const ClaimFile nos4 = ClaimFile::read(out.filePath(QStringLiteral("NOS4.TXT")));
+    for (const ClaimFile* f : {&nos1, &nos4}) {
+        QCOMPARE(f->header("DC"), kCodeAtMedical.toLatin1());
+        QCOMPARE(f->header("DN"), claims::encodeCp1256(kClinic).bytes);
+        QCOMPARE(f->header("RC"), QByteArray("1"));
+        QCOMPARE(f->header("FD"), QByteArray("030701"));
+        QCOMPARE(f->header("TD"), QByteArray("030730"));
+        QCOMPARE(f->header("CR"), kClinicCode.toLatin1());
+    }
+    for (const char* other : {"NOS2.TXT", "NOS3.TXT"}) {
         const ClaimFile f = ClaimFile::read(out.filePath(QLatin1String(other)));
         QCOMPARE(f.header("RC"), QByteArray("0"));
         QVERIFY(f.prescriptions().isEmpty());
     }
 
-    // The prescription with the prices the window showed.
-    const QList<QByteArray> ph = nos1.prescriptions();
-    QCOMPARE(ph.size(), 1);
-    QCOMPARE(QString::fromLatin1(ph.first()),
-             QStringLiteral("<SQ>1</SQ><ND>030702</ND><RD>030704</RD><LD>030715</LD><VD>14041229</VD>"
-                            "<PT>105</PT><SN>%1</SN><GR>0</GR><RN>7</RN><PG>1</PG><PC>%2</PC><DD>1</DD>"
-                            "<PP>%3</PP><IS>%4</IS><PS>%5</PS>")
-                 .arg(kBooklet, kCouncil, m_first.government, m_first.insurerShare, m_first.franchise));
+    // Each prescription with the prices its window showed.
+    QCOMPARE(nos1.prescriptions(),
+             QList<QByteArray>{QStringLiteral(
+                                   "<SQ>1</SQ><ND>030702</ND><RD>030704</RD><LD>030715</LD><VD>14041229</VD>"
+                                   "<PT>105</PT><SN>%1</SN><GR>0</GR><RN>7</RN><PG>1</PG><PC>%2</PC><DD>1</DD>"
+                                   "<PP>%3</PP><IS>%4</IS><PS>%5</PS>")
+                                   .arg(kBooklet, kCouncil, m_first.government, m_first.insurerShare,
+                                        m_first.franchise)
+                                   .toLatin1()});
+    QCOMPARE(nos4.prescriptions(),
+             QList<QByteArray>{QStringLiteral(
+                                   "<SQ>1</SQ><ND>030710</ND><RD>030712</RD><LD>030726</LD><VD>14040930</VD>"
+                                   "<PT>105</PT><SN>%1</SN><GR>1</GR><RN>3</RN><PG>1</PG><PC>%2</PC><DD>5</DD>"
+                                   "<PP>%3</PP><IS>%4</IS><PS>%5</PS>")
+                                   .arg(kBooklet2, kCouncil, m_second.government, m_second.insurerShare,
+                                        m_second.franchise)
+                                   .toLatin1()});
 
-    // A line per service, the prices spread by K over the prescription's 14 K: ultrasound,
-    // given for both regions, is one line with the two regions counted (NA) under the region
-    // key that sorts first as text ("12" before "9"); the sessions, the clinic's code and the
-    // performer on every line.
-    struct Line {
-        QByteArray region, regions;
-        double k;
-    };
-    const QMap<QByteArray, Line> expected{
-        {"903", {"12", "2", 2 + 4}}, {"901", {"9", "1", 3}}, {"915", {"12", "1", 5}}};
-    const double totalK = 14;
-    const QList<QByteArray> mh = nos1.services(0);
-    QCOMPARE(mh.size(), 3);
+    // A line per service, the prices spread by K over the prescription's K. In the first,
+    // ultrasound, given for both regions, is one line with the two regions counted (NA) under
+    // the region key that sorts first as text ("12" before "9"). The sessions, the clinic's
+    // code and the performer are on every line.
+    checkServiceLines(nos1.services(0), m_first, 14,
+                      {{"903", {"12", "2", 2 + 4}}, {"901", {"9", "1", 3}}, {"915", {"12", "1", 5}}});
+    checkServiceLines(nos4.services(0), m_second, 9, {{"913", {"12", "1", 4}}, {"915", {"12", "1", 5}}});
+
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    Forms::destroyPending();
+    QVERIFY(!Forms::isLoaded<sendingall>());
+}
+
+void TestClinicMonth::checkServiceLines(const QList<QByteArray>& lines, const Shown& shown, double totalK,
+                                        const QMap<QByteArray, ServiceLine>& expected)
+{
+    QCOMPARE(lines.size(), expected.size());
     double full = 0, insurer = 0, patient = 0;
-    for (const QByteArray& line : mh) {
+    for (const QByteArray& line : lines) {
         const QByteArray code = ClaimFile::value(line, "MG");
         QVERIFY2(expected.contains(code), line.constData());
-        const Line& e = expected[code];
+        const ServiceLine& e = expected[code];
         QCOMPARE(ClaimFile::value(line, "OZ"), e.region);
         QCOMPARE(ClaimFile::value(line, "NA"), e.regions);
-        QCOMPARE(ClaimFile::value(line, "NG"), QByteArray::number(m_first.sessions));
-        QCOMPARE(ClaimFile::value(line, "MD"), QByteArray::number(m_first.sessions));
+        QCOMPARE(ClaimFile::value(line, "NG"), QByteArray::number(shown.sessions));
+        QCOMPARE(ClaimFile::value(line, "MD"), QByteArray::number(shown.sessions));
         QCOMPARE(ClaimFile::value(line, "FC"), kCodeAtMedical.toLatin1());
         QCOMPARE(ClaimFile::value(line, "TK"), QByteArray("1"));
-        QCOMPARE(number(ClaimFile::value(line, "MP")), m_first.government.toDouble() / totalK * e.k);
-        QCOMPARE(number(ClaimFile::value(line, "MI")), m_first.insurerShare.toDouble() / totalK * e.k);
-        QCOMPARE(number(ClaimFile::value(line, "MS")), m_first.franchise.toDouble() / totalK * e.k);
+        QCOMPARE(number(ClaimFile::value(line, "MP")), shown.government.toDouble() / totalK * e.k);
+        QCOMPARE(number(ClaimFile::value(line, "MI")), shown.insurerShare.toDouble() / totalK * e.k);
+        QCOMPARE(number(ClaimFile::value(line, "MS")), shown.franchise.toDouble() / totalK * e.k);
         full += number(ClaimFile::value(line, "MP"));
         insurer += number(ClaimFile::value(line, "MI"));
         patient += number(ClaimFile::value(line, "MS"));
     }
     // Spread and added up again, nothing is lost to rounding.
-    QCOMPARE(full, m_first.government.toDouble());
-    QCOMPARE(insurer, m_first.insurerShare.toDouble());
-    QCOMPARE(patient, m_first.franchise.toDouble());
-
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
-    Forms::destroyPending();
-    QVERIFY(!Forms::isLoaded<sendingall>());
+    QCOMPARE(full, shown.government.toDouble());
+    QCOMPARE(insurer, shown.insurerShare.toDouble());
+    QCOMPARE(patient, shown.franchise.toDouble());
 }
 
 // The Medical Services statement of the same month, by fund, then printed.
@@ -624,13 +759,17 @@ void TestClinicMonth::theMonthsStatementIsComputed()
     choose(w->XPCombo2, QStringLiteral("مهر"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QCOMPARE(w->ProgBarXP1->value(), 100);
-    // Employees: one prescription with the insurer's share the window showed; no other fund.
+    // Employees and villagers, one prescription each with the insurer's share its window
+    // showed; no other fund.
     QCOMPARE(w->Text4->text(), QStringLiteral("1"));
     QCOMPARE(w->Text5->text(), m_first.insurerShare);
-    for (QLineEdit* count : {w->Text6, w->text8, w->Text10})
-        QCOMPARE(count->text(), QStringLiteral("0"));
-    QCOMPARE(w->Text12->text(), QStringLiteral("1"));
-    QCOMPARE(w->Text13->text(), m_first.insurerShare);
+    QCOMPARE(w->Text6->text(), QStringLiteral("0"));
+    QCOMPARE(w->text8->text(), QStringLiteral("0"));
+    QCOMPARE(w->Text10->text(), QStringLiteral("1"));
+    QCOMPARE(w->Text11->text(), m_second.insurerShare);
+    QCOMPARE(w->Text12->text(), QStringLiteral("2"));
+    QCOMPARE(w->Text13->text(),
+             QString::number(m_first.insurerShare.toLongLong() + m_second.insurerShare.toLongLong()));
     m_statementTotal = w->Text13->text();
 
     ReportControl::clearRuns();
@@ -640,7 +779,9 @@ void TestClinicMonth::theMonthsStatementIsComputed()
     QVERIFY2(run.ok, qPrintable(run.error));
     QCOMPARE(QFileInfo(run.templateFile).fileName(), QStringLiteral("fm0201.rpt"));
     keepPdf(run, QStringLiteral("month-statement.pdf"));
-    QVERIFY(run.text.contains(QStringLiteral("41,160,000")));
+    for (const QString& figure : {QStringLiteral("41,160,000"), QStringLiteral("21,168,000"),
+                                  QStringLiteral("62,328,000")})
+        QVERIFY2(run.text.contains(figure), qPrintable(figure));
     QVERIFY(run.text.contains(QStringLiteral("مهر")));
     QVERIFY(run.text.contains(kCodeAtMedical));
     QVERIFY(!w->isVisible());
@@ -650,31 +791,40 @@ void TestClinicMonth::theMonthsStatementIsComputed()
 void TestClinicMonth::nothingWasLostOnTheWay()
 {
     clinic::Connection c;
-    // One patient, one physician, one prescription with its two service lists.
-    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sick WHERE s_bimcode = ?"), {kBooklet}).toInt(), 1);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM doctors WHERE d_nezam_code = ?"), {kCouncil}).toInt(), 1);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM khadamat")).toInt(), 1);
-    auto codes = [&](const QString& table) {
+    // Two patients, one physician, two prescriptions with their service lists.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sick WHERE s_bimcode IN (?, ?)"), {kBooklet, kBooklet2})
+                 .toInt(),
+             2);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM doctors")).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM khadamat")).toInt(), 2);
+    auto codes = [&](const QString& table, const QString& key) {
         QStringList out;
         QSqlQuery q = c.exec(QStringLiteral("SELECT kh_int_code FROM %1 WHERE khautocode = ? ORDER BY rowid").arg(table),
-                             {m_first.key});
+                             {key});
         while (q.next())
             out << q.value(0).toString();
         return out;
     };
-    QCOMPARE(codes(QStringLiteral("list_of_khadamat")), m_first.list1);
-    QCOMPARE(codes(QStringLiteral("list_of_khadamat2")), m_first.list2);
-    QVERIFY(codes(QStringLiteral("list_of_khadamat3")).isEmpty());
-    QCOMPARE(c.scalar(QStringLiteral("SELECT sum(k_of_this) FROM list_of_khadamat WHERE khautocode = ?"), {m_first.key})
-                 .toDouble(),
-             m_first.k1.toDouble());
-    QCOMPARE(c.scalar(QStringLiteral("SELECT sum(k_of_this) FROM list_of_khadamat2 WHERE khautocode = ?"), {m_first.key})
-                 .toDouble(),
-             m_first.k2.toDouble());
-    // The visits paid add up to the franchise the window showed.
+    auto kTotal = [&](const QString& table, const QString& key) {
+        return c.scalar(QStringLiteral("SELECT sum(k_of_this) FROM %1 WHERE khautocode = ?").arg(table), {key})
+            .toDouble();
+    };
+    QCOMPARE(codes(QStringLiteral("list_of_khadamat"), m_first.key), m_first.list1);
+    QCOMPARE(codes(QStringLiteral("list_of_khadamat2"), m_first.key), m_first.list2);
+    QCOMPARE(kTotal(QStringLiteral("list_of_khadamat"), m_first.key), m_first.k1.toDouble());
+    QCOMPARE(kTotal(QStringLiteral("list_of_khadamat2"), m_first.key), m_first.k2.toDouble());
+    QCOMPARE(codes(QStringLiteral("list_of_khadamat"), m_second.key), m_second.list1);
+    QCOMPARE(kTotal(QStringLiteral("list_of_khadamat"), m_second.key), m_second.k1.toDouble());
+    for (const QString& key : {m_first.key, m_second.key})
+        for (const QString& table : {QStringLiteral("list_of_khadamat3"), QStringLiteral("list_of_khadamat4")})
+            QVERIFY(codes(table, key).isEmpty());
+    QVERIFY(codes(QStringLiteral("list_of_khadamat2"), m_second.key).isEmpty());
+    // The visits paid in the full window add up to the franchise it showed; the compact window
+    // records no visits.
     QCOMPARE(c.scalar(QStringLiteral("SELECT sum(mablagh) FROM pardakhtiha WHERE kh_code = ?"), {m_first.key})
                  .toDouble(),
              m_first.franchise.toDouble());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM pardakhtiha WHERE kh_code = ?"), {m_second.key}).toInt(), 0);
     // The statement's total is the month's insurer shares as saved.
     QCOMPARE(c.scalar(QStringLiteral("SELECT sum(kh_bim_price) FROM khadamat WHERE kh_end_date BETWEEN "
                                      "'03/07/01' AND '03/07/30'")).toDouble(),
