@@ -209,6 +209,17 @@ QStringList storedLists()
             QStringLiteral("list_of_khadamat3"), QStringLiteral("list_of_khadamat4")};
 }
 
+void replaceStoredList(clinic::Connection& c, int n, const QVariant& key, bool fromScratch)
+{
+    const QString stored = storedLists().at(n - 1);
+    clinic::deleteWhere(c, stored, clinic::Criteria::equals(QStringLiteral("khautocode"), key));
+    if (fromScratch)
+        c.exec(QStringLiteral("INSERT INTO %1 (khautocode, kh_int_code, k_of_this) "
+                              "SELECT ?, kh_int_code, k_of_this FROM %2 ORDER BY rowid")
+                   .arg(stored, scratchTables().at(n - 1)),
+               {key});
+}
+
 void paintNotice(QLabel* label, qint64 colourValue)
 {
     // Above 0xFFFFFF the blue part overflows; the text is then held at white.

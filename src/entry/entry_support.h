@@ -84,6 +84,10 @@ QString otherDiagnosesTitle();  // "ساير بيماريها"
 QStringList scratchTables();
 QStringList storedLists();
 
+// Stored list n (1 to 4) of the prescription `key` emptied, then refilled from scratch list n
+// in its order when `fromScratch`; run inside the caller's transaction.
+void replaceStoredList(clinic::Connection& c, int n, const QVariant& key, bool fromScratch);
+
 // The saved notice's colour: a colour value 0xBBGGRR as the label's text colour; parts above
 // 0xFF stay at 0xFF, so the text fades towards white.
 void paintNotice(QLabel* label, qint64 colourValue);

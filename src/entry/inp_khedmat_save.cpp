@@ -202,17 +202,9 @@ void inp_khedmat::savePrescription()
 void inp_khedmat::saveServiceLists()
 {
     const QVariant key = keyValue(khdm->text());
-    const QStringList stored = entry::storedLists();
-    const QStringList scratch = entry::scratchTables();
-    for (int n = 1; n <= 4; ++n) {
-        clinic::deleteWhere(*dbs, stored[n - 1], Criteria::equals(QStringLiteral("khautocode"), key));
-        if (groupSwitchedOn(n))
-            dbs->exec(QStringLiteral("INSERT INTO %1 (khautocode, kh_int_code, k_of_this) "
-                                     "SELECT ?, kh_int_code, k_of_this FROM %2 ORDER BY rowid")
-                          .arg(stored[n - 1], scratch[n - 1]),
-                      {key});
-    }
-    lstkh = std::make_unique<Recordset>(*dbs, stored[0],
+    for (int n = 1; n <= 4; ++n)
+        entry::replaceStoredList(*dbs, n, key, groupSwitchedOn(n));
+    lstkh = std::make_unique<Recordset>(*dbs, entry::storedLists().at(0),
                                         Criteria::equals(QStringLiteral("khautocode"), key));
 }
 

@@ -211,19 +211,11 @@ void inp_khedmat_min::savePrescription()
 void inp_khedmat_min::saveServiceLists()
 {
     const QVariant key = keyValue(khdm->text());
-    const QStringList stored = entry::storedLists();
-    const QStringList scratch = entry::scratchTables();
-    for (int n = 1; n <= 3; ++n) {
-        clinic::deleteWhere(*dbs, stored[n - 1], Criteria::equals(QStringLiteral("khautocode"), key));
-        if (groupInUse(n))
-            dbs->exec(QStringLiteral("INSERT INTO %1 (khautocode, kh_int_code, k_of_this) "
-                                     "SELECT ?, kh_int_code, k_of_this FROM %2 ORDER BY rowid")
-                          .arg(stored[n - 1], scratch[n - 1]),
-                      {key});
-    }
+    for (int n = 1; n <= 3; ++n)
+        entry::replaceStoredList(*dbs, n, key, groupInUse(n));
     if (m_recordIsNew)
-        clinic::deleteWhere(*dbs, stored[3], Criteria::equals(QStringLiteral("khautocode"), key));
-    lstkh = std::make_unique<Recordset>(*dbs, stored[0], Criteria::equals(QStringLiteral("khautocode"), key));
+        entry::replaceStoredList(*dbs, 4, key, false);
+    lstkh = std::make_unique<Recordset>(*dbs, entry::storedLists().at(0), Criteria::equals(QStringLiteral("khautocode"), key));
 }
 
 // ---------------------------------------------------------------------------------------------
