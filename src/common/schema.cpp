@@ -641,6 +641,38 @@ TableDef fileReportTable()
             {longInt(QStringLiteral("linenumber")), text(QStringLiteral("line_text"), 60),
              memo(QStringLiteral("line_title")), longInt(QStringLiteral("s_autocode"))}};
 }
+
+// --- the day schedule and the visit list ---------------------------------------------------
+
+// Settings of the day schedule, its bookings, and the visit list's stored rows. Nothing in
+// the program writes sabet2 or nobatdehi; the clinic's file carries them.
+QList<TableDef> appointmentTables()
+{
+    return {
+        {QStringLiteral("sabet2"),
+         {text(QStringLiteral("am_az"), 5), text(QStringLiteral("am_ta"), 5), text(QStringLiteral("pm_az"), 5),
+          text(QStringLiteral("pm_ta"), 5), longInt(QStringLiteral("avg_time")), longInt(QStringLiteral("takht"))}},
+        {QStringLiteral("nobatdehi"),
+         {longInt(QStringLiteral("sal")), longInt(QStringLiteral("mah")), longInt(QStringLiteral("rooz")),
+          longInt(QStringLiteral("saat")), longInt(QStringLiteral("daghighe")), longInt(QStringLiteral("takht_no")),
+          text(QStringLiteral("per_no"), 20)}},
+        {QStringLiteral("nobat_temp"),
+         {longInt(QStringLiteral("scode")), longInt(QStringLiteral("jradif")), text(QStringLiteral("jdate"), 8),
+          text(QStringLiteral("jsaat"), 5), text(QStringLiteral("jcommant"), 255),
+          money(QStringLiteral("jmablagh"))}},
+    };
+}
+
+// A slot pick reads the bookings of one day and time; the clinic's usual day as the first
+// settings row.
+void addAppointmentDefaults(Connection& c)
+{
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_nobatdehi_slot "
+                          "ON nobatdehi(sal, mah, rooz, saat, daghighe)"));
+    if (c.scalar(QStringLiteral("SELECT count(*) FROM sabet2")).toLongLong() == 0)
+        c.exec(QStringLiteral("INSERT INTO sabet2 (am_az, am_ta, pm_az, pm_ta, avg_time, takht) "
+                              "VALUES ('08:00', '12:00', '16:00', '20:00', 30, 6)"));
+}
 }  // namespace
 
 const QList<UpgradeStep>& upgradeSteps()
@@ -656,6 +688,8 @@ const QList<UpgradeStep>& upgradeSteps()
          expenseTables()},
         {6, QStringLiteral("certificate work table rep_takmili"), nullptr, {certificateTable()}},
         {7, QStringLiteral("clinical file report work table rep_of_s_files"), nullptr, {fileReportTable()}},
+        {8, QStringLiteral("day schedule settings and bookings, visit list rows"), addAppointmentDefaults,
+         appointmentTables()},
     };
     return steps;
 }

@@ -126,6 +126,8 @@ void TestSchema::newFileHoldsEveryTable_data()
         {"rep_takmili", ""},
         // The clinical file report.
         {"rep_of_s_files", ""},
+        // The day schedule and the visit list.
+        {"sabet2", ""}, {"nobatdehi", ""}, {"nobat_temp", ""},
     };
     for (const auto& [table, key] : tables)
         QTest::newRow(qPrintable(table)) << table << key;
@@ -314,6 +316,11 @@ void TestSchema::sentencesAndEmptyProfile()
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sokhanan WHERE recno < 0 OR recno > 1147"))
                  .toInt(), 0);
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sabetha")).toInt(), 0);
+    // The day schedule starts from the clinic's usual day: one settings row.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sabet2")).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT am_az || ' ' || am_ta || ' ' || pm_az || ' ' || pm_ta || ' ' || "
+                                     "avg_time || ' ' || takht FROM sabet2")).toString(),
+             QStringLiteral("08:00 12:00 16:00 20:00 30 6"));
 }
 
 void TestSchema::standardTextsUseArabicYeh()

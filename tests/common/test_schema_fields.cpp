@@ -154,6 +154,15 @@ QList<Table> clinicTables()
     // The clinical file report's work table: line number, caption, value, patient.
     t << Table{QStringLiteral("rep_of_s_files"),
                {whole("linenumber"), text("line_text"), text("line_title"), whole("s_autocode")}};
+    // The day schedule's settings and bookings, the visit list's stored rows.
+    t << Table{QStringLiteral("sabet2"),
+               {text("am_az"), text("am_ta"), text("pm_az"), text("pm_ta"), whole("avg_time"), whole("takht")}};
+    t << Table{QStringLiteral("nobatdehi"),
+               {whole("sal"), whole("mah"), whole("rooz"), whole("saat"), whole("daghighe"), whole("takht_no"),
+                text("per_no")}};
+    t << Table{QStringLiteral("nobat_temp"),
+               {whole("scode"), whole("jradif"), text("jdate"), text("jsaat"), text("jcommant"),
+                number("jmablagh")}};
     return t;
 }
 
