@@ -1,11 +1,13 @@
 // A clinic's month on one database, walked through the windows as the staff use them: the
-// clinic set up, a login, a Medical Services prescription typed into the full prescription
-// window box by box with its regions, services, session days and prices, saved with F2, its
-// signature sheet printed, a second patient's prescription typed into the compact claim
-// window, the month's claim files written and the month's Medical Services statement computed
-// and printed. At the end it checks what the clinic checks before it sends the month: the
-// claim files hold both prescriptions with the prices the windows showed, the statement's
-// totals are what was saved, and nothing went missing between the windows.
+// clinic set up, a login, a new Medical Services patient received at the desk (patient,
+// physician, diagnosis, the first region and its services, the sessions), her prescription
+// completed in the full prescription window, reached through quick access and her history
+// (the second region, who performs the services, the session days, the prices), saved with
+// F2, its signature sheet printed, a second patient's prescription typed into the compact
+// claim window, the month's claim files written and the month's Medical Services statement
+// computed and printed. At the end it checks what the clinic checks before it sends the
+// month: the claim files hold both prescriptions with the prices the windows showed, the
+// statement's totals are what was saved, and nothing went missing between the windows.
 //
 // CLINIC_KEEP_PDF=folder keeps the printed pages to look at.
 
@@ -22,12 +24,15 @@
 #include <QSqlQuery>
 
 #include "app/frm_psw.h"
+#include "app/frm_start.h"
+#include "appointments/paziresh.h"
 #include "app/mainS.h"
 #include "app/sabetha.h"
 #include "common/database.h"
 #include "common/error_cheking.h"
 #include "dialogs/easysel.h"
 #include "dialogs/khedmat_select.h"
+#include "dialogs/visit_history.h"
 #include "entry/inp_khedmat.h"
 #include "entry_compact/inp_khedmat_min.h"
 #include "export/claim_encoding.h"
@@ -60,7 +65,7 @@ const QString kSaved = QStringLiteral("سند با موفقيت ثبت گردي�
 
 // The patient of the month's first prescription and her physician.
 const QString kBooklet = QStringLiteral("5520417");
-const QString kFileNumber = QStringLiteral("1520");
+const QString kFileNumber = QStringLiteral("1");  // the first file number the desk gives
 const QString kFamily = QStringLiteral("محمدي");
 const QString kName = QStringLiteral("زهرا");
 const QString kCouncil = QStringLiteral("45873");
@@ -102,6 +107,17 @@ void clickRow(QListWidget* list, const QString& text)
     QVERIFY2(!found.isEmpty(), qPrintable(text));
     list->scrollToItem(found.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+// Clicks a cell of a grid with the mouse; twice for a double-click.
+void clickCell(platform::FlexGrid* grid, int row, int col, bool twice = false)
+{
+    const QModelIndex cell = grid->model()->index(row, col);
+    grid->scrollTo(cell);
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
 QStringList items(const QListWidget* list)
@@ -210,7 +226,8 @@ private:
     // The steps of the month, in order.
     void theClinicIsSetUp();
     void theStaffLogIn();
-    void thePrescriptionIsTypedInTheFullWindow();
+    void theDeskReceivesANewPatient();
+    void thePrescriptionIsCompletedInTheFullWindow();
     void itsSignatureSheetIsPrinted();
     void aSecondPrescriptionInTheCompactWindow();
     void theMonthsClaimFilesAreWritten();
@@ -276,7 +293,8 @@ void TestClinicMonth::aMonthAtTheClinic()
     const std::pair<const char*, void (TestClinicMonth::*)()> steps[] = {
         {"the clinic is set up", &TestClinicMonth::theClinicIsSetUp},
         {"the staff log in", &TestClinicMonth::theStaffLogIn},
-        {"a prescription in the full window", &TestClinicMonth::thePrescriptionIsTypedInTheFullWindow},
+        {"a new patient at the desk", &TestClinicMonth::theDeskReceivesANewPatient},
+        {"the prescription completed", &TestClinicMonth::thePrescriptionIsCompletedInTheFullWindow},
         {"its signature sheet", &TestClinicMonth::itsSignatureSheetIsPrinted},
         {"a prescription in the compact window", &TestClinicMonth::aSecondPrescriptionInTheCompactWindow},
         {"the month's claim files", &TestClinicMonth::theMonthsClaimFilesAreWritten},
@@ -334,102 +352,137 @@ void TestClinicMonth::theStaffLogIn()
 }
 
 // ---------------------------------------------------------------------------------------------
-// A new Medical Services patient with her physician's prescription: two regions, a service
-// list for each, ten sessions on the days the clinic is open, typed box by box with Enter.
-void TestClinicMonth::thePrescriptionIsTypedInTheFullWindow()
+// A new Medical Services patient arrives with her physician's prescription. The desk receives
+// her in the reception window: patient, a physician not yet on file, the diagnosis, the first
+// region with its services and the sessions, typed box by box with Enter, saved with F2.
+void TestClinicMonth::theDeskReceivesANewPatient()
 {
-    menu("MENU1_1")->trigger();
-    QVERIFY(Forms::isLoaded<inp_khedmat>());
-    auto* w = Forms::get<inp_khedmat>();
+    auto* w = Forms::show<paziresh>();
     QVERIFY(QTest::qWaitForWindowActive(w));
 
-    // The booklet number nobody has: a new patient, Medical Services and the first fund.
     QTest::mouseClick(w->Text7, Qt::LeftButton);
-    type(w->Text7, kBooklet);
-    QTest::keyClick(w->Text7, Qt::Key_Return);
-    QCOMPARE(focused(), static_cast<QWidget*>(w->Text1));
-    QCOMPARE(w->bimar->text(), QString());
-    QCOMPARE(w->XPCombo2->Text(), kMedical);
-    // A new file number is typed with "اصلاح شماره پرونده" ticked, so that it is kept as it is
-    // and the booklet number stays.
-    QTest::mouseClick(w->Check1, Qt::LeftButton);
-    QVERIFY(w->Check1->isChecked());
-    QTest::mouseClick(w->Text1, Qt::LeftButton);
-
-    // Box by box with Enter, as the key map leads: what is typed or chosen, and the box the
-    // focus must be in for it. Empty: the box is left as it is.
     const std::pair<QWidget*, QString> boxes[] = {
-        {w->Text1, kFileNumber},
-        {w->Text2, kFamily},
-        {w->Text3, kName},
-        {w->Text6, QString()},                          // birth date
-        {w->XPCombo1, QStringLiteral("زن")},
-        {w->XPCombo2, QString()},                       // Medical Services, as proposed
+        {w->Text7, kBooklet},                           // nobody has it: a new patient
+        {w->Text2, kName},
+        {w->Text3, kFamily},
+        {w->XPCombo2, kMedical},
         {w->XPCombo9, QStringLiteral("کارمندي")},       // her fund
         {w->XPCombo3, QStringLiteral("عادي")},          // booklet kind
         {w->text8, QStringLiteral("14041229")},         // booklet valid until
-        {w->Text4, QString()},
-        {w->Text5, QString()},
-        {w->Text40, QString()},
-        {w->Text39, QString()},
-        {w->Text38, QStringLiteral("09121234567")},
-        {w->Text37, QStringLiteral("تهران، خيابان وليعصر")},
+        {w->Text14, QStringLiteral("7")},               // booklet page
+        {w->XPCombo1, QStringLiteral("زن")},
         {w->Text9, kCouncil},                           // a physician not yet on file
-        {w->XPCombo4, QStringLiteral("پزشک")},
         {w->Text10, kDoctorFamily},
         {w->Text11, kDoctorName},
-        {w->Text12, QStringLiteral("2")},               // specialty code
-        {w->XPCombo5, QString()},
-        {w->Text13, QString()},
-        {w->Text14, QStringLiteral("7")},               // booklet page
-        {w->Text15, QStringLiteral("1")},               // diagnosis code
-        {w->XPCombo6, QString()},
-        {w->text16, QString()},
         {w->Text17, QStringLiteral("030702")},          // the physician's visit
+        {w->Text15, QStringLiteral("1")},               // diagnosis code, over the proposed 18
+        {w->XPCombo6, QString()},
         {w->Text18, QStringLiteral("030704")},          // first session
-        {w->Text35, QStringLiteral("030715")},          // last session
     };
     for (const auto& [box, text] : boxes) {
         QVERIFY2(focused() == box, qPrintable(QStringLiteral("expected %1, focus in %2")
                                                   .arg(box->objectName(),
                                                        focused() ? focused()->objectName() : QStringLiteral("none"))));
-        if (auto* combo = qobject_cast<platform::XPCombo*>(box); combo && !text.isEmpty())
+        if (auto* combo = qobject_cast<platform::XPCombo*>(box); combo && !text.isEmpty()) {
             choose(combo, text);
-        else
+        } else {
+            if (qobject_cast<QLineEdit*>(box) && !text.isEmpty())
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);  // typed over what it proposes
             type(box, text);
+        }
         if (QTest::currentTestFailed())
             return;
         QTest::keyClick(box, Qt::Key_Return);
     }
     QCOMPARE(focused(), static_cast<QWidget*>(w->XPCombo7));
-    // The code boxes showed their titles, the new physician has no key yet.
-    QCOMPARE(w->XPCombo5->Text(), QStringLiteral("طب فيزيکي و توانبخشي"));
     QCOMPARE(w->XPCombo6->Text(), QStringLiteral("کمردرد"));
-    QCOMPARE(w->doci->text(), QStringLiteral("0"));
-    QCOMPARE(w->Text17->Text(), QStringLiteral("03/07/02"));
-    QCOMPARE(w->Text35->Text(), QStringLiteral("03/07/15"));
 
-    // Two regions: lower back and knee, each chosen and taken with Enter.
-    for (const QString& region : {QStringLiteral("کمر"), QStringLiteral("زانو")}) {
-        choose(w->XPCombo7, region);
-        QTest::keyClick(w->XPCombo7, Qt::Key_Return);
-    }
-    QCOMPARE(items(w->List2), (QStringList{QStringLiteral("کمر"), QStringLiteral("زانو")}));
-    QCOMPARE(w->Text25->text(), QStringLiteral("2"));
-
-    // Escape opens the services of the first region: ultrasound and a hot pack, two small
+    // The lower back, with "+", and its services: ultrasound and a hot pack, two small
     // services, which share their K as 2 and 3.
-    QTest::keyClick(w->XPCombo7, Qt::Key_Escape);
-    QVERIFY(Forms::isLoaded<khedmat_select>());
-    auto* first = Forms::get<khedmat_select>();
+    choose(w->XPCombo7, QStringLiteral("کمر"));
+    QTest::mouseClick(w->Command17, Qt::LeftButton);
+    QCOMPARE(items(w->List2), QStringList{QStringLiteral("کمر")});
+    QTest::mouseClick(w->Command7, Qt::LeftButton);
+    QVERIFY(Forms::isLoaded<khedmat_select_min>());
+    auto* services = Forms::get<khedmat_select_min>();
     for (const QString& service : {QStringLiteral("اولتراسوند"), QStringLiteral("کيسه گرم")}) {
-        clickRow(first->lst, service);
-        QTest::mouseClick(first->Command1, Qt::LeftButton);
+        clickRow(services->lst, service);
+        QTest::mouseClick(services->Command1, Qt::LeftButton);
     }
-    QCOMPARE(items(first->sellist), (QStringList{QStringLiteral("اولتراسوند"), QStringLiteral("کيسه گرم")}));
-    QTest::mouseClick(first->Command2, Qt::LeftButton);
+    QTest::mouseClick(services->Command2, Qt::LeftButton);
     Forms::destroyPending();
     QCOMPARE(items(w->ListBox1), (QStringList{QStringLiteral("903"), QStringLiteral("901")}));
+    QCOMPARE(w->Text34->text(), QStringLiteral("5"));
+
+    // Ten sessions; the patient's share at Medical Services' tariff for 5 K a session.
+    QTest::mouseClick(w->Text26, Qt::LeftButton);
+    type(w->Text26, QStringLiteral("10"));
+    QCOMPARE(w->Text23->text(), QStringLiteral("6300000"));
+
+    QVERIFY(Messages::shown().isEmpty());
+    QTest::keyClick(w->Text26, Qt::Key_F2);
+    QCOMPARE(Messages::shown(), QStringList{kSaved});
+    Messages::reset();
+    m_first.key = w->khdm->text();
+    QVERIFY(m_first.key.toInt() > 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT s_family || '|' || s_name || '|' || s_file || '|' || s_bimcode "
+                                   "|| '|' || s_bm_k || '|' || box FROM sick WHERE s_autocode = ?"),
+                    {w->bimar->text()}).toString(),
+             QStringList({kFamily, kName, kFileNumber, kBooklet, QStringLiteral("105"), QStringLiteral("1")})
+                 .join(QLatin1Char('|')));
+    QCOMPARE(scalar(QStringLiteral("SELECT d_family || '|' || d_name FROM doctors WHERE d_nezam_code = ?"),
+                    {kCouncil}).toString(),
+             kDoctorFamily + QLatin1Char('|') + kDoctorName);
+    Forms::unload<paziresh>();
+    Forms::destroyPending();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The physiotherapist completes the desk's prescription in the full window, reached through
+// quick access by the booklet number and the patient's history: the second region with its
+// services, who performs them, the last session and the session days.
+void TestClinicMonth::thePrescriptionIsCompletedInTheFullWindow()
+{
+    QVERIFY(!Forms::isLoaded<inp_khedmat>());
+    QTest::mouseClick(Forms::get<mainS>()->XPButton19, Qt::LeftButton);
+    QVERIFY(Forms::isLoaded<frm_start>());
+    auto* quick = Forms::get<frm_start>();
+    QTest::mouseClick(quick->Text1, Qt::LeftButton);
+    type(quick->Text1, kBooklet);
+    QTest::mouseClick(quick->Command3, Qt::LeftButton);
+    QVERIFY(Forms::isLoaded<inp_khedmat>());
+    auto* w = Forms::get<inp_khedmat>();
+    QCOMPARE(w->Text2->text(), kFamily);
+    QVERIFY(Forms::isLoaded<moraje>());
+    auto* history = Forms::get<moraje>();
+    // The desk's prescription is her only one.
+    QCOMPARE(history->MSHFlexGrid1->TextMatrix(1, 3), m_first.key);
+    QCOMPARE(history->MSHFlexGrid1->TextMatrix(2, 3), QString());
+    clickCell(history->MSHFlexGrid1, 1, 1);
+    Forms::destroyPending();
+    Forms::unload<frm_start>();
+    Forms::destroyPending();
+    QCOMPARE(w->khdm->text(), m_first.key);
+    // What the desk typed.
+    QCOMPARE(w->Text10->text(), kDoctorFamily);
+    QCOMPARE(w->XPCombo6->Text(), QStringLiteral("کمردرد"));
+    QCOMPARE(w->Text17->Text(), QStringLiteral("03/07/02"));
+    QCOMPARE(w->Text18->Text(), QStringLiteral("03/07/04"));
+    QCOMPARE(items(w->List2), QStringList{QStringLiteral("کمر")});
+    QCOMPARE(items(w->ListBox1), (QStringList{QStringLiteral("903"), QStringLiteral("901")}));
+
+    // The last session.
+    QTest::mouseClick(w->Text35, Qt::LeftButton);
+    QTest::keyClick(w->Text35, Qt::Key_Home);
+    type(w->Text35, QStringLiteral("030715"));
+    QCOMPARE(w->Text35->Text(), QStringLiteral("03/07/15"));
+
+    // The knee, chosen and taken with Enter.
+    QTest::mouseClick(w->XPCombo7, Qt::LeftButton);
+    choose(w->XPCombo7, QStringLiteral("زانو"));
+    QTest::keyClick(w->XPCombo7, Qt::Key_Return);
+    QCOMPARE(items(w->List2), (QStringList{QStringLiteral("کمر"), QStringLiteral("زانو")}));
+    QCOMPARE(w->Text25->text(), QStringLiteral("2"));
     QCOMPARE(w->Text34->text(), QStringLiteral("5"));
 
     // The knee's services through its own button: ultrasound again, now the only small service
@@ -446,8 +499,9 @@ void TestClinicMonth::thePrescriptionIsTypedInTheFullWindow()
     QCOMPARE(items(w->ListBox2), (QStringList{QStringLiteral("903"), QStringLiteral("915")}));
     QCOMPARE(w->Text41->text(), QStringLiteral("9"));
 
-    // Performed by the physiotherapist himself (code 1).
+    // Performed by the physiotherapist himself (code 1), typed over what the box holds.
     QTest::mouseClick(w->Text27, Qt::LeftButton);
+    QTest::keyClick(w->Text27, Qt::Key_A, Qt::ControlModifier);
     type(w->Text27, QStringLiteral("1"));
 
     // The session days from the first session to the last; the clinic is closed on the two
@@ -486,13 +540,13 @@ void TestClinicMonth::thePrescriptionIsTypedInTheFullWindow()
     m_first.k2 = w->Text41->text();
     m_first.sessions = w->Text26->text().toInt();
 
-    // F2 saves.
+    // F2 saves the desk's prescription, completed.
     QVERIFY(Messages::shown().isEmpty());
-    QTest::keyClick(focused(), Qt::Key_F2);
+    QTest::keyClick(w->Text26, Qt::Key_F2);
     QCOMPARE(Messages::shown(), QStringList{kSaved});
     Messages::reset();
     QVERIFY(!Forms::isLoaded<error_cheking>() || !Forms::get<error_cheking>()->isVisible());
-    m_first.key = w->khdm->text();
+    QCOMPARE(w->khdm->text(), m_first.key);
     QVERIFY(!w->bimar->text().isEmpty());
     QVERIFY(w->doci->text() != QStringLiteral("0"));
 
