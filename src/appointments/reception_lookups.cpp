@@ -20,10 +20,11 @@ void prepare(QSqlQuery& q, const QString& sql)
 Lookups::Lookups(clinic::Connection& c) : m_patient(c.db()), m_insurerTitle(c.db()), m_insurer(c.db())
 {
     // coalesce: an empty box may reach the statement as no value.
-    // The fields the window shows, and the title of the patient's insurer in the same read.
+    // The fields the reception window and the visit list show, and the title of the patient's
+    // insurer in the same read.
     prepare(m_patient,
             QStringLiteral("SELECT s_autocode, s_file, s_bimcode, s_family, s_name, s_db_validate, s_sex, s_bm_k, "
-                           "s_daftar_k, box, (SELECT bim_name FROM bime WHERE bim_code = sick.s_bm_k "
+                           "s_daftar_k, box, s_melli, s_bdate, vazn, ghad, s_address, tel, mob, (SELECT bim_name FROM bime WHERE bim_code = sick.s_bm_k "
                            "ORDER BY rowid LIMIT 1) AS insurer_title "
                            "FROM sick WHERE %1 = trim(coalesce(?, '')) COLLATE NOCASE ORDER BY rowid LIMIT 1")
                 .arg(clinic::foldSql(QStringLiteral("trim(s_bimcode)"))));

@@ -1,5 +1,6 @@
 #pragma once
-// The reception window's lookups that run on every keystroke or pricing run, each one
+// The reception window's lookups that run on every keystroke or pricing run (the visit list
+// uses the patient's), each one
 // statement prepared once on the window's connection and served by an index on the
 // expression it compares: the patient by booklet number, an insurer's title by its code and
 // an insurer's row by its title. Each reads the row as it is now, so a patient or insurer
@@ -20,7 +21,7 @@ public:
 
     // The first patient in table order whose booklet number, trimmed, equals the typed one
     // trimmed (yeh and kaf forms and case aside); an empty box looks up the empty number. The
-    // row holds the fields the window shows and `insurer_title`, the title of the first
+    // row holds the fields the two windows show and `insurer_title`, the title of the first
     // insurer with the patient's code (no value when there is none).
     std::optional<QSqlRecord> patientByBooklet(const QString& typed);
     // The title of the first insurer in table order with this code.
