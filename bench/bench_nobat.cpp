@@ -10,12 +10,14 @@
 #include <QLineEdit>
 
 #include "appointments/nobat.h"
+#include "appointments/reception_lookups.h"
 #include "bench_support.h"
 #include "common/database.h"
 #include "common/database_file.h"
 #include "common/text_services.h"
 #include "platform/flexgrid.h"
 #include "platform/forms.h"
+#include "platform/look.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
 #include "platform/testmode.h"
@@ -78,6 +80,18 @@ void BM_NobatKeystroke(benchmark::State& state)
         w->Text7->setText(booklets[i++ % 2]);
     state.counters["patient"] = w->bimar->text().toDouble();
     closeWindow();
+}
+
+// The same keystroke's read alone (the statement the window runs), without the frame's
+// boxes laid out again.
+void BM_NobatKeystrokeLookup(benchmark::State& state)
+{
+    clinic::Connection c;
+    reception::Lookups lookups(c);
+    const QString booklets[] = {bookletOf(kPatient), bookletOf(kPatient + 1)};
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lookups.patientByBooklet(booklets[i++ % 2]));
 }
 
 void BM_NobatKeystroke_Bare(benchmark::State& state)
@@ -157,6 +171,7 @@ void BM_NobatStore_Bare(benchmark::State& state)
 BENCHMARK(BM_NobatOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_NobatOpen_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NobatKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NobatKeystrokeLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NobatKeystroke_Bare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NobatKeystrokeMiss)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NobatKeystrokeMiss_Bare)->Unit(benchmark::kMicrosecond);
@@ -168,6 +183,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
+    // The boxes lay their text out in the program's own fonts, as at a real start.
+    platform::applyPersianLook(app);
     const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
     QString message;
     clinic::prepareDatabase(file, &message);  // the tables and indexes of the later schema versions
@@ -175,6 +192,7 @@ int main(int argc, char** argv)
     return bench::runWithRatios(argc, argv,
                                 {{"BM_NobatOpen/iterations:10", "BM_NobatOpen_Bare"},
                                  {"BM_NobatKeystroke", "BM_NobatKeystroke_Bare"},
+                                 {"BM_NobatKeystrokeLookup", "BM_NobatKeystroke_Bare"},
                                  {"BM_NobatKeystrokeMiss", "BM_NobatKeystrokeMiss_Bare"},
                                  {"BM_NobatStore/iterations:200", "BM_NobatStore_Bare/iterations:200"}});
 }

@@ -28,7 +28,33 @@ using entry::setBoxText;
 
 namespace {
 
-prescription::DateShown shown(const registry::DateShown& d) { return {d.text, d.masked}; }
+// Each write below lays the text out again, so only real changes are written: a keystroke
+// after a number nobody has finds the frame empty already.
+void setComboText(platform::XPCombo* combo, const QString& text)
+{
+    if (combo->Text() != text)
+        combo->setText(text);
+}
+
+void emptyDate(platform::MaskEdBox* box, const QString& mask)
+{
+    QString blank = mask;
+    blank.replace(QLatin1Char('#'), platform::MaskEdBox::promptChar());
+    if (box->Mask() != mask || box->Text() != blank)
+        entry::clearDate(box, mask);
+}
+
+// A stored date: in the mask when it fits, whole and unmasked when it does not.
+void showDate(platform::MaskEdBox* box, const registry::DateShown& d, const QString& mask)
+{
+    if (d.text.isEmpty()) {
+        emptyDate(box, mask);
+        return;
+    }
+    if (box->Mask() == (d.masked ? mask : QString()) && box->Text() == d.text)
+        return;
+    entry::showDate(box, {d.text, d.masked}, mask);
+}
 
 // Enter moves the focus on along the edit row.
 const QHash<QString, QString>& enterChain()
@@ -187,29 +213,28 @@ void nobat::sik_show()
     setBoxText(Text37, text("s_address"));
     setBoxText(Text39, text("tel"));
     setBoxText(Text38, text("mob"));
-    entry::showDate(Text6, shown(registry::birthDateForDisplay(row.value(QStringLiteral("s_bdate")))),
-                    visitlist::dateMask());
-    entry::showDate(text8, shown(visitlist::validityShown(row.value(QStringLiteral("s_db_validate")))),
-                    visitlist::validityMask());
-    XPCombo1->setText(codes::sexDisplay(row.value(QStringLiteral("s_sex"))));
-    XPCombo2->setText(text("insurer_title"));
-    XPCombo3->setText(visitlist::bookletKindDisplay(row.value(QStringLiteral("s_daftar_k"))));
-    XPCombo9->setText(codes::fundDisplay(row.value(QStringLiteral("box"))));
+    showDate(Text6, registry::birthDateForDisplay(row.value(QStringLiteral("s_bdate"))), visitlist::dateMask());
+    showDate(text8, visitlist::validityShown(row.value(QStringLiteral("s_db_validate"))), visitlist::validityMask());
+    setComboText(XPCombo1, codes::sexDisplay(row.value(QStringLiteral("s_sex"))));
+    setComboText(XPCombo2, text("insurer_title"));
+    setComboText(XPCombo3, visitlist::bookletKindDisplay(row.value(QStringLiteral("s_daftar_k"))));
+    setComboText(XPCombo9, codes::fundDisplay(row.value(QStringLiteral("box"))));
 }
 
 // A booklet number no patient has. Address and phones keep their text.
 void nobat::sik_new()
 {
     m_patient.reset();
-    bimar->setText(QString());
+    if (!bimar->text().isEmpty())
+        bimar->setText(QString());
     for (QLineEdit* box : {Text2, Text3, Text4, Text5})
         setBoxText(box, QString());
-    entry::clearDate(Text6, visitlist::dateMask());
-    entry::clearDate(text8, visitlist::validityMask());
-    XPCombo9->setText(codes::fundWords().first());
-    XPCombo1->setText(codes::maleWord());
-    XPCombo2->setText(codes::medicalServicesTitle());
-    XPCombo3->setText(codes::bookletKindWords().first());
+    emptyDate(Text6, visitlist::dateMask());
+    emptyDate(text8, visitlist::validityMask());
+    setComboText(XPCombo9, codes::fundWords().first());
+    setComboText(XPCombo1, codes::maleWord());
+    setComboText(XPCombo2, codes::medicalServicesTitle());
+    setComboText(XPCombo3, codes::bookletKindWords().first());
     if (tst == 1)
         setBoxText(Text1, QString());
     if (tst == 2)
