@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QVector>
+#include <QPair>
 
 #include "common/database.h"
 #include "common/database_file.h"
@@ -145,7 +147,93 @@ void fill(clinic::Connection& c, const ClinicSize& size)
     c.exec(QStringLiteral("ANALYZE"));
 }
 
+// The usual day's slot starts: 08:00 to 11:30 and 16:00 to 20:00, every 30 minutes.
+QVector<QPair<int, int>> usualSlots()
+{
+    QVector<QPair<int, int>> out;
+    for (int m = 8 * 60; m < 12 * 60; m += 30)
+        out.append({m / 60, m % 60});
+    for (int m = 16 * 60; m <= 20 * 60; m += 30)
+        out.append({m / 60, m % 60});
+    return out;
+}
+
+void fillAppointments(clinic::Connection& c, const ClinicSize& size)
+{
+    QRandomGenerator r(1390);
+    c.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    clinic::Transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM nobatdehi"));
+    c.exec(QStringLiteral("DELETE FROM nobat_temp"));
+
+    QSqlQuery book(c.db());
+    book.prepare(QStringLiteral("INSERT INTO nobatdehi (sal, mah, rooz, saat, daghighe, takht_no, per_no) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    const QVector<QPair<int, int>> slotStarts = usualSlots();
+    int dayIndex = 0;
+    for (int year = 1394; year <= 1403; ++year)
+        for (int month = 1; month <= 12; ++month) {
+            const int days = month <= 6 ? 31 : (month < 12 ? 30 : 29);
+            for (int day = 1; day <= days; ++day) {
+                if (dayIndex++ % 7 == 6)
+                    continue;  // Friday
+                for (const auto& [hour, minute] : slotStarts)
+                    for (int bed = 1; bed <= 6; ++bed) {
+                        if (r.bounded(10) >= 4)
+                            continue;
+                        book.addBindValue(year);
+                        book.addBindValue(month);
+                        book.addBindValue(day);
+                        book.addBindValue(hour);
+                        book.addBindValue(minute);
+                        book.addBindValue(bed);
+                        book.addBindValue(r.bounded(50) == 0 ? QStringLiteral("9%1").arg(r.bounded(1000000))
+                                                              : bookletNumber(1 + r.bounded(size.patients)));
+                        book.exec();
+                    }
+            }
+        }
+
+    QSqlQuery visit(c.db());
+    visit.prepare(QStringLiteral("INSERT INTO nobat_temp (scode, jradif, jdate, jsaat, jcommant, jmablagh) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"));
+    const QVector<qint64> patients =
+        c.keys(QStringLiteral("SELECT s_autocode FROM sick WHERE s_autocode % 3 = 1 ORDER BY s_autocode"));
+    for (const qint64 key : patients) {
+        const int year = 1394 + r.bounded(10);
+        const int month = 1 + r.bounded(12);
+        const int day = 1 + r.bounded(20);
+        for (int row = 1, n = 1 + r.bounded(5); row <= n; ++row) {
+            const auto& [hour, minute] = slotStarts.at(r.bounded(slotStarts.size()));
+            visit.addBindValue(key);
+            visit.addBindValue(row);
+            visit.addBindValue(date(year, month, day + row));
+            visit.addBindValue(QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0')));
+            visit.addBindValue(row == 1 ? QStringLiteral("جلسه اول") : QString());
+            visit.addBindValue(50000 * (1 + r.bounded(10)));
+            visit.exec();
+        }
+    }
+    t.commit();
+    c.exec(QStringLiteral("ANALYZE"));
+}
+
 }  // namespace
+
+void ensureAppointments(const QString& file, const ClinicSize& size)
+{
+    const QString done = file + QStringLiteral(".appointments-1");
+    if (QFile::exists(done))
+        return;
+    {
+        clinic::Connection c(file);
+        if (!clinic::tableExists(c, QStringLiteral("nobatdehi")) || !clinic::tableExists(c, QStringLiteral("nobat_temp")))
+            qFatal("the synthetic clinic %s is older than the appointment tables: upgrade it first", qPrintable(file));
+        fillAppointments(c, size);
+    }
+    QFile f(done);
+    f.open(QIODevice::WriteOnly);
+}
 
 QString bookletNumber(int patient) { return QString::number(5500000000LL + patient * 7LL); }
 QString fileNumber(int patient) { return QString::number(patient); }

@@ -24,6 +24,14 @@ QString ensureSyntheticClinic(const QString& folder, const ClinicSize& size = {}
 // names the schema version, so a later schema makes it again.
 QString preparedCopy(const QString& folder, const QString& name, const QStringList& statements, bool upgrade = false);
 
+// Adds the appointment book to a synthetic clinic already taken to the current schema (through
+// clinic::prepareDatabase): ten years (1394 to 1403) of bookings in `nobatdehi`, on every day
+// but Fridays, 6 beds in each of the usual day's 17 slots, about 40% of them taken (a few
+// booklet numbers match nobody), and visit-list rows in `nobat_temp` for every third
+// patient. Made once per file: a marker beside it says it is done, so an existing database
+// gains the rows without being made again. Deterministic.
+void ensureAppointments(const QString& file, const ClinicSize& size = {});
+
 // A booklet number and a file number that exist in the generated data (patient i, 1-based).
 QString bookletNumber(int patient);
 QString fileNumber(int patient);

@@ -6,6 +6,9 @@ namespace platform {
 
 namespace {
 const QColor kFixedBackground(212, 208, 200);   // the Windows button face
+const QColor kCellBackground(255, 255, 255);
+// Marks a cell whose back colour was set: the styling then leaves its background alone.
+constexpr int kOwnColorRole = Qt::UserRole + 1;
 }
 
 FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
@@ -140,23 +143,59 @@ void FlexGrid::Clear()
                 it->setText(QString());
 }
 
+QColor FlexGrid::CellBackColor(int row, int col) const
+{
+    if (!inside(row, col)) {
+        qWarning("FlexGrid %s: CellBackColor(%d, %d) outside %d x %d", qPrintable(objectName()), row, col,
+                 rowCount(), columnCount());
+        return {};
+    }
+    if (const QTableWidgetItem *it = item(row, col); it && it->data(kOwnColorRole).toBool())
+        return it->background().color();
+    return isFixed(row, col) ? kFixedBackground : kCellBackground;
+}
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor &color)
+{
+    if (!inside(row, col)) {
+        qWarning("FlexGrid %s: colour of (%d, %d) outside %d x %d ignored", qPrintable(objectName()), row,
+                 col, rowCount(), columnCount());
+        return;
+    }
+    QTableWidgetItem *it = cell(row, col);
+    // A grid repainted after every pick writes mostly the colours it already has.
+    if (it->data(kOwnColorRole).toBool() && it->background().color() == color)
+        return;
+    it->setData(kOwnColorRole, true);
+    it->setBackground(color);
+}
+
+// The item of a cell, made and styled on first use.
 QTableWidgetItem *FlexGrid::cell(int row, int col)
 {
     QTableWidgetItem *it = item(row, col);
     if (!it) {
         it = new QTableWidgetItem;
         setItem(row, col, it);
+        style(it, isFixed(row, col));
     }
-    if (isFixed(row, col)) {
+    return it;
+}
+
+void FlexGrid::style(QTableWidgetItem *it, bool fixed)
+{
+    const bool ownColor = it->data(kOwnColorRole).toBool();
+    if (fixed) {
         it->setFlags(Qt::ItemIsEnabled);
-        it->setBackground(kFixedBackground);
+        if (!ownColor)
+            it->setBackground(kFixedBackground);
         it->setTextAlignment(Qt::AlignCenter);
     } else {
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        it->setData(Qt::BackgroundRole, QVariant());
+        if (!ownColor)
+            it->setData(Qt::BackgroundRole, QVariant());
         it->setTextAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     }
-    return it;
 }
 
 // Every fixed cell of the range gets a gray item; an item in a cell that
@@ -168,7 +207,7 @@ void FlexGrid::styleCells(int row0, int row1, int col0, int col1)
         const bool fixedRow = r < m_fixedRows;
         for (int c = col0; c < col1; ++c) {
             if (fixedRow || c < m_fixedCols || item(r, c))
-                cell(r, c);
+                style(cell(r, c), isFixed(r, c));
             else
                 break;   // items of formerly fixed cells start at column 0
         }

@@ -7,6 +7,7 @@
 // a column of 10 twips is a hidden column. A click makes the clicked cell
 // current and emits Click.
 
+#include <QColor>
 #include <QHash>
 #include <QTableWidget>
 
@@ -43,6 +44,12 @@ public:
     // Empties every cell (fixed ones too) and keeps the size.
     void Clear();
 
+    // Back colour of one cell: as set, else the grid's (header gray for fixed cells, white for
+    // the others). A colour set stays through text writes and Clear; outside the grid the
+    // write is ignored (with a warning) and the read gives an invalid colour.
+    QColor CellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor &color);
+
     static constexpr int TwipsPerPixel = 15;
 
 signals:
@@ -52,6 +59,8 @@ signals:
 private:
     void styleCells(int row0, int row1, int col0, int col1);
     QTableWidgetItem *cell(int row, int col);
+    void style(QTableWidgetItem *it, bool fixed);
+    bool inside(int row, int col) const { return row >= 0 && row < rowCount() && col >= 0 && col < columnCount(); }
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
     static int toPixels(int twips) { return twips / TwipsPerPixel; }
 

@@ -23,6 +23,12 @@ private slots:
     void colWidthInTwips();
     void fixedCellsLookLikeHeaders();
     void clickMakesCellCurrent();
+    void cellBackColorDefaults();
+    void cellBackColorStaysThroughWrites();
+    void cellBackColorOfFixedCells();
+    void cellBackColorOutsideIsHarmless_data();
+    void cellBackColorOutsideIsHarmless();
+    void doubleClickMakesCellCurrent();
 };
 
 void TestFlexGrid::defaults()
@@ -241,6 +247,97 @@ void TestFlexGrid::clickMakesCellCurrent()
     QCOMPARE(g.Row(), 2);
     QCOMPARE(g.Col(), 2);
     QCOMPARE(g.Text(), QStringLiteral("v"));
+}
+
+void TestFlexGrid::cellBackColorDefaults()
+{
+    FlexGrid g;
+    g.setRows(3);
+    g.setCols(3);
+    QCOMPARE(g.CellBackColor(2, 2), QColor(255, 255, 255));
+    QCOMPARE(g.CellBackColor(0, 1), QColor(212, 208, 200));
+    QCOMPARE(g.CellBackColor(1, 0), QColor(212, 208, 200));
+}
+
+void TestFlexGrid::cellBackColorStaysThroughWrites()
+{
+    FlexGrid g;
+    g.setRows(4);
+    g.setCols(3);
+    const QColor green(69, 235, 168);
+    g.setCellBackColor(2, 1, green);
+    QCOMPARE(g.CellBackColor(2, 1), green);
+    QCOMPARE(g.item(2, 1)->background().color(), green);
+    QCOMPARE(g.CellBackColor(2, 2), QColor(255, 255, 255));   // one cell only
+    QCOMPARE(g.CellBackColor(3, 1), QColor(255, 255, 255));
+    g.setTextMatrix(2, 1, QStringLiteral("5500000007"));
+    g.Clear();
+    g.setRows(10);
+    QCOMPARE(g.CellBackColor(2, 1), green);
+    QCOMPARE(g.item(2, 1)->background().color(), green);
+    g.setCellBackColor(2, 1, Qt::white);
+    QCOMPARE(g.CellBackColor(2, 1), QColor(255, 255, 255));
+    QCOMPARE(g.item(2, 1)->background().color(), QColor(255, 255, 255));
+}
+
+void TestFlexGrid::cellBackColorOfFixedCells()
+{
+    FlexGrid g;
+    g.setRows(3);
+    g.setCols(3);
+    g.setCellBackColor(0, 2, Qt::red);
+    QCOMPARE(g.CellBackColor(0, 2), QColor(Qt::red));
+    QCOMPARE(g.item(0, 2)->background().color(), QColor(Qt::red));
+    // A colour set survives the cell's change from header to data cell.
+    g.setFixedRows(0);
+    QCOMPARE(g.CellBackColor(0, 2), QColor(Qt::red));
+    QCOMPARE(g.item(0, 2)->background().color(), QColor(Qt::red));
+    QCOMPARE(g.CellBackColor(0, 1), QColor(255, 255, 255));
+}
+
+void TestFlexGrid::cellBackColorOutsideIsHarmless_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::newRow("row below") << 3 << 0;
+    QTest::newRow("negative row") << -1 << 0;
+    QTest::newRow("column right") << 0 << 3;
+    QTest::newRow("negative column") << 0 << -1;
+}
+
+void TestFlexGrid::cellBackColorOutsideIsHarmless()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    FlexGrid g;
+    g.setRows(3);
+    g.setCols(3);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("outside")));
+    g.setCellBackColor(row, col, Qt::red);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("outside")));
+    QVERIFY(!g.CellBackColor(row, col).isValid());
+    QCOMPARE(g.Rows(), 3);
+    QCOMPARE(g.Cols(), 3);
+}
+
+void TestFlexGrid::doubleClickMakesCellCurrent()
+{
+    FlexGrid g;
+    g.setRows(5);
+    g.setCols(2);
+    g.setFixedCols(0);
+    g.setSelectionMode(QAbstractItemView::NoSelection);
+    g.resize(300, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy dbl(&g, &FlexGrid::DblClick);
+    const QRect r = g.visualRect(g.model()->index(3, 1));
+    // As the mouse does it: press, release, then the second press arrives as a double click.
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QCOMPARE(dbl.count(), 1);
+    QCOMPARE(g.Row(), 3);
+    QCOMPARE(g.Col(), 1);
 }
 
 QTEST_MAIN(TestFlexGrid)
