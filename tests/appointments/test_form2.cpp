@@ -430,8 +430,11 @@ void TestForm2::headerAndCommentColumn()
     QCOMPARE(w->takhts->TextMatrix(2, 4), QStringLiteral("پنجره"));  // column 4 keeps its text
     QCOMPARE(w->Text2->text(), QStringLiteral("0"));
     QCOMPARE(w->Text3->text(), QStringLiteral("6"));
-    // The free count follows the beds box.
-    w->Text1->setText(QStringLiteral("10"));
+    // The free count follows the beds box, typed in Persian digits too.
+    w->Text1->clear();
+    for (const QChar ch : QString::fromUtf8("۱۰"))
+        QTest::sendKeyEvent(QTest::KeyAction::Click, w->Text1, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    QCOMPARE(w->Text1->text(), QStringLiteral("10"));
     pickSlot(w, QStringLiteral("11:00"));
     QCOMPARE(w->Text3->text(), QStringLiteral("10"));
 }
