@@ -95,6 +95,34 @@ void BM_BookletKeystroke_Bare(benchmark::State& state)
     }
 }
 
+// --- a keystroke that shows the patient already shown (a blank typed after the number, or the
+// lookup on leaving the box): nothing on screen changes -----------------------------------------
+void BM_BookletKeystrokeSame(benchmark::State& state)
+{
+    auto* w = platform::Forms::get<paziresh>();
+    const QString booklet = bookletOf(kPatient);
+    const QString typed[] = {booklet, booklet + QLatin1Char(' ')};
+    int i = 0;
+    for (auto _ : state)
+        w->Text7->setText(typed[i++ % 2]);
+    state.counters["patient"] = w->bimar->text().toDouble();
+    closeWindow();
+}
+
+void BM_BookletKeystrokeSame_Bare(benchmark::State& state)
+{
+    clinic::Connection c;
+    const std::string booklet = bookletOf(kPatient).toStdString();
+    const std::string typed[] = {booklet, booklet + ' '};
+    Statement find(rawHandle(c), "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
+                                     + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(find.reset(), 1, typed[i++ % 2].c_str(), -1, SQLITE_TRANSIENT);
+        find.drain();
+    }
+}
+
 // --- a keystroke that finds nobody (a number being typed): the boxes cleared once -----------
 void BM_BookletKeystrokeMiss(benchmark::State& state)
 {
@@ -222,6 +250,8 @@ BENCHMARK(BM_PazireshOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PazireshOpen_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BookletKeystroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BookletKeystroke_Bare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BookletKeystrokeSame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BookletKeystrokeSame_Bare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BookletKeystrokeMiss)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BookletKeystrokeMiss_Bare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Maxp)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -241,6 +271,7 @@ int main(int argc, char** argv)
     return bench::runWithRatios(argc, argv,
                                 {{"BM_PazireshOpen/iterations:10", "BM_PazireshOpen_Bare"},
                                  {"BM_BookletKeystroke", "BM_BookletKeystroke_Bare"},
+                                 {"BM_BookletKeystrokeSame", "BM_BookletKeystrokeSame_Bare"},
                                  {"BM_BookletKeystrokeMiss", "BM_BookletKeystrokeMiss_Bare"},
                                  {"BM_Maxp/iterations:20", "BM_Maxp_Bare/iterations:20"},
                                  {"BM_SaveNew/iterations:20", "BM_SaveNew_Bare/iterations:20"}});

@@ -25,6 +25,7 @@
 #include "dialogs/history_owner.h"
 #include "dialogs/service_list_owner.h"
 #include "entry/entry_support.h"
+#include "entry/pricing.h"
 #include "platform/forms.h"
 
 class QComboBox;
@@ -185,8 +186,13 @@ private:
     void connectRegions();
     void closeDatabase();
     void clearForNew();
-    // Fills the patient boxes from a stored row (the field reader gives its values).
-    void showPatient(const std::function<QVariant(const QString&)>& field);
+    // Fills the patient boxes from a stored row (the field reader gives its values). The rates
+    // of the insurer his title names, when read with the row, serve the pricing run the new
+    // title sets off.
+    void showPatient(const std::function<QVariant(const QString&)>& field,
+                     const std::optional<pricing::InsurerRates>* titleRates = nullptr);
+    // The rates of the insurer the insurer box names, as bime holds them now.
+    std::optional<pricing::InsurerRates> insurerRates();
     void emptyScratchLists();
     void reopenScratchLists();
     void switchGroups();
@@ -206,4 +212,15 @@ private:
     bool m_committingInsurer = false;
     bool m_diagnosisLookup = false;  // one diagnosis box is writing the other
     bool m_pricing = false;          // mohaseb is writing the price (it works the share out)
+    // While a patient is shown: his fund and booklet kind are written right after his insurer,
+    // and the rates of the insurer his title names, read with him (title, rates).
+    bool m_showingPatient = false;
+    std::optional<std::pair<QString, std::optional<pricing::InsurerRates>>> m_shownRates;
+    // The validity date the last patient shown wrote, and the box's text and mask it left: the
+    // same date again finds the box as it was left and is no change.
+    struct ValidityShown {
+        prescription::DateShown date;
+        QString text, mask;
+    };
+    std::optional<ValidityShown> m_validityShown;
 };

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 #include "entry/entry_support.h"
@@ -34,7 +35,8 @@ void paziresh::sik_show()
     });
 }
 
-void paziresh::showPatient(const std::function<QVariant(const QString&)>& field)
+void paziresh::showPatient(const std::function<QVariant(const QString&)>& field,
+                           const std::optional<pricing::InsurerRates>* titleRates)
 {
     auto text = [&](const char* f) {
         const QVariant v = field(QLatin1String(f));
@@ -50,13 +52,30 @@ void paziresh::showPatient(const std::function<QVariant(const QString&)>& field)
     }
     setBoxText(Text3, text("s_family"));
     setBoxText(Text2, text("s_name"));
-    entry::showDate(text8, shown(registry::validityForDisplay(field(QStringLiteral("s_db_validate")))),
-                    entry::validityMask());
-    XPCombo1->setText(codes::sexDisplay(field(QStringLiteral("s_sex"))));
-    XPCombo2->setText(text("insurer_title"));
+    {
+        const prescription::DateShown date = shown(registry::validityForDisplay(field(QStringLiteral("s_db_validate"))));
+        const bool asLeft = m_validityShown && m_validityShown->date == date && m_validityShown->text == text8->Text()
+                            && m_validityShown->mask == text8->Mask();
+        if (!asLeft) {
+            entry::showDate(text8, date, entry::validityMask());
+            m_validityShown = ValidityShown{date, text8->Text(), text8->Mask()};
+        }
+    }
+    entry::setComboText(XPCombo1, codes::sexDisplay(field(QStringLiteral("s_sex"))));
+    {
+        const QString title = text("insurer_title");
+        m_showingPatient = true;
+        if (titleRates)
+            m_shownRates.emplace(title, *titleRates);
+        const auto done = qScopeGuard([this] {
+            m_showingPatient = false;
+            m_shownRates.reset();
+        });
+        entry::setComboText(XPCombo2, title);
+    }
     // After the insurer, whose rule may have set them: they show the stored codes.
-    XPCombo3->setText(codes::bookletKindDisplay(field(QStringLiteral("s_daftar_k"))));
-    XPCombo9->setText(codes::fundDisplay(field(QStringLiteral("box"))));
+    entry::setComboText(XPCombo3, codes::bookletKindDisplay(field(QStringLiteral("s_daftar_k"))));
+    entry::setComboText(XPCombo9, codes::fundDisplay(field(QStringLiteral("box"))));
 }
 
 // A patient not stored yet. The file number goes too, so the save gives him the next one
@@ -68,7 +87,7 @@ void paziresh::sik_new()
         setBoxText(box, QString());
     if (text8->Mask() != entry::validityMask() || text8->Text() != QStringLiteral("____/__/__"))
         entry::clearDate(text8, entry::validityMask());
-    XPCombo3->setText(codes::bookletKindWords().first());
+    entry::setComboText(XPCombo3, codes::bookletKindWords().first());
 }
 
 void paziresh::doctor_show()
@@ -95,11 +114,11 @@ void paziresh::Text7_Change()
     if (!m_lookups)
         return;
     entry::silent([&] {
-        std::optional<QSqlRecord> row;
+        std::optional<reception::PatientRow> row;
         if (!Text7->text().trimmed().isEmpty())
-            row = m_lookups->patientByBooklet(Text7->text());
+            row = m_lookups->patientWithRates(Text7->text());
         if (row)
-            showPatient([&](const QString& f) { return row->value(f); });
+            showPatient([&](const QString& f) { return row->value(f); }, &row->titleRates);
         else
             sik_new();
     });
@@ -112,8 +131,8 @@ void paziresh::Text7_Validate(bool Cancel)
     if (!m_lookups)
         return;
     entry::silent([&] {
-        if (const auto row = m_lookups->patientByBooklet(Text7->text()))
-            showPatient([&](const QString& f) { return row->value(f); });
+        if (const auto row = m_lookups->patientWithRates(Text7->text()))
+            showPatient([&](const QString& f) { return row->value(f); }, &row->titleRates);
         else
             sik_new();
     });

@@ -26,8 +26,8 @@ bool isMedicalServices(const XPCombo* box) { return box->Text() == codes::medica
 void otherInsurer(XPCombo* fund, XPCombo* kind)
 {
     fund->setEnabled(false);
-    fund->setText(codes::fundWords().first());
-    kind->setText(codes::bookletKindWords().first());
+    entry::setComboText(fund, codes::fundWords().first());
+    entry::setComboText(kind, codes::bookletKindWords().first());
 }
 
 }  // namespace
@@ -39,14 +39,16 @@ std::optional<QSqlRecord> paziresh::chosenInsurer()
     return m_lookups->insurerByTitle(XPCombo2->Text());
 }
 
-namespace {
-std::optional<pricing::InsurerRates> ratesOf(const std::optional<QSqlRecord>& row)
+std::optional<pricing::InsurerRates> paziresh::insurerRates()
 {
+    // A patient being shown: his insurer's rates were read with him, for this very title.
+    if (m_shownRates && m_shownRates->first == XPCombo2->Text())
+        return m_shownRates->second;
+    const auto row = chosenInsurer();
     if (!row)
         return std::nullopt;
     return pricing::InsurerRates::fromRecord(*row);
 }
-}  // namespace
 
 void paziresh::connectPricing()
 {
@@ -67,6 +69,9 @@ void paziresh::XPCombo2_Change()
     if (isMedicalServices(XPCombo2)) {
         XPCombo9->setEnabled(true);
         XPCombo3->setEnabled(true);
+    } else if (m_showingPatient) {
+        // The patient's own fund and booklet kind are written right after.
+        XPCombo9->setEnabled(false);
     } else {
         otherInsurer(XPCombo9, XPCombo3);
     }
@@ -131,7 +136,7 @@ void paziresh::XPCombo6_Change()
 void paziresh::mohaseb()
 {
     entry::silent([&] {
-        const auto insurer = ratesOf(chosenInsurer());
+        const auto insurer = insurerRates();
         if (!insurer) {
             m_insurerShare = 0;
             return;
@@ -176,7 +181,7 @@ void paziresh::Text21_Change()
         counts.regions = tdadm;
         counts.sessions = tj;
         counts.read = true;
-        if (const auto share = pricing::insurerShare(Text21->text(), ratesOf(chosenInsurer()), counts))
+        if (const auto share = pricing::insurerShare(Text21->text(), insurerRates(), counts))
             m_insurerShare = *share;
     });
 }

@@ -45,6 +45,12 @@ void setBoxText(QLineEdit* box, const QString& text)
         box->setText(text);
 }
 
+void setComboText(platform::XPCombo* combo, const QString& text)
+{
+    if (combo->Text() != text)
+        combo->setText(text);
+}
+
 prescription::FieldReader widgetReader(QWidget* window)
 {
     prescription::FieldReader read;

@@ -35,6 +35,8 @@ void showDate(platform::MaskEdBox* box, const prescription::DateShown& shown, co
 
 // Writes a box only when its text really changes, so its change step runs only then.
 void setBoxText(QLineEdit* box, const QString& text);
+// The same for a combo: writing the text it already shows is no change and is left alone.
+void setComboText(platform::XPCombo* combo, const QString& text);
 
 // Reads a window's controls by object name for the required-field checks: a masked box as
 // it reads (prompt characters included), a combo's text, a line edit's text, a list's items,

@@ -22,6 +22,10 @@ std::optional<double> fieldValue(const QVariant& v)
 
 std::optional<double> field(const clinic::Recordset& rs, const QString& name) { return fieldValue(rs.value(name)); }
 std::optional<double> field(const QSqlRecord& r, const QString& name) { return fieldValue(r.value(name)); }
+std::optional<double> field(const std::function<QVariant(const QString&)>& f, const QString& name)
+{
+    return fieldValue(f(name));
+}
 
 template <class Row> InsurerRates ratesOf(const Row& row)
 {
@@ -51,6 +55,8 @@ QString asciiDigits(QString text)
 InsurerRates InsurerRates::fromRecordset(const clinic::Recordset& bime) { return ratesOf(bime); }
 
 InsurerRates InsurerRates::fromRecord(const QSqlRecord& bime) { return ratesOf(bime); }
+
+InsurerRates InsurerRates::fromValues(const std::function<QVariant(const QString&)>& field) { return ratesOf(field); }
 
 bool PricingCounts::regionsPriced() const
 {

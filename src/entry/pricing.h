@@ -8,8 +8,10 @@
 // to its whole part.
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QSqlRecord;
@@ -31,6 +33,8 @@ struct InsurerRates {
     static InsurerRates fromRecordset(const clinic::Recordset& bime);
     // A row of bime read by a query of its own.
     static InsurerRates fromRecord(const QSqlRecord& bime);
+    // A row of bime read field by field: `field` gives a field's value by its name.
+    static InsurerRates fromValues(const std::function<QVariant(const QString&)>& field);
 };
 
 // The boxes a pricing run reads, as their texts.

@@ -73,6 +73,7 @@ private slots:
     void validityShownBothWays_data();
     void validityShownBothWays();
     void patientWithUnknownInsurer();
+    void showingAPatientWritesOnlyWhatChanges();
     void councilNumberLookup();
     void firstSessionCheck_data();
     void firstSessionCheck();
@@ -476,6 +477,76 @@ void TestPaziresh::patientWithUnknownInsurer()
     w->XPCombo2->setText(kTamin);
     w->Text7->setText(QStringLiteral("55"));
     QCOMPARE(w->XPCombo2->Text(), QString());
+}
+
+// Writing the text a box already holds is no change: the insurer's rule does not pass the
+// fund and kind through "کارمندي" and "عادي" on their way to the patient's own, and the same
+// patient shown again (a blank typed after the number, or leaving the box) changes nothing.
+void TestPaziresh::showingAPatientWritesOnlyWhatChanges()
+{
+    TestDatabase db;
+    auto patient = [](const char* booklet, int insurer, const char* family) {
+        addPatient({{QStringLiteral("s_bimcode"), QString::fromLatin1(booklet)},
+                    {QStringLiteral("s_family"), QString::fromLatin1(family)},
+                    {QStringLiteral("s_sex"), 0},
+                    {QStringLiteral("s_bm_k"), insurer},
+                    {QStringLiteral("box"), 3},
+                    {QStringLiteral("s_daftar_k"), 2},
+                    {QStringLiteral("s_db_validate"), QStringLiteral("14050607")}});
+    };
+    patient("12", 103, "Fam");
+    patient("34", 104, "Other");
+    auto* w = Forms::get<paziresh>();
+    w->Text7->setText(QStringLiteral("12"));
+    QCOMPARE(w->XPCombo2->Text(), kTamin);
+    QSignalSpy kind(w->XPCombo3, &platform::XPCombo::Change);
+    QSignalSpy fund(w->XPCombo9, &platform::XPCombo::Change);
+    QSignalSpy sex(w->XPCombo1, &platform::XPCombo::Change);
+    QSignalSpy validity(w->text8, &platform::MaskEdBox::Change);
+    QSignalSpy insurer(w->XPCombo2, &platform::XPCombo::Change);
+    QSignalSpy family(w->Text3, &QLineEdit::textChanged);
+    w->Text7->setText(QStringLiteral("34"));
+    QCOMPARE(w->XPCombo2->Text(), QStringLiteral("نيروهاي مسلح"));
+    QVERIFY(!w->XPCombo9->isEnabled());
+    QCOMPARE(w->XPCombo9->Text(), QStringLiteral("ساير اقشار"));
+    QCOMPARE(w->XPCombo3->Text(), QStringLiteral("خاص تالاسمي"));
+    QCOMPARE(w->Text3->text(), QStringLiteral("Other"));
+    QCOMPARE(insurer.count(), 1);
+    QCOMPARE(family.count(), 1);
+    QCOMPARE(kind.count(), 0);
+    QCOMPARE(fund.count(), 0);
+    QCOMPARE(sex.count(), 0);
+    QCOMPARE(validity.count(), 0);
+    // The same patient again: every box as it was (the booklet box aside).
+    auto screen = [w] {
+        QStringList texts;
+        for (const QLineEdit* box : w->findChildren<QLineEdit*>())
+            if (box != w->Text7)
+                texts << box->objectName() + QLatin1Char('=') + box->text();
+        return texts << w->bimar->text() << QString::number(w->XPCombo9->isEnabled());
+    };
+    const QStringList shown = screen();
+    w->Text7->setText(QStringLiteral("34 "));
+    w->Text7_Validate();
+    QCOMPARE(screen(), shown);
+    QCOMPARE(insurer.count(), 1);
+    QCOMPARE(family.count(), 1);
+    QCOMPARE(kind.count(), 0);
+    QCOMPARE(fund.count(), 0);
+    QCOMPARE(validity.count(), 0);
+    // The validity typed over: the same patient shown again (leaving the box) puts his date back.
+    w->text8->setText(QStringLiteral("1399/01/01"));
+    w->Text7_Validate();
+    QCOMPARE(w->text8->Text(), QStringLiteral("1405/06/07"));
+    QCOMPARE(w->text8->Mask(), QStringLiteral("####/##/##"));
+    // Nobody, then the patient again: every box is written back.
+    w->Text7->setText(QStringLiteral("3"));
+    QCOMPARE(w->text8->Text(), QStringLiteral("____/__/__"));
+    QCOMPARE(w->XPCombo3->Text(), QStringLiteral("عادي"));
+    w->Text7->setText(QStringLiteral("34"));
+    QCOMPARE(w->text8->Text(), QStringLiteral("1405/06/07"));
+    QCOMPARE(w->XPCombo3->Text(), QStringLiteral("خاص تالاسمي"));
+    QCOMPARE(w->Text3->text(), QStringLiteral("Other"));
 }
 
 void TestPaziresh::councilNumberLookup()

@@ -21,11 +21,12 @@ namespace {
 const QString kMedical = QStringLiteral("خدمات درماني");
 const QString kTamin = QStringLiteral("تامين اجتماعي");
 
-// An insurer of the test's own with the rates a case names (an invalid value is Null).
-void addInsurer(const QString& name, const QVariant& rate, const QVariant& percent, const QVariant& rials,
-                const QVariant& takhfif, const QVariant& regions = 4, const QVariant& cap = 12)
+// An insurer of the test's own with the rates a case names (an invalid value is Null); its code.
+int addInsurer(const QString& name, const QVariant& rate, const QVariant& percent, const QVariant& rials,
+               const QVariant& takhfif, const QVariant& regions = 4, const QVariant& cap = 12)
 {
-    insert(QStringLiteral("bime"), {{QStringLiteral("bim_code"), 300 + rows(QStringLiteral("SELECT count(*) FROM bime"))},
+    const int code = 300 + rows(QStringLiteral("SELECT count(*) FROM bime"));
+    insert(QStringLiteral("bime"), {{QStringLiteral("bim_code"), code},
                                     {QStringLiteral("bim_name"), name},
                                     {QStringLiteral("mab_dolati"), rate},
                                     {QStringLiteral("mab_khosoosi"), 99999},
@@ -34,6 +35,21 @@ void addInsurer(const QString& name, const QVariant& rate, const QVariant& perce
                                     {QStringLiteral("takhfif"), takhfif},
                                     {QStringLiteral("tedad_ozv"), regions},
                                     {QStringLiteral("numof_k"), cap}});
+    return code;
+}
+
+void addPatient(const QString& booklet, const QVariant& insurerCode)
+{
+    insert(QStringLiteral("sick"), {{QStringLiteral("s_bimcode"), booklet}, {QStringLiteral("s_bm_k"), insurerCode}});
+}
+
+// K1 5, K2 3, 2 regions, 10 sessions: price 80 x rate, franchise 24 x rate at 70 percent.
+void priceFiveAndThree(paziresh* w)
+{
+    w->Text25->setText(QStringLiteral("2"));
+    w->Text34->setText(QStringLiteral("5"));
+    w->Text41->setText(QStringLiteral("3"));
+    w->Text26->setText(QStringLiteral("10"));
 }
 
 void closeDialogs()
@@ -68,6 +84,9 @@ private slots:
     void noInsurerLeavesThePrices();
     void insurerOrKChangeRepricesAtOnce();
     void sameRateDifferentShares();
+    void shownPatientPricesUnderHisInsurer_data();
+    void shownPatientPricesUnderHisInsurer();
+    void insurerChangedElsewhereIsSeen();
     void codeWrittenValuesStayWhole();
     void regionLimit();
     void unknownInsurerAddsNothing();
@@ -253,6 +272,80 @@ void TestPazireshPricing::sameRateDifferentShares()
     QCOMPARE(w->Text21->text(), QStringLiteral("20000"));
     QCOMPARE(w->insurerShare(), 18000.0);
     QCOMPARE(w->Text23->text(), QStringLiteral("2000"));
+}
+
+// A patient shown by his booklet number reprices under the insurer his insurer's title names:
+// the first insurer whose trimmed title equals it (yeh and kaf forms and case aside), as
+// typing that title into the insurer box would.
+void TestPazireshPricing::shownPatientPricesUnderHisInsurer_data()
+{
+    QTest::addColumn<QStringList>("titles");  // insurers added after "A" (rate 5000), rates 10000, 20000, ..
+    QTest::addColumn<int>("his");             // the patient's insurer among them; -1: a code no insurer has
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("franchise");
+    QTest::addColumn<double>("share");
+    QTest::newRow("his own") << QStringList{"B", "C"} << 1 << "1600000" << "480000" << 1120000.0;
+    QTest::newRow("an earlier title equal trimmed") << QStringList{"B", " B "} << 1 << "800000" << "240000" << 560000.0;
+    QTest::newRow("yeh and kaf forms") << QStringList{QStringLiteral("بيمه ك"), QStringLiteral("بیمه ک")} << 1
+                                       << "800000" << "240000" << 560000.0;
+    QTest::newRow("case aside") << QStringList{"ins", "INS"} << 1 << "800000" << "240000" << 560000.0;
+    // No insurer has his code: the box is emptied, the prices stay, the share is 0 ..
+    QTest::newRow("unknown code") << QStringList{"B"} << -1 << "400000" << "120000" << 0.0;
+    // .. unless an insurer's title is blank: the empty title finds it.
+    QTest::newRow("unknown code, a blank title") << QStringList{"B", "  "} << -1 << "1600000" << "480000" << 1120000.0;
+}
+
+void TestPazireshPricing::shownPatientPricesUnderHisInsurer()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(int, his);
+    QFETCH(QString, price);
+    QFETCH(QString, franchise);
+    QFETCH(double, share);
+    TestDatabase db;
+    addInsurer(QStringLiteral("A"), 5000, 70, 0, 0);
+    QList<int> codes;
+    for (int i = 0; i < titles.size(); ++i)
+        codes << addInsurer(titles[i], 10000 * (i + 1), 70, 0, 0);
+    addPatient(QStringLiteral("55"), his < 0 ? QVariant(999) : QVariant(codes[his]));
+    auto* w = Forms::get<paziresh>();
+    w->XPCombo2->setText(QStringLiteral("A"));
+    priceFiveAndThree(w);
+    QCOMPARE(w->Text21->text(), QStringLiteral("400000"));
+    w->Text7->setText(QStringLiteral("55"));
+    QCOMPARE(w->XPCombo2->Text(), his < 0 ? QString() : titles[his]);
+    QCOMPARE(w->Text21->text(), price);
+    QCOMPARE(w->Text23->text(), franchise);
+    QCOMPARE(w->insurerShare(), share);
+    // A pricing run of its own, by the insurer box, comes to the same.
+    w->mohaseb();
+    QCOMPARE(w->Text21->text(), price);
+    QCOMPARE(w->Text23->text(), franchise);
+    QCOMPARE(w->insurerShare(), share);
+}
+
+// The insurer's rates as they are at each keystroke, not as an earlier one read them.
+void TestPazireshPricing::insurerChangedElsewhereIsSeen()
+{
+    TestDatabase db;
+    const int a = addInsurer(QStringLiteral("A"), 10000, 70, 0, 0);
+    const int b = addInsurer(QStringLiteral("B"), 20000, 70, 0, 0);
+    addPatient(QStringLiteral("55"), a);
+    addPatient(QStringLiteral("66"), b);
+    auto* w = Forms::get<paziresh>();
+    priceFiveAndThree(w);
+    w->Text7->setText(QStringLiteral("55"));
+    QCOMPARE(w->Text21->text(), QStringLiteral("800000"));
+    w->Text7->setText(QStringLiteral("66"));
+    QCOMPARE(w->Text21->text(), QStringLiteral("1600000"));
+    {
+        clinic::Connection other;
+        other.exec(QStringLiteral("UPDATE bime SET mab_dolati = 30000, bim_sahm = 50 WHERE bim_code = ?"), {a});
+    }
+    w->Text7->setText(QStringLiteral("55"));
+    QCOMPARE(w->Text21->text(), QStringLiteral("2400000"));
+    QCOMPARE(w->Text23->text(), QStringLiteral("1200000"));
+    QCOMPARE(w->insurerShare(), 1200000.0);
 }
 
 void TestPazireshPricing::codeWrittenValuesStayWhole()
