@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 
+#include "appointments/Form2.h"
+#include "appointments/nobat.h"
 #include "entry/inp_khedmat.h"
 #include "reports/bim_takmili.h"
 
@@ -24,8 +26,6 @@ frm_start::frm_start(QWidget* parent) : platform::Window(parent), ui(std::make_u
     connect(Command4, &QPushButton::clicked, this, &frm_start::Command4_Click);
     connect(Command6, &QPushButton::clicked, this, &frm_start::Command6_Click);
     connect(Command2, &QPushButton::clicked, this, &frm_start::Command2_Click);
-    // The day schedule it opens is not built yet.
-    Command2->setEnabled(false);
 }
 
 frm_start::~frm_start() = default;
@@ -63,7 +63,10 @@ void frm_start::Command6_Click()
     w->Command3_Click();
 }
 
+// The desk's pair: the day schedule, and in front of it the visit list of the patient with
+// this booklet number (written into its box at once: one lookup, not one per character).
 void frm_start::Command2_Click()
 {
-    // Filled when the day schedule lands.
+    platform::Forms::show<Form2>();
+    nobat::showWindow()->takeBooklet(Text1->text());
 }

@@ -1,6 +1,7 @@
 // A clinic's month on one database, walked through the windows as the staff use them: the
-// clinic set up, a login, a new Medical Services patient received at the desk (patient,
-// physician, diagnosis, the first region and its services, the sessions), her prescription
+// clinic set up, a login, a new Medical Services patient at the desk (quick access, the day
+// schedule, a free bed opening the reception window: patient, physician, diagnosis, the first
+// region and its services, the sessions; then her visits booked in the visit list), her prescription
 // completed in the full prescription window, reached through quick access and her history
 // (the second region, who performs the services, the session days, the prices), saved with
 // F2, its signature sheet printed, a second patient's prescription typed into the compact
@@ -25,6 +26,8 @@
 
 #include "app/frm_psw.h"
 #include "app/frm_start.h"
+#include "appointments/Form2.h"
+#include "appointments/nobat.h"
 #include "appointments/paziresh.h"
 #include "app/mainS.h"
 #include "app/sabetha.h"
@@ -62,6 +65,8 @@ const QString kClinicCode = QStringLiteral("0215");   // the clinic's own code (
 const QString kCodeAtMedical = QStringLiteral("4410"); // its code at Medical Services (DC, FC)
 const QString kMedical = QStringLiteral("خدمات درماني");
 const QString kSaved = QStringLiteral("سند با موفقيت ثبت گرديد");
+const QString kNotRegistered = QStringLiteral("مشخصات اين بيمار قبلا  ثبت نشده است. قبل از نوبت دهي نسبت به "
+                                              "ثبت مشخصات اقدام فرماييد");
 
 // The patient of the month's first prescription and her physician.
 const QString kBooklet = QStringLiteral("5520417");
@@ -227,6 +232,7 @@ private:
     void theClinicIsSetUp();
     void theStaffLogIn();
     void theDeskReceivesANewPatient();
+    void theDeskBooksHerVisits();
     void thePrescriptionIsCompletedInTheFullWindow();
     void itsSignatureSheetIsPrinted();
     void aSecondPrescriptionInTheCompactWindow();
@@ -258,6 +264,7 @@ private:
         int sessions = 0;
     } m_first, m_second;
     QString m_statementTotal;
+    QString m_patient;  // the first patient's key
 };
 
 void TestClinicMonth::initTestCase()
@@ -294,6 +301,7 @@ void TestClinicMonth::aMonthAtTheClinic()
         {"the clinic is set up", &TestClinicMonth::theClinicIsSetUp},
         {"the staff log in", &TestClinicMonth::theStaffLogIn},
         {"a new patient at the desk", &TestClinicMonth::theDeskReceivesANewPatient},
+        {"her visits booked", &TestClinicMonth::theDeskBooksHerVisits},
         {"the prescription completed", &TestClinicMonth::thePrescriptionIsCompletedInTheFullWindow},
         {"its signature sheet", &TestClinicMonth::itsSignatureSheetIsPrinted},
         {"a prescription in the compact window", &TestClinicMonth::aSecondPrescriptionInTheCompactWindow},
@@ -357,7 +365,31 @@ void TestClinicMonth::theStaffLogIn()
 // region with its services and the sessions, typed box by box with Enter, saved with F2.
 void TestClinicMonth::theDeskReceivesANewPatient()
 {
-    auto* w = Forms::show<paziresh>();
+    // Quick access with her booklet number: the day schedule, and in front of it the visit
+    // list, which does not know her yet.
+    QTest::mouseClick(Forms::get<mainS>()->XPButton19, Qt::LeftButton);
+    QVERIFY(Forms::isLoaded<frm_start>());
+    auto* quick = Forms::get<frm_start>();
+    QTest::mouseClick(quick->Text1, Qt::LeftButton);
+    type(quick->Text1, kBooklet);
+    QTest::mouseClick(quick->Command2, Qt::LeftButton);
+    QVERIFY(Forms::isLoaded<Form2>());
+    QVERIFY(Forms::isLoaded<nobat>());
+    QCOMPARE(Messages::shown(), QStringList{kNotRegistered});
+    Messages::reset();
+    Forms::unload<nobat>();
+    Forms::destroyPending();
+
+    // Today's 16:00 slot in the schedule: bed 1 is free, and a double-click on it opens the
+    // reception window.
+    auto* schedule = Forms::get<Form2>();
+    QCOMPARE(schedule->M1->TextMatrix(9, 0), QStringLiteral("16:00"));
+    clickCell(schedule->M1, 9, 0, true);
+    QCOMPARE(schedule->takhts->TextMatrix(1, 1), QStringLiteral("خالي"));
+    QCOMPARE(schedule->Text3->text(), QStringLiteral("6"));
+    clickCell(schedule->takhts, 1, 1, true);
+    QVERIFY(Forms::isLoaded<paziresh>());
+    auto* w = Forms::get<paziresh>();
     QVERIFY(QTest::qWaitForWindowActive(w));
 
     QTest::mouseClick(w->Text7, Qt::LeftButton);
@@ -425,6 +457,7 @@ void TestClinicMonth::theDeskReceivesANewPatient()
     Messages::reset();
     m_first.key = w->khdm->text();
     QVERIFY(m_first.key.toInt() > 0);
+    m_patient = w->bimar->text();
     QCOMPARE(scalar(QStringLiteral("SELECT s_family || '|' || s_name || '|' || s_file || '|' || s_bimcode "
                                    "|| '|' || s_bm_k || '|' || box FROM sick WHERE s_autocode = ?"),
                     {w->bimar->text()}).toString(),
@@ -434,6 +467,38 @@ void TestClinicMonth::theDeskReceivesANewPatient()
                     {kCouncil}).toString(),
              kDoctorFamily + QLatin1Char('|') + kDoctorName);
     Forms::unload<paziresh>();
+    Forms::destroyPending();
+}
+
+// Back in quick access, the same button: the visit list finds her now, and the desk books her
+// first two visits at 16:00, the second day offered after the first.
+void TestClinicMonth::theDeskBooksHerVisits()
+{
+    auto* quick = Forms::get<frm_start>();
+    QTest::mouseClick(quick->Command2, Qt::LeftButton);
+    auto* v = Forms::get<nobat>();
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    QCOMPARE(v->bimar->text(), m_patient);
+    QCOMPARE(v->Text2->text(), kFamily);
+    QCOMPARE(focused(), static_cast<QWidget*>(v->Text9));
+    QTest::keyClick(v->Text9, Qt::Key_Return);
+    QCOMPARE(focused(), static_cast<QWidget*>(v->Text32));
+    QTest::keyClick(v->Text32, Qt::Key_Home);
+    type(v->Text32, QStringLiteral("030704"));
+    QTest::keyClick(v->Text32, Qt::Key_Return);
+    QCOMPARE(focused(), static_cast<QWidget*>(v->Text33));
+    QTest::keyClick(v->Text33, Qt::Key_Home);
+    type(v->Text33, QStringLiteral("1600"));
+    QTest::mouseClick(v->Command1, Qt::LeftButton);
+    QCOMPARE(v->Text32->Text(), QStringLiteral("03/07/05"));
+    QCOMPARE(v->Text9->text(), QStringLiteral("2"));
+    QTest::mouseClick(v->Command1, Qt::LeftButton);
+    QCOMPARE(v->MSHFlexGrid1->TextMatrix(2, 2), QStringLiteral("03/07/05"));
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(jradif || ' ' || jdate || ' ' || jsaat, '|') "
+                                   "FROM nobat_temp WHERE scode = ?"), {m_patient}).toString(),
+             QStringLiteral("1 03/07/04 16:00|2 03/07/05 16:00"));
+    for (auto unload : {&Forms::unload<nobat>, &Forms::unload<Form2>, &Forms::unload<frm_start>})
+        unload();
     Forms::destroyPending();
 }
 

@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include "app/frm_start.h"
+#include "appointments/Form2.h"
+#include "appointments/nobat.h"
 #include "clinical/frm_files.h"
 #include "dialogs/visit_history.h"
 #include "entry/inp_khedmat.h"
@@ -78,6 +80,8 @@ private slots:
         Forms::unload<moraje4rep>();
         Forms::unload<bim_takmili>();
         Forms::unload<inp_khedmat>();
+        Forms::unload<nobat>();
+        Forms::unload<Form2>();
         Forms::unload<frm_start>();
         Forms::destroyPending();
         inp_khedmat::today = nullptr;
@@ -90,6 +94,7 @@ private slots:
     void clinicalFileOfAPatientAndOfNobody();
     void certificateAndPicker_data();
     void certificateAndPicker();
+    void scheduleAndVisitList();
     void lookOfTheWindow();
 };
 
@@ -114,6 +119,7 @@ void FrmStartTest::buttonsNeedANumber()
     QTest::keyClicks(q->Text1, typed);
     QCOMPARE(q->Frame1->isEnabled(), usable);
     QCOMPARE(q->Command6->isEnabled(), usable);
+    QCOMPARE(q->Command2->isEnabled(), usable);
     // Deleting what was typed makes them unusable again.
     q->Text1->clear();
     QVERIFY(!q->Frame1->isEnabled());
@@ -198,6 +204,31 @@ void FrmStartTest::certificateAndPicker()
     QVERIFY(Forms::isLoaded<moraje4rep>());
     QVERIFY(Forms::get<moraje4rep>()->isVisible());
     QVERIFY(Messages::shown().isEmpty());
+}
+
+// The schedule, and the visit list in front of it on the patient: the number trimmed and
+// written at once, so a patient is found by one lookup and nobody gets one message.
+void FrmStartTest::scheduleAndVisitList()
+{
+    TestDatabase db;
+    Clinic clinic;
+    auto* q = quickAccess(QStringLiteral("  B-100 "));
+    q->Command2->click();
+    QVERIFY(Forms::get<Form2>()->isVisible());
+    auto* v = Forms::get<nobat>();
+    QVERIFY(v->isVisible());
+    QCOMPARE(v->Text7->text(), QStringLiteral("B-100"));
+    QCOMPARE(v->bimar->text(), QString::number(clinic.ali));
+    QCOMPARE(v->Text2->text(), QStringLiteral("احمدي"));
+    QVERIFY(Messages::shown().isEmpty());
+
+    // Another number while both are open: the same two windows, the visit list on nobody.
+    q->Text1->setText(QStringLiteral("NOBODY"));
+    q->Command2->click();
+    QCOMPARE(Forms::get<nobat>(), v);
+    QCOMPARE(v->Text7->text(), QStringLiteral("NOBODY"));
+    QCOMPARE(Messages::shown().size(), 1);
+    QVERIFY(Messages::shown().first().startsWith(QStringLiteral("مشخصات اين بيمار قبلا  ثبت نشده است")));
 }
 
 void FrmStartTest::lookOfTheWindow()
