@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -247,7 +248,13 @@ QTextDocument *ReportControl::document(const Prepared &p, QObject *parent)
 void ReportControl::paint(QTextDocument &document, QPagedPaintDevice &device, bool pageNumbers)
 {
     const int dpi = device.logicalDpiY();
-    const QRect area = device.pageLayout().paintRectPixels(dpi);
+    paintOn(document, device, device.pageLayout(), dpi, [&] { device.newPage(); }, pageNumbers);
+}
+
+void ReportControl::paintOn(QTextDocument &document, QPaintDevice &device, const QPageLayout &layout, int dpi,
+                            const std::function<void()> &newPage, bool pageNumbers)
+{
+    const QRect area = layout.paintRectPixels(dpi);
     const qreal footer = pageNumbers ? mmToPixels(8, dpi) : 0;
     const QSizeF page(area.width(), area.height() - footer);
     document.documentLayout()->setPaintDevice(&device);
@@ -259,7 +266,7 @@ void ReportControl::paint(QTextDocument &document, QPagedPaintDevice &device, bo
     footFont.setPointSizeF(qMax<qreal>(7, footFont.pointSizeF() - 2));
     for (int i = 0; i < pages; ++i) {
         if (i > 0)
-            device.newPage();
+            newPage();
         painter.save();
         painter.translate(0, -i * page.height());
         QAbstractTextDocumentLayout::PaintContext ctx;
@@ -306,6 +313,110 @@ QString ReportControl::renderText()
         return {};
     std::unique_ptr<QTextDocument> doc(document(p, nullptr));
     return doc->toPlainText();
+}
+
+namespace {
+
+// A page as a paint device that keeps the runs of text painted on it, where they land.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Piece {
+        QPointF at;
+        QString text;
+    };
+    TextRecorder(const QPageLayout &layout, int dpi) : m_dpi(dpi), m_size(layout.paintRectPixels(dpi).size()) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QList<QList<Piece>> pages{{}};
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return qRound(m_size.width() * 25.4 / m_dpi);
+        case PdmHeightMM: return qRound(m_size.height() * 25.4 / m_dpi);
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return m_dpi;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder *owner) : QPaintEngine(AllFeatures), m_owner(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        // Text outside the painter's clip is not on the page: its baseline decides.
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            QPainter *on = painter();
+            if (on && on->hasClipping() && !on->clipBoundingRect().contains(p))
+                return;
+            m_owner->pages.last() << Piece{m_transform.map(p), item.text()};
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder *m_owner;
+        QTransform m_transform;
+    };
+    int m_dpi;
+    QSize m_size;
+    mutable Engine m_engine{this};
+};
+
+// The pieces of one page in reading order: a piece within a few pixels of a line's first
+// belongs to that line; a line reads right to left.
+QString readingOrder(QList<TextRecorder::Piece> pieces, int dpi)
+{
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const auto &a, const auto &b) { return a.at.y() < b.at.y(); });
+    const qreal near = dpi / 50.0;
+    QStringList lines;
+    for (qsizetype i = 0; i < pieces.size();) {
+        qsizetype end = i + 1;
+        while (end < pieces.size() && pieces[end].at.y() - pieces[i].at.y() < near)
+            ++end;
+        QList<TextRecorder::Piece> line(pieces.begin() + i, pieces.begin() + end);
+        std::stable_sort(line.begin(), line.end(), [](const auto &a, const auto &b) { return a.at.x() > b.at.x(); });
+        QStringList words;
+        for (const auto &piece : line)
+            words << piece.text;
+        lines << words.join(QLatin1Char(' '));
+        i = end;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QStringList ReportControl::renderPageTexts()
+{
+    Prepared p;
+    if (!prepare(p))
+        return {};
+    const int dpi = 300;
+    TextRecorder recorder(p.layout, dpi);
+    std::unique_ptr<QTextDocument> doc(document(p, nullptr));
+    paintOn(*doc, recorder, p.layout, dpi, [&] { recorder.pages << QList<TextRecorder::Piece>(); },
+            p.tpl.pageNumbers);
+    QStringList out;
+    for (const auto &page : std::as_const(recorder.pages))
+        out << readingOrder(page, dpi);
+    return out;
 }
 
 QString ReportControl::renderHtml()

@@ -13,10 +13,12 @@
 #include <QObject>
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 
 #include "platform/report_template.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPrintPreviewDialog;
 class QTextDocument;
 
@@ -49,6 +51,10 @@ public:
     // Rendering without a dialog; each makes the same checks and messages as run().
     bool renderPdf(const QString &file);
     QString renderText();   // the page text; empty when the report could not be made
+    // Each page's text as it is painted (the page numbers included), the runs of text in
+    // reading order: lines from the top, and right to left within a line. Empty when the
+    // report could not be made.
+    QStringList renderPageTexts();
     QString renderHtml();
 
     // The preview a run with the option on shows: built, not shown; it owns its pages and
@@ -90,6 +96,8 @@ private:
     bool prepare(Prepared &out);
     void fail(const QString &message);
     static QTextDocument *document(const Prepared &p, QObject *parent);
+    static void paintOn(QTextDocument &document, QPaintDevice &device, const QPageLayout &layout, int dpi,
+                        const std::function<void()> &newPage, bool pageNumbers);
     QPrintPreviewDialog *preview(const Prepared &p);
     bool printNow(const Prepared &p);
 

@@ -1,0 +1,204 @@
+// Reports of several pages: each page's text as painted, compared with the pages the
+// report control made before it laid pages out one by one (recorded in
+// tests/platform/data/report_pages), for shipped templates and a template with a head, groups
+// and a foot. CLINIC_RECORD_PAGES=1 writes the records again instead of comparing.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "platform/report_control.h"
+#include "platform/report_template.h"
+#include "platform/testmode.h"
+
+using platform::ReportControl;
+using platform::ReportTemplate;
+
+namespace {
+QString g_db;
+QString locate() { return g_db; }
+
+const QString kPageBreak = QStringLiteral("\n\f\n");
+
+// Words of several lengths, so rows take one, two or three lines.
+QString words(int row, int field)
+{
+    static const QStringList pool = {
+        QStringLiteral("رضايي"), QStringLiteral("احمدي"), QStringLiteral("فيزيوتراپي"), QStringLiteral("کمر"),
+        QStringLiteral("زانو و ساق پا"), QStringLiteral("گردن"), QStringLiteral("الکتروتراپي و تمرين درماني"),
+        QStringLiteral("مريم"), QStringLiteral("علي"), QStringLiteral("شانه و بازو"),
+    };
+    const int n = 1 + (row * 7 + field * 3) % (field % 4 == 0 ? 6 : 2);
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << pool.at((row * 13 + field * 5 + i * 3) % pool.size());
+    return out.join(QLatin1Char(' '));
+}
+} // namespace
+
+class TestReportPages : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pagesAsBefore_data();
+    void pagesAsBefore();
+
+private:
+    void exec(const QString &sql, const QVariantList &params = {});
+    void fill(const ReportTemplate &tpl, int rows);
+    QTemporaryDir m_dir;
+};
+
+void TestReportPages::initTestCase()
+{
+    platform::setTestMode(true);
+    ReportControl::setDatabaseLocator(&locate);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestReportPages::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("fill"));
+    QSqlQuery q(db);
+    QVERIFY2(q.prepare(sql), qPrintable(sql));
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    QVERIFY2(q.exec(), qPrintable(sql + q.lastError().text()));
+}
+
+// The template's table with every field it names: money fields (pr_*, mab*) as numbers, the
+// group field in runs of a few rows, the rest as words; lookup tables with a row per key.
+void TestReportPages::fill(const ReportTemplate &tpl, int rows)
+{
+    const QStringList fields = tpl.fieldsUsed();
+    QStringList own;
+    for (const QString &f : fields) {
+        bool looked = false;
+        for (const auto &d : tpl.derived)
+            if (!d.table.isEmpty() && f == d.field)
+                looked = true;
+        if (!looked && !own.contains(f))
+            own << f;
+    }
+    auto isMoney = [](const QString &f) { return f.startsWith(QStringLiteral("pr_")) || f.startsWith(QStringLiteral("mab")); };
+    QStringList decl;
+    for (const QString &f : own)
+        decl << f + (isMoney(f) ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT"));
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tpl.table, decl.join(QStringLiteral(", "))));
+    QSqlDatabase::database(QStringLiteral("fill")).transaction();
+    for (int r = 0; r < rows; ++r) {
+        QVariantList values;
+        for (int i = 0; i < own.size(); ++i) {
+            const QString &f = own.at(i);
+            if (isMoney(f))
+                values << 100000.0 * (1 + (r * 7 + i) % 23) + (r % 3) * 0.5;
+            else if (f == tpl.group || f == QStringLiteral("s_autocode"))
+                values << QString::number(1 + r / 9);
+            else if (f == QStringLiteral("linenumber"))
+                values << QString::number(r);
+            else
+                values << words(r, i);
+        }
+        QStringList marks;
+        for (int i = 0; i < own.size(); ++i)
+            marks << QStringLiteral("?");
+        exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tpl.table, marks.join(QStringLiteral(", "))), values);
+    }
+    QSqlDatabase::database(QStringLiteral("fill")).commit();
+    for (const auto &d : tpl.derived) {
+        if (d.table.isEmpty())
+            continue;
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT)").arg(d.table, d.key));
+        exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(d.table, d.field));
+        exec(QStringLiteral("DELETE FROM %1").arg(d.table));
+        for (int k = 1; k <= rows / 9 + 1; ++k)
+            exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(d.table, d.key, d.field),
+                 {QString::number(k), words(k, 4)});
+    }
+}
+
+void TestReportPages::pagesAsBefore_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("templateText");  // empty: the shipped template `name`.rpt
+    QTest::addColumn<int>("rows");
+    QTest::newRow("service information") << QStringLiteral("rep_mahane") << QString() << 70;
+    QTest::newRow("colleagues, grouped") << QStringLiteral("rep_daramad_hamkar") << QString() << 90;
+    QTest::newRow("expenses, portrait") << QStringLiteral("rep_hazineh") << QString() << 120;
+    QTest::newRow("file report, head") << QStringLiteral("rep_of_bimar") << QString() << 150;
+    QTest::newRow("head, groups, foot")
+        << QStringLiteral("head_groups_foot")
+        << QStringLiteral("table = rep_hgf\npage = A5\npagenumbers = yes\ngroup = g\n"
+                          "[title]\nگزارش آزمايشي\nسطر دوم عنوان\n"
+                          "[head]\n<p>سرآغاز {name}</p>\n"
+                          "[columns]\nنام | {name} | 40%\nشرح | {note} | 35%\nمبلغ | {mab:money} | 25% | left\n"
+                          "[group]\nگروه {g}\n[grouptotals]\nجمع {count} | | {sum:mab:money}\n"
+                          "[groupfoot]\n<i>پايان گروه {g}</i>\n"
+                          "[totals]\nجمع کل {count} | | {sum:mab:money}\n"
+                          "[foot]\n<p>پايان گزارش</p><p>امضا</p><p>تاريخ</p>\n")
+        << 140;
+}
+
+void TestReportPages::pagesAsBefore()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, templateText);
+    QFETCH(int, rows);
+    QString file = QStringLiteral(CLINIC_SOURCE_DIR "/resources/reports/") + name + QStringLiteral(".rpt");
+    if (!templateText.isEmpty()) {
+        file = m_dir.filePath(name + QStringLiteral(".rpt"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(templateText.toUtf8());
+    }
+    QFile source(file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    ReportTemplate tpl;
+    QString why;
+    QVERIFY2(tpl.parse(QString::fromUtf8(source.readAll()), &why), qPrintable(why));
+
+    g_db = m_dir.filePath(name + QStringLiteral(".db"));
+    QFile::remove(g_db);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(g_db);
+        QVERIFY(db.open());
+        fill(tpl, rows);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+
+    ReportControl cr;
+    cr.setReportFileName(file);
+    const QStringList pages = cr.renderPageTexts();
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    if (!keep.isEmpty())
+        QVERIFY(cr.renderPdf(QDir(keep).filePath(name + QStringLiteral(".pdf"))));
+    QVERIFY2(pages.size() > 2, qPrintable(QString::number(pages.size())));
+
+    const QString record = QStringLiteral(CLINIC_SOURCE_DIR "/tests/platform/data/report_pages/") + name +
+                           QStringLiteral(".txt");
+    if (qEnvironmentVariableIsSet("CLINIC_RECORD_PAGES")) {
+        QDir().mkpath(QFileInfo(record).path());
+        QFile out(record);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(pages.join(kPageBreak).toUtf8() + '\n');
+        return;
+    }
+    QFile in(record);
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(record));
+    QString recorded = QString::fromUtf8(in.readAll());
+    recorded.chop(1);
+    const QStringList before = recorded.split(kPageBreak);
+    for (int i = 0; i < qMin(before.size(), pages.size()); ++i)
+        QCOMPARE(pages.at(i), before.at(i));
+    QCOMPARE(pages.size(), before.size());
+}
+
+QTEST_MAIN(TestReportPages)
+#include "test_report_pages.moc"
