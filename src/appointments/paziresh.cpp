@@ -267,7 +267,6 @@ void paziresh::Command13_Click()
 // ---------------------------------------------------------------------------------------------
 double paziresh::maxp()
 {
-    sk2 = std::make_unique<Recordset>(*dbs, QStringLiteral("sick"));
     const std::optional<qint64> next = reception::nextFileNumber(*dbs);
     if (!next)
         return 1;

@@ -1,6 +1,9 @@
 #include "reception_rules.h"
 
 #include "common/text_services.h"
+#include "entry/entry_support.h"
+
+#include <cmath>
 
 namespace reception {
 
@@ -119,13 +122,11 @@ int requiredFieldCount() { return static_cast<int>(requiredFields().size()); }
 
 std::optional<qint64> nextFileNumber(clinic::Connection& c)
 {
-    // SQLite's cast reads the leading number of the text, blanks skipped, 0 when there is
-    // none; a Null file number counts 0.
-    const QVariant largest = c.scalar(QStringLiteral(
-        "SELECT max(coalesce(CAST(trim(s_file) AS INTEGER), 0)) FROM sick"));
-    if (!largest.isValid() || largest.isNull())
+    // The file number's leading whole number: the integer part of the number it starts with.
+    const std::optional<double> largest = entry::largestFileNumber(c);
+    if (!largest)
         return std::nullopt;
-    return largest.toLongLong() + 1;
+    return static_cast<qint64>(std::trunc(*largest)) + 1;
 }
 
 QString historyNeedsBooklet()

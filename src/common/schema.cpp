@@ -413,6 +413,9 @@ void setSchemaVersion(Connection& c, int version)
     c.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
+QString fileNumberSql() { return QStringLiteral("CAST(trim(s_file) AS REAL)"); }
+QString councilNumberSql() { return QStringLiteral("CAST(trim(d_nezam_code) AS REAL)"); }
+
 QString searchKeySql(const QString& field) { return foldSql(QStringLiteral("trim(%1)").arg(field)); }
 
 namespace {
@@ -673,6 +676,15 @@ void addAppointmentDefaults(Connection& c)
         c.exec(QStringLiteral("INSERT INTO sabet2 (am_az, am_ta, pm_az, pm_ta, avg_time, takht) "
                               "VALUES ('08:00', '12:00', '16:00', '20:00', 30, 6)"));
 }
+
+// The next file number takes the largest file number read as a number, and a shown
+// prescription finds its physician by the council number read as a number: both straight
+// from an index instead of a walk of the table.
+void addNumberReadIndexes(Connection& c)
+{
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_sick_file_number ON sick(%1)").arg(fileNumberSql()));
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_doctors_nezam_number ON doctors(%1)").arg(councilNumberSql()));
+}
 }  // namespace
 
 const QList<UpgradeStep>& upgradeSteps()
@@ -690,6 +702,7 @@ const QList<UpgradeStep>& upgradeSteps()
         {7, QStringLiteral("clinical file report work table rep_of_s_files"), nullptr, {fileReportTable()}},
         {8, QStringLiteral("day schedule settings and bookings, visit list rows"), addAppointmentDefaults,
          appointmentTables()},
+        {9, QStringLiteral("file and council numbers read as numbers are indexed"), addNumberReadIndexes, {}},
     };
     return steps;
 }

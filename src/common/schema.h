@@ -13,7 +13,7 @@ namespace clinic {
 
 // PRAGMA user_version of a file made by this program. Raise it by one for every new upgrade
 // step (below), never otherwise.
-const int SchemaVersion = 9;
+const int SchemaVersion = 10;
 
 // One column as the tables declare it. Kinds map as FieldDef does (Integer SMALLINT, Long
 // INTEGER, Text VARCHAR(n) COLLATE NOCASE, ...); a counter is INTEGER PRIMARY KEY
@@ -50,6 +50,12 @@ QStringList indexStatements();
 // The expression the search lists look names up by: the trimmed field with the letter rule
 // of the finds. The name indexes are built on it (COLLATE NOCASE).
 QString searchKeySql(const QString& field);
+
+// A patient's file number and a physician's council number read as numbers (the number the
+// trimmed text starts with; no number reads 0, Null stays Null), exactly as their indexes
+// hold them: a query that writes the same text uses the index.
+QString fileNumberSql();     // over sick.s_file
+QString councilNumberSql();  // over doctors.d_nezam_code
 
 // Creates every table and index of the file (not the scratch tables). Throws DbError.
 void createSchema(Connection& c);

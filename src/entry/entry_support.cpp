@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <Qt>
 
+#include "common/schema.h"
+#include "common/text_services.h"
 #include "platform/xpcombo.h"
 #include "prescription_store.h"
 
@@ -13,6 +15,31 @@
 #include "platform/messages.h"
 
 namespace entry {
+
+std::optional<double> largestFileNumber(clinic::Connection& c)
+{
+    if (!c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sick)")).toBool())
+        return std::nullopt;
+    // max() over the indexed expression reads one end of the index. Rows without a number
+    // read 0 there already; Null rows are left out of it and count 0 apart.
+    const QString number = clinic::fileNumberSql();
+    const QVariant largest = c.scalar(QStringLiteral("SELECT max(%1) FROM sick").arg(number));
+    if (!largest.isNull() && largest.toDouble() >= 0)
+        return largest.toDouble();
+    const bool nullRow =
+        c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sick WHERE %1 IS NULL)").arg(number)).toBool();
+    if (largest.isNull())
+        return 0.0;
+    return nullRow ? 0.0 : largest.toDouble();
+}
+
+bool findPhysicianByNumber(clinic::Recordset& doctors, const QVariant& council)
+{
+    if (council.isNull())
+        return false;
+    return doctors.findFirst(clinic::Criteria::raw(clinic::councilNumberSql() + QStringLiteral(" = ?"),
+                                                   {LeadingNumber(council.toString())}));
+}
 
 QString dateMask() { return QStringLiteral("##/##/##"); }
 QString validityMask() { return QStringLiteral("####/##/##"); }

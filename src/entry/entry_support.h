@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "common/database.h"
 #include "prescription_checks.h"
@@ -49,6 +50,15 @@ void copyStoredLists(clinic::Connection& c, qint64 prescription, int lists);
 
 // Scratch list `target` becomes a copy of scratch list `source` (0: emptied), all or nothing.
 void copyScratchList(clinic::Connection& c, int target, int source);
+
+// The largest number a patient's file number starts with (blanks skipped; Null or a text
+// without a number counts 0), read from the file-number index; nullopt when there is no
+// patient. The entry windows' next file number is built on it.
+std::optional<double> largestFileNumber(clinic::Connection& c);
+
+// The physician whose council number, read as a number, is `council` read as a number: the
+// set lands on the first such row through the council-number index. False when there is none.
+bool findPhysicianByNumber(clinic::Recordset& doctors, const QVariant& council);
 
 // Adds the field of every row of the set, in its order, to the combo.
 void fillCombo(platform::XPCombo* combo, clinic::Recordset& rs, const QString& field);

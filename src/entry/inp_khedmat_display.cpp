@@ -58,10 +58,7 @@ void inp_khedmat::showPatientOfRow()
 void inp_khedmat::showPhysicianOfRow()
 {
     const QVariant council = rsn->value(QStringLiteral("pezeshk_code"));
-    const bool found =
-        !council.isNull()
-        && dr->findFirst(Criteria::raw(QStringLiteral("CAST(trim(d_nezam_code) AS REAL) = ?"),
-                                       {LeadingNumber(council.toString())}));
+    const bool found = entry::findPhysicianByNumber(*dr, council);
     if (!found) {
         setBoxText(Text9, QStringLiteral("0"));
         doci->setText(QStringLiteral("0"));

@@ -74,10 +74,7 @@ void inp_khedmat_min::showPhysicianOfRow()
 {
     const QVariant council = rsn->value(QStringLiteral("pezeshk_code"));
     dr->requery();
-    const bool found =
-        !council.isNull()
-        && dr->findFirst(Criteria::raw(QStringLiteral("CAST(trim(d_nezam_code) AS REAL) = ?"),
-                                       {LeadingNumber(council.toString())}));
+    const bool found = entry::findPhysicianByNumber(*dr, council);
     if (!found) {
         setBoxText(Text9, prescription::valueText(council));
         if (Text9->text().trimmed().isEmpty())

@@ -171,15 +171,13 @@ void inp_khedmat_min::sik_new()
 }
 
 // The next file number: one more than the largest number a file number starts with (1 for an
-// empty table, which leaves Text1 alone). One aggregate query, not a walk of every patient.
+// empty table, which leaves Text1 alone), read from the file-number index.
 double inp_khedmat_min::maxp()
 {
-    sk2 = std::make_unique<clinic::Recordset>(*dbs, QStringLiteral("sick"));
-    if (sk2->isEmpty())
+    const std::optional<double> largest = entry::largestFileNumber(*dbs);
+    if (!largest)
         return 1;
-    // SQLite reads the longest number a text starts with, as the window does (0 for none).
-    const double next =
-        dbs->scalar(QStringLiteral("SELECT max(CAST(trim(s_file) AS REAL)) FROM sick")).toDouble() + 1;
+    const double next = *largest + 1;
     Text1->setText(NumberText(next));
     return next;
 }

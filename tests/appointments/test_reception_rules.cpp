@@ -93,6 +93,9 @@ void TestReceptionRules::nextFileNumber_data()
     QTest::newRow("7 12 abc null") << QVariantList{"7", "12", "abc", QVariant()} << qint64(13);
     QTest::newRow("leading number") << QVariantList{"  40x", "9"} << qint64(41);
     QTest::newRow("all text") << QVariantList{"abc"} << qint64(1);
+    QTest::newRow("a fraction counts its whole part") << QVariantList{"12.7", "3"} << qint64(13);
+    QTest::newRow("negative alone") << QVariantList{"-5"} << qint64(-4);
+    QTest::newRow("negative and null") << QVariantList{"-5", QVariant()} << qint64(1);
 }
 
 void TestReceptionRules::nextFileNumber()

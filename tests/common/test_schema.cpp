@@ -70,6 +70,7 @@ private slots:
     void declaredKinds_data();
     void declaredKinds();
     void versionIsWritten();
+    void numberReadsUseIndexes();
     void noTemporaryFileStaysBehind();
     void regionsAreKeys1To17();
     void diagnosesAreCodes1To18();
@@ -703,6 +704,21 @@ void TestSchema::keystrokeLookupsUseIndexes_data()
     QTest::newRow("sentence") << "sokhanan" << "recno" << false << "ix_sokhanan_recno";
 }
 
+// The next file number's maximum and a shown prescription's physician find, as the entry
+// windows write them, read their indexes instead of the table.
+void TestSchema::numberReadsUseIndexes()
+{
+    NewFile f;
+    Connection c(f.file);
+    const QString file = queryPlan(c, QStringLiteral("SELECT max(%1) FROM sick").arg(fileNumberSql()), {})
+                             .join(QLatin1Char('\n'));
+    QVERIFY2(file.contains(QStringLiteral("INDEX ix_sick_file_number")), qPrintable(file));
+    const QString council = queryPlan(c, QStringLiteral("SELECT rowid FROM doctors WHERE %1 = ?").arg(councilNumberSql()),
+                                      {12.0})
+                                .join(QLatin1Char('\n'));
+    QVERIFY2(council.contains(QStringLiteral("INDEX ix_doctors_nezam_number")), qPrintable(council));
+}
+
 void TestSchema::keystrokeLookupsUseIndexes()
 {
     QFETCH(QString, table);
@@ -804,7 +820,10 @@ void TestSchema::olderFileGetsTheEightCharacterValidityDate()
     // Same fields, rows (the ten-character value included), keys and indexes.
     QCOMPARE(columnNames(c, QStringLiteral("sick")), columnsBefore);
     QCOMPARE(rowsOf(c, patients), before);
-    QCOMPARE(rowsOf(c, indexes), indexesBefore);
+    // Its indexes stay as they were; a later step adds the file-number index.
+    QStringList indexesAfter = rowsOf(c, indexes);
+    indexesAfter.removeIf([](const QString& row) { return row.startsWith(QStringLiteral("ix_sick_file_number|")); });
+    QCOMPARE(indexesAfter, indexesBefore);
     QVERIFY(!tableExists(c, QStringLiteral("sick_rebuilt")));
     const Criteria where = Criteria::text(QStringLiteral("s_file"), QStringLiteral("77"));
     QVERIFY(queryPlan(c, QStringLiteral("SELECT rowid FROM sick WHERE ") + where.sql, where.params)
