@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <cmath>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -50,10 +54,15 @@ const char kNoPrinter[] = "هيچ چاپگري در اين رايانه تعري
 const char kPrintFailed[] = "چاپ گزارش %1 انجام نشد.";
 const char kPdfFailed[] = "فايل PDF نوشته نشد:\n%1";
 const char kPageOf[] = "صفحه %1 از %2";
+const char kLaidOut[] = "صفحه بندي: رديف %1 از %2";
+const char kMakingPreview[] = "ساختن صفحه هاي پيش نمايش";
+const char kWritingPdf[] = "نوشتن فايل PDF";
+const char kPrinting[] = "چاپ گزارش";
 
 QString (*g_locator)() = nullptr;
 QList<ReportControl::Run> g_runs;
 QString g_testPdfFolder;
+bool g_layOutWhole = false;
 
 QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
@@ -90,6 +99,7 @@ QString ReportControl::databaseFile() { return g_locator ? g_locator() : QString
 QList<ReportControl::Run> ReportControl::runs() { return g_runs; }
 void ReportControl::clearRuns() { g_runs.clear(); }
 void ReportControl::setTestPdfFolder(const QString &folder) { g_testPdfFolder = folder; }
+void ReportControl::setLayOutWhole(bool on) { g_layOutWhole = on; }
 
 void ReportControl::fail(const QString &message)
 {
@@ -207,25 +217,31 @@ bool ReportControl::prepare(Prepared &out)
     if (!ok)
         return false;
 
-    out.html = out.tpl.html(out.data);
+    out.parts = out.tpl.parts(out.data);
+    out.html = out.parts.before + out.parts.tableStart + out.parts.rows.join(QString()) + out.parts.tableEnd +
+               out.parts.after;
     out.layout = QPageLayout(QPageSize(out.tpl.pageSize), out.tpl.orientation, out.tpl.margins,
                              QPageLayout::Millimeter);
     return true;
 }
 
-QTextDocument *ReportControl::document(const Prepared &p, QObject *parent)
+namespace {
+
+// A document of the report's HTML as every page is laid out: the template's font, no
+// margin, blocks and tables right to left.
+QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObject *parent)
 {
     installFontSubstitutes();
     auto *doc = new QTextDocument(parent);
-    QFont font(p.tpl.fontFamily);
-    font.setPointSizeF(p.tpl.fontSize);
+    QFont font(tpl.fontFamily);
+    font.setPointSizeF(tpl.fontSize);
     doc->setDefaultFont(font);
     QTextOption option = doc->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
     option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     doc->setDefaultTextOption(option);
     doc->setDocumentMargin(0);
-    doc->setHtml(ReportTemplate::mirrorTables(p.html));
+    doc->setHtml(ReportTemplate::mirrorTables(html));
     // Blocks read right to left unless the template says dir="ltr": a cell that starts with
     // digits ("2(کمر)()", a date) would otherwise be laid out left to right.
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -245,45 +261,340 @@ QTextDocument *ReportControl::document(const Prepared &p, QObject *parent)
     return doc;
 }
 
-void ReportControl::paint(QTextDocument &document, QPagedPaintDevice &device, bool pageNumbers)
+QList<QTextTable *> topTables(QTextDocument &doc)
 {
-    const int dpi = device.logicalDpiY();
-    paintOn(document, device, device.pageLayout(), dpi, [&] { device.newPage(); }, pageNumbers);
+    QList<QTextTable *> out;
+    for (QTextFrame *f : doc.rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(f))
+            out << t;
+    return out;
 }
 
-void ReportControl::paintOn(QTextDocument &document, QPaintDevice &device, const QPageLayout &layout, int dpi,
-                            const std::function<void()> &newPage, bool pageNumbers)
+} // namespace
+
+// The report's pages. Qt lays out a table of thousands of rows in time that grows faster
+// than the rows, and paints each page by walking it; so the rows are laid out a few pages
+// at a time ("windows"), each window a small document that starts where the whole report
+// would have its first row: the same page breaks, the repeated heading row and a row that
+// runs over a page break come out as in one document of every row, and a page costs the same
+// however long the report is. Templates without a table of columns with widths (whose
+// column widths would depend on every row) are laid out whole.
+class ReportControl::Pages {
+    static constexpr qreal kSamePlace = 0.5;
+
+public:
+    Pages(const Prepared &p, QPaintDevice &device, const QSizeF &page)
+        : m_p(p), m_device(device), m_page(page)
+    {
+        const ReportTemplate::Parts &parts = p.parts;
+        bool windows = !g_layOutWhole && !p.tpl.columns.isEmpty() && !parts.rows.isEmpty();
+        for (const ReportTemplate::Column &c : p.tpl.columns)
+            windows = windows && !c.width.isEmpty();
+        m_windowed = windows;
+    }
+
+    // Finds every page; `progress` hears the rows placed so far of all rows.
+    void paginate(const std::function<void(int, int)> &progress)
+    {
+        m_pages.clear();
+        m_windows.clear();
+        const bool windowed = m_windowed && paginateInWindows(progress);
+        if (!windowed) {
+            m_pages.clear();
+            m_windows = {Window{0, 0, 0, true}};
+            load(0);
+            const int n = m_doc->pageCount();
+            for (int i = 0; i < n; ++i)
+                m_pages << PageRef{0, i};
+        }
+    }
+
+    int count() const { return int(m_pages.size()); }
+
+    // Paints page `i` at the painter's origin, within the page's area.
+    void draw(QPainter &painter, int i)
+    {
+        const PageRef ref = m_pages.at(i);
+        load(ref.window);
+        const qreal h = m_page.height();
+        painter.save();
+        painter.translate(0, -ref.docPage * h);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, ref.docPage * h, m_page.width(), h);
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        painter.setClipRect(ctx.clip);
+        m_doc->documentLayout()->draw(&painter, ctx);
+        painter.restore();
+    }
+
+    QFont defaultFont()
+    {
+        QFont font(m_p.tpl.fontFamily);
+        font.setPointSizeF(m_p.tpl.fontSize);
+        return font;
+    }
+
+private:
+    struct Window {
+        int from = 0, to = 0;   // table rows [from, to) of the report's rows
+        qreal shift = 0;        // added above the table, so its first row lands where it should
+        bool whole = false;     // the report's whole HTML
+    };
+    struct PageRef {
+        int window = 0;
+        int docPage = 0;        // the page of the window's document
+    };
+
+    QString windowHtml(const Window &w) const
+    {
+        const ReportTemplate::Parts &parts = m_p.parts;
+        if (w.whole)
+            return m_p.html;
+        QString html = w.from == 0 ? parts.before : QStringLiteral("<html><body dir=\"rtl\">\n");
+        html += parts.tableStart;
+        for (int r = w.from; r < w.to; ++r)
+            html += parts.rows.at(r);
+        html += parts.tableEnd;
+        html += w.to == parts.rows.size() ? parts.after : QStringLiteral("</body></html>\n");
+        return html;
+    }
+
+    // Makes window `i` the current document, laid out.
+    void load(int i)
+    {
+        if (m_loaded == i && m_doc)
+            return;
+        m_doc.reset();
+        const Window &w = m_windows.at(i);
+        m_doc.reset(newDocument(m_p.tpl, windowHtml(w), nullptr));
+        m_doc->documentLayout()->setPaintDevice(&m_device);
+        m_doc->setPageSize(m_page);
+        // A window after the first starts with the empty line before its table: its margin
+        // puts the table where the report has it. (A table's own top margin would come again
+        // at every page break.)
+        if (!w.whole && w.shift > 0) {
+            QTextBlockFormat f;
+            f.setTopMargin(w.shift);
+            QTextCursor(m_doc->begin()).mergeBlockFormat(f);
+        }
+        m_loaded = i;
+    }
+
+    QTextTable *mainTable(const Window &w)
+    {
+        const QList<QTextTable *> tables = topTables(*m_doc);
+        const int at = w.from == 0 ? prologueTables() : 0;
+        return tables.value(at);
+    }
+
+    int prologueTables()
+    {
+        if (m_prologueTables < 0) {
+            std::unique_ptr<QTextDocument> doc(
+                newDocument(m_p.tpl, m_p.parts.before + QStringLiteral("</body></html>\n"), nullptr));
+            m_prologueTables = int(topTables(*doc).size());
+        }
+        return m_prologueTables;
+    }
+
+    // Where report row r of the current window starts and ends (its cells' text).
+    qreal top(QTextTable *table, int row) const
+    {
+        const QTextBlock b = table->cellAt(row, 0).firstCursorPosition().block();
+        return m_doc->documentLayout()->blockBoundingRect(b).top();
+    }
+    qreal bottom(QTextTable *table, int row) const
+    {
+        qreal most = 0;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(row, c);
+            const QTextBlock b = cell.lastCursorPosition().block();
+            most = qMax(most, m_doc->documentLayout()->blockBoundingRect(b).bottom());
+        }
+        return most;
+    }
+
+    bool paginateInWindows(const std::function<void(int, int)> &progress)
+    {
+        const int n = int(m_p.parts.rows.size());
+        const qreal h = m_page.height();
+        int from = 0;
+        qreal offset = 0;       // where row `from` starts on its page (its first window: as laid out)
+        bool continued = false; // row `from` began on the page before the next one to make
+        int span = 48;   // rows of the first window
+        while (true) {
+            Window w{from, qMin(n, from + span), 0, false};
+            m_windows << w;
+            const int wi = int(m_windows.size()) - 1;
+            m_loaded = -1;
+            load(wi);
+            QTextTable *table = mainTable(w);
+            if (!table || table->rows() != w.to - w.from + 1 || QTextCursor(m_doc->begin()).currentTable())
+                return false;
+            if (from > 0) {
+                // Row `from` goes where it was in the window before: same place on its page.
+                const qreal natural = top(table, 1);
+                if (offset < natural - 0.5 || natural >= h)
+                    return false;
+                // Lines land on whole steps of the layout, and the page edges of one long
+                // document do not: the margin is corrected until the row is where it was,
+                // within half a pixel.
+                qreal shift = qMax<qreal>(0, offset - natural);
+                qreal now = natural;
+                for (int tries = 0; tries < 4; ++tries) {
+                    m_windows[wi].shift = shift;
+                    m_loaded = -1;
+                    load(wi);
+                    table = mainTable(m_windows[wi]);
+                    now = top(table, 1);
+                    if (qAbs(now - offset) <= kSamePlace)
+                        break;
+                    shift = qMax<qreal>(0, shift + offset - now);
+                }
+                if (qAbs(now - offset) > kSamePlace)
+                    return false;
+            }
+            const int first = continued ? 1 : 0;   // the window's first page of its own
+            const int docPages = m_doc->pageCount();
+            if (w.to == n) {
+                for (int i = first; i < docPages; ++i)
+                    m_pages << PageRef{wi, i};
+                if (progress)
+                    progress(n, n);
+                return true;
+            }
+            // Pages before the one the window's last row starts on hold all their rows.
+            const int last = int(std::floor(top(table, w.to - w.from) / h)) - 1;
+            if (last < first) {
+                m_windows.removeLast();
+                if (span >= n)
+                    return false;
+                span *= 2;
+                continue;
+            }
+            for (int i = first; i <= last; ++i)
+                m_pages << PageRef{wi, i};
+            // The next window starts at the first row that reaches past those pages.
+            const qreal edge = (last + 1) * h;
+            int next = -1;
+            for (int r = 1; r <= w.to - w.from; ++r)
+                if (bottom(table, r) > edge) {
+                    next = r;
+                    break;
+                }
+            if (next < 0)
+                return false;
+            const qreal start = top(table, next);
+            continued = start < edge;
+            const int startPage = continued ? last : last + 1;
+            if (!continued && start >= edge + h)
+                return false;
+            offset = start - startPage * h;
+            const int nextFrom = w.from + next - 1;
+            if (nextFrom <= from)
+                return false;   // a row taller than a page: the whole document lays it out
+            // About four pages a window: fewer repeat the window's start, more cost more than
+            // their rows (the layout of a table grows faster than its rows).
+            const int perPage = (nextFrom - from) / (last - first + 1) + 1;
+            from = nextFrom;
+            span = qMax(16, 4 * perPage + 4);
+            if (progress)
+                progress(from, n);
+        }
+    }
+
+    const Prepared &m_p;
+    QPaintDevice &m_device;
+    QSizeF m_page;
+    bool m_windowed = false;
+    int m_prologueTables = -1;
+    QList<Window> m_windows;
+    QList<PageRef> m_pages;
+    std::unique_ptr<QTextDocument> m_doc;
+    int m_loaded = -1;
+};
+
+namespace {
+
+// Long work shows how far it got: a bar with the page count, the windows repainting
+// meanwhile. Nothing in test mode, and nothing for work done within a moment.
+class Progress {
+public:
+    explicit Progress(const QString &what) : m_what(what) {}
+    ~Progress() = default;
+
+    void step(const QString &label, int done, int total)
+    {
+        if (isTestMode() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        if (!m_dialog) {
+            if (!m_clock.isValid()) {
+                m_clock.start();
+                return;
+            }
+            if (m_clock.elapsed() < 300)
+                return;
+            m_dialog = std::make_unique<QProgressDialog>();
+            m_dialog->setObjectName(QStringLiteral("reportProgress"));
+            m_dialog->setWindowTitle(m_what);
+            m_dialog->setLayoutDirection(Qt::RightToLeft);
+            m_dialog->setCancelButton(nullptr);
+            m_dialog->setWindowModality(Qt::ApplicationModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setMinimumWidth(360);
+        }
+        m_dialog->setMaximum(qMax(1, total));
+        m_dialog->setValue(qMin(done, total));
+        m_dialog->setLabelText(m_what + QLatin1Char('\n') + label);
+        if (!m_dialog->isVisible())
+            m_dialog->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QString m_what;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+} // namespace
+
+void ReportControl::paintOn(const Prepared &p, QPaintDevice &device, const QPageLayout &layout, int dpi,
+                            const std::function<void()> &newPage, const QString &what)
 {
+    const bool pageNumbers = p.tpl.pageNumbers;
     const QRect area = layout.paintRectPixels(dpi);
     const qreal footer = pageNumbers ? mmToPixels(8, dpi) : 0;
     const QSizeF page(area.width(), area.height() - footer);
-    document.documentLayout()->setPaintDevice(&device);
-    document.setPageSize(page);
-    const int pages = document.pageCount();
+    Progress progress(what);
+    Pages pages(p, device, page);
+    pages.paginate([&](int done, int total) {
+        progress.step(text(kLaidOut).arg(done).arg(total), done, total);
+    });
+    const int count = pages.count();
 
     QPainter painter(&device);
-    QFont footFont = document.defaultFont();
+    QFont footFont = pages.defaultFont();
     footFont.setPointSizeF(qMax<qreal>(7, footFont.pointSizeF() - 2));
-    for (int i = 0; i < pages; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i > 0)
             newPage();
-        painter.save();
-        painter.translate(0, -i * page.height());
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, i * page.height(), page.width(), page.height());
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        painter.setClipRect(ctx.clip);
-        document.documentLayout()->draw(&painter, ctx);
-        painter.restore();
+        pages.draw(painter, i);
         if (pageNumbers) {
             painter.save();
             painter.setFont(QFont(footFont, &device));
             painter.setLayoutDirection(Qt::RightToLeft);
             painter.drawText(QRectF(0, page.height(), page.width(), footer), Qt::AlignCenter,
-                             text(kPageOf).arg(i + 1).arg(pages));
+                             text(kPageOf).arg(i + 1).arg(count));
             painter.restore();
         }
+        progress.step(text(kPageOf).arg(i + 1).arg(count), i + 1, count);
     }
+}
+
+void ReportControl::paint(const Prepared &p, QPagedPaintDevice &device, const QString &what)
+{
+    paintOn(p, device, device.pageLayout(), device.logicalDpiY(), [&] { device.newPage(); }, what);
 }
 
 bool ReportControl::renderPdf(const QString &file)
@@ -291,13 +602,12 @@ bool ReportControl::renderPdf(const QString &file)
     Prepared p;
     if (!prepare(p))
         return false;
-    std::unique_ptr<QTextDocument> doc(document(p, nullptr));
     {
         QPdfWriter writer(file);
         writer.setResolution(300);
         writer.setPageLayout(p.layout);
         writer.setTitle(QFileInfo(m_file).completeBaseName());
-        paint(*doc, writer, p.tpl.pageNumbers);
+        paint(p, writer, text(kWritingPdf));
     }
     if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0) {
         fail(text(kPdfFailed).arg(QDir::toNativeSeparators(file)));
@@ -311,7 +621,7 @@ QString ReportControl::renderText()
     Prepared p;
     if (!prepare(p))
         return {};
-    std::unique_ptr<QTextDocument> doc(document(p, nullptr));
+    std::unique_ptr<QTextDocument> doc(newDocument(p.tpl, p.html, nullptr));
     return doc->toPlainText();
 }
 
@@ -410,9 +720,7 @@ QStringList ReportControl::renderPageTexts()
         return {};
     const int dpi = 300;
     TextRecorder recorder(p.layout, dpi);
-    std::unique_ptr<QTextDocument> doc(document(p, nullptr));
-    paintOn(*doc, recorder, p.layout, dpi, [&] { recorder.pages << QList<TextRecorder::Piece>(); },
-            p.tpl.pageNumbers);
+    paintOn(p, recorder, p.layout, dpi, [&] { recorder.pages << QList<TextRecorder::Piece>(); }, QString());
     QStringList out;
     for (const auto &page : std::as_const(recorder.pages))
         out << readingOrder(page, dpi);
@@ -438,8 +746,7 @@ bool ReportControl::run()
         r.ok = ok;
         r.error = m_error;
         if (ok) {
-            std::unique_ptr<QTextDocument> doc(document(p, nullptr));
-            r.text = doc->toPlainText();
+            r.text = std::unique_ptr<QTextDocument>(newDocument(p.tpl, p.html, nullptr))->toPlainText();
             r.html = p.html;
             r.pageSize = p.tpl.pageSize;
             r.orientation = p.tpl.orientation;
@@ -449,7 +756,7 @@ bool ReportControl::run()
                 QPdfWriter writer(r.pdf);
                 writer.setResolution(300);
                 writer.setPageLayout(p.layout);
-                paint(*doc, writer, p.tpl.pageNumbers);
+                paint(p, writer, QString());
             }
         }
         g_runs << r;
@@ -481,17 +788,16 @@ QPrintPreviewDialog *ReportControl::preview(const Prepared &p)
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setWindowTitle(QFileInfo(m_file).completeBaseName());
     dialog->resize(1000, 740);   // room for the whole toolbar, Print and Save as PDF included
-    QTextDocument *doc = document(p, dialog);
-    const bool pageNumbers = p.tpl.pageNumbers;
-    const QPageLayout layout = p.layout;
+    // The rows and their HTML stay with the dialog; pages are laid out again whenever it asks.
+    auto report = std::make_shared<const Prepared>(p);
     const QString base = QFileInfo(m_file).completeBaseName();
     connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-            [doc, pageNumbers](QPrinter *target) { paint(*doc, *target, pageNumbers); });
+            [report](QPrinter *target) { paint(*report, *target, text(kMakingPreview)); });
     connect(dialog, &QObject::destroyed, [printer]() mutable { printer.reset(); });
     if (QToolBar *bar = dialog->findChild<QToolBar *>()) {
         QAction *save = bar->addAction(text(kSavePdfAction));
         save->setObjectName(QStringLiteral("savePdf"));
-        connect(save, &QAction::triggered, dialog, [doc, pageNumbers, layout, base] {
+        connect(save, &QAction::triggered, dialog, [report, base] {
             const QString file = Pickers::saveFile(text(kSavePdfAction), base + QStringLiteral(".pdf"),
                                                    QStringLiteral("PDF (*.pdf)"));
             if (file.isEmpty())
@@ -499,9 +805,9 @@ QPrintPreviewDialog *ReportControl::preview(const Prepared &p)
             {
                 QPdfWriter writer(file);
                 writer.setResolution(300);
-                writer.setPageLayout(layout);
+                writer.setPageLayout(report->layout);
                 writer.setTitle(base);
-                paint(*doc, writer, pageNumbers);
+                paint(*report, writer, text(kWritingPdf));
             }
             if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
                 Messages::ok(text(kPdfFailed).arg(QDir::toNativeSeparators(file)), {},
@@ -525,8 +831,7 @@ bool ReportControl::printNow(const Prepared &p)
         fail(text(kPrintFailed).arg(name));
         return false;
     }
-    std::unique_ptr<QTextDocument> doc(document(p, nullptr));
-    paint(*doc, printer, p.tpl.pageNumbers);
+    paint(p, printer, text(kPrinting));
     if (printer.printerState() == QPrinter::Error) {
         fail(text(kPrintFailed).arg(name));
         return false;

@@ -82,22 +82,26 @@ public:
     static QList<Run> runs();
     static void clearRuns();
     static void setTestPdfFolder(const QString &folder);   // empty: no PDF
-
-    // Paints a laid-out report on a printer or PDF writer, page by page.
-    static void paint(QTextDocument &document, QPagedPaintDevice &device, bool pageNumbers);
+    // Every report laid out as one document, as before pages were laid out a few at a time
+    // (tests compare the two).
+    static void setLayOutWhole(bool on);
 
 private:
     struct Prepared {
         ReportTemplate tpl;
         ReportData data;
+        ReportTemplate::Parts parts;
         QString html;
         QPageLayout layout;
     };
     bool prepare(Prepared &out);
     void fail(const QString &message);
-    static QTextDocument *document(const Prepared &p, QObject *parent);
-    static void paintOn(QTextDocument &document, QPaintDevice &device, const QPageLayout &layout, int dpi,
-                        const std::function<void()> &newPage, bool pageNumbers);
+    class Pages;
+    // Lays the report out into pages and paints them one by one; `what` names the work in the
+    // progress shown while it lasts.
+    static void paint(const Prepared &p, QPagedPaintDevice &device, const QString &what);
+    static void paintOn(const Prepared &p, QPaintDevice &device, const QPageLayout &layout, int dpi,
+                        const std::function<void()> &newPage, const QString &what);
     QPrintPreviewDialog *preview(const Prepared &p);
     bool printNow(const Prepared &p);
 

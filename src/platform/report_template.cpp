@@ -523,8 +523,16 @@ QStringList ReportTemplate::fieldsUsed() const
 
 QString ReportTemplate::html(const ReportData &data) const
 {
+    const Parts p = parts(data);
+    return p.before + p.tableStart + p.rows.join(QString()) + p.tableEnd + p.after;
+}
+
+ReportTemplate::Parts ReportTemplate::parts(const ReportData &data) const
+{
+    Parts p;
     const int n = data.rows.size();
-    QString out = QStringLiteral("<html><body dir=\"rtl\">\n");
+    QString &out = p.before;
+    out = QStringLiteral("<html><body dir=\"rtl\">\n");
     for (int i = 0; i < title.size(); ++i) {
         const qreal size = fontSize + (i == 0 ? 5 : 2);
         out += QStringLiteral("<p dir=\"rtl\" align=\"center\" style=\"font-size:%1pt; font-weight:bold; "
@@ -550,13 +558,13 @@ QString ReportTemplate::html(const ReportData &data) const
     const bool grouped = !group.isEmpty();
     if (!columns.isEmpty()) {
         auto alignOf = [](const Column &c) { return c.align.isEmpty() ? QStringLiteral("right") : c.align; };
-        out += QStringLiteral("<table dir=\"rtl\" width=\"100%\" border=\"1\" cellspacing=\"0\" "
-                              "cellpadding=\"3\" style=\"border-collapse:collapse\">\n<thead><tr>");
+        p.tableStart = QStringLiteral("<table dir=\"rtl\" width=\"100%\" border=\"1\" cellspacing=\"0\" "
+                                      "cellpadding=\"3\" style=\"border-collapse:collapse\">\n<thead><tr>");
         for (const Column &c : columns)
-            out += QStringLiteral("<th bgcolor=\"#e8e8e8\"%1 align=\"center\">%2</th>")
-                       .arg(c.width.isEmpty() ? QString() : QStringLiteral(" width=\"%1\"").arg(c.width),
-                            expand(c.heading, data, 0, 0, n));
-        out += QStringLiteral("</tr></thead>\n");
+            p.tableStart += QStringLiteral("<th bgcolor=\"#e8e8e8\"%1 align=\"center\">%2</th>")
+                                .arg(c.width.isEmpty() ? QString() : QStringLiteral(" width=\"%1\"").arg(c.width),
+                                     expand(c.heading, data, 0, 0, n));
+        p.tableStart += QStringLiteral("</tr></thead>\n");
         auto totalsRow = [&](const QStringList &cells, int from, int to) {
             QString tr = QStringLiteral("<tr>");
             for (int c = 0; c < columns.size(); ++c)
@@ -566,26 +574,26 @@ QString ReportTemplate::html(const ReportData &data) const
         };
         for (const auto &g : std::as_const(groups)) {
             if (grouped && !groupHead.trimmed().isEmpty())
-                out += QStringLiteral("<tr><td colspan=\"%1\" bgcolor=\"#f2f2f2\"><b>%2</b></td></tr>\n")
-                           .arg(columns.size())
-                           .arg(expand(groupHead.trimmed(), data, g.first, g.first, g.second));
+                p.rows << QStringLiteral("<tr><td colspan=\"%1\" bgcolor=\"#f2f2f2\"><b>%2</b></td></tr>\n")
+                              .arg(columns.size())
+                              .arg(expand(groupHead.trimmed(), data, g.first, g.first, g.second));
             for (int r = g.first; r < g.second; ++r) {
-                out += QStringLiteral("<tr>");
+                QString tr = QStringLiteral("<tr>");
                 for (const Column &c : columns)
-                    out += QStringLiteral("<td align=\"%1\">%2</td>")
-                               .arg(alignOf(c), expand(c.cell, data, r, g.first, g.second));
-                out += QStringLiteral("</tr>\n");
+                    tr += QStringLiteral("<td align=\"%1\">%2</td>")
+                              .arg(alignOf(c), expand(c.cell, data, r, g.first, g.second));
+                p.rows << tr + QStringLiteral("</tr>\n");
             }
             if (grouped && !groupTotals.isEmpty())
-                out += totalsRow(groupTotals, g.first, g.second);
+                p.rows << totalsRow(groupTotals, g.first, g.second);
             if (grouped && !groupFoot.trimmed().isEmpty())
-                out += QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>\n")
-                           .arg(columns.size())
-                           .arg(expand(groupFoot.trimmed(), data, g.first, g.first, g.second));
+                p.rows << QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>\n")
+                              .arg(columns.size())
+                              .arg(expand(groupFoot.trimmed(), data, g.first, g.first, g.second));
         }
         if (!totals.isEmpty())
-            out += totalsRow(totals, 0, n);
-        out += QStringLiteral("</table>\n");
+            p.rows << totalsRow(totals, 0, n);
+        p.tableEnd = QStringLiteral("</table>\n");
     } else {
         for (const auto &g : std::as_const(groups)) {
             if (grouped)
@@ -596,9 +604,9 @@ QString ReportTemplate::html(const ReportData &data) const
                 out += expand(groupFoot, data, g.first, g.first, g.second);
         }
     }
-    out += expand(foot, data, 0, 0, n);
-    out += QStringLiteral("</body></html>\n");
-    return out;
+    p.after = expand(foot, data, 0, 0, n);
+    p.after += QStringLiteral("</body></html>\n");
+    return p;
 }
 
 } // namespace platform

@@ -78,6 +78,19 @@ struct ReportTemplate {
     // The page body as HTML, right to left. Fields must exist (see fieldsUsed).
     QString html(const ReportData &data) const;
 
+    // The same HTML in its parts: html() is before + tableStart + rows + tableEnd + after.
+    // With columns, tableStart opens the table with its heading row, each of rows is one
+    // table row (a group's heading, a report row, a group's totals or foot, the totals), in
+    // order; without columns the whole body is in before and the table parts are empty.
+    struct Parts {
+        QString before;
+        QString tableStart;
+        QStringList rows;
+        QString tableEnd;
+        QString after;
+    };
+    Parts parts(const ReportData &data) const;
+
     // Expands the placeholders of `text` for row `row` (sums over rows [from, to)).
     // Values are HTML-escaped.
     static QString expand(const QString &text, const ReportData &data, int row, int from, int to);

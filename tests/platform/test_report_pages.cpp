@@ -47,10 +47,13 @@ private slots:
     void initTestCase();
     void pagesAsBefore_data();
     void pagesAsBefore();
+    void longReportAsOneDocument_data();
+    void longReportAsOneDocument();
 
 private:
     void exec(const QString &sql, const QVariantList &params = {});
     void fill(const ReportTemplate &tpl, int rows);
+    QString prepare(const QString &name, const QString &templateText, int rows);
     QTemporaryDir m_dir;
 };
 
@@ -149,30 +152,8 @@ void TestReportPages::pagesAsBefore()
     QFETCH(QString, name);
     QFETCH(QString, templateText);
     QFETCH(int, rows);
-    QString file = QStringLiteral(CLINIC_SOURCE_DIR "/resources/reports/") + name + QStringLiteral(".rpt");
-    if (!templateText.isEmpty()) {
-        file = m_dir.filePath(name + QStringLiteral(".rpt"));
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(templateText.toUtf8());
-    }
-    QFile source(file);
-    QVERIFY(source.open(QIODevice::ReadOnly));
-    ReportTemplate tpl;
-    QString why;
-    QVERIFY2(tpl.parse(QString::fromUtf8(source.readAll()), &why), qPrintable(why));
-
-    g_db = m_dir.filePath(name + QStringLiteral(".db"));
-    QFile::remove(g_db);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        db.setDatabaseName(g_db);
-        QVERIFY(db.open());
-        fill(tpl, rows);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-
+    const QString file = prepare(name, templateText, rows);
+    QVERIFY(!file.isEmpty());
     ReportControl cr;
     cr.setReportFileName(file);
     const QStringList pages = cr.renderPageTexts();
@@ -198,6 +179,64 @@ void TestReportPages::pagesAsBefore()
     for (int i = 0; i < qMin(before.size(), pages.size()); ++i)
         QCOMPARE(pages.at(i), before.at(i));
     QCOMPARE(pages.size(), before.size());
+}
+
+// The template's file (shipped, or written from `templateText`) with its table of `rows` rows.
+QString TestReportPages::prepare(const QString &name, const QString &templateText, int rows)
+{
+    QString file = QStringLiteral(CLINIC_SOURCE_DIR "/resources/reports/") + name + QStringLiteral(".rpt");
+    if (!templateText.isEmpty()) {
+        file = m_dir.filePath(name + QStringLiteral(".rpt"));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        f.write(templateText.toUtf8());
+    }
+    QFile source(file);
+    ReportTemplate tpl;
+    QString why;
+    if (!source.open(QIODevice::ReadOnly) || !tpl.parse(QString::fromUtf8(source.readAll()), &why)) {
+        qWarning("%s: %s", qPrintable(file), qPrintable(why));
+        return QString();
+    }
+    g_db = m_dir.filePath(name + QStringLiteral(".db"));
+    QFile::remove(g_db);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(g_db);
+        if (db.open())
+            fill(tpl, rows);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return file;
+}
+
+void TestReportPages::longReportAsOneDocument_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("service information") << QStringLiteral("rep_mahane") << 150;
+    QTest::newRow("colleagues, grouped") << QStringLiteral("rep_daramad_hamkar") << 160;
+}
+
+// Many windows, rows running over page breaks: the same pages as one document of every row.
+void TestReportPages::longReportAsOneDocument()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rows);
+    const QString file = prepare(name, QString(), rows);
+    QVERIFY(!file.isEmpty());
+    ReportControl cr;
+    cr.setReportFileName(file);
+    const QStringList pages = cr.renderPageTexts();
+    ReportControl::setLayOutWhole(true);
+    const QStringList whole = cr.renderPageTexts();
+    ReportControl::setLayOutWhole(false);
+    QVERIFY2(whole.size() > 15, qPrintable(QString::number(whole.size())));
+    for (int i = 0; i < qMin(whole.size(), pages.size()); ++i)
+        QCOMPARE(pages.at(i), whole.at(i));
+    QCOMPARE(pages.size(), whole.size());
 }
 
 QTEST_MAIN(TestReportPages)
