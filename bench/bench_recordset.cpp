@@ -8,6 +8,7 @@
 
 #include "bench_support.h"
 #include "common/database.h"
+#include "common/text_services.h"
 #include "synthetic_clinic.h"
 
 using namespace clinic;
@@ -96,15 +97,16 @@ void findFirst(benchmark::State& state, const QString& field, QString (*number)(
     }
 }
 
-void bareFind(benchmark::State& state, const char* sql, QString (*number)(int))
+void bareFind(benchmark::State& state, const std::string& sql, QString (*number)(int))
 {
     Connection c(g_file);
     sqlite3* db = rawHandle(c);
+    bench::printPlan(db, sql);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     benchmark::IterationCount i = 0;
     for (auto _ : state) {
-        const QByteArray value = number(patientFor(++i)).toUtf8();
+        const QByteArray value = clinic::foldLetters(number(patientFor(++i))).toUtf8();
         sqlite3_bind_text(st, 1, value.constData(), value.size(), SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_ROW)
             state.SkipWithError("not found");
@@ -115,16 +117,19 @@ void bareFind(benchmark::State& state, const char* sql, QString (*number)(int))
     sqlite3_finalize(st);
 }
 
+// The bare finds compare the same folded expression as the recordset's, so they use the
+// same text-key index (ix_sick_bimcode, ix_sick_file); the value is folded here.
+std::string foldedFind(const QString& field)
+{
+    return QStringLiteral("SELECT rowid, * FROM sick WHERE %1 = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1")
+        .arg(clinic::foldSql(QStringLiteral("trim(%1)").arg(field)))
+        .toStdString();
+}
+
 void BM_FindBooklet_Recordset(benchmark::State& s) { findFirst(s, QStringLiteral("s_bimcode"), bench::bookletNumber); }
-void BM_FindBooklet_Bare(benchmark::State& s)
-{
-    bareFind(s, "SELECT rowid, * FROM sick WHERE trim(s_bimcode) = trim(?) COLLATE NOCASE", bench::bookletNumber);
-}
+void BM_FindBooklet_Bare(benchmark::State& s) { bareFind(s, foldedFind(QStringLiteral("s_bimcode")), bench::bookletNumber); }
 void BM_FindFile_Recordset(benchmark::State& s) { findFirst(s, QStringLiteral("s_file"), bench::fileNumber); }
-void BM_FindFile_Bare(benchmark::State& s)
-{
-    bareFind(s, "SELECT rowid, * FROM sick WHERE trim(s_file) = trim(?) COLLATE NOCASE", bench::fileNumber);
-}
+void BM_FindFile_Bare(benchmark::State& s) { bareFind(s, foldedFind(QStringLiteral("s_file")), bench::fileNumber); }
 
 BENCHMARK(BM_OpenSick_Recordset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSick_Bare)->Unit(benchmark::kMillisecond);

@@ -1,133 +1,172 @@
-// A month's service report of a busy clinic through the report control: ~4,200 rows of a work
-// table read, laid out as a grouped table with totals, and rendered to HTML, to the page text
-// (the whole layout) and to PDF, each beside the bare SQLite query that reads the same rows.
+// The service-information report of the synthetic clinic's busiest month through the report
+// control with the shipped template (rep_mahane.rpt), at three sizes of the period: its first
+// two days, its first eleven and the whole month. Each size is written to PDF and shown in the
+// preview (its pages made); the figures are the time of each, the pages, the time a page (flat
+// when a page costs the same however long the report is) and the memory the preview kept.
+// Beside them the bare SQLite read of the same work table rows (the report reads them all, in
+// table order: SCAN rep_mahane).
 
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "bench_support.h"
+#include "common/database.h"
+#include "platform/messages.h"
 #include "platform/report_control.h"
 #include "platform/testmode.h"
+#include "reports/service_report.h"
+#include "synthetic_clinic.h"
 
 namespace {
 
-QTemporaryDir* g_dir = nullptr;
 QString g_db;
 QString locate() { return g_db; }
+QTemporaryDir* g_out = nullptr;
 
-// A work table of `rows` rows in its own file; the template groups them by colleague.
-void makeTable(int rows)
+// The busiest month of the synthetic clinic and two shorter periods within it.
+const char* const kLast[] = {"00/07/02", "00/07/11", "00/07/30"};
+const QString kFirst = QStringLiteral("00/07/01");
+int g_filled = -1;
+
+// The work table holds the period's rows (the window's run, answering No to its question).
+int fill(int size)
 {
-    g_db = g_dir->filePath(QStringLiteral("report-%1.db").arg(rows));
-    if (QFile::exists(g_db))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
-        db.setDatabaseName(g_db);
-        db.open();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE rep_bench (namfam VARCHAR(41), bimcode VARCHAR(15), "
-                              "kh_date VARCHAR(10), kh_end_date VARCHAR(10), kh_mab DOUBLE, hamkar VARCHAR(30))"));
-        db.transaction();
-        q.prepare(QStringLiteral("INSERT INTO rep_bench VALUES (?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < rows; ++i) {
-            q.addBindValue(QStringLiteral("خانوادگي%1 نام%1").arg(i));
-            q.addBindValue(QString::number(1000000 + i));
-            q.addBindValue(QStringLiteral("03/07/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
-            q.addBindValue(QStringLiteral("03/08/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
-            q.addBindValue(120000.0 + (i % 50) * 1000);
-            q.addBindValue(QStringLiteral("همکار %1").arg(i % 6));
-            q.exec();
-        }
-        db.commit();
-        db.close();
+    static int rows = 0;
+    if (g_filled == size)
+        return rows;
+    clinic::Connection c;
+    service_report::Request r;
+    r.first = kFirst;
+    r.last = QString::fromLatin1(kLast[size]);
+    r.insurer = {false, QString::fromUtf8(service_report::kAllInsurers)};
+    platform::Messages::reset();
+    platform::Messages::queue(platform::Messages::No);
+    rows = service_report::run(c, service_report::Switches::serviceInformation(), r).rows;
+    g_filled = size;
+    return rows;
+}
+
+QString templateFile() { return QStringLiteral(CLINIC_SOURCE_DIR "/resources/reports/rep_mahane.rpt"); }
+
+int pagesOf(const QString& pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(f.readAll()).count(page));
+}
+
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+void BM_ServiceInfoPdf(benchmark::State& state)
+{
+    const int rows = fill(int(state.range(0)));
+    platform::ReportControl cr;
+    cr.setReportFileName(templateFile());
+    const QString pdf = g_out->filePath(QStringLiteral("month.pdf"));
+    int pages = 0;
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (!cr.renderPdf(pdf))
+            state.SkipWithError("no PDF");
+        ms += t.nsecsElapsed() / 1e6;
+        pages = pagesOf(pdf);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
 }
 
-QString templateFile()
+// The preview as a run shows it: the dialog made and shown, every page of it drawn.
+void BM_ServiceInfoPreview(benchmark::State& state)
 {
-    const QString file = g_dir->filePath(QStringLiteral("rep_bench.rpt"));
-    QFile f(file);
-    if (!f.exists() && f.open(QIODevice::WriteOnly))
-        f.write(QStringLiteral("table = rep_bench\npage = A4\norientation = landscape\ngroup = hamkar\n"
-                               "pagenumbers = yes\n[title]\nگزارش خدمات\n"
-                               "[columns]\nنام بيمار | {namfam} | 30%\nدفترچه | {bimcode} | 15%\n"
-                               "شروع | {kh_date} | 15%\nپايان | {kh_end_date} | 15%\n"
-                               "مبلغ | {kh_mab:money} | 25%\n"
-                               "[group]\n{hamkar}\n[grouptotals]\nجمع | {count} | | | {sum:kh_mab:money}\n"
-                               "[totals]\nجمع کل | {count} | | | {sum:kh_mab:money}\n")
-                    .toUtf8());
-    return file;
-}
-
-void BM_ReportHtml(benchmark::State& state)
-{
-    makeTable(int(state.range(0)));
+    const int rows = fill(int(state.range(0)));
     platform::ReportControl cr;
     cr.setReportFileName(templateFile());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cr.renderHtml());
+    double ms = 0;
+    long grown = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        const long before = rssKb();
+        QElapsedTimer t;
+        t.start();
+        QPrintPreviewDialog* dialog = cr.createPreview();
+        if (!dialog) {
+            state.SkipWithError("no preview");
+            break;
+        }
+        dialog->show();
+        QCoreApplication::processEvents();
+        ms += t.nsecsElapsed() / 1e6;
+        grown = qMax(grown, rssKb() - before);
+        if (auto* view = dialog->findChild<QPrintPreviewWidget*>())
+            pages = view->pageCount();
+        delete dialog;
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
+    state.counters["rss_grown_mb"] = grown / 1024.0;
 }
 
-void BM_ReportText(benchmark::State& state)
+void BM_ServiceInfoRead_Bare(benchmark::State& state)
 {
-    makeTable(int(state.range(0)));
-    platform::ReportControl cr;
-    cr.setReportFileName(templateFile());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cr.renderText());
-}
-
-void BM_ReportPdf(benchmark::State& state)
-{
-    makeTable(int(state.range(0)));
-    platform::ReportControl cr;
-    cr.setReportFileName(templateFile());
-    const QString pdf = g_dir->filePath(QStringLiteral("out.pdf"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cr.renderPdf(pdf));
-}
-
-void BM_BareRead(benchmark::State& state)
-{
-    makeTable(int(state.range(0)));
+    const int rows = fill(int(state.range(0)));
     sqlite3* db = nullptr;
     sqlite3_open_v2(g_db.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM rep_bench ORDER BY hamkar, rowid", -1, &st, nullptr);
+    bench::Statement st(db, "SELECT * FROM rep_mahane ORDER BY rowid");
     for (auto _ : state) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int col = 0; col < sqlite3_column_count(st); ++col)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, col));
-        sqlite3_reset(st);
+        st.reset();
+        st.drain();
     }
-    sqlite3_finalize(st);
+    state.counters["rows"] = rows;
     sqlite3_close(db);
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareRead)->Arg(4200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportHtml)->Arg(4200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportText)->Arg(4200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportPdf)->Arg(1000)->Arg(4200)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ServiceInfoRead_Bare)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceInfoPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ServiceInfoPreview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    QTemporaryDir dir;
-    g_dir = &dir;
+    QTemporaryDir out;
+    g_out = &out;
+    // The same prepared copy as the month's reports benchmark: the clinic with a profile.
+    g_db = bench::preparedCopy(
+        bench::benchFolder(), QStringLiteral("reports"),
+        {QStringLiteral("INSERT INTO sabetha (markaz_name, co_code) VALUES ('مرکز فيزيوتراپي نمونه', '1234')"),
+         QStringLiteral("UPDATE bime SET phis_code = '5566'")});
+    clinic::DataFolder::set(QFileInfo(g_db).path());
     platform::ReportControl::setDatabaseLocator(&locate);
     return bench::runWithRatios(argc, argv,
-                                {{"BM_ReportHtml/4200", "BM_BareRead/4200"},
-                                 {"BM_ReportText/4200", "BM_BareRead/4200"},
-                                 {"BM_ReportPdf/4200/iterations:2", "BM_BareRead/4200"}});
+                                {{"BM_ServiceInfoPdf/0/iterations:1", "BM_ServiceInfoRead_Bare/0"},
+                                 {"BM_ServiceInfoPdf/1/iterations:1", "BM_ServiceInfoRead_Bare/1"},
+                                 {"BM_ServiceInfoPdf/2/iterations:1", "BM_ServiceInfoRead_Bare/2"}});
 }

@@ -83,6 +83,27 @@ inline void readRow(sqlite3_stmt* st)
         benchmark::DoNotOptimize(sqlite3_column_text(st, col));
 }
 
+// Prints EXPLAIN QUERY PLAN of a bare statement once per statement text, so a run shows
+// which index each baseline uses (a baseline is the fastest bare query for the same rows,
+// through the program's indexes).
+inline void printPlan(sqlite3* db, const std::string& sql)
+{
+    static std::vector<std::string> shown;
+    for (const std::string& s : shown)
+        if (s == sql)
+            return;
+    shown.push_back(sql);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "plan of %s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+        return;
+    }
+    std::fprintf(stderr, "plan of %s\n", sql.c_str());
+    while (sqlite3_step(st) == SQLITE_ROW)
+        std::fprintf(stderr, "    %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+}
+
 inline QString benchFolder()
 {
     const QString env = qEnvironmentVariable("CLINIC_BENCH_DIR");
