@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "common/persian_date_check.h"
 #include "entry/entry_support.h"
 #include "entry/key_routing.h"
 #include "platform/flexgrid.h"
@@ -280,6 +281,9 @@ void nobat::showOffer(const visitlist::Offer& offer)
 void nobat::Command1_Click()
 {
     if (!dbs)
+        return;
+    if (auto* caption = findChild<QLabel*>(QStringLiteral("Label22"));
+        !DateBoxAccepted(Text32->Text(), caption ? caption->text() : QString()))
         return;
     registry::guarded("Command1_Click", [&] {
         visitlist::VisitRows::StoreResult result;

@@ -97,24 +97,6 @@ void paziresh::closeDatabase()
     dbs.reset();
 }
 
-QLineEdit* paziresh::kBox(int group) const
-{
-    QLineEdit* const boxes[] = {Text34, Text41, Text36};
-    return boxes[group - 1];
-}
-
-QListWidget* paziresh::listBox(int group) const
-{
-    QListWidget* const lists[] = {ListBox1, ListBox2, ListBox3};
-    return lists[group - 1];
-}
-
-QPushButton* paziresh::dialogButton(int group) const
-{
-    QPushButton* const buttons[] = {Command7, Command20, Command24};
-    return buttons[group - 1];
-}
-
 // ---------------------------------------------------------------------------------------------
 void paziresh::Form_Load()
 {

@@ -23,9 +23,10 @@
 
 #include "common/database.h"
 #include "dialogs/history_owner.h"
-#include "dialogs/service_list_owner.h"
 #include "entry/entry_support.h"
 #include "entry/pricing.h"
+#include "entry/region_list.h"
+#include "entry/service_list_group.h"
 #include "platform/forms.h"
 
 class QComboBox;
@@ -46,7 +47,7 @@ class Lookups;
 }
 
 class paziresh : public platform::Window,
-                 public dialogs::ServiceListOwner,
+                 public entry::ServiceListHost,
                  public dialogs::HistoryOwner {
     Q_OBJECT
 
@@ -137,16 +138,8 @@ public:
     void Command22_Click();  // list 2 = list 1
     void Combo1_Change();    // list 3 = list 1 or 2
 
-    // What the service-selection dialogs use of the window.
-    clinic::Recordset& serviceCatalogue() override;
-    clinic::Recordset& insurerRecordset() override;
-    clinic::Recordset& scratchList(int list) override;
-    QString prescriptionKey() const override;
-    QString insurerText() const override;
-    void setServiceCodes(int list, const QStringList& codes) override;
-    void setKTotal(int list, const QString& text) override;
+    // The window every dialog bound to it (service lists, visit history) goes with.
     QWidget* ownerWindow() override { return this; }
-
     // What the visit history uses: it lists the patient in bimar; the window shows no stored
     // prescription, so a pick changes nothing here.
     QString historyPatientKey() const override;
@@ -174,10 +167,6 @@ public:
         *Command20, *Command22, *Command24;
     QTimer* Timer1;
 
-    QLineEdit* kBox(int group) const;
-    QListWidget* listBox(int group) const;
-    QPushButton* dialogButton(int group) const;
-
 private:
     void bindControls();
     void connectHandlers();
@@ -196,13 +185,13 @@ private:
     void emptyScratchLists();
     void reopenScratchLists();
     void switchGroups();
-    void copyList(int target, int source);
     void savePatient();
     void savePhysician();
     void savePrescription();
     void saveServiceLists();
 
     std::unique_ptr<Ui::paziresh> ui;
+    entry::RegionList* m_regions = nullptr;  // List1 / List2 / Text24 / XPCombo7 / Text25
     std::unique_ptr<reception::Lookups> m_lookups;  // on dbs: closed before it
 
     double m_copayPerK = 0;

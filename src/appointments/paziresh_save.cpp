@@ -181,8 +181,8 @@ void paziresh::savePrescription()
         List1_Click();
     }
 
-    set("kh_nahie", numberValue(whenNumeric(Text25->text())));
-    set("kh_tedad_fizio", numberValue(whenNumeric(Text26->text())));
+    set("kh_nahie", numberValue(numberOf(Text25->text())));
+    set("kh_tedad_fizio", numberValue(numberOf(Text26->text())));
     // A group switched off stores 0 whatever its box shows.
     set("num_of_K", numberValue(Text34->isEnabled() ? numberOf(Text34->text()) : 0));
     set("num_of_K2", numberValue(Text41->isEnabled() ? numberOf(Text41->text()) : 0));

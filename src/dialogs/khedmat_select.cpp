@@ -64,9 +64,10 @@ ServiceSelectionWindow::ServiceSelectionWindow(int list, bool hasCmdclick, bool 
         m_lstKeyMove = false;
     });
     lst->installEventFilter(this);
-    // Any selection of a chosen service, by click or keys.
+    // Any selection of a chosen service, by click or keys; the focus frame alone (Tab, or a
+    // mouse press before its selection) selects nothing.
     connect(sellist, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_refreshing && row >= 0)
+        if (!m_refreshing && row >= 0 && sellist->item(row)->isSelected())
             sellist_Click();
     });
     connect(sellist, &QListWidget::itemClicked, this, &ServiceSelectionWindow::sellist_Click);
@@ -162,9 +163,12 @@ void ServiceSelectionWindow::refresh()
 // The rules read what the user may have changed in the controls.
 void ServiceSelectionWindow::takeControls()
 {
-    // Single selection: the current row is the selected one (also while a click is still
-    // moving the selection).
-    auto selectedRow = [](const QListWidget* list) { return list->currentItem() ? list->currentRow() : -1; };
+    // Single selection: a row counts when it is selected, not when it only holds the focus
+    // frame (Tab into a list makes its first row current without selecting it).
+    auto selectedRow = [](const QListWidget* list) {
+        const QListWidgetItem* item = list->currentItem();
+        return item && item->isSelected() ? list->currentRow() : -1;
+    };
     m_rules.lstIndex = selectedRow(lst);
     m_rules.sellistIndex = selectedRow(sellist);
     m_rules.Text2 = Text2->text();

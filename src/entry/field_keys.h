@@ -22,7 +22,7 @@ enum class FieldAction {
     FirstSessionCheck,  // warn when the first session is before the visit; else move
     LastSessionCheck,   // warn when the last session is before the first; else move
     InsurerCommit,      // commit the insurer, then the fund box when enabled, else forward
-    RegionBox,          // Enter adds the region, Down and Left do nothing, Esc opens list 1
+    RegionBox,          // Enter adds the region, Down and Left stay the box's, Esc opens list 1
 };
 struct KeyRoute {
     QString box;

@@ -144,18 +144,6 @@ void inp_khedmat::closeDatabase()
     dbs.reset();
 }
 
-QLineEdit* inp_khedmat::kBox(int group) const
-{
-    QLineEdit* const boxes[] = {Text34, Text41, Text36, Text42};
-    return boxes[group - 1];
-}
-
-QListWidget* inp_khedmat::listBox(int group) const
-{
-    QListWidget* const lists[] = {ListBox1, ListBox2, ListBox3, ListBox4};
-    return lists[group - 1];
-}
-
 QLabel* inp_khedmat::regionLabel(int group) const
 {
     QLabel* const labels[] = {Label64, Label65, Label66, Label67};

@@ -19,8 +19,9 @@
 #include "common/database.h"
 #include "dialogs/history_owner.h"
 #include "dialogs/people_lookup_owner.h"
-#include "dialogs/service_list_owner.h"
 #include "dialogs/visit_grid_owner.h"
+#include "entry/region_list.h"
+#include "entry/service_list_group.h"
 #include "entry/signature_sheet.h"
 #include "platform/forms.h"
 
@@ -44,7 +45,7 @@ class inp_khedmat;
 }
 
 class inp_khedmat : public platform::Window,
-                    public dialogs::ServiceListOwner,
+                    public entry::ServiceListHost,
                     public dialogs::VisitGridOwner,
                     public dialogs::HistoryOwner,
                     public dialogs::PeopleLookupOwner {
@@ -152,16 +153,6 @@ public:
     void Combo1_KeyPress(int& KeyAscii);  // list 3 = list 1 or 2
     void Combo2_KeyPress(int& KeyAscii);  // list 4 = list 1, 2 or 3
 
-    // What the service-selection dialogs use of the window.
-    clinic::Recordset& serviceCatalogue() override;
-    clinic::Recordset& insurerRecordset() override;
-    clinic::Recordset& scratchList(int list) override;
-    QString prescriptionKey() const override;
-    QString insurerText() const override;
-    void setServiceCodes(int list, const QStringList& codes) override;
-    void setKTotal(int list, const QString& text) override;
-    QWidget* ownerWindow() override { return this; }
-
     // Visit grid and payments (inp_khedmat_visits.cpp).
     void Command12_Click();     // registers Text32 / Text33 as a visit row
     void Command11_Click();     // clears the row being edited
@@ -178,6 +169,8 @@ public:
     void Command8_Click();   // physician lookup
     void Command16_Click();  // the note on the claim month
     void Command19_Click();  // prints the window as it looks
+    // The window every dialog bound to it (service lists, visit history) goes with.
+    QWidget* ownerWindow() override { return this; }
     QString historyPatientKey() const override;
     void historyShowAll() override;
     bool historyFind(qint64 key) override;
@@ -243,8 +236,6 @@ public:
     QTimer* Timer1;
 
     // The month filter's box as the window keeps it; the four group boxes in order.
-    QLineEdit* kBox(int group) const;
-    QListWidget* listBox(int group) const;
     QLabel* regionLabel(int group) const;
     QLabel* summaryLabel(int group) const;
 
@@ -280,6 +271,7 @@ private:
     void navigate(int button);
 
     std::unique_ptr<Ui::inp_khedmat> ui;
+    entry::RegionList* m_regions = nullptr;  // List1 / List2 / Text24 / XPCombo7 / Text25
 
     double m_copayPerK = 0;  // pricing's co-pay per K
     double m_gridSum = 0;    // running sum of the visit grid's amounts

@@ -28,7 +28,6 @@ void inp_khedmat::connectHeader()
         connect(combo, &XPCombo::Click, this, step);
         connect(combo, &XPCombo::LostFocus, this, step);
     }
-    connect(XPCombo7, &XPCombo::Click, this, [this] { XPCombo7_Click(); });
 }
 
 namespace {
@@ -95,17 +94,7 @@ void inp_khedmat::XPCombo6_Click()
     });
 }
 
-void inp_khedmat::XPCombo7_Click()
-{
-    entry::silent([&] {
-        if (!oz)
-            return;
-        if (oz->findFirst(Criteria::text(QStringLiteral("o_name"), XPCombo7->Text())))
-            entry::setBoxText(Text24, oz->text(QStringLiteral("o_autocode")));
-        else
-            entry::setBoxText(Text24, QString());
-    });
-}
+void inp_khedmat::XPCombo7_Click() { m_regions->lookUpPicked(); }
 
 // The performer word to its code, compared as it stands; any other text is 0, which the
 // code's step turns back into an empty box.

@@ -177,8 +177,8 @@ void inp_khedmat::savePrescription()
     for (int i = 0; i < 5; ++i)
         set(regionFields[i], codes[i]);
 
-    set("kh_nahie", numberValue(whenNumeric(Text25->text())));
-    set("kh_tedad_fizio", numberValue(whenNumeric(Text26->text())));
+    set("kh_nahie", numberValue(numberOf(Text25->text())));
+    set("kh_tedad_fizio", numberValue(numberOf(Text26->text())));
     set("kh_fizio_nemzam", prescription::whenNumericText(Text30->text()));
     set("num_of_K", numberValue(numberOf(Text34->text())));
     set("num_of_K2", numberValue(numberOf(Text41->text())));

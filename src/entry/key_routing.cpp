@@ -52,9 +52,13 @@ bool routeKey(QWidget* window, QWidget* box, const KeyRoute& route, int key, con
         switch (route.action) {
         case FieldAction::RegionBox:
             if (direction == KeyDirection::Forward) {
-                handled = true;  // Down and Left do nothing here
-                if (isEnter(key) && steps.addRegion)
-                    steps.addRegion();
+                // Enter adds the region; Down, Alt+Down and Left are the box's own (browse the
+                // names, open the list, move in the text): no move.
+                if (isEnter(key)) {
+                    handled = true;
+                    if (steps.addRegion)
+                        steps.addRegion();
+                }
                 return;
             }
             if (direction == KeyDirection::Escape) {

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "common/persian_date_check.h"
 #include "common/text_services.h"
+#include "prescription_store.h"
 
 namespace prescription {
 
@@ -124,14 +126,11 @@ bool failed(const RequiredField& r, const FieldReader& read)
     switch (r.test) {
     case Test::Text:
         return read.text(r.control).trimmed().isEmpty();
-    case Test::Date: {
-        const QString t = read.text(r.control);
-        return t.trimmed().isEmpty() || t == QLatin1String("__/__/__");
-    }
-    case Test::ValidityDate: {
-        const QString t = read.text(r.control);
-        return t.trimmed().isEmpty() || t == QLatin1String("____/__/__");
-    }
+    // A date that names no day (a blank mask, part of a date, "99/99/99") is not entered.
+    case Test::Date:
+        return !PersianDateNamesDay(read.text(r.control));
+    case Test::ValidityDate:
+        return !PersianLongDateNamesDay(read.text(r.control));
     case Test::List:
         return read.items(r.control) == 0;
     }
@@ -154,7 +153,7 @@ QStringList requiredFieldFailures(const QList<RequiredField>& checks, const Fiel
     for (const RequiredField& r : checks) {
         // The region count is read afresh for each test that needs it.
         if (r.needs != Needs::Always
-            && !needed(r.needs, LeadingNumber(read.text(QStringLiteral("Text25")).trimmed())))
+            && !needed(r.needs, numberOf(read.text(QStringLiteral("Text25")))))
             continue;
         if (failed(r, read))
             heads << lineHead(r, read);

@@ -43,8 +43,9 @@ RequiredField::Piece caption(const char* label);
 RequiredField::Piece literal(const QString& text);
 
 // The tests of a table in order; the result is the head of each failed test's line. A text
-// of blanks is empty, a date box holding only its empty mask is empty, a list without items is
-// empty; the region count is the number at the start of the trimmed Text25.
+// of blanks is empty, a date box whose text names no real day is empty (its empty mask, part
+// of a date, "99/99/99"), a list without items is empty; the region count is the number at
+// the start of Text25, Persian digits read as digits.
 QStringList requiredFieldFailures(const QList<RequiredField>& checks, const FieldReader& read);
 
 // The 38 required-field tests of a save, in their order; the result is the head of each

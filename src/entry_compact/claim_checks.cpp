@@ -1,5 +1,7 @@
 #include "claim_checks.h"
 
+#include "common/persian_date_check.h"
+
 #include "common/text_services.h"
 
 namespace compact {
@@ -108,7 +110,7 @@ OlderCheck olderCheck(const prescription::FieldReader& read)
             failed = LeadingNumber(read.text(control).trimmed()) == 0;
             break;
         case EmptyDate:
-            failed = read.text(control) == QLatin1String("__/__/__");
+            failed = !PersianDateNamesDay(read.text(control));
             break;
         case NoItems:
             failed = read.items(control) == 0;

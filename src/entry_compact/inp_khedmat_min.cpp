@@ -117,7 +117,6 @@ void inp_khedmat_min::connectHandlers()
     connect(XPCombo2, &XPCombo::Validate, this, [this](bool&) { XPCombo2_Confirm(); });
     connect(XPCombo6, &XPCombo::Click, this, [this] { XPCombo6_Click(); });
     connect(XPCombo6, &XPCombo::LostFocus, this, [this] { XPCombo6_Click(); });
-    connect(XPCombo7, &XPCombo::Click, this, [this] { XPCombo7_Click(); });
     connectRegions();
     connectKeys();
 }
@@ -128,24 +127,6 @@ void inp_khedmat_min::closeDatabase()
                      &tmplstkh2, &tmplstkh3, &tmplstkh4})
         rs->reset();
     dbs.reset();
-}
-
-QLineEdit* inp_khedmat_min::kBox(int group) const
-{
-    QLineEdit* const boxes[] = {Text34, Text41, Text36};
-    return boxes[group - 1];
-}
-
-QListWidget* inp_khedmat_min::listBox(int group) const
-{
-    QListWidget* const lists[] = {ListBox1, ListBox2, ListBox3};
-    return lists[group - 1];
-}
-
-QPushButton* inp_khedmat_min::opener(int group) const
-{
-    QPushButton* const buttons[] = {Command7, Command20, Command24};
-    return buttons[group - 1];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,17 +280,7 @@ void inp_khedmat_min::XPCombo6_Click()
     });
 }
 
-void inp_khedmat_min::XPCombo7_Click()
-{
-    entry::silent([&] {
-        if (!oz)
-            return;
-        if (oz->findFirst(Criteria::text(QStringLiteral("o_name"), XPCombo7->Text())))
-            setBoxText(Text24, oz->text(QStringLiteral("o_autocode")));
-        else
-            setBoxText(Text24, QString());
-    });
-}
+void inp_khedmat_min::XPCombo7_Click() { m_regions->lookUpPicked(); }
 
 // ---------------------------------------------------------------------------------------------
 // The insurer rule: the fund and the booklet kind belong to "خدمات درماني" alone, compared as

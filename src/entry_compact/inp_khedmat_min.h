@@ -18,7 +18,8 @@
 
 #include "common/database.h"
 #include "dialogs/history_owner.h"
-#include "dialogs/service_list_owner.h"
+#include "entry/region_list.h"
+#include "entry/service_list_group.h"
 #include "platform/forms.h"
 
 class QCheckBox;
@@ -39,7 +40,7 @@ class inp_khedmat_min;
 }
 
 class inp_khedmat_min : public platform::Window,
-                        public dialogs::ServiceListOwner,
+                        public entry::ServiceListHost,
                         public dialogs::HistoryOwner {
     Q_OBJECT
 
@@ -134,16 +135,8 @@ public:
     void Command22_Click();  // list 2 = list 1
     void Combo1_KeyPress(int& KeyAscii);  // list 3 = list 1 or 2
 
-    // What the service-selection dialogs use of the window.
-    clinic::Recordset& serviceCatalogue() override;
-    clinic::Recordset& insurerRecordset() override;
-    clinic::Recordset& scratchList(int list) override;
-    QString prescriptionKey() const override;
-    QString insurerText() const override;
-    void setServiceCodes(int list, const QStringList& codes) override;
-    void setKTotal(int list, const QString& text) override;
+    // The window every dialog bound to it (service lists, visit history) goes with.
     QWidget* ownerWindow() override { return this; }
-
     // What the visit history uses of the window.
     QString historyPatientKey() const override;
     void historyShowAll() override;
@@ -177,10 +170,8 @@ public:
     QGroupBox* Frame5;
     QTimer* Timer1;
 
-    // Group g (1..3): its K total box, list box, dialog button.
-    QLineEdit* kBox(int group) const;
-    QListWidget* listBox(int group) const;
-    QPushButton* opener(int group) const;
+    // Group g (1..3): its dialog button.
+    QPushButton* opener(int group) const { return dialogButton(group); }
 
 private:
     void bindControls();
@@ -198,13 +189,14 @@ private:
     void showServiceLists(qint64 key);
     void navigate(int button);
     void switchGroups();
-    bool groupInUse(int group) const;
+    bool keepsFourthList() const;  // an edited claim keeps its list 4 (four regions or more)
     void savePatient();
     void savePhysician();
     void savePrescription();
     void saveServiceLists();
 
     std::unique_ptr<Ui::inp_khedmat_min> ui;
+    entry::RegionList* m_regions = nullptr;  // List1 / List2 / Text24 / XPCombo7 / Text25
 
     double m_copayPerK = 0;     // pricing's co-pay per K
     bool m_recordIsNew = true;  // New until the first save; a shown prescription is stored

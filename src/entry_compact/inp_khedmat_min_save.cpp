@@ -26,9 +26,9 @@ using clinic::Criteria;
 using clinic::Recordset;
 using prescription::keyValue;
 using prescription::numberOf;
+using prescription::whenNumeric;
 using prescription::numberValue;
 using prescription::typed;
-using prescription::whenNumeric;
 
 // ---------------------------------------------------------------------------------------------
 // The 26 required fields: true when at least one failed (the validation-error window lists
@@ -188,13 +188,14 @@ void inp_khedmat_min::savePrescription()
     for (int i = 0; i < 5; ++i)
         set(regionFields[i], codes[i]);
 
-    set("kh_nahie", numberValue(whenNumeric(Text25->text())));
-    set("kh_tedad_fizio", numberValue(whenNumeric(Text26->text())));
+    set("kh_nahie", numberValue(numberOf(Text25->text())));
+    set("kh_tedad_fizio", numberValue(numberOf(Text26->text())));
     static const char* const kFields[] = {"num_of_K", "num_of_K2", "num_of_K3"};
     for (int g = 1; g <= 3; ++g)
         set(kFields[g - 1], numberValue(groupInUse(g) ? numberOf(kBox(g)->text()) : 0));
-    // List 4 is not this window's: an edited claim keeps its K4.
-    if (added)
+    // List 4 is not this window's: an edited claim keeps its K4 while it keeps four regions;
+    // with fewer, group 4 is off and goes as the full window clears a group that is off.
+    if (added || !keepsFourthList())
         set("num_of_K4", 0);
     set("bimar_code", keyValue(bimar->text()));
 
@@ -207,16 +208,18 @@ void inp_khedmat_min::savePrescription()
 }
 
 // List n (1 to 3) is replaced by scratch list n while group n is in use, else its stored list
-// goes. List 4 of an edited claim stays as stored.
+// goes. List 4 of an edited claim stays as stored while the claim keeps four regions.
 void inp_khedmat_min::saveServiceLists()
 {
     const QVariant key = keyValue(khdm->text());
     for (int n = 1; n <= 3; ++n)
         entry::replaceStoredList(*dbs, n, key, groupInUse(n));
-    if (m_recordIsNew)
+    if (m_recordIsNew || !keepsFourthList())
         entry::replaceStoredList(*dbs, 4, key, false);
     lstkh = std::make_unique<Recordset>(*dbs, entry::storedLists().at(0), Criteria::equals(QStringLiteral("khautocode"), key));
 }
+
+bool inp_khedmat_min::keepsFourthList() const { return numberOf(Text25->text()) >= 4; }
 
 // ---------------------------------------------------------------------------------------------
 // Delete: the claim on show and its lists, or for a claim never saved only its scratch rows;

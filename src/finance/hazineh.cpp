@@ -1,5 +1,7 @@
 #include "hazineh.h"
 
+#include "common/persian_date_check.h"
+
 #include "ui_hazineh.h"
 
 #include <QApplication>
@@ -287,6 +289,8 @@ void hazineh::Command2_Click()
 void hazineh::Command1_Click()
 {
     if (!rs)
+        return;
+    if (!DateBoxAccepted(Text1->Text(), Label1[0]->text()))
         return;
     guarded("Command1_Click", [this] {
         const finance::ExpenseBoxes boxes{Text1->Text(), Text2->text(), Text3->text(),

@@ -513,13 +513,14 @@ void TestPazireshPricing::selectingARegion()
     QCOMPARE(w->XPCombo7->Text(), QStringLiteral("زانو"));
     QCOMPARE(w->Text24->text(), QStringLiteral("12"));
     QCOMPARE(w->List1->currentRow(), 0);
-    // A name that is no region's: the box emptied, the code "0", the code list left.
+    // A name that is no region's: the box emptied, the code "0"; the code list keeps one
+    // selection with the names.
     w->List2->item(1)->setText(QStringLiteral("gone"));
     w->List2->setCurrentRow(1);
     w->List2_Click();
     QCOMPARE(w->XPCombo7->Text(), QString());
     QCOMPARE(w->Text24->text(), QStringLiteral("0"));
-    QCOMPARE(w->List1->currentRow(), 0);
+    QCOMPARE(w->List1->currentRow(), 1);
 }
 
 void TestPazireshPricing::regionAddedTwice()

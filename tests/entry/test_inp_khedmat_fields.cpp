@@ -856,11 +856,12 @@ void TestInpKhedmatFields::regionBoxKeys()
     QCOMPARE(texts(w->List1), QStringList({"12"}));
     QCOMPARE(w->Text25->text(), QStringLiteral("1"));
     QCOMPARE(focused(), static_cast<QWidget*>(w->XPCombo7));
-    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Left}) {
-        QTest::keyClick(w->XPCombo7, k);
-        QCOMPARE(focused(), static_cast<QWidget*>(w->XPCombo7));
-        QCOMPARE(w->XPCombo7->Text(), QStringLiteral("زانو"));
-    }
+    // Down and Left are the box's own: Down moves to the next name, neither moves the focus.
+    QTest::keyClick(w->XPCombo7, Qt::Key_Down);
+    QCOMPARE(focused(), static_cast<QWidget*>(w->XPCombo7));
+    QCOMPARE(w->XPCombo7->Text(), QStringLiteral("ساق پا"));
+    QTest::keyClick(w->XPCombo7, Qt::Key_Left);
+    QCOMPARE(focused(), static_cast<QWidget*>(w->XPCombo7));
     QCOMPARE(w->List1->count(), 1);
     QVERIFY(!Forms::isLoaded<khedmat_select>());
     QTest::keyClick(w->XPCombo7, Qt::Key_Escape);

@@ -1,0 +1,46 @@
+#include "persian_date_check.h"
+
+#include <QCalendar>
+#include <QRegularExpression>
+
+#include "platform/messages.h"
+#include "text_services.h"
+
+namespace {
+
+bool namesDay(int year, int month, int day)
+{
+    static const QCalendar jalali(QCalendar::System::Jalali);
+    return jalali.isDateValid(year, month, day);
+}
+
+}  // namespace
+
+bool PersianDateNamesDay(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9][0-9])/([0-9][0-9])/([0-9][0-9])$"));
+    const QRegularExpressionMatch m = form.match(clinic::asciiDigits(text).trimmed());
+    if (!m.hasMatch())
+        return false;
+    const int yy = m.captured(1).toInt();
+    return namesDay(yy < 50 ? 1400 + yy : 1300 + yy, m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+bool PersianLongDateNamesDay(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9][0-9][0-9][0-9])/([0-9][0-9])/([0-9][0-9])$"));
+    const QRegularExpressionMatch m = form.match(clinic::asciiDigits(text).trimmed());
+    if (!m.hasMatch())
+        return false;
+    return namesDay(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+bool DateBoxAccepted(const QString& text, const QString& caption)
+{
+    QString typed = text;
+    typed.remove(QLatin1Char('_')).remove(QLatin1Char('/'));
+    if (typed.trimmed().isEmpty() || PersianDateNamesDay(text))
+        return true;
+    platform::Messages::ok(caption + QStringLiteral(" بدرستي وارد نشده است"));
+    return false;
+}
