@@ -101,6 +101,6 @@ void paziresh::Combo1_Change()
     if (!dbs)
         return;
     registry::guarded("Combo1_Change", [&] {
-        copyServiceList<khedmat_select3_min>(3, Combo1->currentText() == QLatin1String("K3=K1") ? 1 : 2);
+        copyServiceList<khedmat_select3_min>(3, thirdListSource(Combo1->currentText()));
     });
 }

@@ -147,7 +147,7 @@ void inp_khedmat::Combo1_KeyPress(int& KeyAscii)
     if (KeyAscii != KeyEnter)
         return;
     entry::guarded(QStringLiteral("Error on Combo1_KeyPress_error"), [&] {
-        copyServiceList<khedmat_select3>(3, Combo1->currentText() == QLatin1String("K3=K1") ? 1 : 2);
+        copyServiceList<khedmat_select3>(3, thirdListSource(Combo1->currentText()));
     });
 }
 

@@ -97,6 +97,11 @@ void ServiceListHost::replaceScratchList(int target, int source)
     *m_wiring.scratch.at(target - 1) = std::make_unique<clinic::Recordset>(c, scratchTables().at(target - 1));
 }
 
+int ServiceListHost::thirdListSource(const QString& comboText)
+{
+    return comboText == QLatin1String("K3=K1") ? 1 : 2;
+}
+
 void ServiceListHost::wireCopyCombo(QComboBox* combo, const std::function<void()>& copy)
 {
     combo->setInsertPolicy(QComboBox::NoInsert);

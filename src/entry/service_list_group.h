@@ -124,6 +124,9 @@ protected:
             kBox(target)->setText(kBox(source)->text());
     }
 
+    // The list a copy combo of group 3 names: "K3=K1" list 1, any other text list 2.
+    static int thirdListSource(const QString& comboText);
+
     // A copy combo copies on a pick, on every change of its text and on Enter in it; typed
     // text never becomes an item.
     void wireCopyCombo(QComboBox* combo, const std::function<void()>& copy);

@@ -688,6 +688,9 @@ void TestRegionServiceLists::compactEditDropsTheFourthList()
     clickRow(w->List2, 3);
     QTest::mouseClick(w->Command6, Qt::LeftButton);
     QCOMPARE(w->Text25->text(), QStringLiteral("3"));
+    // A picture to look at, when asked for.
+    if (const QString shots = qEnvironmentVariable("CLINIC_SHOTS"); !shots.isEmpty())
+        w->grab().save(QDir(shots).filePath(QStringLiteral("compact_three_regions.png")));
     save(w);
     QCOMPARE(Messages::shown(), QStringList{kSaved});
     const QSqlRecord r = stored();

@@ -190,7 +190,8 @@ void TestPazireshSave::checkLines_data()
     QTest::newRow("empty count") << "nocount" << QList<int>{13};
     QTest::newRow("blank name of the insurer") << "blankinsurer" << QList<int>{2};
     QTest::newRow("bare visit mask") << "visitmask" << QList<int>{10};
-    QTest::newRow("partial visit date") << "visitpartial" << QList<int>{};
+    // A date typed in part names no day: not entered.
+    QTest::newRow("partial visit date") << "visitpartial" << QList<int>{10};
     QTest::newRow("bare validity mask") << "validitymask" << QList<int>{5};
     QTest::newRow("both diagnosis boxes empty") << "nodiagnosis" << QList<int>{8, 9};
     QTest::newRow("K total 0 passes") << "k0" << QList<int>{};

@@ -179,19 +179,21 @@ void TestInpKhedmatSave::requiredFieldsInOrder()
         "Label46", "Label36", "Label33"};
     QCOMPARE(lines, expected);
     QCOMPARE(lines.size(), 32);
-    // Blanks only are empty; a text not in a list, a date typed in part, are filled.
+    // Blanks only are empty; a text not in a list is filled; a date typed in part names no day
+    // and counts as not entered.
     QMap<QString, QString> t{{"Text7", "  "}, {"XPCombo1", "not a word"}, {"text8", "1405/__/__"},
                              {"Text17", "__/__/__"}, {"Text18", ""}, {"Text35", "__/__/_1"}};
     const QStringList some = prescription::requiredFieldFailures(mapReader(t, {}));
     QVERIFY(some.contains("Label12"));
     QVERIFY(!some.contains("Label9"));
-    QVERIFY(!some.contains("Label13"));
+    QVERIFY(some.contains("Label13"));
     QVERIFY(some.contains("Label26"));
     QVERIFY(some.contains("Label27"));
-    QVERIFY(!some.contains("Label50"));
-    // The bare validity mask fails; the short date mask in the validity box is filled.
+    QVERIFY(some.contains("Label50"));
+    // The bare validity mask fails, and so does the short date mask; a whole day passes.
     QVERIFY(prescription::requiredFieldFailures(mapReader({{"text8", "____/__/__"}}, {})).contains("Label13"));
-    QVERIFY(!prescription::requiredFieldFailures(mapReader({{"text8", "__/__/__"}}, {})).contains("Label13"));
+    QVERIFY(prescription::requiredFieldFailures(mapReader({{"text8", "__/__/__"}}, {})).contains("Label13"));
+    QVERIFY(!prescription::requiredFieldFailures(mapReader({{"text8", "1405/06/31"}}, {})).contains("Label13"));
 }
 
 void TestInpKhedmatSave::regionCountDecidesTheLists_data()

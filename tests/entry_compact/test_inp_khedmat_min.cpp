@@ -781,7 +781,9 @@ void TestInpKhedmatMin::presenceOnly_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("fails");
-    QTest::newRow("visit date typed in part") << "Text17" << "85/__/__" << false;
+    // A date typed in part names no day: not entered.
+    QTest::newRow("visit date typed in part") << "Text17" << "85/__/__" << true;
+    QTest::newRow("visit date of a day") << "Text17" << "85/02/31" << false;
     QTest::newRow("visit date empty mask") << "Text17" << "" << true;
     QTest::newRow("K 0 is present") << "Text34" << "0" << false;
     QTest::newRow("blanks are blank") << "Text26" << "   " << true;
