@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "common/database.h"
+#include "export/claim_folder.h"
 #include "platform/messages.h"
 
 namespace Startup {
@@ -69,6 +70,8 @@ std::unique_ptr<clinic::DataFolderLock> prepare(const Options& options)
     }
     if (!setAside.isEmpty())
         platform::Messages::ok(clinic::setAsideNotice(setAside), {}, platform::Messages::Icon::Warning);
+    // Claim files whose replacement a kill interrupted get their earlier set back.
+    claims::recoverNotedFolders();
     return lock;
 }
 

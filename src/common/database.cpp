@@ -1462,7 +1462,12 @@ QString FieldDef::sqlType() const
 
 void rebuildWorkTable(Connection& c, const QString& table, const QList<FieldDef>& fields)
 {
-    dropTable(c, table);
+    if (!dropTable(c, table) && tableExists(c, table)) {
+        // The drop was refused (another connection reads it): its rows must still go, or
+        // they would print with this run's.
+        c.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        return;
+    }
     QStringList cols;
     for (const FieldDef& f : fields)
         cols << f.name + QLatin1Char(' ') + f.sqlType();

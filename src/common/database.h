@@ -293,7 +293,8 @@ struct FieldDef {
     QString sqlType() const;
 };
 
-// Work table: drop (a failed drop is ignored), create with the fields in order.
+// Work table: drop and create with the fields in order; when the drop is refused (the table
+// held open elsewhere) its rows are deleted instead. Throws DbError.
 void rebuildWorkTable(Connection& c, const QString& table, const QList<FieldDef>& fields);
 
 // Adds the later fields of the patient table when missing, stopping silently at the first

@@ -4,8 +4,10 @@
 #include <QSqlQuery>
 
 #include "export/claim_files.h"
+#include "export/claim_folder.h"
 #include "export/claim_format.h"
 #include "export/claim_source.h"
+#include "common/text_services.h"
 #include "platform/messages.h"
 
 namespace claims {
@@ -70,9 +72,23 @@ QString ClaimExportRun::unwritableCharacter(QChar c, const QString& record)
         .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper())
         .arg(record);
 }
-QString ClaimExportRun::fileFailed(const QString& detail)
+QString ClaimExportRun::fileFailed(const QString& file)
 {
-    return QStringLiteral("فايل بيمه نوشته نشد: ") + detail;
+    return QStringLiteral("فايل بيمه %1 نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(file);
+}
+QString ClaimExportRun::folderLeftHalfway(const QString& folder)
+{
+    return QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا شروع دوباره "
+                          "برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
+        .arg(folder);
+}
+QString ClaimExportRun::noClinicCode(const QString& insurer)
+{
+    return QStringLiteral("کد مرکز نزد بيمه «%1» در جدول بيمه ها ثبت نشده است").arg(insurer);
+}
+QString ClaimExportRun::workTablesFailed(const QString& cause)
+{
+    return QStringLiteral("جدولهاي کاري انتقال ذخيره نشد؛ فايلهاي بيمه جايگزين نشدند.") + QLatin1Char('\n') + cause;
 }
 QString ClaimExportRun::databaseFailed(const QString& detail)
 {
@@ -89,6 +105,16 @@ int advancedProgress(int value, qint64 n)
 {
     const double sum = value + 100.0 / (2.0 * double(n));
     return sum <= 100 ? int(roundHalfEven(sum)) : 100;
+}
+
+bool isRealDay(const QString& text)
+{
+    if (!isCompleteDate(text))
+        return false;
+    const int month = text.mid(3, 2).toInt();
+    const int day = text.mid(6, 2).toInt();
+    // Months 1 to 6 have 31 days, 7 to 12 have 30 (the claim month of Esfand ends on its 30th).
+    return month >= 1 && month <= 12 && day >= 1 && day <= (month <= 6 ? 31 : 30);
 }
 
 bool isCompleteDate(const QString& text)
@@ -119,7 +145,9 @@ bool ClaimExportRun::run()
     } catch (const clinic::DbError& e) {
         platform::Messages::ok(databaseFailed(e.message()));
     } catch (const ClaimFileError& e) {
-        platform::Messages::ok(fileFailed(e.message));
+        platform::Messages::ok(e.folderAsBefore
+                                   ? fileFailed(e.file.isEmpty() ? FolderReplacement::journalName() : e.file)
+                                   : folderLeftHalfway(m_in.folder.trimmed()));
     }
     return false;
 }
@@ -134,11 +162,15 @@ bool ClaimExportRun::runChecked()
     // Checks that need no file: nothing is made or replaced until every one has passed.
     if (m_in.firstDay > m_in.lastDay)
         throw Stop{periodReversed()};
-    if (!isCompleteDate(m_in.firstDay) || !isCompleteDate(m_in.lastDay))
+    // A period is two days of the calendar ("99/99/99" would take in every later month).
+    if (!isRealDay(m_in.firstDay) || !isRealDay(m_in.lastDay))
         throw Stop{periodIncomplete()};
     const QString folder = m_in.folder.trimmed();
     if (!folderProblem(folder).isEmpty())
         throw Stop{folderUnusable(folder)};
+    // An earlier run stopped part way (a kill, a power cut) is undone before anything else.
+    if (!FolderReplacement(folder).recover())
+        throw Stop{folderLeftHalfway(folder)};
     const bool medicalServices = m_in.insurer == medicalServicesTitle();
     int oneFund = 0;
     if (medicalServices && !m_in.allFunds) {
@@ -149,16 +181,21 @@ bool ClaimExportRun::runChecked()
             throw Stop{fundHasNoFile(m_in.fund.trimmed())};
     }
 
-    // The chosen insurer: the first row with its title.
+    // The chosen insurer: the first row with its title, found as every find of the program
+    // finds a title (trimmed, either yeh and kaf, letter case ignored). Its code, file name
+    // and clinic code make the header; its code decides whose prescriptions are written.
     QVariant insurerCode;
     QVariant fileName;
+    QVariant clinicCodeAtInsurer;
     {
-        QSqlQuery q = m_conn.exec(QStringLiteral("SELECT bim_code, filname FROM bime WHERE trim(bim_name) = ? "
-                                                 "ORDER BY rowid LIMIT 1"),
-                                  {m_in.insurer.trimmed()});
+        QSqlQuery q = m_conn.exec(QStringLiteral("SELECT bim_code, filname, phis_code FROM bime WHERE %1 = ? "
+                                                 "COLLATE NOCASE ORDER BY rowid LIMIT 1")
+                                      .arg(clinic::foldSql(QStringLiteral("trim(bim_name)"))),
+                                  {clinic::foldLetters(m_in.insurer.trimmed())});
         if (q.next()) {
             insurerCode = q.value(0);
             fileName = q.value(1);
+            clinicCodeAtInsurer = q.value(2);
         }
     }
 
@@ -197,15 +234,10 @@ bool ClaimExportRun::runChecked()
             throw Stop{badFileName(m_in.insurer.trimmed(), fileName.toString())};
     }
 
-    // The clinic's code at the chosen insurer: the first row with its code; no row, no line.
-    std::optional<QString> dc;
-    if (!insurerCode.isNull()) {
-        QSqlQuery q = m_conn.exec(QStringLiteral("SELECT phis_code FROM bime WHERE bim_code = ? "
-                                                 "ORDER BY rowid LIMIT 1"),
-                                  {insurerCode});
-        if (q.next())
-            dc = q.value(0).toString();
-    }
+    // The clinic's code at the chosen insurer: a claim without it is refused by the insurer.
+    if (clinicCodeAtInsurer.isNull() || clinicCodeAtInsurer.toString().trimmed().isEmpty())
+        throw Stop{noClinicCode(m_in.insurer.trimmed()), requiredFieldTitle()};
+    const QString dc = clinicCodeAtInsurer.toString();
 
     const FileMode mode = !medicalServices ? FileMode::OtherInsurer
                           : oneFund        ? FileMode::OneFund
@@ -214,8 +246,10 @@ bool ClaimExportRun::runChecked()
     QString record = QStringLiteral("اطلاعات مرکز");
     QList<WorkRow> dsktt;
     QList<WorkRow> dsktt2;
-    // At a stop the work tables keep what the run had put into them.
-    auto keepWorkTables = [&] {
+    // The work tables keep what the run had put into them, also at a stop. At a stop a
+    // failed store goes to the log (the stop's own message is the one shown); at the end it
+    // stops the run.
+    auto keepWorkTables = [&](bool atTheEnd) {
         if (eachRow)
             return;
         try {
@@ -223,7 +257,10 @@ bool ClaimExportRun::runChecked()
             storeWorkRows(m_conn, QStringLiteral("dsktt"), dsktt);
             storeWorkRows(m_conn, QStringLiteral("dsktt2"), dsktt2);
             t.commit();
-        } catch (const clinic::DbError&) {
+        } catch (const clinic::DbError& e) {
+            if (atTheEnd)
+                throw;
+            qWarning("claim export: work tables at a stop: %s", e.what());
         }
     };
 
@@ -233,7 +270,7 @@ bool ClaimExportRun::runChecked()
         // Header.
         files.prnt2(QStringLiteral("<Y>"));
         files.prnt2(QStringLiteral("<HR>"));
-        files.prnt2(dc ? dcLine(*dc) : QString());
+        files.prnt2(dcLine(dc));
         files.prnt2(dnLine(centreName.toString()));
         if (medicalServices) {
             for (int k = 1; k <= 4; ++k)
@@ -248,15 +285,13 @@ bool ClaimExportRun::runChecked()
         files.prnt2(QStringLiteral("</HR>"));
 
         // Prescriptions.
-        const QString chosen = m_in.insurer.trimmed();
+        // The prescriptions of the patients with the chosen insurer's code: the ones counted.
         ClaimPrescription p;
-        source.start();
+        source.start(insurerCode);
         while (source.next(&p)) {
-            if (p.insurerName.toString().trimmed() != chosen || p.insurerName.isNull())
-                continue;
             dsktt.clear();
             const QString patient = p.patientText();
-            record = QStringLiteral("اطلاعات بيمار ") + patient + QStringLiteral(" (نسخه %1)").arg(p.key);
+            record = QStringLiteral("اطلاعات بيمار ") + patient;
             auto need = [&](const std::optional<QString>& line) -> QString {
                 if (!line)
                     throw Stop{requiredField(patient), requiredFieldTitle()};
@@ -325,7 +360,7 @@ bool ClaimExportRun::runChecked()
                         double k = 0;
                         readNumber(r.k, &k);
                         dsktt.append({r.code.isNull() ? QVariant() : QVariant(r.code.toString()), *region, sessions,
-                                      regions, eachRow ? p.physioCode : p.clinicCodeAtInsurer,
+                                      regions, eachRow ? p.physioCode : clinicCodeAtInsurer,
                                       performer, numberText(apportionedShare(full, totalK, k)),
                                       numberText(apportionedShare(bim, totalK, k)),
                                       numberText(apportionedShare(sick, totalK, k))});
@@ -349,20 +384,34 @@ bool ClaimExportRun::runChecked()
         for (int k = 1; k <= 4; ++k)
             if (files.has(k))
                 files.writeTo(k, QStringLiteral("</Y>"));
-        files.commit();
     } catch (const UnwritableText& e) {
         files.discard();
-        keepWorkTables();
+        keepWorkTables(false);
         throw Stop{unwritableCharacter(e.character, record)};
     } catch (...) {
         files.discard();
-        keepWorkTables();
+        keepWorkTables(false);
         throw;
     }
 
-    keepWorkTables();
+    // The work tables are stored before the files are put in place: a failed store leaves the
+    // folder as it was and says so.
+    try {
+        keepWorkTables(true);
+    } catch (const clinic::DbError& e) {
+        files.discard();
+        throw Stop{workTablesFailed(clinic::failureText(e, "claim export: work tables"))};
+    }
+    try {
+        files.commit();
+    } catch (...) {
+        files.discard();
+        throw;
+    }
+
     setProgressValue(100);
-    platform::Messages::ok(done(m_in.folder));
+    // The sentence's Persian pieces are joined around the folder in left-to-right order.
+    platform::Messages::okLeftToRight(done(m_in.folder));
     return true;
 }
 

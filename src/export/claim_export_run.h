@@ -39,6 +39,9 @@ int advancedProgress(int value, qint64 n);
 
 // A date box holds a whole date: six digits in the places of YY/MM/DD.
 bool isCompleteDate(const QString& text);
+// A whole date that names a day: month 1 to 12, day 1 to 31 in months 1 to 6 and 1 to 30 in
+// months 7 to 12.
+bool isRealDay(const QString& text);
 
 class ClaimExportRun {
 public:
@@ -67,7 +70,10 @@ public:
     static QString unknownInsurer(const QString& insurer);
     static QString badFileName(const QString& insurer, const QString& fileName);
     static QString unwritableCharacter(QChar c, const QString& record);
-    static QString fileFailed(const QString& detail);
+    static QString fileFailed(const QString& file);
+    static QString folderLeftHalfway(const QString& folder);
+    static QString noClinicCode(const QString& insurer);
+    static QString workTablesFailed(const QString& cause);
     static QString databaseFailed(const QString& detail);
     static QString done(const QString& folderText);
 

@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 
 #include "export/claim_encoding.h"
+#include "export/claim_folder.h"
 #include "export/claim_format.h"
 
 namespace claims {
@@ -76,7 +77,7 @@ QString folderProblem(const QString& folder)
     const QFileInfo info(folder);
     if (folder.trimmed().isEmpty() || !info.exists() || !info.isDir())
         return QStringLiteral("missing");
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".claim-probe-XXXXXX")));
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("~claim-probe-XXXXXX")));
     if (!probe.open())
         return QStringLiteral("not writable");
     return {};
@@ -88,8 +89,8 @@ UnwritableText::UnwritableText(const QString& text, int position)
 {
 }
 
-ClaimFileError::ClaimFileError(const QString& text)
-    : std::runtime_error(text.toStdString()), message(text)
+ClaimFileError::ClaimFileError(const QString& name, bool asBefore)
+    : std::runtime_error("claim file not written: " + name.toStdString()), file(name), folderAsBefore(asBefore)
 {
 }
 
@@ -122,16 +123,27 @@ QString ClaimFiles::path(int k) const
     return has(k) ? QDir(m_folder).filePath(m_names[k]) : QString();
 }
 
+QStringList ClaimFiles::names() const
+{
+    QStringList out;
+    for (int k = 1; k <= 4; ++k)
+        if (has(k))
+            out << m_names[k];
+    return out;
+}
+
 void ClaimFiles::open()
 {
+    FolderReplacement(m_folder).begin();
+    m_begun = true;
     for (int k = 1; k <= 4; ++k) {
         if (!has(k))
             continue;
-        auto file = std::make_unique<QSaveFile>(path(k));
-        file->setDirectWriteFallback(false);
-        if (!file->open(QIODevice::WriteOnly))
-            throw ClaimFileError(QDir::toNativeSeparators(path(k)) + QStringLiteral(": ") +
-                                 file->errorString());
+        auto file = std::make_unique<QFile>(QDir(m_folder).filePath(FolderReplacement::temporaryName(m_names[k])));
+        if (!stepAllowed(FileStep::Create, m_names[k]) || !file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            qWarning("claim files: %s: %s", qPrintable(file->fileName()), qPrintable(file->errorString()));
+            throw ClaimFileError(m_names[k]);
+        }
         m_files[k] = std::move(file);
     }
 }
@@ -149,11 +161,13 @@ void ClaimFiles::write(const std::array<bool, 5>& targets, const QString& line)
     if (!encoded.ok())
         throw UnwritableText(line, encoded.unmapped);
     for (int k = 1; k <= 4; ++k) {
-        QSaveFile* f = m_files[k].get();
+        QFile* f = m_files[k].get();
         if (!targets[k] || !f)
             continue;
-        if (f->write(encoded.bytes) != encoded.bytes.size() || f->write(kLineEnd) != kLineEnd.size())
-            throw ClaimFileError(QDir::toNativeSeparators(path(k)) + QStringLiteral(": ") + f->errorString());
+        if (f->write(encoded.bytes) != encoded.bytes.size() || f->write(kLineEnd) != kLineEnd.size()) {
+            qWarning("claim files: %s: %s", qPrintable(f->fileName()), qPrintable(f->errorString()));
+            throw ClaimFileError(m_names[k]);
+        }
         ++m_lines;
     }
 }
@@ -189,28 +203,40 @@ void ClaimFiles::writeTo(int k, const QString& line)
 
 void ClaimFiles::commit()
 {
-    // Everything reaches the disk before the first file takes its final name.
-    for (int k = 1; k <= 4; ++k)
-        if (m_files[k] && !m_files[k]->flush())
-            throw ClaimFileError(QDir::toNativeSeparators(path(k)) + QStringLiteral(": ") +
-                                 m_files[k]->errorString());
+    // Every file is whole on the disk before the first one takes its final name.
     for (int k = 1; k <= 4; ++k) {
-        if (!m_files[k])
+        QFile* f = m_files[k].get();
+        if (!f)
             continue;
-        if (!m_files[k]->commit())
-            throw ClaimFileError(QDir::toNativeSeparators(path(k)) + QStringLiteral(": ") +
-                                 m_files[k]->errorString());
-        m_files[k].reset();
+        if (!stepAllowed(FileStep::Write, m_names[k]) || !f->flush() || !syncToDisk(f->handle())) {
+            qWarning("claim files: %s: %s", qPrintable(f->fileName()), qPrintable(f->errorString()));
+            throw ClaimFileError(m_names[k]);
+        }
+        f->close();
     }
+    try {
+        FolderReplacement(m_folder).replace(names());
+    } catch (const ReplaceFailure& e) {
+        // An undo that failed is tried once more before the run says how the folder stands.
+        throw ClaimFileError(e.file, e.undone || FolderReplacement(m_folder).recover());
+    }
+    for (auto& f : m_files)
+        f.reset();
+    m_begun = false;
 }
 
 void ClaimFiles::discard()
 {
     for (auto& f : m_files) {
         if (f)
-            f->cancelWriting();
+            f->close();
         f.reset();
     }
+    // The temporary files go, an unfinished replacement is undone (or left for the next run
+    // when it cannot be), and the folder's note is dropped.
+    if (m_begun)
+        FolderReplacement(m_folder).recover();
+    m_begun = false;
 }
 
 }  // namespace claims

@@ -1,9 +1,10 @@
 #pragma once
 // The claim files of one export run: which files, their names, and where each line goes.
 // Files are written under temporary names in the chosen folder and take their final names
-// only at commit, so a stopped run leaves the earlier files of the folder as they were.
+// together at commit (claim_folder.h), so a stopped or killed run leaves the earlier files
+// of the folder as they were.
 
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -48,10 +49,12 @@ struct UnwritableText : std::runtime_error {
     QChar character;
 };
 
-// A file that could not be made or written.
+// A file that could not be made, written or put in place: its final name, and whether the
+// folder holds its earlier files (false: the next run or start puts them back).
 struct ClaimFileError : std::runtime_error {
-    explicit ClaimFileError(const QString& message);
-    QString message;
+    explicit ClaimFileError(const QString& file, bool folderAsBefore = true);
+    QString file;
+    bool folderAsBefore = true;
 };
 
 class ClaimFiles {
@@ -70,6 +73,8 @@ public:
 
     // Makes the temporary files; throws ClaimFileError.
     void open();
+    // Final names of the files the mode writes, in file order.
+    QStringList names() const;
 
     // The fund-group file that receives a block, and the patient's fund code: a block line
     // goes to a Medical Services file only while the two are equal.
@@ -87,9 +92,10 @@ public:
     // The running sequence number of file k, raised by one.
     int nextSequence(int k) { return ++m_sequence.at(k); }
 
-    // Gives every file its final name (replacing a file of that name); throws ClaimFileError.
+    // Syncs every file and gives them their final names together (replacing files of those
+    // names); throws ClaimFileError, the folder then as before.
     void commit();
-    // Removes the temporary files.
+    // Closes and removes the temporary files.
     void discard();
 
     qint64 linesWritten() const { return m_lines; }
@@ -100,11 +106,12 @@ private:
     FileMode m_mode;
     QString m_folder;
     std::array<QString, 5> m_names;
-    std::array<std::unique_ptr<QSaveFile>, 5> m_files;
+    std::array<std::unique_ptr<QFile>, 5> m_files;
     std::array<int, 5> m_sequence{};
     int m_currentFileBox = 0;
     std::optional<double> m_patientFund;
     qint64 m_lines = 0;
+    bool m_begun = false;  // the folder is noted and may hold this run's temporary files
 };
 
 }  // namespace claims

@@ -31,10 +31,19 @@ void run(QSqlQuery& q)
 
 QString ClaimPrescription::patientText() const
 {
-    if (!hasPatient || name.isNull() || family.isNull() || bookletNumber.isNull())
-        return {};
-    return name.toString() + QLatin1Char(' ') + family.toString() + QStringLiteral(" به شماره دفترچه ") +
-           bookletNumber.toString();
+    // Whatever is known of the patient, then the prescription: a missing name or booklet
+    // number leaves its piece out rather than the whole text.
+    QStringList who;
+    for (const QVariant& piece : {name, family})
+        if (!piece.isNull() && !piece.toString().trimmed().isEmpty())
+            who << piece.toString().trimmed();
+    QString text = who.join(QLatin1Char(' '));
+    if (!bookletNumber.isNull() && !bookletNumber.toString().trimmed().isEmpty())
+        text += QStringLiteral(" به شماره دفترچه ") + bookletNumber.toString().trimmed();
+    text += QStringLiteral(" - نسخه شماره %1").arg(key);
+    if (!firstDate.isNull() && !firstDate.toString().trimmed().isEmpty())
+        text += QStringLiteral(" با اولين جلسه ") + firstDate.toString().trimmed();
+    return text.trimmed();
 }
 
 ClaimSource::ClaimSource(clinic::Connection& c, const QString& firstDay, const QString& lastDay)
@@ -74,11 +83,11 @@ std::array<qint64, 5> ClaimSource::count(const QVariant& insurerCode)
     return n;
 }
 
-void ClaimSource::start()
+void ClaimSource::start(const QVariant& insurerCode)
 {
-    // The patient's insurer and the physician are the first rows (in table order) with the
-    // patient's insurer code and the prescription's council number; both are looked up
-    // through their indexes.
+    // The prescriptions of the patients whose insurer code is the chosen insurer's; the
+    // physician is the first row (in table order) with the prescription's council number,
+    // looked up through its index.
     m_walk = prepared(
         m_conn,
         QStringLiteral(
@@ -86,17 +95,16 @@ void ClaimSource::start()
             "k.kh_full_price, k.kh_bim_price, k.kh_sick_price, k.kh_ozvcode, k.kh_ozvcode2, k.kh_ozvcode3, "
             "k.kh_ozvcode4, k.kh_tedad_fizio, k.kh_nahie, k.kh_anjam_code, k.pezeshk_code, "
             "s.s_autocode, s.s_name, s.s_family, s.s_bimcode, s.s_db_validate, s.s_sex, s.s_bm_k, s.box, "
-            "b.bim_name, b.phis_code, d.d_autocode, d.d_group, d.d_nezam_code, k.kh_fizio_nemzam "
+            "d.d_autocode, d.d_group, d.d_nezam_code, k.kh_fizio_nemzam "
             "FROM khadamat k "
-            "LEFT JOIN sick s ON s.s_autocode = k.bimar_code "
-            "LEFT JOIN bime b ON b.rowid = (SELECT rowid FROM bime WHERE bim_code = s.s_bm_k "
-            "ORDER BY rowid LIMIT 1) "
+            "JOIN sick s ON s.s_autocode = k.bimar_code "
             "LEFT JOIN doctors d ON d.rowid = (SELECT rowid FROM doctors "
             "WHERE d_nezam_code = CAST(k.pezeshk_code AS TEXT) ORDER BY rowid LIMIT 1) "
-            "WHERE %1 ORDER BY k.kh_visit_date, k.kh_date, k.kh_autocode")
+            "WHERE %1 AND s.s_bm_k = ? ORDER BY k.kh_visit_date, k.kh_date, k.kh_autocode")
             .arg(QLatin1String(kInPeriod)));
     m_walk->addBindValue(m_first);
     m_walk->addBindValue(m_last);
+    m_walk->addBindValue(insurerCode);
     run(*m_walk);
 }
 
@@ -132,12 +140,10 @@ bool ClaimSource::next(ClaimPrescription* p)
     p->sex = q.value(22);
     p->insurerCode = q.value(23);
     p->fund = q.value(24);
-    p->insurerName = q.value(25);
-    p->clinicCodeAtInsurer = q.value(26);
-    p->hasPhysician = !q.value(27).isNull();
-    p->physicianGroup = q.value(28);
-    p->councilNumber = q.value(29);
-    p->physioCode = q.value(30);
+    p->hasPhysician = !q.value(25).isNull();
+    p->physicianGroup = q.value(26);
+    p->councilNumber = q.value(27);
+    p->physioCode = q.value(28);
 
     if (!p->hasPhysician && !p->pezeshkCode.isNull()) {
         // The council number is compared as a number: a stored "010001" is the physician 10001.

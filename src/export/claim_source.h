@@ -30,13 +30,11 @@ struct ClaimPrescription {
     bool hasPatient = false;
     QVariant name, family, bookletNumber, bookletValidity, sex, insurerCode, fund;
 
-    QVariant insurerName;       // bime.bim_name of the patient's insurer (null: none)
-    QVariant clinicCodeAtInsurer;  // bime.phis_code of the patient's insurer
-
     bool hasPhysician = false;
     QVariant physicianGroup, councilNumber;
 
-    // s_name " " s_family " به شماره دفترچه " s_bimcode; empty when one of them has no value.
+    // s_name " " s_family " به شماره دفترچه " s_bimcode " - نسخه شماره " kh_autocode
+    // " با اولين جلسه " kh_date, each piece left out when it has no value.
     QString patientText() const;
 };
 
@@ -50,8 +48,9 @@ public:
     // patient's fund code (index 0: every one; 1 to 4: the fund groups).
     std::array<qint64, 5> count(const QVariant& insurerCode);
 
-    // Walks the period's prescriptions in visit order, then first-session order.
-    void start();
+    // Walks the period's prescriptions of the patients with this insurer code, in visit
+    // order, then first-session order: the ones count() counts.
+    void start(const QVariant& insurerCode);
     bool next(ClaimPrescription* p);
 
     // Service lists 1 to 4 of a prescription, each in the order of its rows.

@@ -20,32 +20,20 @@ QList<clinic::FieldDef> workTableFields()
 
 void make_dsktt(clinic::Connection& c)
 {
-    QStringList cols;
-    for (const clinic::FieldDef& f : workTableFields())
-        cols << f.name + QLatin1Char(' ') + f.sqlType();
     // One transaction: the two tables are recreated together, with one write to the disk.
-    const bool own = c.tryExec(QStringLiteral("SAVEPOINT make_dsktt"));
-    for (const QString table : {QStringLiteral("dsktt"), QStringLiteral("dsktt2")}) {
-        clinic::dropTable(c, table);
-        c.tryExec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols.join(QStringLiteral(", "))));
-    }
-    if (own)
-        c.tryExec(QStringLiteral("RELEASE make_dsktt"));
+    clinic::Transaction t(c);
+    clinic::rebuildWorkTable(c, QStringLiteral("dsktt"), workTableFields());
+    clinic::rebuildWorkTable(c, QStringLiteral("dsktt2"), workTableFields());
+    t.commit();
 }
 
 void make_dsktt_alone(clinic::Connection& c)
 {
-    QStringList cols;
-    for (clinic::FieldDef f : workTableFields()) {
+    QList<clinic::FieldDef> fields = workTableFields();
+    for (clinic::FieldDef& f : fields)
         if (f.name == QLatin1String("bim_p"))
             f.size = 3;
-        cols << f.name + QLatin1Char(' ') + f.sqlType();
-    }
-    const bool own = c.tryExec(QStringLiteral("SAVEPOINT make_dsktt"));
-    clinic::dropTable(c, QStringLiteral("dsktt"));
-    c.tryExec(QStringLiteral("CREATE TABLE dsktt (%1)").arg(cols.join(QStringLiteral(", "))));
-    if (own)
-        c.tryExec(QStringLiteral("RELEASE make_dsktt"));
+    clinic::rebuildWorkTable(c, QStringLiteral("dsktt"), fields);
 }
 
 namespace {

@@ -17,8 +17,7 @@ enum class MergeChoice { SameRegion, AnyRegion };
 // The nine text fields of both tables, in order, with their sizes.
 QList<clinic::FieldDef> workTableFields();
 
-// Drops dsktt and dsktt2 (a failed drop, as on a new database, is ignored) and creates them
-// again; a failed create leaves the table that is still there.
+// Recreates dsktt and dsktt2 empty (clinic::rebuildWorkTable); throws clinic::DbError.
 void make_dsktt(clinic::Connection& c);
 // The unmerged export's dsktt alone (no dsktt2), its bim_p 3 characters; left empty.
 void make_dsktt_alone(clinic::Connection& c);

@@ -15,6 +15,7 @@ struct State {
     QQueue<Messages::Answer> answers;
     QStringList shown;
     QStringList titles;
+    QList<Qt::LayoutDirection> directions;
 };
 
 State &state()
@@ -65,12 +66,13 @@ const QString kCancel = QString::fromUtf8("انصراف");
 
 // A right-to-left box over the active window; returns the button pressed.
 QAbstractButton *showBox(const QString &text, const QString &title, Messages::Icon icon,
-                         QMessageBox &box, const QList<QPair<QString, QMessageBox::ButtonRole>> &buttons)
+                         QMessageBox &box, const QList<QPair<QString, QMessageBox::ButtonRole>> &buttons,
+                         Qt::LayoutDirection reading = Qt::RightToLeft)
 {
     box.setIcon(boxIcon(icon));
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
     box.setText(text);
-    box.setLayoutDirection(Qt::RightToLeft);
+    box.setLayoutDirection(reading);
     QList<QPushButton *> made;
     for (const auto &b : buttons)
         made << box.addButton(b.first, b.second);
@@ -85,16 +87,29 @@ void Messages::ok(const QString &text, const QString &title, Icon icon)
 {
     state().shown << text;
     state().titles << title;
+    state().directions << Qt::RightToLeft;
     if (quiet())
         return;
     QMessageBox box(QApplication::activeWindow());
     showBox(text, title, icon, box, {{kOk, QMessageBox::AcceptRole}});
 }
 
+void Messages::okLeftToRight(const QString &text, const QString &title)
+{
+    state().shown << text;
+    state().titles << title;
+    state().directions << Qt::LeftToRight;
+    if (quiet())
+        return;
+    QMessageBox box(QApplication::activeWindow());
+    showBox(text, title, Icon::None, box, {{kOk, QMessageBox::AcceptRole}}, Qt::LeftToRight);
+}
+
 bool Messages::yesNo(const QString &text, const QString &title, Icon icon)
 {
     state().shown << text;
     state().titles << title;
+    state().directions << Qt::RightToLeft;
     if (quiet())
         return takeAnswer(text, false) == Yes;
     QMessageBox box(QApplication::activeWindow());
@@ -107,6 +122,7 @@ Messages::Answer Messages::yesNoCancel(const QString &text, const QString &title
 {
     state().shown << text;
     state().titles << title;
+    state().directions << Qt::RightToLeft;
     if (quiet())
         return takeAnswer(text, true);
     QMessageBox box(QApplication::activeWindow());
@@ -125,10 +141,12 @@ void Messages::queue(Answer answer) { state().answers.enqueue(answer); }
 int Messages::pending() { return int(state().answers.size()); }
 QStringList Messages::shown() { return state().shown; }
 QStringList Messages::shownTitles() { return state().titles; }
+QList<Qt::LayoutDirection> Messages::shownDirections() { return state().directions; }
 void Messages::clearShown()
 {
     state().shown.clear();
     state().titles.clear();
+    state().directions.clear();
 }
 
 void Messages::reset()
@@ -136,6 +154,7 @@ void Messages::reset()
     state().answers.clear();
     state().shown.clear();
     state().titles.clear();
+    state().directions.clear();
 }
 
 void Messages::setTestMode(bool on) { platform::setTestMode(on); }

@@ -8,7 +8,9 @@
 // test can never hang on a dialog.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <Qt>
 
 namespace platform {
 
@@ -18,6 +20,9 @@ public:
     enum class Icon { None, Information, Warning, Critical, Question };
 
     static void ok(const QString &text, const QString &title = {}, Icon icon = Icon::None);
+    // An OK notice read left to right: a sentence whose Persian pieces are joined around a
+    // value in left-to-right order reads right only so.
+    static void okLeftToRight(const QString &text, const QString &title = {});
     // true = Yes
     static bool yesNo(const QString &text, const QString &title = {}, Icon icon = Icon::None);
     static Answer yesNoCancel(const QString &text, const QString &title = {}, Icon icon = Icon::None);
@@ -27,6 +32,7 @@ public:
     static int pending();               // answers queued and not yet taken
     static QStringList shown();         // texts of every box shown so far, in order
     static QStringList shownTitles();   // their titles (empty: the default title)
+    static QList<Qt::LayoutDirection> shownDirections();   // their reading order
     static void clearShown();
     static void reset();                // clears the queue and the shown texts
     static void setTestMode(bool on);   // same switch as platform::setTestMode

@@ -104,7 +104,8 @@ void ReportControl::setLayOutWhole(bool on) { g_layOutWhole = on; }
 void ReportControl::fail(const QString &message)
 {
     m_error = message;
-    Messages::ok(message, {}, Messages::Icon::Warning);
+    if (!m_callerReports)
+        Messages::ok(message, {}, Messages::Icon::Warning);
 }
 
 bool ReportControl::prepare(Prepared &out)

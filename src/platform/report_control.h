@@ -44,8 +44,11 @@ public:
     // The run property: 1 starts the report (as run()); other values do nothing.
     void setAction(int action);
 
-    // Runs the report. False when it could not (the message has been shown).
+    // Runs the report. False when it could not (the message has been shown, unless the
+    // caller reports failures itself).
     bool run();
+    // On: a failure shows no message of its own; the caller reports it (lastError()).
+    void setCallerReportsFailures(bool on) { m_callerReports = on; }
     QString lastError() const { return m_error; }
 
     // Rendering without a dialog; each makes the same checks and messages as run().
@@ -108,6 +111,7 @@ private:
     QString m_file;
     bool m_preview = false;
     QString m_error;
+    bool m_callerReports = false;
 };
 
 } // namespace platform

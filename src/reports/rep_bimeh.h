@@ -20,7 +20,9 @@ public:
     ~rep_bimeh() override;
 
     void Form_Load() override;
-    // A month chosen as the first: the last-month list offers it and the later months.
+    // A month chosen as the first: the last-month list offers it and the later months. Both
+    // boxes take typed text but never add it to their lists: a typed month's name and Enter
+    // is that month's pick, any other text is no pick.
     void ComboBox1_Click();
     void Command2_Click();  // "گزارش": nothing
     void Command1_Click();  // "بازگشت"

@@ -89,10 +89,13 @@ void rep_sending::Command3_Click()
     // A negative count removes the row: nothing more to print until the next compute.
     if (!statement_window::writeBack(db, statement::Kind::MedicalServices, computed, figureBoxes(), true))
         return;
+    // A row removed for a negative count still prints: the statement without its row.
     Cr1.setReportFileName(platform::ReportControl::templatePath(QStringLiteral("fm0201.rpt")));
     Cr1.setShowPreview(true);
+    // One box for a failed print: this window's sentence, the control's reason under it.
+    Cr1.setCallerReportsFailures(true);
     if (!Cr1.run()) {
-        platform::Messages::ok(QString::fromUtf8(statement::kPrintFailed));
+        platform::Messages::ok(QString::fromUtf8(statement::kPrintFailed) + QLatin1Char('\n') + Cr1.lastError());
         return;
     }
     hide();

@@ -76,18 +76,7 @@ QList<clinic::FieldDef> fields()
             t("khadam", 100), F{QStringLiteral("hamkar"), F::Long}};
 }
 
-void CreateServiceReportTable(clinic::Connection& c)
-{
-    if (clinic::dropTable(c, table()) || !clinic::tableExists(c, table())) {
-        QStringList cols;
-        for (const clinic::FieldDef& f : fields())
-            cols << f.name + QLatin1Char(' ') + f.sqlType();
-        c.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table(), cols.join(QStringLiteral(", "))));
-        return;
-    }
-    // The drop was refused: the earlier run's rows must still go.
-    c.exec(QStringLiteral("DELETE FROM %1").arg(table()));
-}
+void CreateServiceReportTable(clinic::Connection& c) { clinic::rebuildWorkTable(c, table(), fields()); }
 
 Switches Switches::serviceInformation() { return {}; }
 

@@ -78,7 +78,7 @@ void ServiceReportWindow::Command3_Click()
     for (const Choice& choice : std::as_const(m_choices))
         choice.control->setReportFileName(platform::ReportControl::templatePath(choice.templateName));
     for (const Choice& choice : std::as_const(m_choices)) {
-        if (!choice.option->isChecked())
+        if (choice.option && !choice.option->isChecked())
             continue;
         choice.control->setShowPreview(true);
         if (choice.control->run())

@@ -54,7 +54,8 @@ public:
     QProgressBar* ProgBarXP1 = nullptr;
 
 protected:
-    // One report choice: the option that selects it, its control and template.
+    // One report choice: the option that selects it (none: the window's only report), its
+    // control and template.
     struct Choice {
         QRadioButton* option;
         platform::ReportControl* control;

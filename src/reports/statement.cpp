@@ -50,18 +50,7 @@ QList<clinic::FieldDef> fields()
             {QStringLiteral("fizio_code"), F::Text, 8}, {QStringLiteral("bim_code"), F::Long}};
 }
 
-void CreateStatementTable(clinic::Connection& c)
-{
-    if (clinic::dropTable(c, table()) || !clinic::tableExists(c, table())) {
-        QStringList cols;
-        for (const clinic::FieldDef& f : fields())
-            cols << f.name + QLatin1Char(' ') + f.sqlType();
-        c.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table(), cols.join(QStringLiteral(", "))));
-        return;
-    }
-    // The drop was refused: the old rows must still go, or they would print.
-    c.exec(QStringLiteral("DELETE FROM %1").arg(table()));
-}
+void CreateStatementTable(clinic::Connection& c) { clinic::rebuildWorkTable(c, table(), fields()); }
 
 void emptyStatementTable(clinic::Connection& c)
 {

@@ -40,7 +40,36 @@ private slots:
     void staleLogIsSetAsideAndSaid();
     void refusedFileEndsTheStart();
     void folderThatCannotBeMade();
+    void interruptedClaimFilesAreUndone();
 };
+
+// A claim export killed while it renamed its files: the start puts the earlier files back and
+// removes the temporary ones.
+void TestStartup::interruptedClaimFilesAreUndone()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString claims = dir.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(data));
+    QVERIFY(QDir().mkpath(claims));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    // NOS1 set aside and the new one in its place; NOS2 (new, no earlier file) not yet renamed.
+    write(claims + QStringLiteral("/~claim-old-NOS1.TXT"), "earlier NOS1\r\n");
+    write(claims + QStringLiteral("/NOS1.TXT"), "new NOS1\r\n");
+    write(claims + QStringLiteral("/~claim-new-NOS2.TXT"), "new NOS2\r\n");
+    write(claims + QStringLiteral("/~claim-journal"), "claim-files 1\nNOS1.TXT\t1\nNOS2.TXT\t0\n");
+    write(data + QStringLiteral("/claim-folders.pending"), QFileInfo(claims).absoluteFilePath().toUtf8() + "\n");
+
+    const auto lock = Startup::prepare({data, {}});
+    QVERIFY(lock);
+    QCOMPARE(entries(claims), QStringList{QStringLiteral("NOS1.TXT")});
+    QCOMPARE(fileBytes(claims + QStringLiteral("/NOS1.TXT")), QByteArray("earlier NOS1\r\n"));
+    QVERIFY(!QFile::exists(data + QStringLiteral("/claim-folders.pending")));
+}
 
 void TestStartup::firstStartMakesTheFileAndHoldsTheFolder()
 {

@@ -18,7 +18,9 @@ using platform::Messages;
 namespace {
 
 const QString kRequiredTitle = QStringLiteral("يکي از فيلدهايي که براي ارسال به بيمه ضروري است تکميل نشده است");
-const QString kAliText = QStringLiteral("علي احمدي به شماره دفترچه B-100  ");
+// The required-field stop's text: the sentence's prefix, then the patient and the prescription.
+const QString kAliStop =
+    QStringLiteral(" خطا در اطلاعات بيمار  ") + QStringLiteral("علي احمدي به شماره دفترچه B-100 - نسخه شماره 1 با اولين جلسه 03/07/01");
 
 QStringList filesIn(const QString& folder)
 {
@@ -78,6 +80,18 @@ private slots:
     void advancedProgress();
     void isCompleteDate_data();
     void isCompleteDate();
+    void isRealDay_data();
+    void isRealDay();
+    void periodOfNoRealDay_data();
+    void periodOfNoRealDay();
+    void clinicCodeMissingStops_data();
+    void clinicCodeMissingStops();
+    void insurerTypedWithPersianLetters_data();
+    void insurerTypedWithPersianLetters();
+    void twoInsurersWithOneCode_data();
+    void twoInsurersWithOneCode();
+    void requiredFieldStopWithPiecesMissing_data();
+    void requiredFieldStopWithPiecesMissing();
 
     void refusedBeforeAnythingIsMade_data();
     void refusedBeforeAnythingIsMade();
@@ -165,6 +179,177 @@ void TestClaimExportRun::isCompleteDate()
     QFETCH(QString, text);
     QFETCH(bool, complete);
     QCOMPARE(claims::isCompleteDate(text), complete);
+}
+
+void TestClaimExportRun::isRealDay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("real");
+    QTest::newRow("first of a month") << QStringLiteral("03/07/01") << true;
+    QTest::newRow("31st of a first-half month") << QStringLiteral("03/06/31") << true;
+    QTest::newRow("30th of Esfand") << QStringLiteral("03/12/30") << true;
+    QTest::newRow("31st of Mehr") << QStringLiteral("03/07/31") << false;
+    QTest::newRow("99/99/99") << QStringLiteral("99/99/99") << false;
+    QTest::newRow("month 00") << QStringLiteral("03/00/31") << false;
+    QTest::newRow("month 13") << QStringLiteral("03/13/01") << false;
+    QTest::newRow("day 00") << QStringLiteral("03/07/00") << false;
+    QTest::newRow("empty mask") << QStringLiteral("__/__/__") << false;
+}
+
+void TestClaimExportRun::isRealDay()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, real);
+    QCOMPARE(claims::isRealDay(text), real);
+}
+
+// A last (or first) day that names no day of the calendar stops the run with the period's
+// message: "99/99/99" would take in every later month.
+void TestClaimExportRun::periodOfNoRealDay_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("last 99/99/99") << QStringLiteral("03/07/01") << QStringLiteral("99/99/99");
+    QTest::newRow("last 31st of Mehr") << QStringLiteral("03/07/01") << QStringLiteral("03/07/31");
+    QTest::newRow("month not named") << QStringLiteral("03/00/01") << QStringLiteral("03/00/31");
+}
+
+void TestClaimExportRun::periodOfNoRealDay()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    Run r;
+    fixture::smallClinic(r.c);
+    writeFile(r.path(QStringLiteral("TAMIN.TXT")), "earlier claim\r\n");
+    r.in.firstDay = first;
+    r.in.lastDay = last;
+    QVERIFY(!r.go());
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("تاريخ شروع و پايان دوره بايد کامل وارد شود")});
+    QCOMPARE(filesIn(r.out.path()), QStringList{QStringLiteral("TAMIN.TXT")});
+    QCOMPARE(r.file(QStringLiteral("TAMIN.TXT")), QByteArray("earlier claim\r\n"));
+}
+
+// The clinic's code at the chosen insurer missing, empty or blank: the required-field stop,
+// naming the insurer, in both windows' runs; no file made or replaced.
+void TestClaimExportRun::clinicCodeMissingStops_data()
+{
+    QTest::addColumn<QVariant>("code");
+    QTest::addColumn<bool>("eachRow");
+    QTest::newRow("null, merged") << QVariant(QMetaType(QMetaType::QString)) << false;
+    QTest::newRow("empty, merged") << QVariant(QString("")) << false;
+    QTest::newRow("blank, merged") << QVariant(QStringLiteral("  ")) << false;
+    QTest::newRow("null, each row") << QVariant(QMetaType(QMetaType::QString)) << true;
+    QTest::newRow("empty, each row") << QVariant(QString("")) << true;
+}
+
+void TestClaimExportRun::clinicCodeMissingStops()
+{
+    QFETCH(QVariant, code);
+    QFETCH(bool, eachRow);
+    Run r;
+    fixture::smallClinic(r.c);
+    r.c.exec(QStringLiteral("UPDATE bime SET phis_code = ? WHERE bim_code = 103"), {code});
+    if (eachRow)
+        r.in.lines = claims::ClaimLines::EachServiceRow;
+    writeFile(r.path(QStringLiteral("TAMIN.TXT")), "earlier claim\r\n");
+    QVERIFY(!r.go());
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("کد مرکز نزد بيمه «تامين اجتماعي» در جدول بيمه ها ثبت نشده است")});
+    QCOMPARE(Messages::shownTitles(), QStringList{kRequiredTitle});
+    QCOMPARE(filesIn(r.out.path()), QStringList{QStringLiteral("TAMIN.TXT")});
+    QCOMPARE(r.file(QStringLiteral("TAMIN.TXT")), QByteArray("earlier claim\r\n"));
+}
+
+// The insurer box finds its row as every find does: trimmed, either yeh and kaf.
+void TestClaimExportRun::insurerTypedWithPersianLetters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Persian yeh") << QStringLiteral("تامین اجتماعی");
+    QTest::newRow("Arabic yeh, blanks") << QStringLiteral(" تامين اجتماعي ");
+    QTest::newRow("alef maksura") << QStringLiteral("تامىن اجتماعى");
+}
+
+void TestClaimExportRun::insurerTypedWithPersianLetters()
+{
+    QFETCH(QString, typed);
+    Run r;
+    fixture::smallClinic(r.c);
+    r.in.insurer = typed;
+    QVERIFY(r.go());
+    const QByteArray f = r.file(QStringLiteral("TAMIN.TXT"));
+    QVERIFY(f.contains("<DC>1234</DC>\r\n"));
+    QVERIFY(f.contains("<RC>2</RC>\r\n"));
+    QCOMPARE(f.count("<PH>"), 2);
+}
+
+// A second insurer row keeps the code 103 of Social Security ("بيمه ايران", clinic code 77,
+// file IRAN). A patient names his insurer by code only, so the prescriptions of code 103 go
+// with whichever of the two rows is exported; the header and the count are the chosen row's,
+// and the count is the number of blocks written.
+void TestClaimExportRun::twoInsurersWithOneCode_data()
+{
+    QTest::addColumn<QString>("insurer");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<bool>("eachRow");
+    QTest::newRow("the later row") << QStringLiteral("بيمه ايران") << "IRAN.TXT" << QByteArray("77") << false;
+    QTest::newRow("the first row") << fixture::kTamin << "TAMIN.TXT" << QByteArray("1234") << false;
+    QTest::newRow("the later row, each service row") << QStringLiteral("بيمه ايران") << "IRAN.TXT"
+                                                     << QByteArray("77") << true;
+}
+
+void TestClaimExportRun::twoInsurersWithOneCode()
+{
+    QFETCH(QString, insurer);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, code);
+    QFETCH(bool, eachRow);
+    Run r;
+    fixture::smallClinic(r.c);
+    r.c.exec(QStringLiteral("UPDATE khadamat SET kh_fizio_nemzam = '5555'"));
+    r.c.exec(QStringLiteral("INSERT INTO bime (bim_name, bim_code, phis_code, filname) VALUES (?, 103, '77', 'IRAN')"),
+             {QStringLiteral("بيمه ايران")});
+    r.in.insurer = insurer;
+    if (eachRow)
+        r.in.lines = claims::ClaimLines::EachServiceRow;
+    QVERIFY(r.go());
+    QCOMPARE(filesIn(r.out.path()), QStringList{file});
+    const QByteArray f = r.file(file);
+    QVERIFY2(f.contains("<DC>" + code + "</DC>\r\n"), f.constData());
+    QVERIFY(f.contains("<RC>2</RC>\r\n"));
+    QCOMPARE(f.count("<PH>"), 2);
+    QCOMPARE(f.count("<SQ>"), 2);
+    QVERIFY(f.contains("<SQ>2</SQ>"));
+    // The merged lines carry the chosen row's clinic code; the unmerged ones the physiotherapist's.
+    QCOMPARE(f.count("<FC>" + (eachRow ? QByteArray("5555") : code) + "</FC>"), f.count("<MH>"));
+    QVERIFY(f.count("<MH>") > 0);
+}
+
+// The stop names what is known of the patient and the prescription, whatever is missing.
+void TestClaimExportRun::requiredFieldStopWithPiecesMissing_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("text");
+    const QString prefix = QStringLiteral(" خطا در اطلاعات بيمار  ");
+    QTest::newRow("no name") << "UPDATE sick SET s_name = NULL WHERE s_bimcode = 'B-100  '"
+                             << prefix + QStringLiteral("احمدي به شماره دفترچه B-100 - نسخه شماره 1 با اولين جلسه 03/07/01");
+    QTest::newRow("no booklet number") << "UPDATE sick SET s_bimcode = NULL WHERE s_family = 'احمدي'"
+                                       << prefix + QStringLiteral("علي احمدي - نسخه شماره 1 با اولين جلسه 03/07/01");
+    QTest::newRow("no first session") << "UPDATE khadamat SET kh_date = NULL WHERE kh_autocode = 1"
+                                      << prefix + QStringLiteral("علي احمدي به شماره دفترچه B-100 - نسخه شماره 1");
+}
+
+void TestClaimExportRun::requiredFieldStopWithPiecesMissing()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, text);
+    Run r;
+    fixture::smallClinic(r.c);
+    r.c.exec(sql);
+    r.c.exec(QStringLiteral("UPDATE khadamat SET kh_db_page = NULL WHERE kh_autocode = 1"));
+    QVERIFY(!r.go());
+    QCOMPARE(Messages::shown(), QStringList{text});
+    QCOMPARE(Messages::shownTitles(), QStringList{kRequiredTitle});
+    QVERIFY(filesIn(r.out.path()).isEmpty());
 }
 
 // Each case: how the input or the data is spoiled, and the one message. No file is made or
@@ -274,7 +459,6 @@ void TestClaimExportRun::requiredFieldStop_data()
     QTest::newRow("units of a row") << "UPDATE list_of_khadamat2 SET k_of_this = NULL";
     QTest::newRow("K total 0") << "UPDATE list_of_khadamat SET k_of_this = 0 WHERE khautocode = 1; "
                                   "UPDATE list_of_khadamat2 SET k_of_this = 0 WHERE khautocode = 1";
-    QTest::newRow("clinic code at the insurer") << "UPDATE bime SET phis_code = NULL WHERE bim_code = 103";
 }
 
 void TestClaimExportRun::requiredFieldStop()
@@ -287,7 +471,7 @@ void TestClaimExportRun::requiredFieldStop()
     writeFile(r.path(QStringLiteral("TAMIN.TXT")), "earlier claim\r\n");
 
     QVERIFY(!r.go());
-    QCOMPARE(Messages::shown(), QStringList{ClaimExportRun::requiredField(kAliText)});
+    QCOMPARE(Messages::shown(), QStringList{kAliStop});
     QCOMPARE(Messages::shownTitles(), QStringList{kRequiredTitle});
     QCOMPARE(filesIn(r.out.path()), QStringList{QStringLiteral("TAMIN.TXT")});
     QCOMPARE(r.file(QStringLiteral("TAMIN.TXT")), QByteArray("earlier claim\r\n"));
@@ -361,6 +545,9 @@ void TestClaimExportRun::successMessageAndProgress()
     QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + r.in.folder +
                                             QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
     QCOMPARE(Messages::shownTitles(), QStringList{QString()});
+    // Read left to right, the Persian pieces stand on either side of the folder as the
+    // sentence reads.
+    QCOMPARE(Messages::shownDirections(), QList<Qt::LayoutDirection>{Qt::LeftToRight});
     // Two prescriptions of the insurer: 25 each; the free insurer's one in between moves nothing.
     QCOMPARE(r.progress, (QList<int>{25, 50, 100}));
     QCOMPARE(filesIn(r.out.path()), QStringList{QStringLiteral("TAMIN.TXT")});
@@ -379,6 +566,7 @@ void TestClaimExportRun::progressOfFourPrescriptions()
     Run r;
     fixture::profile(r.c);
     fixture::physicians(r.c);
+    fixture::insurerCodes(r.c);
     const qint64 p = fixture::patient(r.c, QStringLiteral("علي"), QStringLiteral("احمدي"), 103, 1, 0,
                                       QStringLiteral("B-1"));
     for (int i = 1; i <= 4; ++i) {

@@ -109,6 +109,8 @@ private slots:
     void monthRange();
     void monthRangeWithoutChoice();
     void reportButtonChangesNothing();
+    void typedFirstMonth_data();
+    void typedFirstMonth();
     void lookOfTheWindows();
 
 private:
@@ -430,6 +432,54 @@ void TestEarlierReports::reportButtonChangesNothing()
     QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("مهر"));
     QCOMPARE(Messages::shown(), QStringList());
     QCOMPARE(ReportControl::runs().size(), 0);
+}
+
+void TestEarlierReports::typedFirstMonth_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("count");  // last-month names offered after Enter; -1: list untouched
+    QTest::newRow("a month's name") << QStringLiteral("مهر") << 6;
+    QTest::newRow("the last month") << QStringLiteral("اسفند") << 1;
+    QTest::newRow("no month") << QStringLiteral("ماه هفتم") << -1;
+    QTest::newRow("digits") << QStringLiteral("۷") << -1;
+}
+
+// Text typed into the first-month box and Enter: a month's name is that month's pick; any
+// other text is no pick. The month list keeps its twelve names either way.
+void TestEarlierReports::typedFirstMonth()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, count);
+    TestDatabase db;
+    auto* w = Forms::show<rep_bimeh>();
+    pick(w->ComboBox1, QStringLiteral("آبان"));
+    QCOMPARE(w->ComboBox2->count(), 5);
+    w->ComboBox1->setFocus();
+    w->ComboBox1->lineEdit()->selectAll();
+    QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Backspace);
+    for (const QChar ch : typed)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, w->ComboBox1->lineEdit(), Qt::Key_unknown, QString(ch),
+                            Qt::NoModifier);
+    QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+    QCOMPARE(w->ComboBox1->count(), 12);
+    QCOMPARE(w->ComboBox1->itemText(11), QStringLiteral("اسفند"));
+    if (count < 0) {
+        QCOMPARE(w->ComboBox2->count(), 5);
+        QCOMPARE(w->ComboBox2->itemText(0), QStringLiteral("آبان"));
+    } else {
+        QCOMPARE(w->ComboBox2->count(), count);
+        QCOMPARE(w->ComboBox2->itemText(0), typed);
+        QCOMPARE(w->ComboBox2->itemText(count - 1), QStringLiteral("اسفند"));
+        QCOMPARE(w->ComboBox2->currentText(), typed);
+    }
+    // The last-month box takes no typed entry into its list either.
+    w->ComboBox2->setFocus();
+    for (const QChar ch : QStringLiteral("x"))
+        QTest::sendKeyEvent(QTest::KeyAction::Click, w->ComboBox2->lineEdit(), Qt::Key_unknown, QString(ch),
+                            Qt::NoModifier);
+    const int before = w->ComboBox2->count();
+    QTest::keyClick(w->ComboBox2->lineEdit(), Qt::Key_Return);
+    QCOMPARE(w->ComboBox2->count(), before);
 }
 
 void TestEarlierReports::lookOfTheWindows()

@@ -9,6 +9,7 @@
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
 #include "platform/forms.h"
+#include "platform/look.h"
 #include "platform/messages.h"
 #include "platform/report_control.h"
 #include "platform/testmode.h"
@@ -111,7 +112,15 @@ private slots:
     void grandTotalFollowsBothBoxes();
     void layoutChoice_data();
     void layoutChoice();
+    void negativeCountInArmedForces_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("layout 1") << 1;
+        QTest::newRow("layout 2") << 2;
+    }
     void negativeCountInArmedForces();
+    void negativeCountInMedicalServices();
+    void failedPrintShowsOneBox();
     void negativeCountInSocialSecurityPrints();
     void eachStatementPrintsItsOwnFigures();
     void reopeningAfterPrintKeepsTheState();
@@ -423,19 +432,28 @@ void TestRepSending::layoutChoice()
 
 void TestRepSending::negativeCountInArmedForces()
 {
+    QFETCH(int, layout);
     TestDatabase db;
     {
         clinic::Connection c;
         smallMonth(c);
     }
     auto* n = computed<rep_sending_nm>();
+    n->Combo1->setCurrentText(QString::fromUtf8(layout == 1 ? "گزارش شماره 1" : "گزارش شماره 2"));
+    n->show();
     n->Text12->setText(QStringLiteral("-1"));
     QTest::mouseClick(n->Command3, Qt::LeftButton);
     clinic::Connection c;
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM rep_s_hesab")).toInt(), 0);
-    // The template meets an empty table: nothing is printed.
+    // The statement prints without its row and the window hides.
     QCOMPARE(ReportControl::runs().size(), 1);
-    QVERIFY(!ReportControl::runs().first().ok);
+    const ReportControl::Run run = ReportControl::runs().first();
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QCOMPARE(QFileInfo(run.templateFile).fileName(), layout == 1 ? QStringLiteral("rep_mosalah.rpt")
+                                                                 : QStringLiteral("rep_mosalah2.rpt"));
+    QVERIFY(!run.text.contains(QStringLiteral("777,000")));
+    QCOMPARE(Messages::shown(), QStringList());
+    QVERIFY(!n->isVisible());
     // A further print does nothing until a new compute.
     QTest::mouseClick(n->Command3, Qt::LeftButton);
     QCOMPARE(ReportControl::runs().size(), 1);
@@ -443,6 +461,53 @@ void TestRepSending::negativeCountInArmedForces()
     QTest::mouseClick(n->Command3, Qt::LeftButton);
     QCOMPARE(ReportControl::runs().size(), 2);
     QVERIFY(ReportControl::runs().last().ok);
+    QVERIFY(ReportControl::runs().last().text.contains(QStringLiteral("777,000")));
+}
+
+void TestRepSending::negativeCountInMedicalServices()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    auto* w = computed<rep_sending>();
+    w->show();
+    w->Text12->setText(QStringLiteral("-1"));
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    clinic::Connection c;
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM rep_s_hesab")).toInt(), 0);
+    QCOMPARE(ReportControl::runs().size(), 1);
+    const ReportControl::Run run = ReportControl::runs().first();
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QCOMPARE(QFileInfo(run.templateFile).fileName(), QStringLiteral("fm0201.rpt"));
+    QVERIFY(run.text.contains(QStringLiteral("صورتحساب ماهانه")));
+    QVERIFY(!run.text.contains(QStringLiteral("1,234,567")));
+    QCOMPARE(Messages::shown(), QStringList());
+    QVERIFY(!w->isVisible());
+    keepPdf(QStringLiteral("fm0201-negative.pdf"));
+}
+
+// A print the control cannot make (here: no template beside the program) is reported once,
+// by the window, with the control's reason under its sentence; the window stays.
+void TestRepSending::failedPrintShowsOneBox()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    auto* w = computed<rep_sending>();
+    w->show();
+    QTemporaryDir empty;
+    platform::setProgramFolder(empty.path());
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    platform::setProgramFolder(QString());
+    QCOMPARE(Messages::shown().size(), 1);
+    const QStringList lines = Messages::shown().first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), QStringLiteral("خطا در انتخاب داده هاي مورد نياز جهت تهيه گزارش"));
+    QVERIFY(Messages::shown().first().contains(QStringLiteral("fm0201.rpt")));
+    QVERIFY(w->isVisible());
 }
 
 void TestRepSending::negativeCountInSocialSecurityPrints()
