@@ -7,6 +7,7 @@
 #include "common/database.h"
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
+#include "export/claim_folder.h"
 #include "export/sendingall.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
@@ -46,6 +47,7 @@ private slots:
     void optionCaptionsPickTheOption();
     void transfer();
     void transferSameRegion();
+    void failedRenameIsReported();
     void reopenRestoresInitialValues();
     void lookOfTheWindow();
 };
@@ -183,6 +185,38 @@ void TestSendingall::transfer()
     QCOMPARE(Messages::shown().size(), 1);
     QVERIFY(!Messages::shown().first().contains(QStringLiteral("کپي شده است")));
     QVERIFY(!QFile::exists(QDir(out.path()).filePath(QStringLiteral("NOS1.TXT"))));
+}
+
+// A rename that fails half way through the four files: the window says which file, and the
+// folder holds the earlier month only.
+void TestSendingall::failedRenameIsReported()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    auto* w = Forms::get<sendingall>();
+    QTemporaryDir out;
+    {
+        QFile f(QDir(out.path()).filePath(QStringLiteral("NOS1.TXT")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("earlier NOS1\r\n");
+    }
+    w->Text3->setText(out.path());
+    w->Text4->setText(QStringLiteral("03"));
+    pick(w->XPCombo3, monthIndex(QStringLiteral("مهر")));
+    claims::setFileStepHook([](claims::FileStep s, const QString& name) {
+        return !(s == claims::FileStep::Rename && name == QLatin1String("NOS3.TXT"));
+    });
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    claims::setFileStepHook({});
+    QCOMPARE(Messages::shown(),
+             QStringList{QStringLiteral("فايل بيمه NOS3.TXT نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.")});
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"NOS1.TXT"});
+    QFile f(QDir(out.path()).filePath(QStringLiteral("NOS1.TXT")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("earlier NOS1\r\n"));
 }
 
 void TestSendingall::transferSameRegion()
