@@ -7,6 +7,7 @@
 #include "export/claim_folder.h"
 #include "export/claim_format.h"
 #include "export/claim_source.h"
+#include "common/persian_date_check.h"
 #include "common/text_services.h"
 #include "platform/messages.h"
 
@@ -109,12 +110,9 @@ int advancedProgress(int value, qint64 n)
 
 bool isRealDay(const QString& text)
 {
-    if (!isCompleteDate(text))
-        return false;
-    const int month = text.mid(3, 2).toInt();
-    const int day = text.mid(6, 2).toInt();
-    // Months 1 to 6 have 31 days, 7 to 12 have 30 (the claim month of Esfand ends on its 30th).
-    return month >= 1 && month <= 12 && day >= 1 && day <= (month <= 6 ? 31 : 30);
+    // The calendar's own rule, except that a claim month of Esfand always ends on its 30th
+    // (the month box gives YY/12/30 in every year).
+    return isCompleteDate(text) && (PersianDateNamesDay(text) || text.mid(3) == QLatin1String("12/30"));
 }
 
 bool isCompleteDate(const QString& text)

@@ -39,8 +39,8 @@ int advancedProgress(int value, qint64 n);
 
 // A date box holds a whole date: six digits in the places of YY/MM/DD.
 bool isCompleteDate(const QString& text);
-// A whole date that names a day: month 1 to 12, day 1 to 31 in months 1 to 6 and 1 to 30 in
-// months 7 to 12.
+// A whole date that names a day of the calendar (PersianDateNamesDay); the 30th of Esfand
+// always, as the claim month's last day.
 bool isRealDay(const QString& text);
 
 class ClaimExportRun {

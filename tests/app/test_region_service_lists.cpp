@@ -710,6 +710,8 @@ void TestRegionServiceLists::compactEditDropsTheFourthList()
     in.insurer = kMedical;
     in.folder = out.path();
     clinic::Connection c;
+    // The clinic's code at the insurer, without which the export stops.
+    c.exec(QStringLiteral("UPDATE bime SET phis_code = '5566' WHERE bim_code = 105"));
     claims::ClaimExportRun exportRun(c, in);
     QVERIFY2(exportRun.run(), qPrintable(Messages::shown().join(QLatin1Char('|'))));
     const QStringList files = QDir(out.path()).entryList(QDir::Files);
