@@ -267,4 +267,8 @@ QString asciiDigits(const QString& text)
     return platform::asciiDigits(text);
 }
 
+int digitValue(char32_t c) { return platform::digitValue(c); }
+
+double typedNumber(const QString& text) { return LeadingNumber(platform::asciiDigits(text).trimmed()); }
+
 }  // namespace clinic

@@ -56,4 +56,10 @@ QString foldSql(const QString& sqlExpr);
 // every other character stays.
 QString asciiDigits(const QString& text);
 
+// One character's digit value: 0..9 for an ASCII, Persian or Arabic-Indic digit, else -1.
+int digitValue(char32_t c);
+
+// The number a number box holds, its digits read as above: LeadingNumber of the text.
+double typedNumber(const QString& text);
+
 }  // namespace clinic

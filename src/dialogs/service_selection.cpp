@@ -26,20 +26,8 @@ const QString kCapTail = QStringLiteral(" تغيير کند؟");
 // A catalogue K of this or more makes a service not small.
 const double kSmallBelow = 5;
 
-QString asciiDigits(QString text)
-{
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return text;
-}
-
 // A box's text read as a number (Persian digits count as digits).
-double number(const QString& text) { return LeadingNumber(asciiDigits(text)); }
+double number(const QString& text) { return clinic::typedNumber(text); }
 
 // A field read as a number; an empty field reads 0.
 double number(const QVariant& v)

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/text_services.h"
+
 namespace claims {
 
 namespace {
@@ -45,10 +47,8 @@ int cp1256Byte(char32_t c)
         return int(c);
     if (c == kPersianYeh)
         c = kArabicYeh;
-    else if (c >= 0x06F0 && c <= 0x06F9)  // Persian digits
-        return '0' + int(c - 0x06F0);
-    else if (c >= 0x0660 && c <= 0x0669)  // Arabic-Indic digits
-        return '0' + int(c - 0x0660);
+    else if (const int digit = clinic::digitValue(c); digit >= 0)  // Persian and Arabic-Indic digits
+        return '0' + digit;
     for (int i = 0; i < int(kHighHalf.size()); ++i)
         if (kHighHalf[i] == c)
             return 0x80 + i;

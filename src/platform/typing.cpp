@@ -49,14 +49,23 @@ private:
 
 } // namespace
 
+int digitValue(char32_t c)
+{
+    if (c >= U'0' && c <= U'9')
+        return int(c - U'0');
+    if (c >= 0x06F0 && c <= 0x06F9)
+        return int(c - 0x06F0);
+    if (c >= 0x0660 && c <= 0x0669)
+        return int(c - 0x0660);
+    return -1;
+}
+
 QString asciiDigits(QString text)
 {
     for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
+        const int d = c.unicode() >= 0x80 ? digitValue(c.unicode()) : -1;
+        if (d >= 0)
+            c = QChar(u'0' + d);
     }
     return text;
 }

@@ -21,6 +21,10 @@ class QWidget;
 
 namespace platform {
 
+// The program's one reading of digits: an ASCII, Persian (U+06F0..U+06F9) or Arabic-Indic
+// (U+0660..U+0669) digit gives its value 0..9; any other character gives -1.
+int digitValue(char32_t c);
+
 // Persian and Arabic-Indic digits as ASCII digits; every other character stays.
 QString asciiDigits(QString text);
 

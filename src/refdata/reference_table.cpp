@@ -105,14 +105,7 @@ std::optional<qint64> parseCode(const QString& typed)
         return std::nullopt;
     qint64 value = 0;
     for (const QChar c : t) {
-        int digit = -1;
-        const char16_t u = c.unicode();
-        if (u >= u'0' && u <= u'9')
-            digit = u - u'0';
-        else if (u >= 0x06F0 && u <= 0x06F9)  // Persian digits
-            digit = u - 0x06F0;
-        else if (u >= 0x0660 && u <= 0x0669)  // Arabic-Indic digits
-            digit = u - 0x0660;
+        const int digit = clinic::digitValue(c.unicode());
         if (digit < 0)
             return std::nullopt;
         value = value * 10 + digit;

@@ -66,6 +66,40 @@ private slots:
         QCOMPARE(clinic::asciiDigits(text), ascii);
     }
 
+    // Every character of the Arabic block and ASCII: a digit of any of the three sets reads
+    // as its value, everything else as no digit; the box number reads the same digits.
+    void digitValueOfEveryCharacter()
+    {
+        for (char32_t u = 0; u < 0x0700; ++u) {
+            int expected = -1;
+            if (u >= '0' && u <= '9')
+                expected = int(u - '0');
+            else if (u >= 0x06F0 && u <= 0x06F9)
+                expected = int(u - 0x06F0);
+            else if (u >= 0x0660 && u <= 0x0669)
+                expected = int(u - 0x0660);
+            QCOMPARE(clinic::digitValue(u), expected);
+        }
+    }
+
+    void typedNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::newRow("persian") << QStringLiteral("۱۲۵۰") << 1250.0;
+        QTest::newRow("arabic-indic with blanks") << QStringLiteral("  ٣٤ ") << 34.0;
+        QTest::newRow("decimal") << QStringLiteral("۳۳.۳") << 33.3;
+        QTest::newRow("text after the number") << QStringLiteral("۷ جلسه") << 7.0;
+        QTest::newRow("no number") << QStringLiteral("abc") << 0.0;
+        QTest::newRow("empty") << QString() << 0.0;
+    }
+    void typedNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QCOMPARE(clinic::typedNumber(text), number);
+    }
+
     // The SQL fold gives, for every character of the Arabic block and around it, what the
     // C++ fold gives: the two sides of a find can never disagree.
     void sqlFoldMatchesTheCppFold()
