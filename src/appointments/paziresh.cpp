@@ -36,6 +36,7 @@ paziresh::paziresh(QWidget* parent) : platform::Window(parent), ui(std::make_uni
     bindControls();
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
+    setupCore();
     connectHandlers();
 }
 
@@ -196,6 +197,7 @@ void paziresh::clearForNew()
     ListBox1->clear();
     setBoxText(Text34, QString());
     bimar->setText(QStringLiteral("0"));
+    m_patient.reset();
     List1->clear();
     ListBox2->clear();
     setBoxText(Text41, QString());
@@ -230,20 +232,9 @@ void paziresh::Command13_Click()
 {
     if (!dbs)
         return;
-    if (!platform::Messages::yesNo(prescription::deleteQuestion())) {
-        platform::Messages::ok(prescription::nothingDeletedMessage());
-        Command1_Click();
-        return;
-    }
-    try {
-        // After a save khdm holds the stored key; before one only the scratch rows go.
-        entry::deletePrescription(*dbs, khdm->text(), m_storedKey != 0);
-    } catch (const std::exception& e) {
-        registry::reportFailure(QStringLiteral("Command13_Click"), clinic::failureText(e, "Command13_Click"));
-        return;
-    }
-    registry::guarded("Command13_Click", [&] { openrsn(); });
-    Command1_Click();
+    // After a save khdm holds the stored key; before one only the scratch rows go.
+    entry::deleteAsked(*dbs, khdm->text(), m_storedKey != 0, [this] { Command1_Click(); },
+                       [this] { openrsn(); }, "Command13_Click");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,23 +261,6 @@ QString paziresh::historyPatientKey() const { return bimar->text(); }
 
 // ---------------------------------------------------------------------------------------------
 // The saved notice: shown by a save, it fades for nine ticks and goes on the tenth.
-void paziresh::showSavedNotice()
-{
-    bk = SavedNoticeStart;
-    Label42->setText(QStringLiteral("ذخيره شد"));
-    entry::paintNotice(Label42, bk);
-    Label42->setVisible(true);
-    Timer1->start();
-}
+void paziresh::showSavedNotice() { entry::SavedNotice::show(Label42, Timer1, bk); }
 
-void paziresh::Timer1_Timer()
-{
-    bk += SavedNoticeStep;
-    if (bk < SavedNoticeEnd) {
-        entry::paintNotice(Label42, bk);
-    } else {
-        bk = SavedNoticeStart;
-        Label42->setVisible(false);
-        Timer1->stop();
-    }
-}
+void paziresh::Timer1_Timer() { entry::SavedNotice::tick(Label42, Timer1, bk); }

@@ -27,6 +27,8 @@
 #include "entry/pricing.h"
 #include "entry/region_list.h"
 #include "entry/service_list_group.h"
+#include "entry/entry_core.h"
+#include "reception_lookups.h"
 #include "platform/forms.h"
 
 class QComboBox;
@@ -41,9 +43,6 @@ class XPCombo;
 }  // namespace platform
 namespace Ui {
 class paziresh;
-}
-namespace reception {
-class Lookups;
 }
 
 class paziresh : public platform::Window,
@@ -147,9 +146,9 @@ public:
     bool historyFind(qint64) override { return true; }
     void historyShow() override {}
 
-    static constexpr qint64 SavedNoticeStart = 16761024;  // 0xFFC0C0
-    static constexpr qint64 SavedNoticeEnd = 16800000;
-    static constexpr qint64 SavedNoticeStep = 4000;
+    static constexpr qint64 SavedNoticeStart = entry::SavedNotice::Start;
+    static constexpr qint64 SavedNoticeEnd = entry::SavedNotice::End;
+    static constexpr qint64 SavedNoticeStep = entry::SavedNotice::Step;
 
     // --- controls ------------------------------------------------------------------------------
     QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text7, *Text9, *Text10, *Text11, *Text14,
@@ -175,11 +174,6 @@ private:
     void connectRegions();
     void closeDatabase();
     void clearForNew();
-    // Fills the patient boxes from a stored row (the field reader gives its values). The rates
-    // of the insurer his title names, when read with the row, serve the pricing run the new
-    // title sets off.
-    void showPatient(const std::function<QVariant(const QString&)>& field,
-                     const std::optional<pricing::InsurerRates>* titleRates = nullptr);
     // The rates of the insurer the insurer box names, as bime holds them now.
     std::optional<pricing::InsurerRates> insurerRates();
     void emptyScratchLists();
@@ -201,15 +195,15 @@ private:
     bool m_committingInsurer = false;
     bool m_diagnosisLookup = false;  // one diagnosis box is writing the other
     bool m_pricing = false;          // mohaseb is writing the price (it works the share out)
-    // While a patient is shown: his fund and booklet kind are written right after his insurer,
-    // and the rates of the insurer his title names, read with him (title, rates).
-    bool m_showingPatient = false;
+    // While a patient is shown: the rates of the insurer his title names, read with him
+    // (title, rates).
     std::optional<std::pair<QString, std::optional<pricing::InsurerRates>>> m_shownRates;
-    // The validity date the last patient shown wrote, and the box's text and mask it left: the
-    // same date again finds the box as it was left and is no change.
-    struct ValidityShown {
-        prescription::DateShown date;
-        QString text, mask;
-    };
-    std::optional<ValidityShown> m_validityShown;
+    // The shared entry core: patient, physician, insurer rule.
+    entry::PatientCore m_patient;
+    entry::PhysicianCore m_physician;
+    entry::InsurerRule m_insurerRule;
+    void setupCore();
+    entry::PatientFinder patientFinder();
+    // The row the last booklet lookup read, with his insurer's rates.
+    std::optional<reception::PatientRow> m_foundRow;
 };

@@ -23,37 +23,6 @@
 using entry::FieldAction;
 using entry::KeyDirection;
 
-namespace {
-
-// Sees the key presses of the window's text and date boxes before the box does, and the focus
-// leaving them.
-class FieldEvents : public QObject {
-public:
-    explicit FieldEvents(paziresh* w) : QObject(w), m_w(w) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::KeyPress)
-            return m_w->fieldKeyDown(box, static_cast<QKeyEvent*>(event)->key());
-        if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // The window losing the front or a list popping up is not leaving the box.
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-                return false;
-            const QWidget* to = QApplication::focusWidget();
-            if ((!to || to->window() == m_w) && box->isVisible())
-                m_w->fieldLeft(box);
-        }
-        return false;
-    }
-
-private:
-    paziresh* m_w;
-};
-
-}  // namespace
 
 void paziresh::connectKeys()
 {
@@ -62,15 +31,10 @@ void paziresh::connectKeys()
                            Text41, Text36})
         platform::digitBox(box);
 
-    auto* events = new FieldEvents(this);
-    for (const entry::KeyRoute& route : reception::keyRoutes()) {
-        QWidget* box = findChild<QWidget*>(route.box);
-        if (auto* combo = qobject_cast<platform::XPCombo*>(box))
-            connect(combo, &platform::XPCombo::KeyDown, this,
-                    [this, combo](QKeyEvent* e, bool& handled) { handled = fieldKeyDown(combo, e->key()); });
-        else if (box)
-            box->installEventFilter(events);
-    }
+    entry::FieldKeyHandlers handlers;
+    handlers.keyDown = [this](QWidget* box, int key) { return fieldKeyDown(box, key); };
+    handlers.left = [this](QWidget* box) { fieldLeft(box); };
+    entry::connectFieldKeys(this, reception::keyRoutes(), handlers);
 }
 
 void paziresh::Text7_KeyDown(int KeyCode, int Shift)

@@ -17,20 +17,6 @@
 using clinic::Criteria;
 using platform::XPCombo;
 
-namespace {
-
-// Compared as it stands: a blank around it makes it another insurer for the rule.
-bool isMedicalServices(const XPCombo* box) { return box->Text() == codes::medicalServicesTitle(); }
-
-// Any other insurer: the fund fixed to "کارمندي" (disabled), the booklet kind "عادي".
-void otherInsurer(XPCombo* fund, XPCombo* kind)
-{
-    fund->setEnabled(false);
-    entry::setComboText(fund, codes::fundWords().first());
-    entry::setComboText(kind, codes::bookletKindWords().first());
-}
-
-}  // namespace
 
 std::optional<QSqlRecord> paziresh::chosenInsurer()
 {
@@ -63,22 +49,13 @@ void paziresh::connectPricing()
         connect(box, &QLineEdit::textChanged, this, [this, box] { KBox_Change(box); });
 }
 
-// An insurer chosen, typed or shown: the rule, then the prices of this insurer.
-void paziresh::XPCombo2_Change()
-{
-    if (isMedicalServices(XPCombo2)) {
-        XPCombo9->setEnabled(true);
-        XPCombo3->setEnabled(true);
-    } else if (m_showingPatient) {
-        // The patient's own fund and booklet kind are written right after.
-        XPCombo9->setEnabled(false);
-    } else {
-        otherInsurer(XPCombo9, XPCombo3);
-    }
-    mohaseb();
-}
+// An insurer chosen, typed, confirmed with another text or shown: the rule, then the prices
+// of this insurer. While a patient is shown his own fund and booklet kind follow.
+void paziresh::XPCombo2_Change() { m_insurerRule.changed(m_patient.showing()); }
 
-// The insurer committed (the focus leaving the box, or Enter, Down, Left in it).
+// The insurer committed (the focus leaving the box, or Enter, Down, Left in it): the fund box
+// for Medical Services. The rule ran when the insurer changed; an unchanged one keeps the
+// fund and booklet kind the user chose.
 void paziresh::XPCombo2_Validate(bool& Cancel)
 {
     Q_UNUSED(Cancel);
@@ -87,13 +64,10 @@ void paziresh::XPCombo2_Validate(bool& Cancel)
         return;
     m_committingInsurer = true;
     entry::silent([&] {
-        if (isMedicalServices(XPCombo2)) {
+        if (m_insurerRule.isMedicalServices()) {
             XPCombo9->setEnabled(true);
             XPCombo9->setFocus(Qt::OtherFocusReason);
-        } else {
-            otherInsurer(XPCombo9, XPCombo3);
         }
-        mohaseb();
     });
     m_committingInsurer = false;
 }

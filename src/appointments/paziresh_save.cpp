@@ -86,6 +86,7 @@ void paziresh::Command14_Click()
         registry::reportFailure(QStringLiteral("Command14_Click"), clinic::failureText(e, "Command14_Click"));
         return;
     }
+    m_patient.noteStored();
     showSavedNotice();
     platform::Messages::ok(prescription::savedMessage());
 }
@@ -116,24 +117,7 @@ void paziresh::savePatient()
     bimar->setText(QString::number(sk->update()));
 }
 
-void paziresh::savePhysician()
-{
-    const qint64 key = keyOf(doci->text());
-    const bool found = key != 0 && dr->findFirst(Criteria::equals(QStringLiteral("d_autocode"), key));
-    if (found)
-        dr->edit();
-    else
-        dr->addNew();
-    dr->setValue(QStringLiteral("d_nezam_code"), typed(Text9->text()));
-    dr->setValue(QStringLiteral("d_family"), typed(Text10->text()));
-    dr->setValue(QStringLiteral("d_name"), typed(Text11->text()));
-    if (!found) {
-        dr->setValue(QStringLiteral("d_group"), 1);
-        dr->setValue(QStringLiteral("d_prof_code"), 3);
-        dr->setValue(QStringLiteral("d_melli"), QStringLiteral("-"));
-    }
-    doci->setText(QString::number(dr->update()));
-}
+void paziresh::savePhysician() { m_physician.store(*dr); }
 
 // A prescription this window has not stored is always added; only the key the database gave
 // this window's save is edited (the key New shows is a prediction, perhaps another window's).

@@ -34,6 +34,7 @@ inp_khedmat::inp_khedmat(QWidget* parent)
     bindControls();
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
+    setupCore();
     connectHandlers();
 }
 
@@ -272,6 +273,7 @@ void inp_khedmat::clearForNew()
     clearDate(Text35, entry::dateMask());
     doci->setText(QStringLiteral("0"));
     bimar->setText(QStringLiteral("0"));
+    m_patient.reset();
     List1->clear();
     List2->clear();
     for (int g = 1; g <= 4; ++g)
@@ -297,6 +299,8 @@ void inp_khedmat::clearForNew()
     XPCombo6->setText(entry::otherDiagnosesTitle());
     XPCombo7->setText(QString());
     XPCombo8->setText(codes::performerWords().first());
+    // The code of the title the combo shows, so the save stores the performer on show.
+    setBoxText(Text27, QString::number(codes::performerWords().indexOf(XPCombo8->Text()) + 1));
     clearDate(Text32, entry::dateMask());
     setBoxText(Text33, QString());
     for (QLabel* l : {Label47, Label44, Label58, Label68, Label69})
@@ -328,23 +332,6 @@ void inp_khedmat::FlexGrid()
 
 // ---------------------------------------------------------------------------------------------
 // The saved notice: shown by a save, it fades for nine ticks and goes on the tenth.
-void inp_khedmat::showSavedNotice()
-{
-    bk = SavedNoticeStart;
-    Label42->setText(QStringLiteral("ذخيره شد"));
-    entry::paintNotice(Label42, bk);
-    Label42->setVisible(true);
-    Timer1->start();
-}
+void inp_khedmat::showSavedNotice() { entry::SavedNotice::show(Label42, Timer1, bk); }
 
-void inp_khedmat::Timer1_Timer()
-{
-    bk += SavedNoticeStep;
-    if (bk < SavedNoticeEnd) {
-        entry::paintNotice(Label42, bk);
-    } else {
-        bk = SavedNoticeStart;
-        Label42->setVisible(false);
-        Timer1->stop();
-    }
-}
+void inp_khedmat::Timer1_Timer() { entry::SavedNotice::tick(Label42, Timer1, bk); }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common/database.h"
+#include "entry_core.h"
 #include "dialogs/history_owner.h"
 #include "dialogs/people_lookup_owner.h"
 #include "dialogs/visit_grid_owner.h"
@@ -192,9 +193,9 @@ public:
     // Today's Persian date as YY/MM/DD; tests point it at a fixed day.
     static inline std::function<QString()> today;
 
-    static constexpr qint64 SavedNoticeStart = 16761024;  // 0xFFC0C0
-    static constexpr qint64 SavedNoticeEnd = 16800000;
-    static constexpr qint64 SavedNoticeStep = 4000;
+    static constexpr qint64 SavedNoticeStart = entry::SavedNotice::Start;
+    static constexpr qint64 SavedNoticeEnd = entry::SavedNotice::End;
+    static constexpr qint64 SavedNoticeStep = entry::SavedNotice::Step;
 
     // --- controls ------------------------------------------------------------------------------
     // Patient.
@@ -276,5 +277,10 @@ private:
     double m_copayPerK = 0;  // pricing's co-pay per K
     double m_gridSum = 0;    // running sum of the visit grid's amounts
     bool m_committingInsurer = false;
+    // The shared entry core: patient, physician, insurer rule.
+    entry::PatientCore m_patient;
+    entry::PhysicianCore m_physician;
+    entry::InsurerRule m_insurerRule;
+    void setupCore();
     bool m_recordIsNew = true;  // New until the first save; a shown prescription is saved
 };

@@ -21,85 +21,62 @@ prescription::DateShown shown(const registry::DateShown& d) { return {d.text, d.
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Patient
+// Patient and physician: the shared entry core with this window's boxes.
+void inp_khedmat::setupCore()
+{
+    entry::PatientBoxes p;
+    p.key = bimar;
+    p.file = Text1;
+    p.booklet = Text7;
+    p.family = Text2;
+    p.name = Text3;
+    p.validity = text8;
+    p.sex = XPCombo1;
+    p.insurer = XPCombo2;
+    p.kind = XPCombo3;
+    p.fund = XPCombo9;
+    p.melli = Text4;
+    p.birth = Text6;
+    p.address = Text37;
+    p.phone = Text39;
+    p.weight = Text5;
+    p.mobile = Text38;
+    p.height = Text40;
+    entry::PatientRules rules;
+    rules.fullDefaults = true;
+    rules.insurerTitle = [this](const QVariant& code) { return entry::insurerTitle(bmm.get(), code); };
+    m_patient.setup(p, rules, &tst);
+
+    entry::PhysicianBoxes d;
+    d.key = doci;
+    d.council = Text9;
+    d.family = Text10;
+    d.name = Text11;
+    d.group = XPCombo4;
+    d.specialty = Text12;
+    d.specialtyTitle = XPCombo5;
+    d.melli = Text13;
+    d.specialtyChanged = [this] { Text12_Change(); };
+    m_physician.setup(d);
+
+    m_insurerRule.setup(XPCombo2, XPCombo9, XPCombo3, [this] { mohaseb(); });
+}
+
 void inp_khedmat::sik_show()
 {
-    if (!sk || !sk->hasCurrent())
-        return;
-    bimar->setText(sk->text(QStringLiteral("s_autocode")));
-    setBoxText(Text1, sk->text(QStringLiteral("s_file")));
-    setBoxText(Text2, sk->text(QStringLiteral("s_family")));
-    setBoxText(Text3, sk->text(QStringLiteral("s_name")));
-    setBoxText(Text4, sk->text(QStringLiteral("s_melli")));
-    entry::showDate(Text6, shown(registry::birthDateForDisplay(sk->value(QStringLiteral("s_bdate")))),
-                    entry::dateMask());
-    setBoxText(Text7, sk->text(QStringLiteral("s_bimcode")));
-    entry::showDate(text8,
-                    shown(registry::validityForDisplay(sk->value(QStringLiteral("s_db_validate")))),
-                    entry::validityMask());
-    XPCombo1->setText(codes::sexDisplay(sk->value(QStringLiteral("s_sex"))));
-    const QVariant insurer = sk->value(QStringLiteral("s_bm_k"));
-    if (bmm && !bmm->isEmpty() && !insurer.isNull()
-        && bmm->findFirst(Criteria::equals(QStringLiteral("bim_code"), insurer)))
-        XPCombo2->setText(bmm->text(QStringLiteral("bim_name")));
-    else
-        XPCombo2->setText(QString());
-    setBoxText(Text37, sk->text(QStringLiteral("s_address")));
-    setBoxText(Text39, sk->text(QStringLiteral("tel")));
-    setBoxText(Text5, prescription::valueText(sk->value(QStringLiteral("vazn"))));
-    setBoxText(Text38, sk->text(QStringLiteral("mob")));
-    setBoxText(Text40, prescription::valueText(sk->value(QStringLiteral("ghad"))));
-    XPCombo3->setText(codes::bookletKindDisplay(sk->value(QStringLiteral("s_daftar_k"))));
-    XPCombo9->setText(codes::fundDisplay(sk->value(QStringLiteral("box"))));
+    if (sk && sk->hasCurrent())
+        m_patient.show(entry::rowFields(*sk));
 }
 
-// A patient not yet registered: the number that led here stays, the other is cleared.
-void inp_khedmat::sik_new()
-{
-    bimar->setText(QString());
-    if (tst == 1)
-        setBoxText(Text1, QString());
-    if (tst == 2)
-        setBoxText(Text7, QString());
-    for (QLineEdit* box : {Text2, Text3, Text4, Text5, Text37, Text38, Text39, Text40})
-        setBoxText(box, QString());
-    entry::clearDate(Text6, entry::dateMask());
-    entry::clearDate(text8, entry::validityMask());
-    XPCombo9->setText(codes::fundWords().first());
-    XPCombo1->setText(codes::maleWord());
-    XPCombo2->setText(codes::medicalServicesTitle());
-    XPCombo3->setText(codes::bookletKindWords().first());
-}
+void inp_khedmat::sik_new() { m_patient.newPatient(); }
 
-// ---------------------------------------------------------------------------------------------
-// Physician
 void inp_khedmat::doctor_show()
 {
-    if (!dr || !dr->hasCurrent())
-        return;
-    doci->setText(dr->text(QStringLiteral("d_autocode")));
-    setBoxText(Text10, dr->text(QStringLiteral("d_family")));
-    setBoxText(Text11, dr->text(QStringLiteral("d_name")));
-    XPCombo4->setText(codes::physicianGroupDisplay(dr->value(QStringLiteral("d_group"))));
-    const QVariant specialty = dr->value(QStringLiteral("d_prof_code"));
-    if (!specialty.isNull() && !specialty.toString().trimmed().isEmpty()) {
-        setBoxText(Text12, prescription::valueText(specialty));
-        Text12_Change();
-    } else {
-        setBoxText(Text12, QString());
-        XPCombo5->setText(QString());
-    }
-    setBoxText(Text13, dr->text(QStringLiteral("d_melli")));
+    if (dr)
+        m_physician.show(*dr);
 }
 
-void inp_khedmat::doctor_empty()
-{
-    doci->setText(QStringLiteral("0"));
-    for (QLineEdit* box : {Text10, Text11, Text12, Text13})
-        setBoxText(box, QString());
-    XPCombo5->setText(QString());
-    XPCombo4->setText(codes::physicianGroupWords().first());
-}
+void inp_khedmat::doctor_empty() { m_physician.empty(); }
 
 // ---------------------------------------------------------------------------------------------
 // Code boxes: each change shows the title of the code it holds.
@@ -159,16 +136,8 @@ void inp_khedmat::Text7_Validate(bool Cancel)
 {
     Q_UNUSED(Cancel);
     entry::silent([&] {
-        if (!sk)
-            return;
-        // Read afresh, so a patient registered meanwhile in another window is found.
-        sk->requery();
-        if (sk->findFirst(Criteria::text(QStringLiteral("s_bimcode"), Text7->text()))) {
-            sik_show();
-        } else {
-            tst = 1;
-            sik_new();
-        }
+        if (sk)
+            m_patient.lookUp(entry::PatientCore::Number::Booklet, entry::recordsetFinder(*sk));
     });
 }
 
@@ -177,18 +146,11 @@ void inp_khedmat::Text7_Validate(bool Cancel)
 void inp_khedmat::Text1_Validate(bool Cancel)
 {
     Q_UNUSED(Cancel);
-    if (Check1->isChecked() || Text1->text().trimmed().isEmpty())
+    if (Check1->isChecked())
         return;
     entry::silent([&] {
-        if (!sk)
-            return;
-        sk->requery();
-        if (sk->findFirst(Criteria::text(QStringLiteral("s_file"), Text1->text()))) {
-            sik_show();
-        } else {
-            tst = 2;
-            sik_new();
-        }
+        if (sk)
+            m_patient.lookUp(entry::PatientCore::Number::File, entry::recordsetFinder(*sk));
     });
 }
 
@@ -203,14 +165,8 @@ void inp_khedmat::Text9_Validate(bool Cancel)
         return;
     }
     entry::silent([&] {
-        if (!dr)
-            return;
-        // Read afresh, so a physician registered meanwhile in another window is found.
-        dr->requery();
-        if (dr->findFirst(Criteria::text(QStringLiteral("d_nezam_code"), Text9->text())))
-            doctor_show();
-        else
-            doctor_empty();
+        if (dr)
+            m_physician.lookUp(*dr);
     });
 }
 

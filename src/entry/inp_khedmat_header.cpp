@@ -30,26 +30,11 @@ void inp_khedmat::connectHeader()
     }
 }
 
-namespace {
-// Compared as it stands: a trailing blank makes it another insurer.
-bool isMedicalServices(const XPCombo* box) { return box->Text() == codes::medicalServicesTitle(); }
-}  // namespace
-
-// An insurer chosen from the list.
-void inp_khedmat::XPCombo2_Click()
-{
-    if (isMedicalServices(XPCombo2)) {
-        XPCombo9->setEnabled(true);
-        XPCombo3->setEnabled(true);
-    } else {
-        XPCombo9->setEnabled(false);
-        XPCombo9->setText(codes::fundWords().first());
-        XPCombo3->setText(codes::bookletKindWords().first());
-    }
-}
+// An insurer chosen from the list: the rule has run on the change of the box, if it changed.
+void inp_khedmat::XPCombo2_Click() {}
 
 // The insurer committed (leaving the box, or Enter, Down, Left): the fund box for Medical
-// Services, else the height box.
+// Services, else the height box. The rule itself runs only when the insurer changes.
 void inp_khedmat::XPCombo2_Validate(bool& Cancel)
 {
     Q_UNUSED(Cancel);
@@ -57,13 +42,10 @@ void inp_khedmat::XPCombo2_Validate(bool& Cancel)
     if (m_committingInsurer)
         return;
     m_committingInsurer = true;
-    if (isMedicalServices(XPCombo2)) {
+    if (m_insurerRule.isMedicalServices()) {
         XPCombo9->setEnabled(true);
         XPCombo9->setFocus(Qt::OtherFocusReason);
     } else {
-        XPCombo9->setEnabled(false);
-        XPCombo9->setText(codes::fundWords().first());
-        XPCombo3->setText(codes::bookletKindWords().first());
         Text40->setFocus(Qt::OtherFocusReason);
     }
     m_committingInsurer = false;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "entry_core.h"
 #include "entry_support.h"
 #include "field_keys.h"
 #include "key_routing.h"
@@ -21,48 +22,6 @@
 using entry::FieldAction;
 using entry::KeyDirection;
 
-namespace {
-
-// Sees the key presses of the window's text and date boxes before the box does, and the focus
-// leaving or entering them.
-class FieldEvents : public QObject {
-public:
-    explicit FieldEvents(inp_khedmat* w) : QObject(w), m_w(w) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = static_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return m_w->fieldKeyDown(box, static_cast<QKeyEvent*>(event)->key());
-        case QEvent::FocusOut: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // The window losing the front or a list popping up is not leaving the box.
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-                break;
-            const QWidget* to = QApplication::focusWidget();
-            if (to && to->window() != m_w)
-                break;
-            if (box->isVisible())
-                m_w->fieldLeft(box);
-            break;
-        }
-        case QEvent::FocusIn:
-            if (box == m_w->Text24)
-                m_w->Text24_GotFocus();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    inp_khedmat* m_w;
-};
-
-}  // namespace
 
 void inp_khedmat::connectKeys()
 {
@@ -71,19 +30,14 @@ void inp_khedmat::connectKeys()
                            Text14, Text15, Text24, Text27})
         platform::digitBox(box);
 
-    auto* events = new FieldEvents(this);
-    for (const entry::KeyRoute& route : entry::keyRoutes()) {
-        QWidget* box = findChild<QWidget*>(route.box);
-        if (auto* combo = qobject_cast<platform::XPCombo*>(box)) {
-            connect(combo, &platform::XPCombo::KeyDown, this,
-                    [this, combo](QKeyEvent* e, bool& handled) { handled = fieldKeyDown(combo, e->key()); });
-        } else if (box) {
-            box->installEventFilter(events);
-        }
-    }
-    for (QWidget* box : std::initializer_list<QWidget*>{Text7, Text1, Text9, Text17, Text24})
-        if (!entry::keyRoute(box->objectName()))
-            box->installEventFilter(events);
+    entry::FieldKeyHandlers handlers;
+    handlers.keyDown = [this](QWidget* box, int key) { return fieldKeyDown(box, key); };
+    handlers.left = [this](QWidget* box) { fieldLeft(box); };
+    handlers.entered = [this](QWidget* box) {
+        if (box == Text24)
+            Text24_GotFocus();
+    };
+    entry::connectFieldKeys(this, entry::keyRoutes(), handlers, {Text7, Text1, Text9, Text17, Text24});
 
     connect(Text9, &QLineEdit::textChanged, this, [this] { Text9_Change(); });
 }

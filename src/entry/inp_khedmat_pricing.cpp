@@ -77,4 +77,5 @@ void inp_khedmat::KBox_Change(QLineEdit* box)
     mohaseb();
 }
 
-void inp_khedmat::XPCombo2_Change() { mohaseb(); }
+// The insurer rule, then the prices of this insurer.
+void inp_khedmat::XPCombo2_Change() { m_insurerRule.changed(m_patient.showing()); }

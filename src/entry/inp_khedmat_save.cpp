@@ -67,6 +67,7 @@ void inp_khedmat::Command14_Click()
         return;
     }
     m_recordIsNew = false;
+    m_patient.noteStored();
     showSavedNotice();
     Check1->setChecked(false);
     Check2->setChecked(false);
@@ -108,22 +109,7 @@ void inp_khedmat::savePatient()
     bimar->setText(QString::number(sk->update()));
 }
 
-void inp_khedmat::savePhysician()
-{
-    const QVariant key = keyValue(doci->text());
-    if (key.toLongLong() != 0 && dr->findFirst(Criteria::equals(QStringLiteral("d_autocode"), key)))
-        dr->edit();
-    else
-        dr->addNew();
-    dr->setValue(QStringLiteral("d_nezam_code"), typed(Text9->text()));
-    dr->setValue(QStringLiteral("d_family"), typed(Text10->text()));
-    dr->setValue(QStringLiteral("d_name"), typed(Text11->text()));
-    dr->setValue(QStringLiteral("d_group"), codes::physicianGroupCode(XPCombo4->Text()));
-    // A code that is not a number is stored as no value, as the physicians window does.
-    dr->setValue(QStringLiteral("d_prof_code"), registry::specialtyCodeForStorage(Text12->text()));
-    dr->setValue(QStringLiteral("d_melli"), typed(Text13->text()));
-    doci->setText(QString::number(dr->update()));
-}
+void inp_khedmat::savePhysician() { m_physician.store(*dr); }
 
 void inp_khedmat::savePrescription()
 {
@@ -237,17 +223,6 @@ void inp_khedmat::Command13_Click()
 {
     if (!dbs)
         return;
-    if (!platform::Messages::yesNo(prescription::deleteQuestion())) {
-        platform::Messages::ok(prescription::nothingDeletedMessage());
-        Command1_Click();
-        return;
-    }
-    try {
-        entry::deletePrescription(*dbs, khdm->text(), !m_recordIsNew);
-    } catch (const std::exception& e) {
-        platform::Messages::ok(clinic::failureText(e, "Command13_Click"));
-        return;
-    }
-    entry::silent([&] { openrsn(); });
-    Command1_Click();
+    entry::deleteAsked(*dbs, khdm->text(), !m_recordIsNew, [this] { Command1_Click(); }, [this] { openrsn(); },
+                       "Command13_Click");
 }

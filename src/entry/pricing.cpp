@@ -38,18 +38,6 @@ template <class Row> InsurerRates ratesOf(const Row& row)
     return r;
 }
 
-QString asciiDigits(QString text)
-{
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return text;
-}
-
 }  // namespace
 
 InsurerRates InsurerRates::fromRecordset(const clinic::Recordset& bime) { return ratesOf(bime); }
@@ -63,7 +51,7 @@ bool PricingCounts::regionsPriced() const
     return read && (regions == 1 || regions == 2 || regions == 3 || regions == 4);
 }
 
-double boxNumber(const QString& text) { return LeadingNumber(asciiDigits(text).trimmed()); }
+double boxNumber(const QString& text) { return clinic::typedNumber(text); }
 
 PricingCounts readCounts(const PricingInput& input, const RunOptions& options)
 {
@@ -106,10 +94,12 @@ std::optional<double> copay(const InsurerRates& r)
         return std::nullopt;
     if (*r.copayPerK != 0)
         return *r.copayPerK;
-    if (!r.sharePercent || !r.governmentRate)
+    if (!r.governmentRate)
         return std::nullopt;
-    if (*r.sharePercent > 0)
-        return *r.governmentRate * (100 - *r.sharePercent) / 100;
+    // A missing percentage is no percentage: the share in rials decides.
+    const double percent = r.sharePercent.value_or(0);
+    if (percent > 0)
+        return *r.governmentRate * (100 - percent) / 100;
     if (!r.shareRials)
         return std::nullopt;
     return *r.governmentRate - *r.shareRials;
@@ -141,10 +131,9 @@ std::optional<double> insurerShare(const QString& governmentPriceText,
 {
     if (!insurer)
         return 0.0;
-    if (!insurer->sharePercent)
-        return std::nullopt;
-    if (*insurer->sharePercent > 0)
-        return wholePart(boxNumber(governmentPriceText) * *insurer->sharePercent / 100);
+    const double percent = insurer->sharePercent.value_or(0);
+    if (percent > 0)
+        return wholePart(boxNumber(governmentPriceText) * percent / 100);
     if (!lastRun.regionsPriced() || !insurer->shareRials)
         return std::nullopt;
     const double r = *insurer->shareRials;

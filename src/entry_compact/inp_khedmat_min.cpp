@@ -38,6 +38,7 @@ inp_khedmat_min::inp_khedmat_min(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
+    setupCore();
     connectHandlers();
 }
 
@@ -113,6 +114,8 @@ void inp_khedmat_min::connectHandlers()
         connect(box, &QLineEdit::textChanged, this, [this, box] { KBox_Change(box); });
 
     using platform::XPCombo;
+    // Every change of the insurer, however it comes, runs the rule and reprices.
+    connect(XPCombo2, &XPCombo::Change, this, [this] { m_insurerRule.changed(m_patient.showing()); });
     connect(XPCombo2, &XPCombo::Click, this, [this] { XPCombo2_Click(); });
     connect(XPCombo2, &XPCombo::Validate, this, [this](bool&) { XPCombo2_Confirm(); });
     connect(XPCombo6, &XPCombo::Click, this, [this] { XPCombo6_Click(); });
@@ -228,6 +231,7 @@ void inp_khedmat_min::clearForNew()
     setBoxText(Text34, QString());
     clearDate(Text35, entry::dateMask());
     bimar->setText(QStringLiteral("0"));
+    m_patient.reset();
     List1->clear();
     ListBox2->clear();
     setBoxText(Text41, QString());
@@ -283,56 +287,14 @@ void inp_khedmat_min::XPCombo6_Click()
 void inp_khedmat_min::XPCombo7_Click() { m_regions->lookUpPicked(); }
 
 // ---------------------------------------------------------------------------------------------
-// The insurer rule: the fund and the booklet kind belong to "خدمات درماني" alone, compared as
-// the box holds it (a trailing blank makes another insurer).
-namespace {
-bool isMedicalServices(const platform::XPCombo* box) { return box->Text() == codes::medicalServicesTitle(); }
-}  // namespace
+// The insurer rule runs on every change of the box (setupCore). A pick or a confirm prices at
+// the insurer in the box; one of the insurer already shown leaves the fund and kind alone.
+void inp_khedmat_min::XPCombo2_Click() { mohaseb(); }
 
-void inp_khedmat_min::XPCombo2_Click()
-{
-    if (isMedicalServices(XPCombo2)) {
-        XPCombo9->setEnabled(true);
-        XPCombo3->setEnabled(true);
-    } else {
-        XPCombo9->setEnabled(false);
-        XPCombo9->setText(codes::fundWords().first());
-        XPCombo3->setText(codes::bookletKindWords().first());
-    }
-    mohaseb();
-}
-
-void inp_khedmat_min::XPCombo2_Confirm()
-{
-    if (isMedicalServices(XPCombo2)) {
-        XPCombo9->setEnabled(true);
-    } else {
-        XPCombo9->setEnabled(false);
-        XPCombo9->setText(codes::fundWords().first());
-        XPCombo3->setText(codes::bookletKindWords().first());
-    }
-    mohaseb();
-}
+void inp_khedmat_min::XPCombo2_Confirm() { mohaseb(); }
 
 // ---------------------------------------------------------------------------------------------
 // The saved notice: shown by a save, nine colour steps, hidden at the tenth tick.
-void inp_khedmat_min::showSavedNotice()
-{
-    bk = SavedNoticeStart;
-    Label42->setVisible(true);
-    Label42->setText(QStringLiteral("ذخيره شد"));
-    entry::paintNotice(Label42, bk);
-    Timer1->start();
-}
+void inp_khedmat_min::showSavedNotice() { entry::SavedNotice::show(Label42, Timer1, bk); }
 
-void inp_khedmat_min::Timer1_Timer()
-{
-    bk += SavedNoticeStep;
-    if (bk < SavedNoticeEnd) {
-        entry::paintNotice(Label42, bk);
-    } else {
-        bk = SavedNoticeStart;
-        Label42->setVisible(false);
-        Timer1->stop();
-    }
-}
+void inp_khedmat_min::Timer1_Timer() { entry::SavedNotice::tick(Label42, Timer1, bk); }

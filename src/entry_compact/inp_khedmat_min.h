@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common/database.h"
+#include "entry/entry_core.h"
 #include "dialogs/history_owner.h"
 #include "entry/region_list.h"
 #include "entry/service_list_group.h"
@@ -145,9 +146,9 @@ public:
 
     void showSavedNotice();
 
-    static constexpr qint64 SavedNoticeStart = 16761024;  // 0xFFC0C0
-    static constexpr qint64 SavedNoticeEnd = 16800000;
-    static constexpr qint64 SavedNoticeStep = 4000;
+    static constexpr qint64 SavedNoticeStart = entry::SavedNotice::Start;
+    static constexpr qint64 SavedNoticeEnd = entry::SavedNotice::End;
+    static constexpr qint64 SavedNoticeStep = entry::SavedNotice::Step;
 
     // --- controls ------------------------------------------------------------------------------
     QLineEdit *Text1, *Text2, *Text3, *Text7, *Text9, *Text10, *Text11, *Text14, *Text15, *Text21,
@@ -201,4 +202,9 @@ private:
     double m_copayPerK = 0;     // pricing's co-pay per K
     bool m_recordIsNew = true;  // New until the first save; a shown prescription is stored
     bool m_pricedOnce = false;  // tdk .. tj hold a run's counts
+    // The shared entry core: patient, physician, insurer rule.
+    entry::PatientCore m_patient;
+    entry::PhysicianCore m_physician;
+    entry::InsurerRule m_insurerRule;
+    void setupCore();
 };

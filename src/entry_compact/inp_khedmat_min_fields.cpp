@@ -22,54 +22,19 @@
 using clinic::Criteria;
 using entry::setBoxText;
 
-namespace {
-
-// Key presses of the window's boxes before the box sees them, and the booklet box losing the
-// focus.
-class FieldEvents : public QObject {
-public:
-    explicit FieldEvents(inp_khedmat_min* w) : QObject(w), m_w(w) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::KeyPress)
-            return m_w->fieldKeyDown(box, static_cast<QKeyEvent*>(event)->key());
-        if (event->type() == QEvent::FocusOut && box == m_w->Text7) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const QWidget* to = QApplication::focusWidget();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-                && !(to && to->window() != m_w) && !m_w->isUnloading())
-                m_w->Text7_Validate(false);
-        }
-        return false;
-    }
-
-private:
-    inp_khedmat_min* m_w;
-};
-
-// While sik_show writes the booklet number, the lookup that writing sets off stays quiet: the
-// patient on show is the one found by key, not the first with the same booklet number.
-bool g_showingPatient = false;
-
-}  // namespace
-
 void inp_khedmat_min::connectKeys()
 {
     for (QLineEdit* box : {Text7, Text9, Text14, Text15, Text24, Text25, Text26, Text34, Text41, Text36,
                            Text21, Text22, Text23, Text28, Text31})
         platform::digitBox(box);
-    auto* events = new FieldEvents(this);
-    for (const entry::KeyRoute& route : compact::keyRoutes()) {
-        QWidget* box = findChild<QWidget*>(route.box);
-        if (auto* combo = qobject_cast<platform::XPCombo*>(box))
-            connect(combo, &platform::XPCombo::KeyDown, this,
-                    [this, combo](QKeyEvent* e, bool& handled) { handled = fieldKeyDown(combo, e->key()); });
-        else if (box)
-            box->installEventFilter(events);
-    }
+    entry::FieldKeyHandlers handlers;
+    handlers.keyDown = [this](QWidget* box, int key) { return fieldKeyDown(box, key); };
+    // Leaving the booklet box looks the patient up.
+    handlers.left = [this](QWidget* box) {
+        if (box == Text7 && !isUnloading())
+            Text7_Validate(false);
+    };
+    entry::connectFieldKeys(this, compact::keyRoutes(), handlers);
 }
 
 void inp_khedmat_min::focusBox(const QString& name) { entry::focusBox(this, name); }
@@ -94,81 +59,60 @@ void inp_khedmat_min::Text7_KeyDown(int KeyCode, int Shift)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Patient.
+// Patient and physician: the shared entry core with this window's boxes.
+void inp_khedmat_min::setupCore()
+{
+    entry::PatientBoxes p;
+    p.key = bimar;
+    p.file = Text1;
+    p.booklet = Text7;
+    p.family = Text3;
+    p.name = Text2;
+    p.validity = text8;
+    p.sex = XPCombo1;
+    p.insurer = XPCombo2;
+    p.kind = XPCombo3;
+    p.fund = XPCombo9;
+    p.alsoCleared = {Text14};
+    entry::PatientRules rules;
+    rules.insurerTitle = [this](const QVariant& code) { return entry::insurerTitle(bmm.get(), code); };
+    m_patient.setup(p, rules, &tst);
 
-// Every change of the booklet number: the first patient with that number, or a new one.
+    entry::PhysicianBoxes d;
+    d.key = doci;
+    d.council = Text9;
+    d.family = Text10;
+    d.name = Text11;
+    m_physician.setup(d);
+
+    m_insurerRule.setup(XPCombo2, XPCombo9, XPCombo3, [this] { mohaseb(); });
+}
+
+// Every change of the booklet number, and leaving the box: the patient with that number, or a
+// new one. A blank box is a new patient: a patient stored with a blank booklet number is never
+// taken for it.
 void inp_khedmat_min::Text7_Change()
 {
-    if (g_showingPatient)
-        return;
     entry::silent([&] {
-        if (!sk)
-            return;
-        if (!Text7->text().trimmed().isEmpty()) {
-            // Read afresh, so a patient registered meanwhile in another window is found.
-            sk->requery();
-            if (sk->findFirst(Criteria::text(QStringLiteral("s_bimcode"), Text7->text()))) {
-                sik_show();
-                return;
-            }
-        }
-        sik_new();
+        if (sk)
+            m_patient.lookUp(entry::PatientCore::Number::Booklet, entry::recordsetFinder(*sk), true);
     });
 }
 
-// Leaving the booklet box. An empty box is a new patient: a patient stored with a blank
-// booklet number is never taken for it.
 void inp_khedmat_min::Text7_Validate(bool Cancel)
 {
     Q_UNUSED(Cancel);
-    entry::silent([&] {
-        if (!sk)
-            return;
-        sk->requery();
-        if (!Text7->text().trimmed().isEmpty()
-            && sk->findFirst(Criteria::text(QStringLiteral("s_bimcode"), Text7->text()))) {
-            sik_show();
-        } else {
-            tst = 1;
-            sik_new();
-        }
-    });
+    Text7_Change();
 }
 
 void inp_khedmat_min::sik_show()
 {
-    if (!sk || !sk->hasCurrent())
-        return;
-    const bool outer = g_showingPatient;
-    g_showingPatient = true;
-    bimar->setText(sk->text(QStringLiteral("s_autocode")));
-    setBoxText(Text1, sk->text(QStringLiteral("s_file")));
-    setBoxText(Text7, sk->text(QStringLiteral("s_bimcode")));
-    setBoxText(Text3, sk->text(QStringLiteral("s_family")));
-    setBoxText(Text2, sk->text(QStringLiteral("s_name")));
-    const registry::DateShown validity = registry::validityForDisplay(sk->value(QStringLiteral("s_db_validate")));
-    entry::showDate(text8, {validity.text, validity.masked}, entry::validityMask());
-    XPCombo1->setText(codes::sexDisplay(sk->value(QStringLiteral("s_sex"))));
-    const QVariant insurer = sk->value(QStringLiteral("s_bm_k"));
-    if (bmm && !bmm->isEmpty() && !insurer.isNull()
-        && bmm->findFirst(Criteria::number(QStringLiteral("bim_code"), insurer.toString())))
-        XPCombo2->setText(bmm->text(QStringLiteral("bim_name")));
-    else
-        XPCombo2->setText(QString());
-    XPCombo3->setText(codes::bookletKindDisplay(sk->value(QStringLiteral("s_daftar_k"))));
-    XPCombo9->setText(codes::fundDisplay(sk->value(QStringLiteral("box"))));
-    g_showingPatient = outer;
+    if (sk && sk->hasCurrent())
+        m_patient.show(entry::rowFields(*sk));
 }
 
 // A patient not yet stored: the booklet number, sex, insurer and fund stay.
-void inp_khedmat_min::sik_new()
-{
-    bimar->setText(QString());
-    for (QLineEdit* box : {Text1, Text2, Text3, Text14})
-        setBoxText(box, QString());
-    entry::clearDate(text8, entry::validityMask());
-    XPCombo3->setText(codes::bookletKindWords().first());
-}
+void inp_khedmat_min::sik_new() { m_patient.newPatient(); }
 
 // The next file number: one more than the largest number a file number starts with (1 for an
 // empty table, which leaves Text1 alone), read from the file-number index.
@@ -186,33 +130,18 @@ double inp_khedmat_min::maxp()
 // Physician: every change of the council number.
 void inp_khedmat_min::Text9_Change()
 {
-    if (Text9->text().trimmed().isEmpty()) {
-        doctor_empty();
-        return;
-    }
     entry::silent([&] {
-        if (!dr)
-            return;
-        dr->requery();
-        if (dr->findFirst(Criteria::text(QStringLiteral("d_nezam_code"), Text9->text())))
-            doctor_show();
-        else
-            doctor_empty();
+        if (dr)
+            m_physician.lookUp(*dr);
+        else if (Text9->text().trimmed().isEmpty())
+            m_physician.empty();
     });
 }
 
 void inp_khedmat_min::doctor_show()
 {
-    if (!dr || !dr->hasCurrent())
-        return;
-    doci->setText(dr->text(QStringLiteral("d_autocode")));
-    setBoxText(Text10, dr->text(QStringLiteral("d_family")));
-    setBoxText(Text11, dr->text(QStringLiteral("d_name")));
+    if (dr)
+        m_physician.show(*dr);
 }
 
-void inp_khedmat_min::doctor_empty()
-{
-    doci->setText(QStringLiteral("0"));
-    setBoxText(Text10, QString());
-    setBoxText(Text11, QString());
-}
+void inp_khedmat_min::doctor_empty() { m_physician.empty(); }

@@ -83,6 +83,7 @@ void inp_khedmat_min::Command14_Click()
         return;
     }
     m_recordIsNew = false;
+    m_patient.noteStored();
     showSavedNotice();
     platform::Messages::ok(prescription::savedMessage());
 }
@@ -116,25 +117,7 @@ void inp_khedmat_min::savePatient()
 
 // An added physician gets the fixed group, specialty and national code; an edited one keeps
 // its own, which claims and reports read.
-void inp_khedmat_min::savePhysician()
-{
-    const QVariant key = keyValue(doci->text());
-    const bool found =
-        key.toLongLong() != 0 && dr->findFirst(Criteria::equals(QStringLiteral("d_autocode"), key));
-    if (found)
-        dr->edit();
-    else
-        dr->addNew();
-    dr->setValue(QStringLiteral("d_nezam_code"), typed(Text9->text()));
-    dr->setValue(QStringLiteral("d_family"), typed(Text10->text()));
-    dr->setValue(QStringLiteral("d_name"), typed(Text11->text()));
-    if (!found) {
-        dr->setValue(QStringLiteral("d_group"), 1);
-        dr->setValue(QStringLiteral("d_prof_code"), 3);
-        dr->setValue(QStringLiteral("d_melli"), QStringLiteral("-"));
-    }
-    doci->setText(QString::number(dr->update()));
-}
+void inp_khedmat_min::savePhysician() { m_physician.store(*dr); }
 
 void inp_khedmat_min::savePrescription()
 {
@@ -228,22 +211,6 @@ void inp_khedmat_min::Command13_Click()
 {
     if (!dbs)
         return;
-    if (!platform::Messages::yesNo(prescription::deleteQuestion())) {
-        platform::Messages::ok(prescription::nothingDeletedMessage());
-        Command1_Click();
-        return;
-    }
-    try {
-        entry::deletePrescription(*dbs, khdm->text(), !m_recordIsNew);
-    } catch (const std::exception& e) {
-        qWarning("Command13_Click: %s", e.what());
-        entry::silent([&] {
-            if (rsn)
-                rsn->requery();
-        });
-        platform::Messages::ok(prescription::saveFailedMessage());
-        return;
-    }
-    entry::silent([&] { openrsn(); });
-    Command1_Click();
+    entry::deleteAsked(*dbs, khdm->text(), !m_recordIsNew, [this] { Command1_Click(); },
+                       [this] { openrsn(); }, "Command13_Click");
 }

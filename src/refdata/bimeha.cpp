@@ -60,10 +60,18 @@ QString boxText(const QVariant& v)
 // The number a box holds, bound as a whole number when it is one.
 QVariant boxNumber(const QString& text)
 {
-    const double v = LeadingNumber(text);
+    const double v = clinic::typedNumber(text);
     if (v == static_cast<double>(static_cast<qint64>(v)))
         return static_cast<qint64>(v);
     return v;
+}
+
+// The K cap: an empty box is no cap, stored as an empty field (a 0 would cap every list at 0).
+QVariant capNumber(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    return boxNumber(text);
 }
 
 }  // namespace
@@ -435,7 +443,7 @@ void bimeha::save()
         rs->setValue(QStringLiteral("bim_code"), *code);
         rs->setValue(QStringLiteral("phis_code"), Text7->text());
         rs->setValue(QStringLiteral("bim_name"), Textbox2->text());
-        rs->setValue(QStringLiteral("numof_k"), boxNumber(Text1->text()));
+        rs->setValue(QStringLiteral("numof_k"), capNumber(Text1->text()));
         rs->setValue(QStringLiteral("mab_khosoosi"), boxNumber(Text2->text()));
         rs->setValue(QStringLiteral("filname"), Text6->text().trimmed());
         rs->setValue(QStringLiteral("pfooter"), Text11->toPlainText().trimmed());

@@ -534,11 +534,11 @@ void TestPaziresh::showingAPatientWritesOnlyWhatChanges()
     QCOMPARE(kind.count(), 0);
     QCOMPARE(fund.count(), 0);
     QCOMPARE(validity.count(), 0);
-    // The validity typed over: the same patient shown again (leaving the box) puts his date back.
+    // The validity typed over: leaving the box that still holds his number finds the patient
+    // on show and changes nothing, so the corrected date stays.
     w->text8->setText(QStringLiteral("1399/01/01"));
     w->Text7_Validate();
-    QCOMPARE(w->text8->Text(), QStringLiteral("1405/06/07"));
-    QCOMPARE(w->text8->Mask(), QStringLiteral("####/##/##"));
+    QCOMPARE(w->text8->Text(), QStringLiteral("1399/01/01"));
     // Nobody, then the patient again: every box is written back.
     w->Text7->setText(QStringLiteral("3"));
     QCOMPARE(w->text8->Text(), QStringLiteral("____/__/__"));

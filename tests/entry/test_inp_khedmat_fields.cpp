@@ -271,12 +271,17 @@ void TestInpKhedmatFields::leavingTheBookletBoxLooksUp()
     QCOMPARE(focused(), static_cast<QWidget*>(w->Text1));
     QCOMPARE(w->Text2->text(), QStringLiteral("Kept"));
     QCOMPARE(w->Text1->text(), QStringLiteral("31"));
-    // Persian digits in the booklet box are the same number.
+    // Passing through the box again with the patient's own number changes nothing: a name
+    // corrected meanwhile stays.
+    w->Text2->setText(QStringLiteral("x"));
     w->Text7->setFocus();
-    w->Text7->clear();
+    w->Text1->setFocus();
+    QCOMPARE(w->Text2->text(), QStringLiteral("x"));
+    // Persian digits in the booklet box are the same number.
+    w->Command1_Click();
+    w->Text7->setFocus();
     for (QChar ch : QStringLiteral("۵۵۵"))
         QTest::sendKeyEvent(QTest::KeyAction::Click, w->Text7, Qt::Key_unknown, ch, Qt::NoModifier);
-    w->Text2->setText(QStringLiteral("x"));
     w->Text1->setFocus();
     QCOMPARE(w->Text2->text(), QStringLiteral("Kept"));
 }
@@ -298,7 +303,7 @@ void TestInpKhedmatFields::peopleRegisteredMeanwhileAreFound()
     w->Text7->setText(QStringLiteral("L61"));
     w->Text7_Validate();
     QCOMPARE(w->bimar->text(), QString::number(patient));
-    w->Text7->setText(QString());
+    w->Command1_Click();
     w->Text1->setText(QStringLiteral("61"));
     w->Text1_Validate();
     QCOMPARE(w->Text7->text(), QStringLiteral("L61"));

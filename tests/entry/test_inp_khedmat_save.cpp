@@ -370,9 +370,10 @@ void TestInpKhedmatSave::savedFieldConversions()
     // Fund "ايرانيان" and a word in no list both store 7; a booklet kind in no list keeps the
     // stored one; an insurer no row has stores 0.
     for (const QString& fund : {QStringLiteral("ايرانيان"), QStringLiteral("?")}) {
+        // The insurer first: its rule sets the fund and the kind when it changes.
+        w->XPCombo2->setText(QStringLiteral("no insurer"));
         w->XPCombo9->setText(fund);
         w->XPCombo3->setText(QStringLiteral("unknown kind"));
-        w->XPCombo2->setText(QStringLiteral("no insurer"));
         w->Text21->setText(QStringLiteral("12a"));
         w->Text14->setText(QStringLiteral("12a"));
         w->Text30->setText(QStringLiteral("X9"));

@@ -186,7 +186,7 @@ void TestPricing::typedGovernmentPrice_data()
     QTest::newRow("rials before any run keep the box") << "0 0 0 0 20" << "" << "1" << "keep";
     QTest::newRow("rials with five regions keep the box") << "0 0 0 0 20" << "5 1 1,1,1,1" << "1" << "keep";
     QTest::newRow("unknown insurer gives 0") << "none" << "2 1 1,1,," << "1235" << "0";
-    QTest::newRow("empty percent keeps the box") << "0 0 0 - 20" << "1 1 1,,," << "1235" << "keep";
+    QTest::newRow("empty percent counts as 0: the rials decide") << "0 0 0 - 20" << "1 1 1,,," << "1235" << "20";
 }
 
 void TestPricing::typedGovernmentPrice()

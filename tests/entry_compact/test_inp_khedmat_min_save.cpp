@@ -24,6 +24,8 @@ const QString kFailed = QStringLiteral("Your Data have some Error check it and t
 const QString kSaved = QStringLiteral("سند با موفقيت ثبت گرديد");
 const QString kDeleteQuestion = QStringLiteral("؟آيا مطمئن هستيد که اين رکورد بايد حذف شود");
 const QString kNothingDeleted = QStringLiteral("هيچ رکوردي حذف نشد");
+// A delete the file refuses: the cause in Persian, as every entry window reports it.
+const QString kDeleteFailed = QStringLiteral("کار با فايل اطلاعات انجام نشد.");
 
 void addScratch(inp_khedmat_min* w, int list, const QString& code, double k)
 {
@@ -208,9 +210,10 @@ void TestInpKhedmatMinSave::fieldConversions()
     TestDatabase db;
     auto* w = Forms::get<inp_khedmat_min>();
     fillValid(w, 1);
+    // The insurer first: its rule sets the fund when it changes.
+    w->XPCombo2->setText(QStringLiteral("nobody"));
     w->XPCombo9->setText(QStringLiteral("no such fund"));
     w->XPCombo1->setText(QStringLiteral("any word"));
-    w->XPCombo2->setText(QStringLiteral("nobody"));
     w->List1->clear();
     for (const QString& item : {QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("7")})
         w->List1->addItem(item);
@@ -631,7 +634,7 @@ void TestInpKhedmatMinSave::deleteIsAllOrNothing()
     const Keys k = keys(w);
     Messages::queue(Messages::Yes);
     w->Command13_Click();
-    QCOMPARE(Messages::shown(), (QStringList{kDeleteQuestion, kFailed}));
+    QCOMPARE(Messages::shown(), (QStringList{kDeleteQuestion, kDeleteFailed}));
     QCOMPARE(dump(), before);
     QCOMPARE(scratchRows(w, 1) + scratchRows(w, 4), scratchBefore);
     QCOMPARE(keys(w), k);

@@ -98,6 +98,8 @@ private slots:
     void blankTitleRefused();
     void saveWritesChosenShareMode_data();
     void saveWritesChosenShareMode();
+    void kCapBoxStored_data();
+    void kCapBoxStored();
     void displaysDerivedValues_data();
     void displaysDerivedValues();
     void typedRialShareConverts();
@@ -204,6 +206,44 @@ void TestBimeha::saveWritesChosenShareMode_data()
     QTest::addColumn<double>("storedRials");
     QTest::newRow("percentage") << true << 90.0 << 0.0;
     QTest::newRow("rials") << false << 0.0 << 30000.0;
+}
+
+// The K cap as typed: an empty box is no cap (an empty field, never 0), Persian digits are
+// digits, and the stored cap shows again in the box.
+void TestBimeha::kCapBoxStored_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty: no cap") << QString() << QVariant() << QString();
+    QTest::newRow("blanks: no cap") << QStringLiteral("  ") << QVariant() << QString();
+    QTest::newRow("twelve") << QStringLiteral("12") << QVariant(12.0) << QStringLiteral("12");
+    QTest::newRow("persian digits") << QStringLiteral("۱۲") << QVariant(12.0) << QStringLiteral("12");
+    QTest::newRow("zero stays a cap of zero") << QStringLiteral("0") << QVariant(0.0) << QStringLiteral("0");
+}
+
+void TestBimeha::kCapBoxStored()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    TestDatabase db;
+    auto* w = Forms::get<bimeha>();
+    w->show();
+    w->Command2_Click();
+    w->TextBox3->setText(QStringLiteral("106"));
+    type(w->Textbox2, kNewTitle);
+    w->Text1->clear();
+    type(w->Text1, typed);
+    type(w->Text3, QStringLiteral("50000"));
+    w->Command1_Click();
+    QCOMPARE(Messages::shown(), QStringList());
+    const QSqlRecord r = insurerRow(db.file(), kNewTitle);
+    QVERIFY(!r.isEmpty());
+    QCOMPARE(r.value("numof_k").isNull(), stored.isNull());
+    if (!stored.isNull())
+        QCOMPARE(r.value("numof_k").toDouble(), stored.toDouble());
+    QCOMPARE(w->Text1->text(), shown);
 }
 
 void TestBimeha::saveWritesChosenShareMode()
