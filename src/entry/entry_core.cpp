@@ -207,6 +207,12 @@ void PatientCore::newPatient()
     m_showing = outer;
 }
 
+void PatientCore::ensureNewPatient()
+{
+    if (!m_newOnShow)
+        newPatient();
+}
+
 void PatientCore::reset()
 {
     m_newOnShow = false;

@@ -93,8 +93,11 @@ public:
     void show(const PatientFields& field);
     // The new-patient defaults (the window's `sik_new`).
     void newPatient();
-    // New: no patient on show, the next miss gives the defaults.
+    // New: no patient on show; the first number that finds nobody gives the defaults.
     void reset();
+    // The new-patient defaults unless they are on show already (a window whose New empties
+    // the booklet number and so resets the patient).
+    void ensureNewPatient();
     // After a save: the boxes hold the stored patient.
     void noteStored();
 
