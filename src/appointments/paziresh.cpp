@@ -205,8 +205,6 @@ void paziresh::clearForNew()
     List2->clear();
     for (QLineEdit* box : {Text2, Text3, Text7})
         setBoxText(box, QString());
-    // An emptied booklet number is a new patient, also when it was empty already.
-    m_patient.ensureNewPatient();
     entry::clearDate(text8, entry::validityMask());
     for (QLineEdit* box : {Text9, Text10, Text11, Text14, Text15})
         setBoxText(box, QString());

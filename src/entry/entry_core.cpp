@@ -117,10 +117,10 @@ void PatientCore::lookUp(Number by, const PatientFinder& find, bool blankIsNew)
         show(*row);
         return;
     }
-    if (!onShow && m_newOnShow)
-        return;
     if (m_tst)
         *m_tst = by == Number::Booklet ? 1 : 2;
+    if (!onShow && m_newOnShow)
+        return;
     newPatient();
 }
 
@@ -205,12 +205,6 @@ void PatientCore::newPatient()
     m_newOnShow = true;
     remember();
     m_showing = outer;
-}
-
-void PatientCore::ensureNewPatient()
-{
-    if (!m_newOnShow)
-        newPatient();
 }
 
 void PatientCore::reset()

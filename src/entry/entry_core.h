@@ -95,9 +95,6 @@ public:
     void newPatient();
     // New: no patient on show; the first number that finds nobody gives the defaults.
     void reset();
-    // The new-patient defaults unless they are on show already (a window whose New empties
-    // the booklet number and so resets the patient).
-    void ensureNewPatient();
     // After a save: the boxes hold the stored patient.
     void noteStored();
 

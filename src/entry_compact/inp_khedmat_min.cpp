@@ -239,8 +239,6 @@ void inp_khedmat_min::clearForNew()
     List2->clear();
     for (QLineEdit* box : {Text2, Text3, Text7})
         setBoxText(box, QString());
-    // An emptied booklet number is a new patient, also when it was empty already.
-    m_patient.ensureNewPatient();
     clearDate(text8, entry::validityMask());
     for (QLineEdit* box : {Text9, Text10, Text11, Text14, Text15})
         setBoxText(box, QString());
