@@ -1,0 +1,49 @@
+#include "db_error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace clinic {
+
+namespace detail {
+int engineCode(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : 0;
+}
+
+DbError queryError(const QSqlQuery& q, const QString& sql)
+{
+    return DbError(QStringLiteral("%1 [%2]").arg(q.lastError().text(), sql), engineCode(q.lastError()));
+}
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+QString failureText(const std::exception& e, const char* procedure)
+{
+    qWarning("%s: %s", procedure ? procedure : "database", e.what());
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    switch (db ? db->code() : 0) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("اطلاعات ذخيره نشد: برنامه اجازه نوشتن در فايل اطلاعات را ندارد.");
+    case SQLITE_FULL:
+        return QStringLiteral("اطلاعات ذخيره نشد: جاي خالي ديسک تمام شده است.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("فايل اطلاعات در دست کار ديگري است؛ چند لحظه بعد دوباره امتحان کنيد.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("فايل اطلاعات آسيب ديده است؛ لطفا آخرين نسخه پشتيبان را به جاي آن بگذاريد.");
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("فايل اطلاعات خوانده يا نوشته نشد؛ ديسک يا پوشه اطلاعات را بررسي کنيد.");
+    default:
+        return QStringLiteral("کار با فايل اطلاعات انجام نشد.");
+    }
+}
+
+}  // namespace clinic
