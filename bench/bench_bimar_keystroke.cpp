@@ -69,7 +69,7 @@ QString barePlan()
 {
     clinic::Connection c;
     QStringList steps;
-    QSqlQuery q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(bareFind()), {QStringLiteral("1")});
+    auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(bareFind()), {QStringLiteral("1")});
     while (q.next())
         steps << q.value(3).toString();
     return steps.join(QStringLiteral("; "));

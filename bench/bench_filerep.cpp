@@ -194,7 +194,7 @@ void prepareFile()
 bool planUsesTheIndex()
 {
     clinic::Connection c(g_file);
-    QSqlQuery q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(familyListSql(true)),
+    auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(familyListSql(true)),
                          QVariantList{kSecond, QStringLiteral("مخ")});
     QString plan;
     while (q.next())

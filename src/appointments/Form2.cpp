@@ -94,7 +94,7 @@ void Form2::Form_Load()
     registry::guarded("Form_Load", [&] {
         dbs = std::make_unique<clinic::Connection>();
         m_bookings = std::make_unique<schedule::Bookings>(*dbs);
-        QSqlQuery first = dbs->exec(QStringLiteral("SELECT * FROM sabet2 ORDER BY rowid LIMIT 1"));
+        auto first = dbs->exec(QStringLiteral("SELECT * FROM sabet2 ORDER BY rowid LIMIT 1"));
         if (!first.next())
             return;  // no settings: the grids keep their header and one blank row
         const schedule::SettingsCheck check = schedule::checkSettings(first.record());

@@ -83,7 +83,7 @@ void paziresh::Command14_Click()
                     rs->requery();
                 }
         });
-        registry::reportFailure(QStringLiteral("Command14_Click"), clinic::failureText(e, "Command14_Click"));
+        clinic::reportFailure(e, "Command14_Click", QStringLiteral("Command14_Clickخطا در "));
         return;
     }
     m_patient.noteStored();

@@ -15,7 +15,7 @@ void prepare(QSqlQuery& q, const QString& sql)
 {
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw clinic::DbError(q.lastError().text());
+        throw clinic::queryError(q);
 }
 
 // The patient's fields in the order the statement reads them, then the insurer's rates.
@@ -108,9 +108,9 @@ std::optional<QSqlRecord> Lookups::first(QSqlQuery& q, const QVariant& value)
 {
     q.bindValue(0, value);
     if (!q.exec())
-        throw clinic::DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt());
+        throw clinic::queryError(q);
     std::optional<QSqlRecord> row;
-    if (q.next())
+    if (clinic::nextRow(q))
         row = q.record();
     // Ends the read at once, so the statement holds no snapshot between keystrokes.
     q.finish();

@@ -45,13 +45,13 @@ void prepare(QSqlQuery& q, const QString& sql)
 {
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw clinic::DbError(q.lastError().text());
+        throw clinic::queryError(q);
 }
 
 void run(QSqlQuery& q)
 {
     if (!q.exec())
-        throw clinic::DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt());
+        throw clinic::queryError(q);
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ QVector<Bed> Bookings::beds(const Slot& slot, int beds)
     for (double v : {slot.year, slot.month, slot.day, slot.hour, slot.minute})
         m_slot.bindValue(i++, v == std::floor(v) ? QVariant(qint64(v)) : QVariant(v));
     run(m_slot);
-    while (m_slot.next()) {
+    while (clinic::nextRow(m_slot)) {
         const QVariant bed = m_slot.value(0);
         if (bed.isNull())
             continue;
@@ -178,7 +178,7 @@ QVector<Bed> Bookings::beds(const Slot& slot, int beds)
             continue;
         m_patient.bindValue(0, clinic::foldLetters(b.booklet));
         run(m_patient);
-        if (m_patient.next()) {
+        if (clinic::nextRow(m_patient)) {
             b.name = m_patient.value(0).toString();
             b.family = m_patient.value(1).toString();
         }

@@ -167,7 +167,7 @@ QVariant patientNumber(const QString& key)
 QStringList ClinicalFileStore::planTitles()
 {
     QStringList out;
-    QSqlQuery q = m_conn.exec(QStringLiteral("SELECT plan_name FROM planoftreat ORDER BY plan_name, rowid"));
+    auto q = m_conn.exec(QStringLiteral("SELECT plan_name FROM planoftreat ORDER BY plan_name, rowid"));
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -176,7 +176,7 @@ QStringList ClinicalFileStore::planTitles()
 QStringList ClinicalFileStore::qualityTitles()
 {
     QStringList out;
-    QSqlQuery q = m_conn.exec(QStringLiteral("SELECT q_name FROM qualityofpain ORDER BY q_name, rowid"));
+    auto q = m_conn.exec(QStringLiteral("SELECT q_name FROM qualityofpain ORDER BY q_name, rowid"));
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -205,7 +205,7 @@ qint64 ClinicalFileStore::qualityCode(const QString& title)
 std::optional<QString> ClinicalFileStore::planTitle(const QVariant& code)
 {
     // A stored code is read as the number it begins with.
-    QSqlQuery q = m_conn.exec(
+    auto q = m_conn.exec(
         QStringLiteral("SELECT plan_name FROM planoftreat WHERE code = ? ORDER BY plan_name, rowid LIMIT 1"),
         {patientNumber(code.toString())});
     if (!q.next())
@@ -217,7 +217,7 @@ QString ClinicalFileStore::qualityTitle(const QVariant& code)
 {
     if (code.isNull())
         return {};
-    QSqlQuery q = m_conn.exec(
+    auto q = m_conn.exec(
         QStringLiteral("SELECT q_name FROM qualityofpain WHERE trim(code) = trim(?) ORDER BY q_name, rowid LIMIT 1"),
         {code});
     return q.next() ? q.value(0).toString() : QString();
@@ -226,7 +226,7 @@ QString ClinicalFileStore::qualityTitle(const QVariant& code)
 std::optional<ClinicalFile> ClinicalFileStore::load(const QString& patientKey)
 {
     const QVariant key = patientNumber(patientKey);
-    QSqlQuery row = m_conn.exec(
+    auto row = m_conn.exec(
         QStringLiteral("SELECT * FROM s_files WHERE sick_files = ? ORDER BY rowid LIMIT 1"), {key});
     if (!row.next())
         return std::nullopt;
@@ -245,14 +245,14 @@ std::optional<ClinicalFile> ClinicalFileStore::load(const QString& patientKey)
         case FieldKind::PatientKey: break;
         }
     }
-    QSqlQuery plans = m_conn.exec(
+    auto plans = m_conn.exec(
         QStringLiteral("SELECT stp_code FROM sick_treat_plan WHERE scode = ? ORDER BY rowid"), {key});
     while (plans.next()) {
         // A code that no plan has adds nothing.
         if (const std::optional<QString> title = planTitle(plans.value(0)))
             file.plans << *title;
     }
-    QSqlQuery docs = m_conn.exec(
+    auto docs = m_conn.exec(
         QStringLiteral("SELECT fileaddress FROM fileofsick WHERE scode = ? ORDER BY rowid"), {key});
     while (docs.next())
         file.documents << docs.value(0).toString();

@@ -133,7 +133,7 @@ QString table() { return QLatin1String(kReportTable); }
 std::optional<QVariant> firstTitle(clinic::Connection& c, const QString& list, const QString& titleField,
                                    const clinic::Criteria& criteria)
 {
-    QSqlQuery q = c.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %3 ORDER BY %2, rowid LIMIT 1")
+    auto q = c.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %3 ORDER BY %2, rowid LIMIT 1")
                              .arg(list, titleField, criteria.sql),
                          criteria.params);
     if (!q.next())
@@ -156,7 +156,7 @@ bool writeFileReport(clinic::Connection& c, const QString& patientKey)
     const QVariant key = patientNumber(patientKey);
     if (key.toDouble() == 0)
         return false;
-    QSqlQuery file =
+    auto file =
         c.exec(QStringLiteral("SELECT * FROM s_files WHERE sick_files = ? ORDER BY rowid LIMIT 1"), {key});
     if (!file.next())
         return false;
@@ -216,7 +216,7 @@ bool writeFileReport(clinic::Connection& c, const QString& patientKey)
 
     // Plan titles in the order of the patient's plan rows; a code no plan holds adds nothing.
     QStringList plans;
-    QSqlQuery rows = c.exec(QStringLiteral("SELECT stp_code FROM sick_treat_plan WHERE scode = ? ORDER BY rowid"), {key});
+    auto rows = c.exec(QStringLiteral("SELECT stp_code FROM sick_treat_plan WHERE scode = ? ORDER BY rowid"), {key});
     QStringList codes;
     while (rows.next())
         codes << (rows.value(0).isNull() ? QString() : rows.value(0).toString());

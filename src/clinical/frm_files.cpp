@@ -456,7 +456,7 @@ void frm_files::showoffile()
     } catch (const clinic::DbError& e) {
         // Never leave another patient's findings on the window.
         showContent(ClinicalFile::empty());
-        registry::reportFailure(QStringLiteral("showoffile"), e.message());
+        clinic::reportFailure(e, "showoffile", QStringLiteral("showoffileخطا در "));
     }
 }
 

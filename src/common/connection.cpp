@@ -63,7 +63,7 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-QSqlQuery Connection::exec(const QString& sql, const QVariantList& params)
+Query Connection::exec(const QString& sql, const QVariantList& params)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -73,7 +73,7 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params)
         q.addBindValue(p);
     if (!q.exec())
         throw queryError(q, sql);
-    return q;
+    return Query(std::move(q));
 }
 
 bool Connection::tryExec(const QString& sql, const QVariantList& params)
@@ -88,7 +88,7 @@ bool Connection::tryExec(const QString& sql, const QVariantList& params)
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = exec(sql, params);
+    Query q = exec(sql, params);
     return q.next() ? q.value(0) : QVariant();
 }
 

@@ -19,6 +19,14 @@ QString path();
 QString databaseFile();  // path() + "/kavosin.db"
 }  // namespace DataFolder
 
+// The rows of a statement run by a connection. Its next() is nextRow(): a row the engine
+// fails to read throws DbError instead of ending the rows as if they were all read.
+class Query : public QSqlQuery {
+public:
+    Query(QSqlQuery&& q) : QSqlQuery(std::move(q)) {}
+    bool next() { return nextRow(*this); }
+};
+
 // One open connection to the database file (WAL, busy timeout). A window keeps one for as
 // long as it lives; a task that needs the database briefly makes a local one.
 class Connection {
@@ -32,7 +40,7 @@ public:
     const QString& file() const { return m_file; }
 
     // Runs one statement with bound values; throws DbError on failure.
-    QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    Query exec(const QString& sql, const QVariantList& params = {});
     // Same, but reports failure by returning false (for steps whose failure is expected).
     bool tryExec(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.

@@ -35,7 +35,7 @@ bool tableExists(Connection& c, const QString& table)
 QStringList columnNames(Connection& c, const QString& table)
 {
     QStringList names;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    Query q = c.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
     while (q.next())
         names << q.value(0).toString();
     return names;

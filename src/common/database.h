@@ -10,6 +10,7 @@
 #include "connection.h"
 #include "criteria.h"
 #include "db_error.h"
+#include "failure_report.h"
 #include "recordset.h"
 #include "transaction.h"
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,8 +35,10 @@ const char kDamaged[] =
     "فايل اطلاعات %1 آسيب ديده است و تا آخر خوانده نمي شود. برنامه آن را باز نمي کند و به آن "
     "دست نزد.\nلطفا آخرين نسخه پشتيبان را به جاي آن بگذاريد.";
 const char kIncomplete[] =
-    "فايل اطلاعات %1 کامل نيست و برنامه آن را باز نمي کند. اين جدول ها در آن نيست:\n%2\n"
+    "فايل اطلاعات %1 کامل نيست و برنامه آن را باز نمي کند.%2\n"
     "لطفا آخرين نسخه پشتيبان را به جاي آن بگذاريد.";
+const char kMissingTables[] = " اين جدول ها در آن نيست:\n%1";
+const char kMissingFields[] = "\nجدول %1 اين فيلدها را ندارد: %2";
 const char kFolderReadOnly[] =
     "برنامه بايد در پوشه اطلاعات بنويسد، اما اجازه نوشتن در آن را ندارد:\n%1\n"
     "اجازه نوشتن در اين پوشه را بدهيد يا پوشه ديگري را با گزينه --data نام ببريد.";
@@ -51,6 +54,33 @@ const char kCannotSetAside[] =
 
 QString tr8(const char* s) { return QString::fromUtf8(s); }
 QString native(const QString& file) { return QDir::toNativeSeparators(file); }
+
+// The tables missing from the file, then each table that lacks fields with those fields.
+// `missing` holds "table" or "table.field".
+QString incompleteText(const QString& file, const QStringList& missing)
+{
+    QStringList tables;
+    QStringList order;  // tables lacking fields, as listed
+    QHash<QString, QStringList> fields;
+    for (const QString& m : missing) {
+        const qsizetype dot = m.indexOf(QLatin1Char('.'));
+        if (dot < 0) {
+            tables << m;
+            continue;
+        }
+        const QString table = m.left(dot);
+        if (!fields.contains(table))
+            order << table;
+        fields[table] << m.mid(dot + 1);
+    }
+    const QString sep = QStringLiteral("، ");
+    QString what;
+    if (!tables.isEmpty())
+        what += tr8(kMissingTables).arg(tables.join(sep));
+    for (const QString& table : order)
+        what += tr8(kMissingFields).arg(table, fields.value(table).join(sep));
+    return tr8(kIncomplete).arg(native(file), what);
+}
 
 void say(QString* message, const QString& text)
 {
@@ -519,7 +549,7 @@ OpenResult prepareDatabase(const QString& file, QString* message, const AdminOpt
         return OpenResult::NotADatabase;
     }
     if (!found.missing.isEmpty()) {
-        say(message, tr8(kIncomplete).arg(native(file), found.missing.join(QStringLiteral("، "))));
+        say(message, incompleteText(file, found.missing));
         return OpenResult::Incomplete;
     }
     if (found.version < SchemaVersion)

@@ -6,6 +6,17 @@
 
 namespace clinic {
 
+bool nextRow(QSqlQuery& q)
+{
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw detail::queryError(q, q.lastQuery());
+    return false;
+}
+
+DbError queryError(const QSqlQuery& q) { return detail::queryError(q, q.lastQuery()); }
+
 namespace detail {
 int engineCode(const QSqlError& e)
 {

@@ -27,6 +27,14 @@ private:
 // engine's English, which goes to the log (`procedure` names the step there).
 QString failureText(const std::exception& e, const char* procedure = nullptr);
 
+// Steps `q` to its next row. A row the engine fails to read (a damaged page, a lost disk) is
+// an error, never the end of the rows: throws DbError where QSqlQuery::next() returns false.
+bool nextRow(QSqlQuery& q);
+
+// The failure of the statement `q` ran: the engine's words with its SQL (for the log), and
+// the engine's result code (for the words the user sees).
+DbError queryError(const QSqlQuery& q);
+
 namespace detail {
 // SQLite's primary result code of a failed step (the driver gives it as text).
 int engineCode(const QSqlError& e);

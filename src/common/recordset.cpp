@@ -51,7 +51,7 @@ void Recordset::cacheRows(QSqlRecord r) const
 // Reads rows selected as "rowid AS rowid__, *" into the cache.
 void Recordset::cacheRows(QSqlQuery& q) const
 {
-    while (q.next()) {
+    while (nextRow(q)) {
         QSqlRecord r = q.record();
         const qint64 k = r.value(0).toLongLong();
         r.remove(0);
@@ -131,18 +131,31 @@ QString Recordset::tupleColumns() const
     return cols;
 }
 
-QString Recordset::baseSql(QVariantList& params, bool markFiltersOnly) const
+QString Recordset::baseSql(QVariantList& params, Scope scope) const
 {
-    QString sql;
+    QStringList conds;
     if (!m_where.isEmpty()) {
-        sql = QStringLiteral("(") + m_where.sql + QStringLiteral(") AND ");
+        conds << QStringLiteral("(") + m_where.sql + QLatin1Char(')');
         params += m_where.params;
     }
-    // A unary + keeps the planner from driving the query by the high-water mark (nearly every
-    // row lies below it) where the index of a criteria should drive it.
-    sql += markFiltersOnly ? QStringLiteral("+rowid <= ?") : QStringLiteral("rowid <= ?");
-    params << m_hwm;
-    return sql;
+    switch (scope) {
+    case Browse:
+        conds << QStringLiteral("rowid <= ?");
+        params << m_hwm;
+        break;
+    case BrowseKeys:
+        // A unary + keeps the planner from driving the query by the high-water mark (nearly
+        // every row lies below it) where the index of a criteria should drive it.
+        conds << QStringLiteral("+rowid <= ?");
+        params << m_hwm;
+        break;
+    case Find:
+        // Every committed row; those added through the set come last, apart.
+        if (!m_added.isEmpty())
+            conds << notAddedSql();
+        break;
+    }
+    return conds.isEmpty() ? QStringLiteral("1") : conds.join(QStringLiteral(" AND "));
 }
 
 // Rows strictly after `tuple` (or before it) in the set's order, written so that an index on
@@ -215,12 +228,12 @@ QStringList Recordset::rangeSql(const QVariantList* from, const QVariantList* to
 }
 
 QVector<Recordset::Row> Recordset::readRows(const QString& extraSql, const QVariantList& extraParams,
-                                            bool reverse, int limit, bool withValues) const
+                                            bool reverse, int limit, bool withValues, Scope scope) const
 {
     QVariantList params;
     QString sql = QStringLiteral("SELECT rowid%1%2 FROM %3 WHERE ")
                       .arg(tupleColumns(), withValues ? QStringLiteral(", rowid AS rowid__, *") : QString(), m_table)
-                  + baseSql(params);
+                  + baseSql(params, scope);
     if (!extraSql.isEmpty()) {
         sql += QStringLiteral(" AND ") + extraSql;
         params += extraParams;
@@ -231,7 +244,7 @@ QVector<Recordset::Row> Recordset::readRows(const QString& extraSql, const QVari
     QSqlQuery& q = statement(sql);
     runPrepared(q, params);
     QVector<Row> rows;
-    while (q.next()) {
+    while (nextRow(q)) {
         Row r{q.value(0).toLongLong(), {}};
         r.tuple.reserve(m_terms.size());
         for (int i = 0; i < m_terms.size(); ++i)
@@ -257,6 +270,8 @@ void Recordset::load()
     m_loaded.clear();
     m_edited.clear();
     m_gone.clear();
+    m_newer.clear();
+    m_jump = Row{0, {}};
     m_mainEmpty = false;
     m_count = -1;
     m_cache.clear();
@@ -409,6 +424,19 @@ void Recordset::mergeWithNext(int seg)
     }
 }
 
+// Whether the row `key` comes before the row with order values `tuple`, by its values now.
+bool Recordset::comesBefore(qint64 key, const QVariantList& tuple) const
+{
+    QVariantList params{key};
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND ").arg(m_table)
+                        + seekSql(tuple, false, params);
+    QSqlQuery& q = statement(sql);
+    runPrepared(q, params);
+    const bool before = nextRow(q);
+    q.finish();
+    return before;
+}
+
 // The segment before which a row not read yet belongs, by its values now.
 int Recordset::gapIndexFor(qint64 key) const
 {
@@ -416,14 +444,7 @@ int Recordset::gapIndexFor(qint64 key) const
     int hi = static_cast<int>(m_segs.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        QVariantList params{key};
-        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND ").arg(m_table)
-                            + seekSql(m_segs[mid].lo, false, params);
-        QSqlQuery& q = statement(sql);
-        runPrepared(q, params);
-        const bool before = q.next();
-        q.finish();
-        if (before)
+        if (comesBefore(key, m_segs[mid].lo))
             hi = mid;
         else
             lo = mid + 1;
@@ -446,7 +467,7 @@ void Recordset::prune()
             continue;
         bool keep = false;
         for (qint64 k : seg.keys)
-            keep = keep || m_edited.contains(k);
+            keep = keep || m_edited.contains(k) || k > m_hwm;
         if (keep)
             continue;
         for (qint64 k : seg.keys)
@@ -457,30 +478,91 @@ void Recordset::prune()
     }
 }
 
-int Recordset::insertIsland(const Row& row)
+void Recordset::placeRow(const Row& row, int& segOut, int& idxOut)
 {
     prune();
     const int g = gapIndexFor(row.key);
+    if (row.key > m_hwm)
+        m_newer.insert(row.key);
+    m_loaded.insert(row.key);
+    // A row inside the stretch before (added by others, or moved there by their change) takes
+    // its place among that stretch's rows.
+    if (g > 0 && comesBefore(row.key, m_segs[g - 1].hi)) {
+        Segment& seg = m_segs[g - 1];
+        int lo = 0;
+        int hi = static_cast<int>(seg.keys.size());
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (comesBefore(row.key, seg.tuples[mid]))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        seg.keys.insert(lo, row.key);
+        seg.tuples.insert(lo, row.tuple);
+        if (m_place == InMain && m_seg == g - 1 && m_idx >= lo)
+            ++m_idx;
+        segOut = g - 1;
+        idxOut = lo;
+        return;
+    }
     Segment s;
     s.keys << row.key;
     s.tuples << row.tuple;
     s.lo = row.tuple;
     s.hi = row.tuple;
+    // Only a row the browse does not reach (added by others, or changed by them) lands before
+    // the set's start or after its end: the end moves to it.
+    const int n = static_cast<int>(m_segs.size());
+    if (g == 0 && (n == 0 ? m_mainEmpty : m_segs.front().atStart)) {
+        s.atStart = true;
+        if (n > 0)
+            m_segs.front().atStart = false;
+    }
+    if (g == n && (n == 0 ? m_mainEmpty : m_segs.back().atEnd)) {
+        s.atEnd = true;
+        if (n > 0)
+            m_segs.back().atEnd = false;
+    }
     m_segs.insert(m_segs.begin() + g, s);
-    m_loaded.insert(row.key);
     if (m_place == InMain && m_seg >= g)
         ++m_seg;
-    return g;
+    segOut = g;
+    idxOut = 0;
 }
 
 void Recordset::landOn(const Row& row)
 {
     Place p = InMain;
     int s = 0, i = 0;
-    if (!locate(row.key, p, s, i)) {
-        s = insertIsland(row);
-        i = 0;
+    if (locate(row.key, p, s, i)) {
+        m_place = p;
+        m_seg = s;
+        m_idx = i;
+        return;
     }
+    // A row above the mark joins the set: the count changes.
+    if (row.key > m_hwm || (m_place == Found && m_jump.key > m_hwm))
+        m_count = -1;
+    m_jump = row;
+    m_place = Found;
+}
+
+// A found row above the mark that is left unplaced leaves the set again: its count changes.
+void Recordset::leaveFound()
+{
+    if (m_place == Found && m_jump.key > m_hwm)
+        m_count = -1;
+}
+
+void Recordset::settle()
+{
+    if (m_place != Found)
+        return;
+    Place p = InMain;
+    int s = 0, i = 0;
+    if (!locate(m_jump.key, p, s, i))
+        placeRow(m_jump, s, i);
     m_place = p;
     m_seg = s;
     m_idx = i;
@@ -552,6 +634,7 @@ void Recordset::enterFromEnd(bool withAdded)
 
 void Recordset::stepForward()
 {
+    settle();
     switch (m_place) {
     case After:
         return;
@@ -564,6 +647,7 @@ void Recordset::stepForward()
         else
             m_place = After;
         return;
+    case Found:  // settled above
     case InMain:
         for (;;) {
             if (m_idx + 1 < m_segs[m_seg].keys.size()) {
@@ -586,6 +670,7 @@ void Recordset::stepForward()
 
 void Recordset::stepBackward()
 {
+    settle();
     switch (m_place) {
     case Before:
         return;
@@ -598,6 +683,7 @@ void Recordset::stepBackward()
         else
             enterFromEnd(false);
         return;
+    case Found:  // settled above
     case InMain:
         for (;;) {
             if (m_idx > 0) {
@@ -615,7 +701,14 @@ void Recordset::stepBackward()
 
 qint64 Recordset::currentKey() const
 {
-    return m_place == InMain ? m_segs[m_seg].keys[m_idx] : m_added[m_idx];
+    switch (m_place) {
+    case InMain:
+        return m_segs[m_seg].keys[m_idx];
+    case Found:
+        return m_jump.key;
+    default:
+        return m_added[m_idx];
+    }
 }
 
 namespace {
@@ -683,6 +776,7 @@ void Recordset::walk(bool forward, bool jump)
 // Jumps forget the rows read before, so a row reached by a jump is read fresh.
 void Recordset::moveFirst()
 {
+    leaveFound();
     m_cache.clear();
     m_place = Before;
     walk(true, true);
@@ -690,6 +784,7 @@ void Recordset::moveFirst()
 
 void Recordset::moveLast()
 {
+    leaveFound();
     m_cache.clear();
     m_place = After;
     walk(false, true);
@@ -711,41 +806,34 @@ bool Recordset::moveToKey(qint64 key)
 {
     if (m_gone.contains(key))
         return false;
-    Row row{key, {}};
+    const Place oldPlace = m_place;
+    const int oldSeg = m_seg;
+    const int oldIdx = m_idx;
+    const Row oldJump = m_jump;
+    m_cache.remove(key);
     Place place = InMain;
     int seg = 0;
     int idx = 0;
-    if (!locate(key, place, seg, idx)) {
-        m_cache.remove(key);
-        const QVector<Row> rows = readRows(QStringLiteral("rowid = ?"), {key}, false, 1, true);
+    if (locate(key, place, seg, idx)) {
+        leaveFound();
+        m_place = place;
+        m_seg = seg;
+        m_idx = idx;
+    } else {
+        const QVector<Row> rows = readRows(QStringLiteral("rowid = ?"), {key}, false, 1, true, Find);
         if (rows.isEmpty())
             return false;
-        row = rows.first();
-    } else {
-        m_cache.remove(key);
+        landOn(rows.first());
     }
-    {
-        // An island put before the current segment moves its index: save the place after.
-        Place p = InMain;
-        int s = 0, i = 0;
-        if (!locate(key, p, s, i)) {
-            s = insertIsland(row);
-            i = 0;
-        }
-        const Place oldPlace = m_place;
-        const int oldSeg = m_seg;
-        const int oldIdx = m_idx;
-        m_place = p;
-        m_seg = s;
-        m_idx = i;
-        if (visit(Jump))
-            return true;
-        // Deleted meanwhile: the position stays where it was.
-        m_place = oldPlace;
-        m_seg = oldSeg;
-        m_idx = oldIdx;
-        return false;
-    }
+    if (visit(Jump))
+        return true;
+    // Deleted meanwhile: the position stays where it was.
+    m_place = oldPlace;
+    m_seg = oldSeg;
+    m_idx = oldIdx;
+    m_jump = oldJump;
+    m_count = -1;
+    return false;
 }
 
 QSet<qint64> Recordset::matchingAmong(const Criteria& criteria, const QSet<qint64>& keys) const
@@ -765,6 +853,14 @@ QSet<qint64> Recordset::matchingAmong(const Criteria& criteria, const QSet<qint6
     return hits;
 }
 
+QString Recordset::notAddedSql() const
+{
+    QStringList keys;
+    for (qint64 k : m_added)
+        keys << QString::number(k);
+    return QStringLiteral("rowid NOT IN (%1)").arg(keys.join(QLatin1Char(',')));
+}
+
 QString Recordset::notEditedSql() const
 {
     if (m_edited.isEmpty())
@@ -778,6 +874,9 @@ QString Recordset::notEditedSql() const
 
 bool Recordset::firstMatch(const Criteria& criteria, bool fromCurrent)
 {
+    // Rows changed through the set are weighed by their places: the row found last needs one.
+    if (fromCurrent && m_place == Found && !m_edited.isEmpty())
+        settle();
     const Place from = fromCurrent ? m_place : Before;
     const int fromSeg = m_seg;
     const int fromIdx = m_idx;
@@ -803,12 +902,14 @@ bool Recordset::firstMatch(const Criteria& criteria, bool fromCurrent)
         QStringList conds;
         if (!criteria.isEmpty())
             conds << QStringLiteral("(") + criteria.sql + QStringLiteral(")");
-        conds << rangeSql(from == InMain ? &m_segs[fromSeg].tuples[fromIdx] : nullptr,
-                          eSeg >= 0 ? &m_segs[eSeg].tuples[eIdx] : nullptr, params);
+        const QVariantList* fromTuple = from == InMain ? &m_segs[fromSeg].tuples[fromIdx]
+                                        : from == Found ? &m_jump.tuple
+                                                        : nullptr;
+        conds << rangeSql(fromTuple, eSeg >= 0 ? &m_segs[eSeg].tuples[eIdx] : nullptr, params);
         if (!m_edited.isEmpty())
             conds << notEditedSql();
         m_cache.clear();
-        const QVector<Row> rows = readRows(conds.join(QStringLiteral(" AND ")), params, false, 1, true);
+        const QVector<Row> rows = readRows(conds.join(QStringLiteral(" AND ")), params, false, 1, true, Find);
         if (!rows.isEmpty()) {
             landOn(rows.first());
             visit(Jump);
@@ -872,7 +973,7 @@ bool Recordset::lastMatch(const Criteria& criteria)
     if (!m_edited.isEmpty())
         conds << notEditedSql();
     m_cache.clear();
-    const QVector<Row> rows = readRows(conds.join(QStringLiteral(" AND ")), params, true, 1, true);
+    const QVector<Row> rows = readRows(conds.join(QStringLiteral(" AND ")), params, true, 1, true, Find);
     if (!rows.isEmpty()) {
         landOn(rows.first());
         visit(Jump);
@@ -909,7 +1010,7 @@ bool Recordset::findLast(const Criteria& criteria)
 QVector<qint64> Recordset::keysWhere(const Criteria& criteria) const
 {
     QVariantList params;
-    QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE ").arg(m_table) + baseSql(params, !criteria.isEmpty());
+    QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE ").arg(m_table) + baseSql(params, Find);
     if (!criteria.isEmpty()) {
         sql += QStringLiteral(" AND (") + criteria.sql + QStringLiteral(")");
         params += criteria.params;
@@ -951,12 +1052,26 @@ int Recordset::gapCount(int gap) const
     return m_conn.scalar(sql, params).toInt();
 }
 
+// Rows above the mark that finds brought into the set: those placed in the stretches (when
+// `placedToo`) and the one a find stands on.
+int Recordset::newerCount(bool placedToo) const
+{
+    int n = 0;
+    if (placedToo)
+        for (qint64 k : m_newer)
+            if (!m_gone.contains(k))
+                ++n;
+    if (m_place == Found && m_jump.key > m_hwm && !m_newer.contains(m_jump.key) && !m_gone.contains(m_jump.key))
+        ++n;
+    return n;
+}
+
 int Recordset::mainCount() const
 {
     if (m_mainEmpty && m_segs.empty())
-        return 0;
+        return newerCount(true);
     if (m_segs.size() == 1 && m_segs.front().atStart && m_segs.front().atEnd)
-        return liveCount(m_segs.front().keys, 0, static_cast<int>(m_segs.front().keys.size()));
+        return liveCount(m_segs.front().keys, 0, static_cast<int>(m_segs.front().keys.size())) + newerCount(false);
     // Everything the where takes, less what others added above the high-water mark: two
     // counts that the engine answers from an index, where "rowid <= ?" would walk the table.
     const QString where = m_where.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(m_where.sql);
@@ -971,7 +1086,7 @@ int Recordset::mainCount() const
     // Rows changed through the set so that the where no longer takes them are still in it.
     if (!m_where.isEmpty() && !m_edited.isEmpty())
         n += matchingAmong({}, m_edited).size() - matchingAmong(m_where, m_edited).size();
-    return static_cast<int>(n);
+    return static_cast<int>(n) + newerCount(true);
 }
 
 int Recordset::recordCount() const
@@ -985,6 +1100,8 @@ bool Recordset::isEmpty() const
 {
     // Every key marked gone is one of those read or added.
     if (m_loaded.size() + m_added.size() > m_gone.size())
+        return false;
+    if (m_place == Found && !m_gone.contains(m_jump.key))
         return false;
     if (m_mainEmpty)
         return true;
@@ -1006,6 +1123,9 @@ int Recordset::position() const
         return recordCount();
     case InAdded:
         return mainCount() + liveCount(m_added, 0, m_idx);
+    case Found:
+        const_cast<Recordset*>(this)->settle();
+        break;
     case InMain:
         break;
     }
@@ -1124,6 +1244,8 @@ qint64 Recordset::update()
         m_added.append(key);
     } else {
         requireCurrent("update");
+        // A changed row keeps its place: it needs one.
+        settle();
         key = currentKey();
         if (!names.isEmpty()) {
             QStringList sets;
@@ -1154,6 +1276,8 @@ void Recordset::cancelUpdate()
 void Recordset::remove()
 {
     requireCurrent("delete");
+    // The row after it becomes current: it needs its place.
+    settle();
     const qint64 key = currentKey();
     m_conn.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_table), {key});
     m_gone.insert(key);

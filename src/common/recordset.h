@@ -21,10 +21,12 @@ namespace clinic {
 //
 // Opening costs the same whatever the table's size: the keys are read a page at a time as
 // the set is walked (by seeking in the order from the last key read, so an index on the
-// order serves each page), rows added by others after opening stay out (everything above the
-// highest key at opening is left out unless added through this set), and the count is asked
-// of SQL when wanted. A find reads one row: the first match after the current place, by SQL
-// with a limit. docs/architecture.md tells the design whole.
+// order serves each page), and the count is asked of SQL when wanted. Browsing is stable:
+// rows added by others after opening (above the highest key at opening) are not walked
+// into. Finds are current: a find by key or criteria sees every committed row, including
+// those added by others since opening, which then join the set where their order puts them.
+// A find reads one row: the first match after the current place, by SQL with a limit.
+// docs/architecture.md tells the design whole.
 class Recordset {
 public:
     Recordset(Connection& connection, const QString& table, const Criteria& where = {},
@@ -42,7 +44,7 @@ public:
     bool isEmpty() const;
     bool bof() const;
     bool eof() const;
-    bool hasCurrent() const { return m_place == InMain || m_place == InAdded; }
+    bool hasCurrent() const { return m_place == InMain || m_place == InAdded || m_place == Found; }
     // Index of the current row in the set (-1 before the first, recordCount() after the
     // last). Counts the rows before it by SQL when it stands deep in the set.
     int position() const;
@@ -88,8 +90,12 @@ public:
 private:
     enum EditMode { None, Adding, Editing };
     // Where the position stands: before the first row, on a row of the keys read by the
-    // query (`m_seg`, `m_idx`), on a row added through the set (`m_idx`), after the last.
-    enum Place { Before, InMain, InAdded, After };
+    // query (`m_seg`, `m_idx`), on a row added through the set (`m_idx`), on a row a find
+    // reached and not yet placed among the stretches (`m_jump`), after the last.
+    enum Place { Before, InMain, InAdded, Found, After };
+    // Which rows a statement may see: the browse (up to the high-water mark) or every
+    // committed row but those added through the set (finds).
+    enum Scope { Browse, BrowseKeys, Find };
     enum Visit { Jump, Forward, Backward };
     struct Term {
         QString expr;
@@ -114,19 +120,28 @@ private:
     void parseOrder();
     QString orderSql(bool reverse) const;
     QString tupleColumns() const;
-    // The set's own condition: its where clause and the high-water mark.
-    QString baseSql(QVariantList& params, bool markFiltersOnly = false) const;
+    // The set's own condition: its where clause, and for browsing the high-water mark.
+    QString baseSql(QVariantList& params, Scope scope = Browse) const;
     // Rows strictly after (or before) `tuple` in the set's order.
     QString seekSql(const QVariantList& tuple, bool after, QVariantList& params, bool firstNotNull = false) const;
     QStringList rangeSql(const QVariantList* from, const QVariantList* to, QVariantList& params) const;
     // Keys and order values of the set's rows; withValues also keeps each row's values.
     QVector<Row> readRows(const QString& extraSql, const QVariantList& extraParams, bool reverse,
-                          int limit, bool withValues = false) const;
+                          int limit, bool withValues = false, Scope scope = Browse) const;
     void prune();
     bool fillGap(int gap, bool forward);
     void mergeWithNext(int seg);
-    int insertIsland(const Row& row);  // returns the new segment's index
+    // Places a row not read yet among the stretches by its values now: inside the stretch
+    // whose range holds it, or as a stretch of its own between two.
+    void placeRow(const Row& row, int& seg, int& idx);
+    bool comesBefore(qint64 key, const QVariantList& tuple) const;
     void landOn(const Row& row);
+    // Places the row a find reached among the stretches (a query per few stretches), when a
+    // walk, a count of places or an edit needs it.
+    void settle();
+    void leaveFound();
+    int newerCount(bool placedToo) const;
+    QString notAddedSql() const;
     bool locate(qint64 key, Place& place, int& seg, int& idx) const;
     int gapIndexFor(qint64 key) const;
 
@@ -166,6 +181,8 @@ private:
     int m_seg = 0;
     int m_idx = 0;
     bool m_noMatch = false;
+    Row m_jump{0, {}};         // the row a find reached, while it is not placed
+    QSet<qint64> m_newer;      // rows above the mark placed in the stretches by finds
     mutable int m_count = -1;  // the count asked of SQL, until the set changes
 
     // Statements prepared once per recordset and run again with new values.

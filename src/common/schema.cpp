@@ -543,7 +543,7 @@ void rebuildTable(Connection& c, const QString& table, const QString& createSql)
 {
     QStringList dependents;
     {
-        QSqlQuery q = c.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND "
+        Query q = c.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND "
                                             "type IN ('index', 'trigger') AND sql IS NOT NULL"),
                              {table});
         while (q.next())

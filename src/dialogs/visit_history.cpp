@@ -62,7 +62,7 @@ void VisitHistoryWindow::Form_Load()
     try {
         clinic::Connection c;
         const qint64 patient = static_cast<qint64>(LeadingNumber(m_owner->historyPatientKey().trimmed()));
-        QSqlQuery q = c.exec(QStringLiteral("SELECT kh_date, kh_end_date, kh_autocode FROM khadamat "
+        auto q = c.exec(QStringLiteral("SELECT kh_date, kh_end_date, kh_autocode FROM khadamat "
                                             "WHERE bimar_code = ? ORDER BY rowid"),
                              {patient});
         int n = 1;

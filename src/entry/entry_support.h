@@ -124,8 +124,8 @@ void guarded(const QString& message, Step&& step)
 {
     try {
         step();
-    } catch (const std::exception&) {
-        report(message);
+    } catch (const std::exception& e) {
+        clinic::reportFailure(e, "entry", message, false);
     }
 }
 

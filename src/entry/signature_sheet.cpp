@@ -108,7 +108,7 @@ bool print(const Source &source, const QString &paperSize, platform::ReportContr
         writeRow(c, source);
     } catch (const clinic::DbError &e) {
         // A table that could not be rebuilt would print a stale or empty sheet: stop here.
-        platform::Messages::ok(handler + QString::fromUtf8("خطا در ") + QLatin1Char('\n') + e.message());
+        clinic::reportFailure(e, "signature sheet", handler + QString::fromUtf8("خطا در "));
         return false;
     }
     crx1.setReportFileName(platform::ReportControl::templatePath(QString::fromUtf8(kTemplateA5)));

@@ -141,7 +141,7 @@ bool ClaimExportRun::run()
     } catch (const Stop& s) {
         platform::Messages::ok(s.text, s.title);
     } catch (const clinic::DbError& e) {
-        platform::Messages::ok(databaseFailed(e.message()));
+        platform::Messages::ok(databaseFailed(clinic::failureText(e, "claim export")));
     } catch (const ClaimFileError& e) {
         platform::Messages::ok(e.folderAsBefore
                                    ? fileFailed(e.file.isEmpty() ? FolderReplacement::journalName() : e.file)
@@ -186,7 +186,7 @@ bool ClaimExportRun::runChecked()
     QVariant fileName;
     QVariant clinicCodeAtInsurer;
     {
-        QSqlQuery q = m_conn.exec(QStringLiteral("SELECT bim_code, filname, phis_code FROM bime WHERE %1 = ? "
+        auto q = m_conn.exec(QStringLiteral("SELECT bim_code, filname, phis_code FROM bime WHERE %1 = ? "
                                                  "COLLATE NOCASE ORDER BY rowid LIMIT 1")
                                       .arg(clinic::foldSql(QStringLiteral("trim(bim_name)"))),
                                   {clinic::foldLetters(m_in.insurer.trimmed())});
@@ -205,7 +205,7 @@ bool ClaimExportRun::runChecked()
     QVariant centreName;
     QVariant clinicCode;
     {
-        QSqlQuery q = m_conn.exec(QStringLiteral("SELECT markaz_name, co_code FROM sabetha ORDER BY rowid LIMIT 1"));
+        auto q = m_conn.exec(QStringLiteral("SELECT markaz_name, co_code FROM sabetha ORDER BY rowid LIMIT 1"));
         if (!q.next())
             throw Stop{noProfile()};
         centreName = q.value(0);

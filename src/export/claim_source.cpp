@@ -17,14 +17,14 @@ QSqlQuery prepared(clinic::Connection& c, const QString& sql)
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw clinic::DbError(q.lastError().text());
+        throw clinic::queryError(q);
     return q;
 }
 
 void run(QSqlQuery& q)
 {
     if (!q.exec())
-        throw clinic::DbError(q.lastError().text());
+        throw clinic::queryError(q);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ bool ClaimSource::any()
     q.addBindValue(m_first);
     q.addBindValue(m_last);
     run(q);
-    return q.next();
+    return clinic::nextRow(q);
 }
 
 std::array<qint64, 5> ClaimSource::count(const QVariant& insurerCode)
@@ -74,7 +74,7 @@ std::array<qint64, 5> ClaimSource::count(const QVariant& insurerCode)
     q.addBindValue(m_last);
     q.addBindValue(insurerCode);
     run(q);
-    while (q.next()) {
+    while (clinic::nextRow(q)) {
         const qint64 rows = q.value(1).toLongLong();
         n[0] += rows;
         if (const int group = fundGroupOfBox(q.value(0)))
@@ -110,9 +110,9 @@ void ClaimSource::start(const QVariant& insurerCode)
 
 bool ClaimSource::next(ClaimPrescription* p)
 {
-    if (!m_walk || !m_walk->next()) {
+    if (!m_walk || !clinic::nextRow(*m_walk)) {
         if (m_walk && m_walk->lastError().isValid())
-            throw clinic::DbError(m_walk->lastError().text());
+            throw clinic::queryError(*m_walk);
         return false;
     }
     const QSqlQuery& q = *m_walk;
@@ -154,7 +154,7 @@ bool ClaimSource::next(ClaimPrescription* p)
                                        "AND CAST(trim(d_nezam_code) AS REAL) = ? ORDER BY rowid LIMIT 1"));
         m_physicianByNumber->addBindValue(p->pezeshkCode.toDouble());
         run(*m_physicianByNumber);
-        if (m_physicianByNumber->next()) {
+        if (clinic::nextRow(*m_physicianByNumber)) {
             p->hasPhysician = true;
             p->physicianGroup = m_physicianByNumber->value(0);
             p->councilNumber = m_physicianByNumber->value(1);
@@ -178,7 +178,7 @@ std::array<QList<ServiceRow>, 4> ClaimSource::services(qint64 prescription)
         QSqlQuery& q = *m_lists[j];
         q.bindValue(0, prescription);
         run(q);
-        while (q.next())
+        while (clinic::nextRow(q))
             rows[j].append({q.value(0), q.value(1)});
         q.finish();
     }

@@ -19,11 +19,11 @@ void openAndListInsurers(std::unique_ptr<clinic::Connection>& db, platform::XPCo
 {
     try {
         db = std::make_unique<clinic::Connection>();
-        QSqlQuery q = db->exec(QStringLiteral("SELECT bim_name FROM bime ORDER BY rowid"));
+        auto q = db->exec(QStringLiteral("SELECT bim_name FROM bime ORDER BY rowid"));
         while (q.next())
             insurers->AddItem(q.value(0).toString());
     } catch (const clinic::DbError& e) {
-        platform::Messages::ok(kNoDatabase + e.message());
+        clinic::reportFailure(e, "open", kNoDatabase);
     }
 }
 

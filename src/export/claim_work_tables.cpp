@@ -144,17 +144,17 @@ void storeWorkRows(clinic::Connection& c, const QString& table, const QList<Work
                                   r.full_p, r.bim_p, r.sick_p})
             q.addBindValue(v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(v.toString()));
         if (!q.exec())
-            throw clinic::DbError(q.lastError().text());
+            throw clinic::queryError(q);
     }
 }
 
 QList<WorkRow> readWorkRows(clinic::Connection& c, const QString& table)
 {
-    QSqlQuery q = c.exec(QStringLiteral("SELECT int_code, ozvcode, tedad_fizio, nahie, fizio_nezam, anjam_code, "
+    auto q = c.exec(QStringLiteral("SELECT int_code, ozvcode, tedad_fizio, nahie, fizio_nezam, anjam_code, "
                                         "full_p, bim_p, sick_p FROM %1 ORDER BY rowid")
                              .arg(table));
     QList<WorkRow> rows;
-    while (q.next())
+    while (clinic::nextRow(q))
         rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6),
                      q.value(7), q.value(8)});
     return rows;

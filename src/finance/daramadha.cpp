@@ -91,8 +91,7 @@ void daramadha::ComputeIncome()
         run = finance::computeIncome(*db, basis, first, last, ProgBarXP1->value(),
                                      [this](int value) { ProgBarXP1->setValue(value); });
     } catch (const std::exception& e) {
-        qWarning("ComputeIncome: %s", e.what());
-        Messages::ok(kErrorIn + QStringLiteral("ComputeIncome") + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+        clinic::reportFailure(e, "ComputeIncome", kErrorIn + QStringLiteral("ComputeIncome"));
         return;
     }
     if (run.outcome == finance::IncomeRun::NoProfile) {

@@ -123,7 +123,7 @@ qint64 ExpenseSet::save(const QString& keyCaption, const ExpenseBoxes& boxes)
 int ExpenseSet::remove(const QString& keyCaption)
 {
     const clinic::Criteria byKey = clinic::Criteria::number(kKey, keyCaption);
-    QSqlQuery q = m_conn.exec(QStringLiteral("DELETE FROM hazineh WHERE ") + byKey.sql, byKey.params);
+    auto q = m_conn.exec(QStringLiteral("DELETE FROM hazineh WHERE ") + byKey.sql, byKey.params);
     return q.numRowsAffected();
 }
 

@@ -100,8 +100,7 @@ bool hazineh::guarded(const char* procedure, const std::function<void()>& step)
         step();
         return true;
     } catch (const std::exception& e) {
-        qWarning("%s: %s", procedure, e.what());
-        Messages::ok(kErrorIn + QLatin1String(procedure) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+        clinic::reportFailure(e, procedure, kErrorIn + QLatin1String(procedure));
         return false;
     }
 }

@@ -41,7 +41,7 @@ int removeOrphanPayments(clinic::Connection& connection)
 {
     // A text kh_code counts by its leading number, as a typed key would; numbers compare as
     // they are, so the prescription key's own index finds each one.
-    QSqlQuery q = connection.exec(QStringLiteral(
+    auto q = connection.exec(QStringLiteral(
         "DELETE FROM pardakhtiha WHERE NOT EXISTS (SELECT 1 FROM khadamat k WHERE k.kh_autocode = "
         "CASE WHEN typeof(pardakhtiha.kh_code) = 'text' THEN CAST(trim(pardakhtiha.kh_code) AS REAL) "
         "ELSE pardakhtiha.kh_code END)"));
@@ -83,12 +83,12 @@ IncomeRun computeIncome(clinic::Connection& connection, IncomeBasis basis, const
     q.addBindValue(firstDay);
     q.addBindValue(lastDay);
     if (!q.exec())
-        throw clinic::DbError(q.lastError().text());
+        throw clinic::queryError(q);
     if (daily) {
         // Ordered by prescription: each new kh_code is one more patient admitted.
         double previous = 0;
         bool first = true;
-        while (q.next()) {
+        while (clinic::nextRow(q)) {
             const double code = q.value(0).toDouble();
             if (first || code != previous)
                 ++run.count;
@@ -98,7 +98,7 @@ IncomeRun computeIncome(clinic::Connection& connection, IncomeBasis basis, const
             walk.row();
         }
     } else {
-        while (q.next()) {
+        while (clinic::nextRow(q)) {
             ++run.count;
             run.amount += q.value(0).toDouble();
             walk.row();

@@ -205,6 +205,11 @@ bool ReportControl::prepare(Prepared &out)
                         values << rows.value(i);
                     out.data.rows << values;
                 }
+                // A row that cannot be read is a failed read, not the end of the rows.
+                if (rows.lastError().isValid()) {
+                    fail(text(kReadFailed).arg(name, table, rows.lastError().text()));
+                    return false;
+                }
                 if (out.data.rows.isEmpty() && !out.tpl.printEmpty) {
                     fail(text(kNoRows).arg(name, table));
                     return false;

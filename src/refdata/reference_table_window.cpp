@@ -203,8 +203,7 @@ void ReferenceTableWindow::focusBox(Box box)
 
 void ReferenceTableWindow::reportError(const QString& procedure, const std::exception& e)
 {
-    qWarning("%s: %s", qPrintable(procedure), e.what());
-    Messages::ok(procedure + m_desc.texts.errorIn);
+    clinic::reportFailure(e, qPrintable(procedure), procedure + m_desc.texts.errorIn, false);
 }
 
 void ReferenceTableWindow::showing()

@@ -162,7 +162,7 @@ QStringList PersonSearch::entries(Column column, const QVector<qint64>& keys) co
         while (params.size() < Batch)
             params << params.last();
         QStringList marks(Batch, QStringLiteral("?"));
-        QSqlQuery q = m_rs.connection().exec(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+        auto q = m_rs.connection().exec(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
                                                  .arg(field, m_rs.table(), marks.join(QLatin1Char(','))),
                                              params);
         while (q.next())

@@ -52,7 +52,7 @@ void guarded(const char* procedure, Step&& step)
     try {
         step();
     } catch (const std::exception& e) {
-        reportFailure(QLatin1String(procedure), clinic::failureText(e, procedure));
+        clinic::reportFailure(e, procedure, QLatin1String(procedure) + QStringLiteral("خطا در "));
     }
 }
 

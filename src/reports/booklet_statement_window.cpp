@@ -39,7 +39,7 @@ void BookletStatementWindow::Form_Load()
         try {
             statement::emptyStatementTable(*db);
         } catch (const clinic::DbError& e) {
-            platform::Messages::ok(QStringLiteral("Form_Loadخطا در ") + QLatin1Char('\n') + e.message());
+            clinic::reportFailure(e, "Form_Load", QStringLiteral("Form_Loadخطا در "));
         }
     }
     XPCombo1->setText(m_setup.insurerTitle);

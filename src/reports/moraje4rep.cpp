@@ -54,7 +54,7 @@ void moraje4rep::fill()
         {
             clinic::Connection c;
             const clinic::Criteria mine = clinic::Criteria::number(QStringLiteral("bimar_code"), patient);
-            QSqlQuery q = c.exec(QStringLiteral("SELECT kh_autocode, kh_date, kh_end_date FROM khadamat WHERE ")
+            auto q = c.exec(QStringLiteral("SELECT kh_autocode, kh_date, kh_end_date FROM khadamat WHERE ")
                                      + mine.sql + QStringLiteral(" ORDER BY rowid"),
                                  mine.params);
             while (q.next())

@@ -48,7 +48,7 @@ void rep_mahane2::Command3_Click()
         clinic::Connection c;
         out = service_report::run(c, service_report::Switches::oldest(), r);
     } catch (const clinic::DbError& e) {
-        platform::Messages::ok(QStringLiteral("Command3_Clickخطا در ") + QLatin1Char('\n') + e.message());
+        clinic::reportFailure(e, "Command3_Click", QStringLiteral("Command3_Clickخطا در "));
         return;
     }
     if (!out.stopped)

@@ -50,14 +50,14 @@ QSqlQuery prepared(clinic::Connection& c, const QString& sql)
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw clinic::DbError(q.lastError().text());
+        throw clinic::queryError(q);
     return q;
 }
 
 void exec(QSqlQuery& q)
 {
     if (!q.exec())
-        throw clinic::DbError(q.lastError().text());
+        throw clinic::queryError(q);
 }
 
 }  // namespace
@@ -259,7 +259,7 @@ Outcome run(clinic::Connection& c, const Switches& sw, const Request& request)
         q.addBindValue(first);
         q.addBindValue(last);
         exec(q);
-        while (q.next()) {
+        while (clinic::nextRow(q)) {
             const qint64 key = q.value(0).toLongLong();
             auto it = summaries.find(key);
             if (it == summaries.end())
@@ -313,7 +313,7 @@ Outcome run(clinic::Connection& c, const Switches& sw, const Request& request)
 
     int withoutInsurer = 0;
     clinic::Transaction transaction(c);
-    while (walk.next()) {
+    while (clinic::nextRow(walk)) {
         auto v = [&walk](int i) { return walk.value(i); };
         const bool patient = !v(15).isNull();
         const bool insurer = !v(23).isNull();
@@ -329,7 +329,7 @@ Outcome run(clinic::Connection& c, const Switches& sw, const Request& request)
                                                       "CAST(trim(d_nezam_code) AS REAL) = ? ORDER BY rowid LIMIT 1"));
             byNumber->addBindValue(v(14).toDouble());
             exec(*byNumber);
-            if (byNumber->next()) {
+            if (clinic::nextRow(*byNumber)) {
                 physician = true;
                 nezam = byNumber->value(0);
                 dfam = byNumber->value(1);
@@ -348,7 +348,7 @@ Outcome run(clinic::Connection& c, const Switches& sw, const Request& request)
                                                            "ORDER BY rowid LIMIT 1"));
                 specialty->addBindValue(code);
                 exec(*specialty);
-                it = specialties.insert(code, specialty->next() ? specialty->value(0) : QVariant(unknown()));
+                it = specialties.insert(code, clinic::nextRow(*specialty) ? specialty->value(0) : QVariant(unknown()));
                 specialty->finish();
             }
             takhs = *it;
@@ -396,10 +396,10 @@ Outcome run(clinic::Connection& c, const Switches& sw, const Request& request)
         ++out.rows;
     }
     if (walk.lastError().isValid())
-        throw clinic::DbError(walk.lastError().text());
+        throw clinic::queryError(walk);
     walk.finish();
     if (sw.removeLargeK) {
-        QSqlQuery q = c.exec(QStringLiteral("DELETE FROM %1 WHERE CAST(trim(k) AS REAL) >= 100").arg(table()));
+        auto q = c.exec(QStringLiteral("DELETE FROM %1 WHERE CAST(trim(k) AS REAL) >= 100").arg(table()));
         out.rows -= q.numRowsAffected();
     }
     transaction.commit();

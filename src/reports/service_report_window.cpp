@@ -67,7 +67,7 @@ void ServiceReportWindow::Command3_Click()
         clinic::Connection c;
         out = service_report::run(c, m_switches, r);
     } catch (const clinic::DbError& e) {
-        platform::Messages::ok(QStringLiteral("Command3_Clickخطا در ") + QLatin1Char('\n') + e.message());
+        clinic::reportFailure(e, "Command3_Click", QStringLiteral("Command3_Clickخطا در "));
         return;
     }
     Check1->setChecked(out.insurerTicked);

@@ -150,7 +150,7 @@ Result compute(clinic::Connection& c, const Input& input, int shownProgress,
         result.outcome = Outcome::Reversed;
         return result;
     }
-    QSqlQuery profile = c.exec(QStringLiteral("SELECT markaz_name FROM sabetha ORDER BY rowid LIMIT 1"));
+    auto profile = c.exec(QStringLiteral("SELECT markaz_name FROM sabetha ORDER BY rowid LIMIT 1"));
     if (!profile.next()) {
         result.outcome = Outcome::NoProfile;
         return result;
@@ -179,7 +179,7 @@ Result compute(clinic::Connection& c, const Input& input, int shownProgress,
     };
     QList<Read> rows;
     {
-        QSqlQuery q = c.exec(sql, params);
+        auto q = c.exec(sql, params);
         while (q.next())
             rows.append({!q.value(0).isNull(), q.value(1), q.value(2), amount(q.value(3)), amount(q.value(4)),
                          q.value(5).toString(), q.value(6).toString(), !q.value(7).isNull()});

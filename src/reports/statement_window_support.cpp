@@ -21,7 +21,7 @@ bool ensureOpen(std::unique_ptr<clinic::Connection>& db)
         db = std::make_unique<clinic::Connection>();
         return true;
     } catch (const clinic::DbError& e) {
-        platform::Messages::ok(kNoDatabase + e.message());
+        clinic::reportFailure(e, "open", kNoDatabase);
         return false;
     }
 }
@@ -32,11 +32,11 @@ void openAndListInsurers(std::unique_ptr<clinic::Connection>& db, platform::XPCo
     if (!ensureOpen(db))
         return;
     try {
-        QSqlQuery q = db->exec(QStringLiteral("SELECT bim_name FROM bime ORDER BY rowid"));
+        auto q = db->exec(QStringLiteral("SELECT bim_name FROM bime ORDER BY rowid"));
         while (q.next())
             insurers->AddItem(q.value(0).toString());
     } catch (const clinic::DbError& e) {
-        platform::Messages::ok(kNoDatabase + e.message());
+        clinic::reportFailure(e, "open", kNoDatabase);
     }
 }
 
@@ -64,7 +64,7 @@ std::optional<statement::Result> compute(std::unique_ptr<clinic::Connection>& db
     try {
         r = statement::compute(*db, input, bar->value(), [bar](int v) { bar->setValue(v); });
     } catch (const clinic::DbError& e) {
-        platform::Messages::ok(handler + QStringLiteral("خطا در ") + QLatin1Char('\n') + e.message());
+        clinic::reportFailure(e, "statement", handler + QStringLiteral("خطا در "));
         return std::nullopt;
     }
     if (r.outcome == statement::Outcome::Reversed)

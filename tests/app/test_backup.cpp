@@ -286,7 +286,7 @@ void TestBackup::copyWhileOthersWriteIsConsistent()
     QVERIFY(other.db().transaction());
     addColleagues(other, QStringLiteral("pending "), 20);
     // A reader in the middle of a query.
-    QSqlQuery walk = reader.exec(QStringLiteral("SELECT * FROM aza"));
+    auto walk = reader.exec(QStringLiteral("SELECT * FROM aza"));
     QVERIFY(walk.next());
 
     QTemporaryDir out;

@@ -918,7 +918,7 @@ void TestClinicMonth::nothingWasLostOnTheWay()
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM khadamat")).toInt(), 2);
     auto codes = [&](const QString& table, const QString& key) {
         QStringList out;
-        QSqlQuery q = c.exec(QStringLiteral("SELECT kh_int_code FROM %1 WHERE khautocode = ? ORDER BY rowid").arg(table),
+        auto q = c.exec(QStringLiteral("SELECT kh_int_code FROM %1 WHERE khautocode = ? ORDER BY rowid").arg(table),
                              {key});
         while (q.next())
             out << q.value(0).toString();

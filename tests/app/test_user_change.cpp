@@ -37,7 +37,7 @@ void setAccounts(const QString& file, const QList<Account>& accounts)
 QList<Account> accounts(const QString& file)
 {
     clinic::Connection c(file);
-    QSqlQuery q = c.exec(QStringLiteral("SELECT u_name, u_password FROM users ORDER BY rowid"));
+    auto q = c.exec(QStringLiteral("SELECT u_name, u_password FROM users ORDER BY rowid"));
     QList<Account> out;
     while (q.next())
         out.append({q.value(0).toString(), q.value(1).toString()});

@@ -54,7 +54,7 @@ int storedVisits() { return scalar(QStringLiteral("SELECT count(*) FROM nobat_te
 QStringList storedRows()
 {
     clinic::Connection c;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT scode, jradif, jdate, jsaat, jcommant, jmablagh FROM nobat_temp "
+    auto q = c.exec(QStringLiteral("SELECT scode, jradif, jdate, jsaat, jcommant, jmablagh FROM nobat_temp "
                                         "ORDER BY rowid"));
     QStringList out;
     while (q.next()) {
@@ -560,7 +560,7 @@ void TestNobat::loadShape()
     QVERIFY(w->XPCombo3->findText(QStringLiteral("وظيفه")) < 0);
     // One insurer item per bime row, in table order.
     clinic::Connection c;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT bim_name FROM bime ORDER BY rowid"));
+    auto q = c.exec(QStringLiteral("SELECT bim_name FROM bime ORDER BY rowid"));
     QStringList names;
     while (q.next())
         names << q.value(0).toString();

@@ -311,7 +311,7 @@ void TestPazireshSave::saveWritesTheFiveTables()
 
     const QString key = w->khdm->text();
     clinic::Connection c;
-    QSqlQuery p = c.exec(QStringLiteral("SELECT s_file, s_bimcode, s_db_validate, s_sex, s_name, s_family, s_bm_k, box, "
+    auto p = c.exec(QStringLiteral("SELECT s_file, s_bimcode, s_db_validate, s_sex, s_name, s_family, s_bm_k, box, "
                                         "s_daftar_k, s_autocode FROM sick"));
     QVERIFY(p.next());
     QCOMPARE(p.value(0).toString(), QStringLiteral("1"));
@@ -326,7 +326,7 @@ void TestPazireshSave::saveWritesTheFiveTables()
     QCOMPARE(w->bimar->text(), p.value(9).toString());
     QVERIFY(!p.next());
 
-    QSqlQuery d = c.exec(QStringLiteral("SELECT d_nezam_code, d_family, d_name, d_group, d_prof_code, d_melli, d_autocode FROM doctors"));
+    auto d = c.exec(QStringLiteral("SELECT d_nezam_code, d_family, d_name, d_group, d_prof_code, d_melli, d_autocode FROM doctors"));
     QVERIFY(d.next());
     QCOMPARE(d.value(0).toString(), QStringLiteral("4455"));
     QCOMPARE(d.value(1).toString(), QStringLiteral("DrF"));
@@ -336,7 +336,7 @@ void TestPazireshSave::saveWritesTheFiveTables()
     QCOMPARE(d.value(5).toString(), QStringLiteral("-"));
     QCOMPARE(w->doci->text(), d.value(6).toString());
 
-    QSqlQuery k = c.exec(QStringLiteral(
+    auto k = c.exec(QStringLiteral(
         "SELECT kh_db_page, kh_scode, kh_visit_date, kh_date, kh_end_date, kh_fizio_nemzam, kh_anjam_code, pezeshk_code, "
         "kh_full_price, kh_bim_price, kh_sick_price, kh_ozvcode, kh_ozvcode2, kh_ozvcode3, kh_nahie, kh_tedad_fizio, "
         "num_of_K, num_of_K2, num_of_K3, num_of_K4, bimar_code, kh_tashkhis, kh_autocode, real_daryaft FROM khadamat"));
@@ -500,7 +500,7 @@ void TestPazireshSave::sixRegionsAndAZeroCode()
         w->List1->addItem(QLatin1String(code));
     w->Command14_Click();
     clinic::Connection c;
-    QSqlQuery k = c.exec(QStringLiteral("SELECT kh_ozvcode, kh_ozvcode2, kh_ozvcode3, kh_ozvcode4, kh_ozvcode5 FROM khadamat"));
+    auto k = c.exec(QStringLiteral("SELECT kh_ozvcode, kh_ozvcode2, kh_ozvcode3, kh_ozvcode4, kh_ozvcode5 FROM khadamat"));
     QVERIFY(k.next());
     QCOMPARE(k.value(0).toInt(), 12);
     QVERIFY(k.value(1).isNull());

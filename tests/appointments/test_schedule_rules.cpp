@@ -62,7 +62,7 @@ void patient(clinic::Connection& c, const QString& booklet, const QString& name,
 
 QString plan(clinic::Connection& c, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
     QStringList out;
     while (q.next())
         out << q.value(3).toString();

@@ -22,7 +22,7 @@ QVariant scalar(const QString& sql, const QVariantList& params = {})
 QStringList column(const QString& sql, const QVariantList& params = {})
 {
     clinic::Connection c;
-    QSqlQuery q = c.exec(sql, params);
+    auto q = c.exec(sql, params);
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
@@ -360,7 +360,7 @@ void ClinicalFileTest::failedSaveChangesNothing()
     auto dump = [&] {
         QStringList rows;
         for (const char* table : {"s_files", "sick_treat_plan", "fileofsick"}) {
-            QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+            auto q = c.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
             while (q.next()) {
                 QStringList cells;
                 for (int i = 0; i < q.record().count(); ++i)

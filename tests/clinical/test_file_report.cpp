@@ -49,7 +49,7 @@ QVariantMap fullFile(const QVariant& quality)
 // The table's rows as "linenumber|caption|value|patient", in the order written.
 QStringList rows(clinic::Connection& c)
 {
-    QSqlQuery q = c.exec(QStringLiteral(
+    auto q = c.exec(QStringLiteral(
         "SELECT linenumber, line_text, line_title, s_autocode FROM rep_of_s_files ORDER BY rowid"));
     QStringList out;
     while (q.next())

@@ -87,7 +87,7 @@ QStringList dump()
     for (const char* table : {"s_files", "sick_treat_plan", "fileofsick", "fileofsick_away"}) {
         if (!clinic::tableExists(c, QLatin1String(table)))
             continue;
-        QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+        auto q = c.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
         while (q.next()) {
             QStringList cells;
             for (int i = 0; i < q.record().count(); ++i)
@@ -425,7 +425,7 @@ void FrmFilesTest::plans()
     w->Command4->click();
     const QString stretching = planCode(QStringLiteral("Stretching"));
     clinic::Connection c;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT stp_code FROM sick_treat_plan WHERE scode = 2 ORDER BY rowid"));
+    auto q = c.exec(QStringLiteral("SELECT stp_code FROM sick_treat_plan WHERE scode = 2 ORDER BY rowid"));
     QStringList codes;
     while (q.next())
         codes << q.value(0).toString();

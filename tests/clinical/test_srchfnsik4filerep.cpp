@@ -89,7 +89,7 @@ void addFiles(clinic::Connection& c)
 QStringList reportRows()
 {
     clinic::Connection c;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT line_text, line_title, s_autocode FROM rep_of_s_files ORDER BY rowid"));
+    auto q = c.exec(QStringLiteral("SELECT line_text, line_title, s_autocode FROM rep_of_s_files ORDER BY rowid"));
     QStringList out;
     while (q.next())
         out << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());

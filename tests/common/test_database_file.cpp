@@ -332,7 +332,10 @@ void TestDatabaseFile::missingColumnIsRefused()
     }
     QString message;
     QCOMPARE(prepareDatabase(file, &message), OpenResult::Incomplete);
-    QVERIFY2(message.contains(QStringLiteral("sick.mob")), qPrintable(message));
+    // Named as a field its table lacks, not as a missing table.
+    QVERIFY2(message.contains(QStringLiteral("جدول sick اين فيلدها را ندارد: mob")), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("اين جدول ها در آن نيست")), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("پشتيبان")));
 }
 
 void TestDatabaseFile::damagedFileIsRefused_data()

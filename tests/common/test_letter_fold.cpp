@@ -174,7 +174,7 @@ private slots:
         Connection c(m_file);
         c.exec("CREATE INDEX ix_people_family ON people(" + foldSql("trim(family)") + " COLLATE NOCASE)");
         const Criteria where = Criteria::text("family", QStringLiteral("کریمی"));
-        QSqlQuery q = c.exec("EXPLAIN QUERY PLAN SELECT rowid FROM people WHERE " + where.sql, where.params);
+        auto q = c.exec("EXPLAIN QUERY PLAN SELECT rowid FROM people WHERE " + where.sql, where.params);
         QString plan;
         while (q.next())
             plan += q.value(3).toString() + '\n';

@@ -250,7 +250,7 @@ private slots:
         c.exec("INSERT INTO rep_emza VALUES ('a', 1.5, 2)");
         rebuildWorkTable(c, "rep_emza", fields);
         QCOMPARE(c.scalar("SELECT count(*) FROM rep_emza").toInt(), 0);
-        QSqlQuery q = c.exec("SELECT name, type FROM pragma_table_info('rep_emza')");
+        auto q = c.exec("SELECT name, type FROM pragma_table_info('rep_emza')");
         QStringList cols;
         while (q.next())
             cols << q.value(0).toString() + ":" + q.value(1).toString();
@@ -295,7 +295,7 @@ private slots:
         cols.removeFirst();
         QCOMPARE(cols, after);
         if (present.isEmpty() && forms.startsWith('5')) {
-            QSqlQuery q = c.exec("SELECT type FROM pragma_table_info('sick') WHERE name IN ('vazn','s_address','tel')");
+            auto q = c.exec("SELECT type FROM pragma_table_info('sick') WHERE name IN ('vazn','s_address','tel')");
             QStringList types;
             while (q.next())
                 types << q.value(0).toString();

@@ -36,7 +36,7 @@ class TestRecordsetPaging : public QObject {
             sql += " WHERE " + where;
         sql += " ORDER BY " + (order.isEmpty() ? QString("rowid") : order + ", rowid");
         QVector<qint64> keys;
-        QSqlQuery q = c.exec(sql);
+        auto q = c.exec(sql);
         while (q.next())
             keys << q.value(0).toLongLong();
         return keys;
@@ -185,7 +185,7 @@ private slots:
             QVERIFY(!matches.contains(all[i]));
     }
 
-    void rowAddedByAnotherConnectionStaysOut()
+    void rowAddedByAnotherConnectionIsFoundButNotWalkedInto()
     {
         Connection a(m_file);
         Connection b(m_file);
@@ -200,10 +200,15 @@ private slots:
         QVERIFY(!walked.contains(other));
         QCOMPARE(walked.last(), mine);  // added through it: last, whatever its v
         QCOMPARE(walkBackward(rs), walked);
-        QVERIFY(!rs.findFirst(Criteria::text("name", "first by v")));
-        QVERIFY(!rs.moveToKey(other));
-        QVERIFY(!rs.keysWhere(Criteria::number("v", -5.0)).contains(other));
-        QCOMPARE(rs.keysWhere(Criteria::raw("v < 0")), QVector<qint64>{mine});
+        // A find sees it all the same, and so does a list over the set (rows added through
+        // the set last).
+        QVERIFY(rs.findFirst(Criteria::text("name", "first by v")));
+        QCOMPARE(rs.key(), other);
+        rs.moveFirst();
+        QVERIFY(rs.moveToKey(other));
+        QCOMPARE(rs.text("name"), QStringLiteral("first by v"));
+        QVERIFY(rs.keysWhere(Criteria::number("v", -5.0)).contains(other));
+        QCOMPARE(rs.keysWhere(Criteria::raw("v < 0")), (QVector<qint64>{other, mine}));
         // A fresh set sees it, first by v.
         Recordset fresh(a, "big", {}, "v");
         QCOMPARE(fresh.key(), mine);

@@ -31,7 +31,7 @@ void writeBytes(const QString& file, const QByteArray& bytes)
 QStringList tableNames(Connection& c, const QString& master = QStringLiteral("sqlite_master"))
 {
     QStringList names;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT name FROM %1 WHERE type = 'table' AND name NOT LIKE "
+    auto q = c.exec(QStringLiteral("SELECT name FROM %1 WHERE type = 'table' AND name NOT LIKE "
                                         "'sqlite_%' ORDER BY name")
                              .arg(master));
     while (q.next())
@@ -42,7 +42,7 @@ QStringList tableNames(Connection& c, const QString& master = QStringLiteral("sq
 QStringList queryPlan(Connection& c, const QString& sql, const QVariantList& params)
 {
     QStringList details;
-    QSqlQuery q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
     while (q.next())
         details << q.value(3).toString();
     return details;
@@ -772,7 +772,7 @@ void TestSchema::olderFileGetsTheEightCharacterValidityDate()
     const QString file = dir.filePath(QStringLiteral("kavosin.db"));
     auto rowsOf = [](Connection& c, const QString& sql) {
         QStringList rows;
-        QSqlQuery q = c.exec(sql);
+        auto q = c.exec(sql);
         while (q.next()) {
             QStringList values;
             for (int i = 0; i < q.record().count(); ++i)

@@ -204,7 +204,7 @@ struct Column {
 QList<Column> columnsOf(Connection& c, const QString& table)
 {
     QList<Column> cols;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), {table});
+    auto q = c.exec(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), {table});
     while (q.next())
         cols << Column{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() > 0};
     return cols;
@@ -300,7 +300,7 @@ QStringList differences(Connection& c, const Table& listed)
 QStringList fileTableNames(Connection& c)
 {
     QStringList names;
-    QSqlQuery q = c.exec(QStringLiteral(
+    auto q = c.exec(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     while (q.next())
         names << q.value(0).toString();

@@ -68,7 +68,7 @@ public:
     QStringList scratchRows(int list)
     {
         QStringList rows;
-        QSqlQuery q = db->exec(QStringLiteral("SELECT kh_int_code, k_of_this FROM %1 ORDER BY rowid")
+        auto q = db->exec(QStringLiteral("SELECT kh_int_code, k_of_this FROM %1 ORDER BY rowid")
                                    .arg(scratchTable(list)));
         while (q.next())
             rows << q.value(0).toString() + QLatin1Char('=') + NumberText(q.value(1).toDouble());

@@ -45,7 +45,7 @@ public:
 qint64 addPrescription(clinic::Connection& c, const QVariant& patient, const QVariant& first,
                        const QVariant& last)
 {
-    QSqlQuery q = c.exec(QStringLiteral("INSERT INTO khadamat (bimar_code, kh_date, kh_end_date) VALUES (?, ?, ?)"),
+    auto q = c.exec(QStringLiteral("INSERT INTO khadamat (bimar_code, kh_date, kh_end_date) VALUES (?, ?, ?)"),
                          {patient, first, last});
     return q.lastInsertId().toLongLong();
 }

@@ -78,7 +78,7 @@ QStringList scratchCodes(inp_khedmat* w, int list)
 {
     const QString table = list == 1 ? QStringLiteral("temp_list_of_khadamat")
                                     : QStringLiteral("temp_list_of_khadamat%1").arg(list);
-    QSqlQuery q = w->dbs->exec(QStringLiteral("SELECT kh_int_code, k_of_this FROM %1 ORDER BY rowid").arg(table));
+    auto q = w->dbs->exec(QStringLiteral("SELECT kh_int_code, k_of_this FROM %1 ORDER BY rowid").arg(table));
     QStringList rows;
     while (q.next())
         rows << q.value(0).toString() + QLatin1Char('=') + NumberText(q.value(1).toDouble());

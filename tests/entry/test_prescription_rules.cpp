@@ -187,7 +187,7 @@ void PrescriptionRulesTest::claimMonthUsesItsIndex()
     TestDatabase db;
     clinic::Connection c;
     const clinic::Criteria m = claimMonth(QStringLiteral("07"));
-    QSqlQuery q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM khadamat WHERE ") + m.sql,
+    auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM khadamat WHERE ") + m.sql,
                          m.params);
     QString plan;
     while (q.next())

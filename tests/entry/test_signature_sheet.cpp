@@ -58,7 +58,7 @@ signature_sheet::Source source()
 QList<QVariantList> sheetRows()
 {
     clinic::Connection c;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM rep_emza"));
+    auto q = c.exec(QStringLiteral("SELECT * FROM rep_emza"));
     QList<QVariantList> rows;
     while (q.next()) {
         QVariantList r;

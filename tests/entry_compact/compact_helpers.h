@@ -30,7 +30,7 @@ inline qint64 insert(clinic::Connection& c, const QString& table, const QVariant
         marks << QStringLiteral("?");
         params << it.value();
     }
-    QSqlQuery q = c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    auto q = c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(table, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                          params);
     return q.lastInsertId().toLongLong();

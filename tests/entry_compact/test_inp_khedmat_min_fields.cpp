@@ -33,7 +33,7 @@ void addScratch(inp_khedmat_min* w, int list, const QString& code, double k)
 QStringList scratchCodes(inp_khedmat_min* w, int list)
 {
     const QString table = list == 1 ? QStringLiteral("temp_list_of_khadamat") : QStringLiteral("temp_list_of_khadamat%1").arg(list);
-    QSqlQuery q = w->dbs->exec(QStringLiteral("SELECT kh_int_code, k_of_this FROM %1 ORDER BY rowid").arg(table));
+    auto q = w->dbs->exec(QStringLiteral("SELECT kh_int_code, k_of_this FROM %1 ORDER BY rowid").arg(table));
     QStringList out;
     while (q.next())
         out << q.value(0).toString() + QLatin1Char('=') + NumberText(q.value(1).toDouble());

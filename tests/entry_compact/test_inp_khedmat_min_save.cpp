@@ -165,7 +165,7 @@ void TestInpKhedmatMinSave::saveWritesPatientPhysicianAndClaim()
     QCOMPARE(keys(w), (Keys{"1", "1", "1"}));
     QCOMPARE(w->sbmk, qint64(105));
     clinic::Connection c;
-    QSqlQuery p = c.exec(QStringLiteral("SELECT s_file, s_bimcode, s_db_validate, s_sex, s_name, s_family, s_bm_k, box, "
+    auto p = c.exec(QStringLiteral("SELECT s_file, s_bimcode, s_db_validate, s_sex, s_name, s_family, s_bm_k, box, "
                                         "s_daftar_k, s_melli FROM sick"));
     QVERIFY(p.next());
     QCOMPARE(p.value(0).toString(), QStringLiteral("1"));
@@ -178,7 +178,7 @@ void TestInpKhedmatMinSave::saveWritesPatientPhysicianAndClaim()
     QCOMPARE(p.value(7).toInt(), 4);
     QCOMPARE(p.value(8).toInt(), 7);
     QVERIFY(p.value(9).isNull());
-    QSqlQuery d = c.exec(QStringLiteral("SELECT d_nezam_code, d_family, d_name, d_group, d_prof_code, d_melli FROM doctors"));
+    auto d = c.exec(QStringLiteral("SELECT d_nezam_code, d_family, d_name, d_group, d_prof_code, d_melli FROM doctors"));
     QVERIFY(d.next());
     QCOMPARE(d.value(0).toString(), QStringLiteral("4455"));
     QCOMPARE(d.value(1).toString(), QStringLiteral("DrF"));
@@ -186,7 +186,7 @@ void TestInpKhedmatMinSave::saveWritesPatientPhysicianAndClaim()
     QCOMPARE(d.value(3).toInt(), 1);
     QCOMPARE(d.value(4).toInt(), 3);
     QCOMPARE(d.value(5).toString(), QStringLiteral("-"));
-    QSqlQuery k = c.exec(QStringLiteral(
+    auto k = c.exec(QStringLiteral(
         "SELECT kh_db_page, kh_scode, kh_visit_date, kh_date, kh_end_date, kh_fizio_nemzam, kh_anjam_code, "
         "pezeshk_code, kh_full_price, kh_bim_price, kh_sick_price, kh_ozvcode, kh_ozvcode2, kh_ozvcode3, kh_nahie, "
         "kh_tedad_fizio, num_of_K, num_of_K2, num_of_K3, num_of_K4, bimar_code, kh_tashkhis, kh_hamkar FROM khadamat"));
@@ -337,7 +337,7 @@ void TestInpKhedmatMinSave::editedPhysicianKeepsGroupSpecialtyAndCode()
     w->Text11->setText(QStringLiteral("Renamed"));
     save(w);
     clinic::Connection c;
-    QSqlQuery d = c.exec(QStringLiteral("SELECT d_group, d_prof_code, d_melli, d_name FROM doctors"));
+    auto d = c.exec(QStringLiteral("SELECT d_group, d_prof_code, d_melli, d_name FROM doctors"));
     QVERIFY(d.next());
     QCOMPARE(d.value(0).toInt(), 2);
     QCOMPARE(d.value(1).toInt(), 1);

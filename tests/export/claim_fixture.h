@@ -17,7 +17,7 @@ inline const QString kFree = QStringLiteral("آزاد");
 
 inline qint64 insert(clinic::Connection& c, const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = c.exec(sql, values);
+    auto q = c.exec(sql, values);
     return q.lastInsertId().toLongLong();
 }
 

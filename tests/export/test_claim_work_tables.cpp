@@ -140,7 +140,7 @@ void TestClaimWorkTables::makeOnNewDatabase()
                              "anjam_code", "full_p", "bim_p", "sick_p"};
     QCOMPARE(clinic::columnNames(c, QStringLiteral("dsktt")), fields);
     QCOMPARE(clinic::columnNames(c, QStringLiteral("dsktt2")), fields);
-    QSqlQuery q = c.exec(QStringLiteral("SELECT type FROM pragma_table_info('dsktt') ORDER BY cid"));
+    auto q = c.exec(QStringLiteral("SELECT type FROM pragma_table_info('dsktt') ORDER BY cid"));
     QStringList types;
     while (q.next())
         types << q.value(0).toString().section(QLatin1Char(' '), 0, 0);

@@ -372,7 +372,7 @@ void TestSending::workTableLeftEmpty()
     QCOMPARE(clinic::columnNames(c, QStringLiteral("dsktt")),
              (QStringList{"int_code", "ozvcode", "tedad_fizio", "nahie", "fizio_nezam", "anjam_code", "full_p",
                           "bim_p", "sick_p"}));
-    QSqlQuery q = c.exec(QStringLiteral("SELECT count(*) FROM dsktt"));
+    auto q = c.exec(QStringLiteral("SELECT count(*) FROM dsktt"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 0);
     q = c.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'dsktt'"));

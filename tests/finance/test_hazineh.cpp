@@ -97,7 +97,7 @@ struct Session {
     QStringList reportRows() const
     {
         clinic::Connection c(db.file());
-        QSqlQuery q = c.exec(QStringLiteral(
+        auto q = c.exec(QStringLiteral(
             "SELECT h_date, mablagh, tozihat, haz_name, tavasot, mahal_hazine FROM rep_hazineh ORDER BY rowid"));
         QStringList out;
         while (q.next()) {

@@ -36,7 +36,7 @@ QVariant patientField(qint64 key, const QString& field)
 QStringList insurerNames()
 {
     clinic::Connection c;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT bim_name FROM bime ORDER BY rowid"));
+    auto q = c.exec(QStringLiteral("SELECT bim_name FROM bime ORDER BY rowid"));
     QStringList names;
     while (q.next())
         names << q.value(0).toString();

@@ -45,7 +45,7 @@ int countInsurers(const QString& file)
 QSqlRecord insurerRow(const QString& file, const QString& title)
 {
     clinic::Connection c(file);
-    QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM bime WHERE bim_name = ? ORDER BY bimcode"),
+    auto q = c.exec(QStringLiteral("SELECT * FROM bime WHERE bim_name = ? ORDER BY bimcode"),
                          {title});
     return q.next() ? q.record() : QSqlRecord();
 }
@@ -54,7 +54,7 @@ qint64 addInsurer(const QString& file, int code, const QString& title, double ta
                   double percent, double rials, double takhfif)
 {
     clinic::Connection c(file);
-    QSqlQuery q = c.exec(QStringLiteral(
+    auto q = c.exec(QStringLiteral(
         "INSERT INTO bime (bim_code, bim_name, phis_code, numof_k, tedad_ozv, mab_khosoosi, "
         "mab_dolati, bim_sahm, bim_sahm_rial, takhfif, filname) "
         "VALUES (?, ?, '55', 10, 3, 90000, ?, ?, ?, ?, 'TEST')"),
@@ -134,7 +134,7 @@ void TestBimeha::opensWithListAndEmptyCounter()
     auto* w = Forms::get<bimeha>();
 
     clinic::Connection c(db.file());
-    QSqlQuery q = c.exec(QStringLiteral("SELECT bim_name, bim_code FROM bime ORDER BY bim_name"));
+    auto q = c.exec(QStringLiteral("SELECT bim_name, bim_code FROM bime ORDER BY bim_name"));
     QStringList titles;
     QString firstCode;
     while (q.next()) {

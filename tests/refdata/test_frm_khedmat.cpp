@@ -44,7 +44,7 @@ QStringList listed(const QListWidget* list)
 QStringList storedTitles(const QString& file)
 {
     clinic::Connection c(file);
-    QSqlQuery q = c.exec(QStringLiteral("SELECT kh_name FROM khedmat"));
+    auto q = c.exec(QStringLiteral("SELECT kh_name FROM khedmat"));
     QStringList titles;
     while (q.next())
         titles << q.value(0).toString();
@@ -60,7 +60,7 @@ int countServices(const QString& file)
 QSqlRecord serviceRow(const QString& file, const QString& title)
 {
     clinic::Connection c(file);
-    QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM khedmat WHERE kh_name = ?"), {title});
+    auto q = c.exec(QStringLiteral("SELECT * FROM khedmat WHERE kh_name = ?"), {title});
     return q.next() ? q.record() : QSqlRecord();
 }
 

@@ -73,7 +73,7 @@ void TestOzvha::opensWithListAndNoRow()
 {
     Session s;
     clinic::Connection c(s.db.file());
-    QSqlQuery q = c.exec(QStringLiteral("SELECT o_name FROM aza ORDER BY o_name"));
+    auto q = c.exec(QStringLiteral("SELECT o_name FROM aza ORDER BY o_name"));
     QStringList expected;
     while (q.next())
         expected << q.value(0).toString();

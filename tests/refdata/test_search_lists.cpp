@@ -33,7 +33,7 @@ private slots:
     void familyFilterByIndexRange();
     void familyFilterUsesTheIndex();
     void yehAndKafFormsAreOneLetter();
-    void listsHoldOnlyTheOwnersRows();
+    void listsHoldRowsOfOthersAndTheOwnersAddedLast();
     void nameFilterOfAPickedFamily();
     void searchListReadsTextsAsShown();
 };
@@ -91,7 +91,7 @@ void SearchListsTest::familyFilterUsesTheIndex()
     TestDatabase db;
     clinic::Connection c;
     const clinic::Criteria where = registry::familyFilterCriteria(QStringLiteral("s_family"), QStringLiteral("مح"));
-    QSqlQuery q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM sick WHERE ") + where.sql, where.params);
+    auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM sick WHERE ") + where.sql, where.params);
     QStringList plan;
     while (q.next())
         plan << q.value(3).toString();
@@ -113,13 +113,13 @@ void SearchListsTest::yehAndKafFormsAreOneLetter()
     QCOMPARE(search.nameList(QStringLiteral("\u0643\u0631\u064A\u0645\u064A"), QStringLiteral("\u06CC")).size(), 2);
 }
 
-void SearchListsTest::listsHoldOnlyTheOwnersRows()
+void SearchListsTest::listsHoldRowsOfOthersAndTheOwnersAddedLast()
 {
     TestDatabase db;
     clinic::Connection c;
     addPatient(c, "Ka", "Ali", "K1");
     clinic::Recordset sk(c, QStringLiteral("sick"), {}, QStringLiteral("rowid"));
-    // Another window adds a patient after the owner opened its set: not in the owner's lists.
+    // Another window adds a patient after the owner opened its set: a search finds him.
     {
         clinic::Connection other;
         addPatient(other, "Kb", "Ali", "K2");
@@ -130,9 +130,10 @@ void SearchListsTest::listsHoldOnlyTheOwnersRows()
     sk.setValue(QStringLiteral("s_name"), QStringLiteral("Ali"));
     sk.update();
     PersonSearch search(sk, kPatient);
-    QCOMPARE(search.familyList(QStringLiteral("K")), (QStringList{"Ka", "Kc"}));
-    QCOMPARE(search.familyList(QString()), (QStringList{"Ka", "Kc"}));
-    QCOMPARE(search.namesOf(QStringLiteral("kb")), QStringList{});
+    QCOMPARE(search.familyList(QStringLiteral("K")), (QStringList{"Ka", "Kb", "Kc"}));
+    QCOMPARE(search.familyList(QString()), (QStringList{"Ka", "Kb", "Kc"}));
+    QCOMPARE(search.namesOf(QStringLiteral("kb")), QStringList{"Ali"});
+    QCOMPARE(search.keysOf(QStringLiteral("kb"), QStringLiteral("ali")), QStringList{"K2"});
     QCOMPARE(search.keysOf(QStringLiteral(" ka "), QStringLiteral("ALI")), QStringList{"K1"});
     QCOMPARE(sk.text(QStringLiteral("s_bimcode")), QStringLiteral("K1"));  // left on the last row listed
 }

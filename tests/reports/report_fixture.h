@@ -12,7 +12,7 @@ namespace rfix {
 
 inline qint64 insert(clinic::Connection& c, const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = c.exec(sql, values);
+    auto q = c.exec(sql, values);
     return q.lastInsertId().toLongLong();
 }
 

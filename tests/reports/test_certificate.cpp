@@ -17,7 +17,7 @@ const QString kMr = QStringLiteral("جناب آقاي ");
 QList<QVariantList> storedRows()
 {
     clinic::Connection c;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT ") + certificate::fieldNames().join(QStringLiteral(", "))
+    auto q = c.exec(QStringLiteral("SELECT ") + certificate::fieldNames().join(QStringLiteral(", "))
                          + QStringLiteral(" FROM rep_takmili ORDER BY rowid"));
     QList<QVariantList> rows;
     while (q.next()) {

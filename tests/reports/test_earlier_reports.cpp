@@ -37,7 +37,7 @@ void pick(QComboBox* box, const QString& text)
 QStringList column(clinic::Connection& c, const QString& field)
 {
     QStringList out;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM rep_mahane ORDER BY rowid").arg(field));
+    auto q = c.exec(QStringLiteral("SELECT %1 FROM rep_mahane ORDER BY rowid").arg(field));
     while (q.next())
         out << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
     return out;

@@ -268,7 +268,7 @@ void TestRepSending::correctionReachesKhMabOnly()
     w->Text12->setText(QStringLiteral("5"));
     QTest::mouseClick(w->Command3, Qt::LeftButton);
     clinic::Connection c;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT kh_mab, kd_mab, ted_noskhe FROM rep_s_hesab"));
+    auto q = c.exec(QStringLiteral("SELECT kh_mab, kd_mab, ted_noskhe FROM rep_s_hesab"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toDouble(), 1200000.0);
     QCOMPARE(q.value(1).toDouble(), 1234567.0);

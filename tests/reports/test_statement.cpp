@@ -264,7 +264,7 @@ void TestStatement::medicalServicesGroupsByFund()
     QCOMPARE(f.ted_noskhe, 6);
     QCOMPARE(f.mab_jam, 6300.0);
     // The row as stored.
-    QSqlQuery q = c.exec(QStringLiteral("SELECT ted_noskhe, mab_jam, kd_ted, kd_mab, kh_mab, sa_ted, r_ted, mah, sal, "
+    auto q = c.exec(QStringLiteral("SELECT ted_noskhe, mab_jam, kd_ted, kd_mab, kh_mab, sa_ted, r_ted, mah, sal, "
                                         "fizio_name, bim_code FROM rep_s_hesab"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 6);
@@ -515,7 +515,7 @@ void TestStatement::printWritesTheBoxesAndKeepsComputedShare()
     boxes.kd_ted = 2;
     boxes.sa_mab = 1500;
     writePrintRow(c, Kind::SocialSecurity, r.row, boxes, 650, false);
-    QSqlQuery q = c.exec(QStringLiteral("SELECT kd_ted, kh_mab, kd_mab, sa_mab, bim_code, mah, fizio_name, sa_ted "
+    auto q = c.exec(QStringLiteral("SELECT kd_ted, kh_mab, kd_mab, sa_mab, bim_code, mah, fizio_name, sa_ted "
                                         "FROM rep_s_hesab"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 2);

@@ -40,13 +40,13 @@ QString dumpDatabase()
 {
     clinic::Connection c;
     QStringList tables;
-    QSqlQuery names = c.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    auto names = c.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     while (names.next())
         tables << names.value(0).toString();
     QString out;
     for (const QString& t : tables) {
         out += QStringLiteral("[%1]\n").arg(t);
-        QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t));
+        auto q = c.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t));
         while (q.next()) {
             QStringList cells;
             for (int i = 0; i < q.record().count(); ++i)

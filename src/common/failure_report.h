@@ -1,0 +1,20 @@
+#pragma once
+// The one way a window tells its user that a step failed.
+
+#include <QString>
+#include <exception>
+
+namespace clinic {
+
+// The text shown for a failure: `text`, the window's own words for the step that failed,
+// followed (when `withCause`) by the Persian words for the cause: locked, disk full, damaged,
+// read-only (failureText). Without `text`, the cause alone. The engine's words and the SQL go
+// to the program's log under `procedure`, never to the user.
+QString failureMessage(const std::exception& e, const char* procedure, const QString& text = {},
+                       bool withCause = true);
+
+// Shows failureMessage in an OK box.
+void reportFailure(const std::exception& e, const char* procedure, const QString& text = {},
+                   bool withCause = true);
+
+}  // namespace clinic
