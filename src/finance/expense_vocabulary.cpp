@@ -22,6 +22,8 @@ refdata::ReferenceTableDescription vocabularyDescription(const QString& table, c
     d.texts.emptyTitle += zwnj2;
     d.texts.emptyCode += zwnj2;
     d.texts.lastRowDeleted += zwnj2;
+    // "خطا در Command2_Click": the words first, then the procedure.
+    d.texts.errorInFirst = true;
     return d;
 }
 

@@ -9,9 +9,7 @@
 #include <QScopedValueRollback>
 #include <QtDebug>
 
-#include "finance/haz.h"
-#include "finance/kelerk.h"
-#include "finance/mahhaz.h"
+#include "finance/vocabulary_window.h"
 #include "platform/messages.h"
 #include "platform/typing.h"
 

@@ -57,7 +57,8 @@ struct ReferenceTexts {
     QString titleKnown;      // UniqueTitle
     QString renameQuestion;  // UniqueTitle: Yes gives the code's row the typed title
     QString saved;           // shown after a completed save; empty: nothing is shown
-    QString errorIn;         // follows the name of the procedure that failed
+    QString errorIn;         // follows the name of the procedure that failed ...
+    bool errorInFirst = false;  // ... or goes before it
     QString standardRows;
     QString confirmDelete;
     QString confirmDeleteTitle;

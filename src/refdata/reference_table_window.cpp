@@ -203,7 +203,8 @@ void ReferenceTableWindow::focusBox(Box box)
 
 void ReferenceTableWindow::reportError(const QString& procedure, const std::exception& e)
 {
-    clinic::reportFailure(e, qPrintable(procedure), procedure + m_desc.texts.errorIn, false);
+    const QString text = m_desc.texts.errorInFirst ? m_desc.texts.errorIn + procedure : procedure + m_desc.texts.errorIn;
+    clinic::reportFailure(e, qPrintable(procedure), text, false);
 }
 
 void ReferenceTableWindow::showing()

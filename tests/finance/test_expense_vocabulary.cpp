@@ -7,9 +7,7 @@
 
 #include "../refdata/reference_window_helpers.h"
 #include "look_helpers.h"
-#include "finance/haz.h"
-#include "finance/kelerk.h"
-#include "finance/mahhaz.h"
+#include "finance/vocabulary_window.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
 #include "test_database.h"
@@ -201,6 +199,8 @@ private slots:
     void quotesAreData();
     void boxesTakeAtMost35Characters_data() { addWindowRows(); }
     void boxesTakeAtMost35Characters();
+    void failureNamesTheProcedureAfterItsWords_data() { addWindowRows(); }
+    void failureNamesTheProcedureAfterItsWords();
     void lookOfTheWindow_data() { addWindowRows(); }
     void lookOfTheWindow();
 };
@@ -620,6 +620,19 @@ void TestExpenseVocabulary::boxesTakeAtMost35Characters()
     s.show();
     s.pick(longTitle);
     QCOMPARE(s.Textbox2->text(), longTitle);
+}
+
+void TestExpenseVocabulary::failureNamesTheProcedureAfterItsWords()
+{
+    QFETCH(QString, window);
+    Session s(window, threeEntries);
+    s.pick(QStringLiteral("ب"));
+    exec(s.db.file(), QStringLiteral("DROP TABLE %1").arg(s.v.table));
+    Messages::queue(Messages::Yes);
+    QTest::keyClick(s.w, Qt::Key_F5);
+    QCOMPARE(Messages::shown(), (QStringList{QStringLiteral("آيا از حذف اين ركورد مطمئن هستيد؟"),
+                                            QStringLiteral("خطا در Command7_Click")}));
+    QVERIFY(s.loaded());
 }
 
 void TestExpenseVocabulary::lookOfTheWindow()
