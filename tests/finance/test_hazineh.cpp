@@ -8,10 +8,8 @@
 
 #include "../refdata/reference_window_helpers.h"
 #include "look_helpers.h"
-#include "finance/haz.h"
+#include "finance/vocabulary_window.h"
 #include "finance/hazineh.h"
-#include "finance/kelerk.h"
-#include "finance/mahhaz.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
 #include "platform/report_control.h"
@@ -155,6 +153,8 @@ private slots:
     void reportFailureLeavesTheWorkTableAndStartsNothing_data();
     void reportFailureLeavesTheWorkTableAndStartsNothing();
     void reportPageShowsTheNames();
+    void emptyRangePrintsItsHeadings();
+    void tabLeavesTheDescription();
     void functionKeys();
     void lookOfTheWindow();
 };
@@ -513,7 +513,8 @@ void TestHazineh::reportRange()
     const QList<ReportControl::Run> runs = ReportControl::runs();
     QCOMPARE(runs.size(), 1);
     QVERIFY(runs[0].templateFile.endsWith(QStringLiteral("rep_hazineh.rpt")));
-    QCOMPARE(runs[0].ok, !rows.isEmpty());
+    // A range without expenses prints too: the title, the headings and a total of none.
+    QVERIFY2(runs[0].ok, qPrintable(runs[0].error));
     // The report moves nothing and changes no box.
     QCOMPARE(s.w->rec->text(), QStringLiteral("autocode"));
 }
@@ -559,6 +560,38 @@ void TestHazineh::reportPageShowsTheNames()
     for (const char* shown : {"گزارش هزينه هاي جاري فيزيوتراپي", "اجاره مهر", "تعميرات", "كريمي", "انبار",
                               "5,000,000", "5,751,000", "03/07/20"})
         QVERIFY2(run.text.contains(QString::fromUtf8(shown)), shown);
+}
+
+void TestHazineh::emptyRangePrintsItsHeadings()
+{
+    Session s(threeExpenses);
+    QTemporaryDir pdfs;
+    ReportControl::setTestPdfFolder(pdfs.path());
+    s.range(QStringLiteral("04/01/01"), QStringLiteral("04/01/31"));
+    QTest::mouseClick(s.w->Command6, Qt::LeftButton);
+    ReportControl::setTestPdfFolder(QString());
+    QCOMPARE(s.reportRows(), QStringList());
+    const ReportControl::Run run = ReportControl::runs().value(0);
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QVERIFY(QFileInfo(run.pdf).size() > 0);
+    for (const char* shown : {"گزارش هزينه هاي جاري فيزيوتراپي", "عنوان هزينه", "محل هزينه", "جمع کل"})
+        QVERIFY2(run.text.contains(QString::fromUtf8(shown)), shown);
+    QCOMPARE(Messages::shown(), QStringList());
+}
+
+void TestHazineh::tabLeavesTheDescription()
+{
+    Session s(threeExpenses);
+    s.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    s.w->Text6->setFocus();
+    typeText(s.w->Text6, QStringLiteral("قبض"));
+    QTest::keyClick(s.w->Text6, Qt::Key_Tab);
+    // Tab moves on to Save, as in every other box; the description keeps what was typed.
+    QCOMPARE(s.w->Text6->toPlainText(), QStringLiteral("قبض"));
+    QCOMPARE(QApplication::focusWidget(), s.w->Command1);
+    QTest::keyClick(s.w->Command1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), s.w->Text6);
 }
 
 void TestHazineh::functionKeys()
