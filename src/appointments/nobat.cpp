@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "common/persian_date_check.h"
 #include "entry/entry_support.h"
@@ -77,7 +78,18 @@ nobat::nobat(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui
     // The window has no caption.
     setWindowTitle(QStringLiteral(" "));
     bindControls();
-    connect(Text7, &QLineEdit::textChanged, this, [this] { Text7_Change(); });
+    // A typed number is looked up at every key, but says "nobody" only on Enter or on
+    // leaving the box, so a number can be typed through prefixes nobody has. A number written
+    // by the program (an opener) is looked up whole at once. Qt tells an edit by the user
+    // (textEdited) just before the change itself.
+    connect(Text7, &QLineEdit::textEdited, this, [this] { m_typedChange = true; });
+    connect(Text7, &QLineEdit::textChanged, this, [this] {
+        if (std::exchange(m_typedChange, false))
+            Text7_Typed();
+        else
+            Text7_Change();
+    });
+    Text7->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(MSHFlexGrid1, &platform::FlexGrid::DblClick, this, [this] { MSHFlexGrid1_DblClick(); });
 }
@@ -142,6 +154,8 @@ void nobat::Form_Load()
     const QVector<int> widths = visitlist::widths();
     for (int c = 0; c < visitlist::Cols; ++c)
         MSHFlexGrid1->setColWidth(c, widths[c]);
+    // The patient's key column is narrow to keep it out of sight: hidden, its header unseen.
+    MSHFlexGrid1->setColumnHidden(visitlist::Cols - 1, true);
     m_rows = visitlist::VisitRows();
     copyCells();
     MSHFlexGrid1->setRow(0);
@@ -160,6 +174,14 @@ void nobat::Form_KeyDown(QKeyEvent* event, bool& handled)
     QWidget* box = focusWidget();
     if (!box)
         return;
+    if (box == Text7) {
+        if (m_missPending)
+            reportMiss();
+        else if (m_patient)
+            Text9->setFocus();
+        handled = true;
+        return;
+    }
     const auto next = enterChain().constFind(box->objectName());
     if (next == enterChain().constEnd())
         return;
@@ -177,6 +199,7 @@ void nobat::Text7_Change()
 {
     if (!m_lookups)
         return;
+    m_missPending = false;
     registry::guarded("Text7_Change", [&] {
         m_patient = m_lookups->patientByBooklet(Text7->text());
         if (m_patient) {
@@ -188,6 +211,38 @@ void nobat::Text7_Change()
             Text1->setFocus();
         }
     });
+}
+
+// A key typed into the booklet box: a patient found is shown (the focus stays for the next
+// digit); a number nobody has empties the frame and waits for Enter or the box's leaving.
+void nobat::Text7_Typed()
+{
+    if (!m_lookups)
+        return;
+    m_missPending = false;
+    registry::guarded("Text7_Change", [&] {
+        m_patient = m_lookups->patientByBooklet(Text7->text());
+        if (m_patient) {
+            sik_show();
+        } else {
+            sik_new();
+            m_missPending = !Text7->text().trimmed().isEmpty();
+        }
+    });
+}
+
+void nobat::reportMiss()
+{
+    m_missPending = false;
+    platform::Messages::ok(visitlist::noPatientMessage());
+    Text1->setFocus();
+}
+
+bool nobat::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text7 && event->type() == QEvent::FocusOut && m_missPending)
+        reportMiss();
+    return platform::Window::eventFilter(watched, event);
 }
 
 void nobat::sik_show()

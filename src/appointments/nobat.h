@@ -50,7 +50,8 @@ public:
     int tst = 0;  // 1: sik_new empties the file number, 2: the booklet number
 
     // --- public procedures -----------------------------------------------------------------
-    void Text7_Change();
+    void Text7_Change();  // a number written by the program: looked up whole
+    void Text7_Typed();   // a key typed into the box
     void sik_show();  // the patient the last lookup found
     void sik_new();
     void savedata();  // appends the grid's current row to nobat_temp
@@ -70,7 +71,11 @@ public:
     QPushButton *Command1, *Command2, *Command6, *Command9, *Command15;
     platform::FlexGrid* MSHFlexGrid1;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void reportMiss();  // the typed number finds nobody: said on Enter or leaving the box
     void bindControls();
     visitlist::EditRow editRow() const;
     void showOffer(const visitlist::Offer& offer);
@@ -81,4 +86,6 @@ private:
     std::unique_ptr<reception::Lookups> m_lookups;  // on dbs: closed before it
     std::optional<QSqlRecord> m_patient;
     visitlist::VisitRows m_rows;
+    bool m_typedChange = false;  // the change under way was typed by the user
+    bool m_missPending = false;  // the typed number finds nobody and has not said so yet
 };

@@ -626,37 +626,75 @@ void TestNobat::typedKeyByKey()
                                    {QStringLiteral("s_name"), QStringLiteral("Ali")}});
     const qint64 p1 = addPatient({{QStringLiteral("s_bimcode"), QStringLiteral("1")},
                                   {QStringLiteral("s_name"), QStringLiteral("One")}});
+    const qint64 p1234 = addPatient({{QStringLiteral("s_bimcode"), QStringLiteral("1234")},
+                                     {QStringLiteral("s_name"), QStringLiteral("Four")}});
     auto* w = shownWindow();
     w->Text7->setFocus();
-    // Every partial number is looked up: "1" is a patient of its own.
+    // Every partial number is looked up and shown; the focus stays for the next digit.
     QTest::keyClick(w->Text7, Qt::Key_1);
     QCOMPARE(w->bimar->text(), QString::number(p1));
-    QCOMPARE(QApplication::focusWidget(), w->Text9);
-    w->Text7->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w->Text7);
     QTest::keyClick(w->Text7, Qt::Key_2);
     QCOMPARE(w->bimar->text(), QString::number(p12));
     QCOMPARE(w->Text3->text(), QStringLiteral("Ali"));
-    QCOMPARE(Messages::shown(), QStringList());
-    // "123" belongs to nobody: the message, the frame emptied, the focus on the file number.
-    w->Text7->setFocus();
+    // "123" belongs to nobody: the frame is emptied, but nothing is said while typing goes on.
     QTest::keyClick(w->Text7, Qt::Key_3);
-    QCOMPARE(Messages::shown(), QStringList{kNoPatient});
     QCOMPARE(w->bimar->text(), QString());
     QCOMPARE(w->Text3->text(), QString());
-    QCOMPARE(w->Text7->text(), QStringLiteral("123"));
-    QCOMPARE(QApplication::focusWidget(), w->Text1);
-    // Taking a key back finds "12" again.
+    QCOMPARE(QApplication::focusWidget(), w->Text7);
+    QCOMPARE(Messages::shown(), QStringList());
+    // ... so a number whose prefix nobody has can be typed whole.
+    QTest::keyClick(w->Text7, Qt::Key_4);
+    QCOMPARE(w->bimar->text(), QString::number(p1234));
+    QCOMPARE(w->Text3->text(), QStringLiteral("Four"));
+    QCOMPARE(Messages::shown(), QStringList());
+    // Enter on a patient found moves on to the row number.
+    QTest::keyClick(w->Text7, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->Text9);
+    QCOMPARE(Messages::shown(), QStringList());
+
+    // Enter on a number nobody has says so, once, and moves to the file number.
     w->Text7->setFocus();
     QTest::keyClick(w->Text7, Qt::Key_Backspace);
+    QCOMPARE(w->Text7->text(), QStringLiteral("123"));
+    QCOMPARE(w->bimar->text(), QString());
+    QCOMPARE(Messages::shown(), QStringList());
+    QTest::keyClick(w->Text7, Qt::Key_Return);
+    QCOMPARE(Messages::shown(), QStringList{kNoPatient});
+    QCOMPARE(QApplication::focusWidget(), w->Text1);
+    QCOMPARE(w->Text7->text(), QStringLiteral("123"));
+
+    // Leaving the box on a number nobody has says so too.
+    Messages::reset();
+    w->Text7->setFocus();
+    QTest::keyClick(w->Text7, Qt::Key_9);
+    QCOMPARE(Messages::shown(), QStringList());
+    w->Text9->setFocus();
+    QCOMPARE(Messages::shown(), QStringList{kNoPatient});
+    QCOMPARE(QApplication::focusWidget(), w->Text1);
+    // Said once: leaving again says nothing more.
+    w->Text7->setFocus();
+    w->Text9->setFocus();
+    QCOMPARE(Messages::shown().size(), 1);
+
+    // Taking keys back finds "12" again.
+    w->Text7->setFocus();
+    QTest::keyClick(w->Text7, Qt::Key_Backspace);
+    QTest::keyClick(w->Text7, Qt::Key_Backspace);
     QCOMPARE(w->bimar->text(), QString::number(p12));
+    // An emptied box is no number to complain of.
+    QTest::keyClick(w->Text7, Qt::Key_Backspace);
+    QTest::keyClick(w->Text7, Qt::Key_Backspace);
+    QCOMPARE(w->Text7->text(), QString());
+    w->Text9->setFocus();
     QCOMPARE(Messages::shown().size(), 1);
     // Persian digits count as digits.
-    w->Text7->clear();
     Messages::reset();
     w->Text7->setFocus();
     typeChars(w->Text7, QStringLiteral("۱۲"));
     QCOMPARE(w->Text7->text(), QStringLiteral("12"));
     QCOMPARE(w->bimar->text(), QString::number(p12));
+    QCOMPARE(Messages::shown(), QStringList());
 }
 
 void TestNobat::wholeNumberIsOneLookup()
