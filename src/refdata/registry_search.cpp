@@ -53,9 +53,13 @@ bool familyFilterTakes(const QVariant& family, const QString& filter)
 bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString& pickedFamily,
                      const QString& filter, Missing missing)
 {
-    // A family without a value equals nothing, not even an empty pick.
-    if (family.isNull())
-        return false;
+    // A family without a value is picked by its marker only.
+    if (family.isNull()) {
+        if (missing != Missing::Marker || pickedFamily != NoFamily || name.isNull())
+            return false;
+        const QString n = letterRule(trimBlanks(name.toString()));
+        return !n.isEmpty() && n.contains(letterRule(trimBlanks(filter)), Qt::CaseSensitive);
+    }
     if (letterRule(trimBlanks(family.toString())) != letterRule(trimBlanks(pickedFamily)))
         return false;
     if (name.isNull())
@@ -100,6 +104,16 @@ clinic::Criteria familyFilterCriteria(const QString& familyField, const QString&
     return clinic::Criteria::raw(sql, params);
 }
 
+namespace {
+// A name that is not empty and holds the typed text.
+clinic::Criteria nameContainsCriteria(const QString& nameField, const QString& filter)
+{
+    return clinic::Criteria::raw(
+        QStringLiteral("%1 <> '' AND instr(%1, ?) > 0").arg(clinic::searchKeySql(nameField)),
+        {letterRule(trimBlanks(filter))});
+}
+}  // namespace
+
 clinic::Criteria nameFilterCriteria(const QString& familyField, const QString& nameField,
                                     const QString& pickedFamily, const QString& filter, Missing missing)
 {
@@ -117,6 +131,14 @@ clinic::Criteria nameFilterCriteria(const QString& familyField, const QString& n
         {picked, picked, t});
 }
 
+// The family as listed: the marker of a missing family stands for the rows without one.
+clinic::Criteria PersonSearch::familyCriteria(const QString& family) const
+{
+    if (m_fields.missing == Missing::Marker && family == NoFamily)
+        return clinic::Criteria::raw(QStringLiteral("%1 IS NULL").arg(clinic::searchKeySql(m_fields.family)), {});
+    return clinic::Criteria::text(m_fields.family, family);
+}
+
 QVector<qint64> PersonSearch::familyKeys(const QString& filter)
 {
     const QVector<qint64> keys = m_rs.keysWhere(familyFilterCriteria(m_fields.family, filter));
@@ -127,14 +149,17 @@ QVector<qint64> PersonSearch::familyKeys(const QString& filter)
 QVector<qint64> PersonSearch::nameKeys(const QString& pickedFamily, const QString& filter)
 {
     const QVector<qint64> keys =
-        m_rs.keysWhere(nameFilterCriteria(m_fields.family, m_fields.name, pickedFamily, filter, m_fields.missing));
+        m_rs.keysWhere(m_fields.missing == Missing::Marker && pickedFamily == NoFamily
+                           ? familyCriteria(pickedFamily) && nameContainsCriteria(m_fields.name, filter)
+                           : nameFilterCriteria(m_fields.family, m_fields.name, pickedFamily, filter,
+                                                m_fields.missing));
     leaveAfterLast();
     return keys;
 }
 
 QVector<qint64> PersonSearch::namesOfKeys(const QString& family)
 {
-    const QVector<qint64> keys = m_rs.keysWhere(clinic::Criteria::text(m_fields.family, family));
+    const QVector<qint64> keys = m_rs.keysWhere(familyCriteria(family));
     if (!keys.isEmpty())
         m_rs.moveToKey(keys.last());
     return keys;
@@ -142,7 +167,7 @@ QVector<qint64> PersonSearch::namesOfKeys(const QString& family)
 
 QVector<qint64> PersonSearch::keysOfKeys(const QString& family, const QString& name)
 {
-    const QVector<qint64> keys = m_rs.keysWhere(clinic::Criteria::text(m_fields.family, family)
+    const QVector<qint64> keys = m_rs.keysWhere(familyCriteria(family)
                                                 && clinic::Criteria::text(m_fields.name, name));
     if (!keys.isEmpty())
         m_rs.moveToKey(keys.last());
@@ -184,18 +209,18 @@ QStringList PersonSearch::entries(Column column, const QVector<qint64>& keys) co
 
 bool PersonSearch::findFamily(const QString& family)
 {
-    return m_rs.findFirst(clinic::Criteria::text(m_fields.family, family));
+    return m_rs.findFirst(familyCriteria(family));
 }
 
 bool PersonSearch::find(const QString& family, const QString& name)
 {
-    return m_rs.findFirst(clinic::Criteria::text(m_fields.family, family)
+    return m_rs.findFirst(familyCriteria(family)
                           && clinic::Criteria::text(m_fields.name, name));
 }
 
 bool PersonSearch::find(const QString& family, const QString& name, const QString& key)
 {
-    return m_rs.findFirst(clinic::Criteria::text(m_fields.family, family)
+    return m_rs.findFirst(familyCriteria(family)
                           && clinic::Criteria::text(m_fields.name, name)
                           && clinic::Criteria::text(m_fields.key, key));
 }

@@ -46,7 +46,8 @@ QString familyEntry(const QVariant& family, Missing missing = Missing::Marker);
 bool familyFilterTakes(const QVariant& family, const QString& filter);
 // The given-name filter: the row's trimmed family equals the trimmed picked family and its
 // trimmed given name is not empty and contains the trimmed filter text. A missing given name
-// is never taken (Marker) or compared as "-*-" (Empty).
+// is never taken (Marker) or compared as "-*-" (Empty). The picked marker "-*-" (Marker)
+// stands for the rows without a family.
 bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString& pickedFamily,
                      const QString& filter, Missing missing = Missing::Marker);
 
@@ -101,6 +102,7 @@ public:
 
 private:
     void leaveAfterLast();  // where a walk over every row ends
+    clinic::Criteria familyCriteria(const QString& family) const;
 
     clinic::Recordset& m_rs;
     PersonFields m_fields;

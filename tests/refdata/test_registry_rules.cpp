@@ -332,6 +332,10 @@ void RegistryRulesTest::nameFilter_data()
     QTest::newRow("empty filter, empty name") << fam << QVariant(QString()) << QStringLiteral("Ahmadi") << QString() << false;
     QTest::newRow("no pick takes blank families") << QVariant(QString()) << QVariant(QStringLiteral("Ali")) << QString() << QString() << true;
     QTest::newRow("no pick, no family") << QVariant() << QVariant(QStringLiteral("Ali")) << QString() << QString() << false;
+    QTest::newRow("marker picks no family") << QVariant() << QVariant(QStringLiteral("Ali")) << QStringLiteral("-*-") << QStringLiteral("l") << true;
+    QTest::newRow("marker, other name") << QVariant() << QVariant(QStringLiteral("Ali")) << QStringLiteral("-*-") << QStringLiteral("x") << false;
+    QTest::newRow("marker, no name") << QVariant() << QVariant() << QStringLiteral("-*-") << QString() << false;
+    QTest::newRow("marker, a family") << fam << QVariant(QStringLiteral("Ali")) << QStringLiteral("-*-") << QString() << false;
 }
 
 void RegistryRulesTest::nameFilter()

@@ -92,6 +92,7 @@ private slots:
     void showingAgainKeepsTextsListsAndSelections();
     void blankFamilyWithOneName();
     void rowWithoutFamily();
+    void patientsWithoutFamilyArePickedByTheMarker();
     void filtersLeaveTheOwnerAfterItsLastRow();
     void closingTheOwnerClosesItsDialog();
     void yehAndKafFormsFindThePerson_data();
@@ -408,16 +409,51 @@ void RegistrySearchTest::blankFamilyWithOneName()
 void RegistrySearchTest::rowWithoutFamily()
 {
     TestDatabase db;
+    qint64 nameless = 0;
     {
         clinic::Connection c;
         Physicians p(c);
+        nameless = p.noFamily;
     }
+    // The one physician without a family: picking the marker lists his name and hands him over.
     auto* d = openPhysicianSearch();
     typeText(d->Textbox1, QStringLiteral("-*"));
     QCOMPARE(texts(d->lst), QStringList{QStringLiteral("-*-")});
     pick(d->lst, 0);
-    QCOMPARE(d->Lst2->count(), 0);
+    QCOMPARE(texts(d->Lst2), QStringList{QStringLiteral("Nameless")});
+    QVERIFY(!d->isVisible());
+    QCOMPARE(Forms::get<pezeshk>()->doci->text(), QString::number(nameless));
+}
+
+void RegistrySearchTest::patientsWithoutFamilyArePickedByTheMarker()
+{
+    TestDatabase db;
+    qint64 reza = 0;
+    {
+        clinic::Connection c;
+        addPatient(c, QStringLiteral("10"), QStringLiteral("Ahmadi"), QStringLiteral("Reza"), QStringLiteral("B1"));
+        addPatient(c, QStringLiteral("11"), QVariant(), QStringLiteral("Sara"), QStringLiteral("B2"));
+        reza = addPatient(c, QStringLiteral("12"), QVariant(), QStringLiteral("Reza"), QStringLiteral("B3"));
+    }
+    auto* d = openPatientSearch();
+    typeText(d->Textbox1, QStringLiteral("-"));
+    // One entry per patient, as for every family.
+    QCOMPARE(texts(d->lst), (QStringList{QStringLiteral("-*-"), QStringLiteral("-*-")}));
+    // Picking the marker lists the patients without a family; two of them: the dialog waits.
+    pick(d->lst, 0);
+    QCOMPARE(texts(d->Lst2), (QStringList{QStringLiteral("Sara"), QStringLiteral("Reza")}));
     QVERIFY(d->isVisible());
+    // The name filter keeps to them (Ahmadi Reza is not listed).
+    typeText(d->Text1, QStringLiteral("Re"));
+    QCOMPARE(texts(d->Lst2), QStringList{QStringLiteral("Reza")});
+    // Picking the name hands that patient over.
+    pick(d->Lst2, 0);
+    QVERIFY(!d->isVisible());
+    auto* owner = Forms::get<bimar>();
+    QCOMPARE(owner->bimarLabel->text(), QString::number(reza));
+    QCOMPARE(owner->Text1->text(), QStringLiteral("12"));
+    QCOMPARE(owner->Text7->text(), QStringLiteral("B3"));
+    QCOMPARE(Messages::shown(), QStringList());
 }
 
 void RegistrySearchTest::filtersLeaveTheOwnerAfterItsLastRow()
