@@ -334,7 +334,7 @@ void SavedNotice::show(QLabel* label, QTimer* timer, qint64& colour)
 {
     colour = Start;
     label->setText(QStringLiteral("ذخيره شد"));
-    paintNotice(label, colour);
+    // The label keeps the colour it has until the first tick.
     label->setVisible(true);
     timer->start();
 }

@@ -64,6 +64,7 @@ void inp_khedmat_min::bindControls()
     Label27 = ui->Label27; Label29 = ui->Label29; Label30 = ui->Label30; Label31 = ui->Label31;
     Label32 = ui->Label32; Label33 = ui->Label33; Label34 = ui->Label34; Label37 = ui->Label37;
     Label39 = ui->Label39; Label40 = ui->Label40; Label42 = ui->Label42; Label43 = ui->Label43;
+    Label40->hide();  // 15 twips wide: nothing of its "0" could show
     Label45 = ui->Label45; Label46 = ui->Label46; Label49 = ui->Label49; Label50 = ui->Label50;
     Label52 = ui->Label52; Label56 = ui->Label56;
     Command1 = ui->Command1; Command2 = ui->Command2; Command3 = ui->Command3;
@@ -149,6 +150,7 @@ void inp_khedmat_min::Form_Load()
 
     Timer1->stop();
     setKeyPreview(true);
+    move(x(), 3);  // 50 twips below the top of the screen
 
     strDBName = clinic::DataFolder::databaseFile();
     dbs = std::make_unique<clinic::Connection>(strDBName);

@@ -18,6 +18,7 @@
 #include "platform/look.h"
 #include "platform/maskedbox.h"
 #include "refdata/codes.h"
+#include "layout_check.h"
 #include "test_database.h"
 
 using namespace compact_test;
@@ -159,6 +160,10 @@ void TestInpKhedmatMin::loadFillsTheVocabularies()
     QVERIFY(w->p_control);
     QVERIFY(!w->Timer1->isActive());
     QVERIFY(w->keyPreview());
+    // 50 twips (3 pixels) below the top of the screen, where it stays when shown.
+    QCOMPARE(w->pos().y(), 3);
+    w->show();
+    QCOMPARE(w->pos().y(), 3);
     QCOMPARE(w->XPCombo2->Text(), kMedical);
     QCOMPARE(w->XPCombo9->Text(), QStringLiteral("کارمندي"));
     QCOMPARE(w->XPCombo3->Text(), QStringLiteral("عادي"));
@@ -911,6 +916,7 @@ void TestInpKhedmatMin::lookOfWindow()
     // CLINIC_GRAB_DIR keeps a picture of the window for a look at its layout.
     if (const QString dir = qEnvironmentVariable("CLINIC_GRAB_DIR"); !dir.isEmpty())
         QVERIFY(shot.save(QDir(dir).filePath(QStringLiteral("inp_khedmat_min.png"))));
+    QVERIFY2(layout::faults(w).isEmpty(), qPrintable(layout::report(w)));
     QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(w->Text7->text(), QStringLiteral("5500000007"));
 
@@ -923,6 +929,7 @@ void TestInpKhedmatMin::lookOfWindow()
     const QPixmap errors = e->grab();
     if (const QString dir = qEnvironmentVariable("CLINIC_GRAB_DIR"); !dir.isEmpty())
         QVERIFY(errors.save(QDir(dir).filePath(QStringLiteral("error_cheking_min.png"))));
+    QVERIFY2(layout::faults(e).isEmpty(), qPrintable(layout::report(e)));
 }
 
 QTEST_MAIN(TestInpKhedmatMin)

@@ -411,7 +411,10 @@ void TestInpKhedmatMinSave::savedNotice()
     TestDatabase db;
     auto* w = Forms::get<inp_khedmat_min>();
     fillValid(w);
+    const QString designLook = w->Label42->styleSheet();
     w->Command14_Click();
+    // Until the first tick the notice keeps the label's own colour.
+    QCOMPARE(w->Label42->styleSheet(), designLook);
     QVERIFY(w->Timer1->isActive());
     QCOMPARE(w->Timer1->interval(), 100);
     QCOMPARE(w->bk, qint64(0xFFC0C0));
