@@ -197,7 +197,8 @@ frm_files::frm_files(QWidget* parent) : platform::Window(parent), ui(std::make_u
     XPCheck20 = ui->XPCheck20;
     Slider2 = ui->Slider2;
     Combo1 = ui->Combo1;    setWindowTitle(QStringLiteral("پرونده بيمار"));
-    setFixedSize(size());
+    // Fixed, but never smaller than its pages need under the program's fonts.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
 
     // The patient frame only shows what the opener copies in.
     for (platform::XPCombo* c : {XPCombo1, XPCombo2, XPCombo3, XPCombo9}) {

@@ -1,5 +1,8 @@
 #include "platform/flexgrid.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+
 #include <QHeaderView>
 
 namespace platform {
@@ -92,13 +95,32 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
         return;
     }
     cell(row, col)->setText(text);
+    if (row < m_fixedRows && m_colTwips.contains(col))
+        setColumnWidth(col, shownPixels(col, m_colTwips.value(col)));
+}
+
+// The widths come in twips from windows laid out for smaller fonts: a shown column is
+// widened to the text of its header cells, so that no header is cut. A column of a pixel or
+// less stays the grid's way of hiding it.
+int FlexGrid::shownPixels(int col, int twips) const
+{
+    const int pixels = toPixels(twips);
+    if (pixels <= 1)
+        return pixels;
+    const int margin = QTableWidget::style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int needs = 0;
+    for (int r = 0; r < m_fixedRows && r < rowCount(); ++r)
+        if (const QTableWidgetItem *it = item(r, col); it && !it->text().isEmpty())
+            needs = qMax(needs, QFontMetrics(it->data(Qt::FontRole).isValid() ? it->font() : font())
+                                        .horizontalAdvance(it->text()) + 2 * margin);
+    return qMax(pixels, needs);
 }
 
 int FlexGrid::ColWidth(int col) const
 {
     const int pixels = columnWidth(col);
     const auto it = m_colTwips.constFind(col);
-    if (it != m_colTwips.constEnd() && toPixels(*it) == pixels)
+    if (it != m_colTwips.constEnd() && (shownPixels(col, *it) == pixels || isColumnHidden(col)))
         return *it;   // the width as set, not rounded to pixels
     return pixels * TwipsPerPixel;
 }
@@ -112,7 +134,7 @@ void FlexGrid::setColWidth(int col, int twips)
     }
     twips = qMax(0, twips);
     m_colTwips.insert(col, twips);
-    setColumnWidth(col, toPixels(twips));
+    setColumnWidth(col, shownPixels(col, twips));
 }
 
 void FlexGrid::setRow(int row)

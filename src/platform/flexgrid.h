@@ -4,7 +4,8 @@
 // the grid (TextMatrix(0, c) is the header of column c). Row()/Col() are the
 // current cell; Text() is the text of the current cell. Column widths are in
 // twips (15 twips a pixel, cut to whole pixels), as the windows give them, so
-// a column of 10 twips is a hidden column. A click makes the clicked cell
+// a column of 10 twips is a hidden column; a shown column is never narrower than the text of
+// its header cells. A click makes the clicked cell
 // current and emits Click.
 
 #include <QColor>
@@ -63,6 +64,7 @@ private:
     bool inside(int row, int col) const { return row >= 0 && row < rowCount() && col >= 0 && col < columnCount(); }
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
     static int toPixels(int twips) { return twips / TwipsPerPixel; }
+    int shownPixels(int col, int twips) const;   // at least as wide as the header's text
 
     int m_fixedRows = 1;
     int m_fixedCols = 1;

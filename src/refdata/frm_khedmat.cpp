@@ -78,7 +78,9 @@ frm_khedmat::frm_khedmat(QWidget* parent) : platform::Window(parent), ui(std::ma
 
     // "K" stands in the gap of the K-count caption.
     ui->Label3->installEventFilter(this);
-    ui->Label4->raise();
+    // The K stands in the blank of its caption, drawn inside it.
+    ui->Label4->setParent(ui->Label3);
+    ui->Label4->show();
 }
 
 frm_khedmat::~frm_khedmat() = default;
@@ -109,9 +111,7 @@ void frm_khedmat::placeKCaption()
     // Right to left: the caption starts at the right edge of the label.
     const int centre = caption->layoutDirection() == Qt::RightToLeft ? r.right() - head - gap / 2
                                                                       : r.left() + head + gap / 2;
-    const QPoint at = caption->mapTo(this, QPoint(centre - k->width() / 2,
-                                                  r.center().y() - k->height() / 2));
-    k->move(at);
+    k->move(centre - k->width() / 2, r.center().y() - k->height() / 2);
 }
 
 void frm_khedmat::Form_Load()

@@ -20,6 +20,10 @@ rep_karkerd::rep_karkerd(QWidget* parent)
     ProgBarXP1 = ui->ProgBarXP1;
     Option1 = ui->Option1;
     Option2 = ui->Option2;
+    // The fund and booklet-kind filters lie below the window's edge, out of reach: hidden, so
+    // that neither the eye nor Tab meets them; the run still reads them.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->Label43, XPCombo9, Check2, ui->Label11, XPCombo4, Check3})
+        w->hide();
     wire({{Option1, &Crx2, QStringLiteral("rep_daramad_koli.rpt")},
           {Option2, &Crx1, QStringLiteral("rep_daramad_hamkar.rpt")}});
 }

@@ -148,7 +148,9 @@ void FrmFilesTest::freshWindow()
     TestDatabase db;
     auto* w = Forms::get<frm_files>();
     QCOMPARE(w->windowTitle(), QStringLiteral("پرونده بيمار"));
-    QCOMPARE(w->size(), QSize(826, 703));
+    // Its designed size, grown where the pages need more under the program's fonts; fixed.
+    QVERIFY(w->width() >= 826 && w->height() >= 703);
+    QCOMPARE(w->minimumSize(), w->maximumSize());
     QCOMPARE(w->XTab1->count(), 6);
     QCOMPARE(w->XTab1->currentIndex(), 1);
     const QStringList tabs = {QStringLiteral("Body Chart"), QStringLiteral("Master information"),

@@ -16,6 +16,7 @@
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 #include "refdata/codes.h"
+#include "layout_check.h"
 #include "test_database.h"
 
 using namespace entry_test;
@@ -1034,6 +1035,12 @@ void InpKhedmatTest::lookOfWindow()
     // CLINIC_GRAB_DIR keeps a picture of the window for a look at its layout.
     if (const QString dir = qEnvironmentVariable("CLINIC_GRAB_DIR"); !dir.isEmpty())
         QVERIFY(shot.save(QDir(dir).filePath(QStringLiteral("inp_khedmat.png"))));
+    QVERIFY2(layout::faults(w).isEmpty(), qPrintable(layout::report(w)));
+    // The four groups' K boxes and region captions stand on one line.
+    for (int g = 2; g <= 4; ++g) {
+        QCOMPARE(w->kBox(g)->mapTo(w, QPoint()).y(), w->kBox(1)->mapTo(w, QPoint()).y());
+        QCOMPARE(w->regionLabel(g)->mapTo(w, QPoint()).y(), w->regionLabel(1)->mapTo(w, QPoint()).y());
+    }
     QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(w->windowTitle(), QStringLiteral("ثبت اطلاعات کامل نسخه جهت ارسال به بيمه و تشکيل پرونده"));
 }

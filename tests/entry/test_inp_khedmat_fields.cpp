@@ -16,6 +16,7 @@
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 #include "refdata/codes.h"
+#include "layout_check.h"
 #include "test_database.h"
 
 using namespace entry_test;
@@ -989,6 +990,7 @@ void TestInpKhedmatFields::lookWithANewPatientAndAnotherInsurer()
     // CLINIC_GRAB_DIR keeps a picture of the window for a look at its layout.
     if (const QString dir = qEnvironmentVariable("CLINIC_GRAB_DIR"); !dir.isEmpty())
         QVERIFY(shot.save(QDir(dir).filePath(QStringLiteral("inp_khedmat_fields.png"))));
+    QVERIFY2(layout::faults(w).isEmpty(), qPrintable(layout::report(w)));
 }
 
 QTEST_MAIN(TestInpKhedmatFields)

@@ -11,6 +11,8 @@
 #include "platform/flexgrid.h"
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
+#include "layout_check.h"
+#include "platform/look.h"
 #include "test_database.h"
 
 using namespace entry_test;
@@ -591,6 +593,7 @@ void InpKhedmatVisitsTest::pickerGoesWithItsOwner()
 void InpKhedmatVisitsTest::lookOfGridAndPicker()
 {
     TestDatabase db;
+    platform::applyPersianLook(*qApp);
     auto* w = Forms::show<inp_khedmat>();
     w->resize(1024, 740);
     w->Text33->setText(QStringLiteral("12000"));
@@ -598,6 +601,7 @@ void InpKhedmatVisitsTest::lookOfGridAndPicker()
     p->List1->item(2)->setSelected(false);
     p->Command1->click();
     pickRow(w, 2);
+    QVERIFY2(layout::faults(w).isEmpty(), qPrintable(layout::report(w)));
     const QString dir = qEnvironmentVariable("CLINIC_KEEP_PNG");
     if (!dir.isEmpty()) {
         w->grab().save(dir + QStringLiteral("/inp_khedmat_visits.png"));

@@ -1,0 +1,343 @@
+#include "layout_check.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "platform/flexgrid.h"
+
+namespace layout {
+
+namespace {
+
+// Widgets drawn as one control: what they hold inside is their own business.
+bool isComposite(const QWidget* w)
+{
+    return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCalendarWidget*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QMenuBar*>(w) ||
+           qobject_cast<const QTabBar*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+           qobject_cast<const QProgressBar*>(w) || qobject_cast<const QAbstractButton*>(w);
+}
+
+bool isInternal(const QWidget* w) { return w->objectName().startsWith(QLatin1String("qt_")); }
+
+// The visible controls of the window, parents before children.
+void collect(QWidget* window, QWidget* parent, QList<QWidget*>& out)
+{
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisibleTo(window))
+            continue;
+        // A tab widget's own bar is named as Qt's, but its titles are the window's.
+        if (!isInternal(w) || qobject_cast<QTabBar*>(w))
+            out << w;
+        if (!isComposite(w))
+            collect(window, w, out);
+    }
+}
+
+QString nameOf(const QWidget* w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    QString text;
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        text = l->text();
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text();
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"") + text + QLatin1Char('"');
+    return name;
+}
+
+QRect inWindow(const QWidget* w, const QWidget* window)
+{
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+// A caption as drawn: "&&" is an ampersand, a single "&" marks the mnemonic and is not drawn.
+QString drawnText(const QString& caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
+                out += QLatin1Char('&'), ++i;
+            continue;
+        }
+        out += caption.at(i);
+    }
+    return out;
+}
+
+int widestLine(const QFontMetrics& fm, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+QString tooWide(const QString& text, int needs, int room)
+{
+    return QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needs).arg(room);
+}
+
+void checkLabel(const QLabel* l, QStringList& out)
+{
+    if (l->text().isEmpty() || l->pixmap().cacheKey() != 0)
+        return;
+    const QFontMetrics fm = l->fontMetrics();
+    int indent = l->indent();
+    if (indent < 0)
+        indent = l->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const int roomWidth = room.width() - ((l->alignment() & Qt::AlignHCenter) ? 0 : indent);
+    const bool rich = l->textFormat() == Qt::RichText ||
+                      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    if (rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(l->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(l->text());
+        if (l->wordWrap()) {
+            doc.setTextWidth(roomWidth);
+            if (doc.size().height() > room.height())
+                out << QStringLiteral("text \"%1\" needs %2 px of height, has %3")
+                           .arg(l->text()).arg(qCeil(doc.size().height())).arg(room.height());
+        } else if (qCeil(doc.idealWidth()) > roomWidth) {
+            out << tooWide(l->text(), qCeil(doc.idealWidth()), roomWidth);
+        }
+        return;
+    }
+    if (l->wordWrap()) {
+        const QRect needs = fm.boundingRect(QRect(0, 0, roomWidth, 100000),
+                                            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text());
+        if (needs.width() > roomWidth)
+            out << tooWide(l->text(), needs.width(), roomWidth);
+        else if (needs.height() > room.height())
+            out << QStringLiteral("text \"%1\" needs %2 px of height, has %3")
+                       .arg(l->text()).arg(needs.height()).arg(room.height());
+        return;
+    }
+    const int needs = widestLine(fm, l->text());
+    if (needs > roomWidth)
+        out << tooWide(l->text(), needs, roomWidth);
+}
+
+void checkButton(QAbstractButton* b, QStringList& out)
+{
+    const QString text = drawnText(b->text());
+    if (text.isEmpty())
+        return;
+    const QFontMetrics fm = b->fontMetrics();
+    int needs = widestLine(fm, text);
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    int room = 0;
+    if (qobject_cast<QCheckBox*>(b)) {
+        room = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).width();
+    } else if (qobject_cast<QRadioButton*>(b)) {
+        room = b->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, b).width();
+    } else if (auto* p = qobject_cast<QPushButton*>(b)) {
+        if (p->isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+        if (p->isDefault())
+            opt.features |= QStyleOptionButton::DefaultButton;
+        room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+    } else {
+        room = b->contentsRect().width() - 6;
+    }
+    if (!b->icon().isNull())
+        needs += b->iconSize().width() + 4;
+    if (needs > room)
+        out << tooWide(text, needs, room);
+}
+
+void checkGroupBox(const QGroupBox* g, QStringList& out)
+{
+    const QString title = drawnText(g->title());
+    if (title.isEmpty())
+        return;
+    const int needs = g->fontMetrics().horizontalAdvance(title) + 12;
+    if (needs > g->width())
+        out << tooWide(title, needs, g->width());
+}
+
+// The header row of a view: each shown section's text within the section.
+void checkHeader(const QAbstractItemView* view, const QHeaderView* h, QStringList& out)
+{
+    if (!h || !h->isVisible() || !view->model())
+        return;
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionSize(i) <= 0)
+            continue;
+        const QString text = view->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            continue;
+        const QVariant f = view->model()->headerData(i, h->orientation(), Qt::FontRole);
+        const QFontMetrics fm(f.isValid() ? f.value<QFont>() : h->font());
+        const int needs = fm.horizontalAdvance(text) + 2 * margin;
+        if (needs > h->sectionSize(i))
+            out << QStringLiteral("header %1 ").arg(i) + tooWide(text, needs, h->sectionSize(i));
+    }
+}
+
+// The grid's fixed rows are its header: each cell of a shown column holds its text.
+void checkGridHeader(const platform::FlexGrid* g, QStringList& out)
+{
+    const int margin = static_cast<const QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    for (int r = 0; r < g->FixedRows(); ++r) {
+        if (g->isRowHidden(r) || g->rowHeight(r) <= 0)
+            continue;
+        for (int c = 0; c < g->columnCount(); ++c) {
+            // A column of a pixel or less is the grid's way of hiding it.
+            if (g->isColumnHidden(c) || g->columnWidth(c) <= 1)
+                continue;
+            const QTableWidgetItem* it = g->item(r, c);
+            if (!it || it->text().isEmpty())
+                continue;
+            const QFontMetrics fm(it->data(Qt::FontRole).isValid() ? it->font() : g->font());
+            const int needs = widestLine(fm, it->text()) + 2 * margin;
+            if (needs > g->columnWidth(c))
+                out << QStringLiteral("header cell (%1, %2) ").arg(r).arg(c) +
+                           tooWide(it->text(), needs, g->columnWidth(c));
+        }
+    }
+}
+
+void checkMenuBar(const QMenuBar* mb, QStringList& out)
+{
+    if (auto* ext = mb->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
+        if (ext->isVisible())
+            out << QStringLiteral("the menu bar has no room for all its titles");
+    const QFontMetrics fm = mb->fontMetrics();
+    for (QAction* a : mb->actions()) {
+        if (!a->isVisible() || a->isSeparator())
+            continue;
+        const QString text = drawnText(a->text());
+        const QRect g = mb->actionGeometry(a);
+        if (g.isEmpty() || !mb->rect().contains(g)) {
+            out << QStringLiteral("menu title \"%1\" lies outside the menu bar").arg(text);
+            continue;
+        }
+        const int needs = fm.horizontalAdvance(text);
+        if (needs > g.width())
+            out << QStringLiteral("menu title ") + tooWide(text, needs, g.width());
+    }
+}
+
+// Tab titles: every tab on the bar, none elided or behind scroll buttons.
+void checkTabBar(const QTabBar* bar, QStringList& out)
+{
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->isVisible())
+            out << QStringLiteral("the tab bar has no room for all its tabs");
+    const QFontMetrics fm = bar->fontMetrics();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        const QString text = drawnText(bar->tabText(i));
+        const QRect r = bar->tabRect(i);
+        if (!bar->rect().contains(r)) {
+            out << QStringLiteral("tab \"%1\" lies outside its bar").arg(text);
+            continue;
+        }
+        const int needs = fm.horizontalAdvance(text) + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+        if (needs > r.width())
+            out << QStringLiteral("tab ") + tooWide(text, needs, r.width());
+    }
+}
+
+}  // namespace
+
+QStringList faults(QWidget* window)
+{
+    QStringList out;
+    const QString windowName = window->objectName().isEmpty()
+                                   ? QString::fromLatin1(window->metaObject()->className())
+                                   : window->objectName();
+    QList<QWidget*> controls;
+    collect(window, window, controls);
+    QHash<const QWidget*, QRect> rects;
+    for (QWidget* w : controls)
+        rects.insert(w, inWindow(w, window));
+
+    auto fault = [&](const QWidget* w, const QString& what) {
+        out << windowName + QLatin1Char('.') + nameOf(w) + QStringLiteral(": ") + what;
+    };
+
+    for (QWidget* w : controls) {
+        const QRect r = rects.value(w);
+        if (!window->rect().contains(r)) {
+            fault(w, QStringLiteral("lies outside its window (%1,%2 %3x%4 in %5x%6)")
+                         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                         .arg(window->width()).arg(window->height()));
+        } else if (w->parentWidget() != window && !isInternal(w->parentWidget()) &&
+                   !w->parentWidget()->rect().contains(w->geometry())) {
+            fault(w, QStringLiteral("is cut by ") + nameOf(w->parentWidget()));
+        }
+
+        QStringList texts;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            checkLabel(l, texts);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            checkButton(b, texts);
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            checkGroupBox(g, texts);
+        else if (auto* mb = qobject_cast<QMenuBar*>(w))
+            checkMenuBar(mb, texts);
+        else if (auto* tb = qobject_cast<QTabBar*>(w))
+            checkTabBar(tb, texts);
+        if (auto* g = qobject_cast<platform::FlexGrid*>(w))
+            checkGridHeader(g, texts);
+        else if (auto* t = qobject_cast<QTableView*>(w))
+            checkHeader(t, t->horizontalHeader(), texts);
+        else if (auto* t = qobject_cast<QTreeView*>(w))
+            checkHeader(t, t->header(), texts);
+        for (const QString& t : texts)
+            fault(w, t);
+    }
+
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j) {
+            const QWidget* a = controls.at(i);
+            const QWidget* b = controls.at(j);
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            if (rects.value(a).intersects(rects.value(b)))
+                fault(a, QStringLiteral("overlaps ") + nameOf(b));
+        }
+    return out;
+}
+
+QString report(QWidget* window) { return faults(window).join(QLatin1Char('\n')); }
+
+}  // namespace layout

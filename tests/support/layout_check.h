@@ -1,0 +1,21 @@
+#pragma once
+// The layout every shown window keeps under the program's look (right to left, the Persian
+// fonts): every visible control lies inside its window and its parent; no caption, button
+// text, header cell or menu-bar title is wider than the room it is given, measured with the
+// control's own font; no two visible controls overlap unless one holds the other.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace layout {
+
+// One line per fault, "window.control: what is wrong"; empty when the window keeps its layout.
+// The window should be shown (so its layouts and style sheets have run).
+QStringList faults(QWidget* window);
+
+// The faults joined for a test's failure text.
+QString report(QWidget* window);
+
+}  // namespace layout
