@@ -239,6 +239,7 @@ QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObje
 {
     installFontSubstitutes();
     auto *doc = new QTextDocument(parent);
+    doc->setUndoRedoEnabled(false);   // the formats below are no edit to undo
     QFont font(tpl.fontFamily);
     font.setPointSizeF(tpl.fontSize);
     doc->setDefaultFont(font);
@@ -430,6 +431,10 @@ private:
         int span = 48;   // rows of the first window
         while (true) {
             Window w{from, qMin(n, from + span), 0, false};
+            // Row 1 of a window without the title starts at the same place in every window:
+            // once known, the margin is set before the first layout.
+            if (from > 0 && m_natural >= 0)
+                w.shift = qMax<qreal>(0, offset - m_natural + m_bias);
             m_windows << w;
             const int wi = int(m_windows.size()) - 1;
             m_loaded = -1;
@@ -439,26 +444,27 @@ private:
                 return false;
             if (from > 0) {
                 // Row `from` goes where it was in the window before: same place on its page.
-                const qreal natural = top(table, 1);
-                if (offset < natural - 0.5 || natural >= h)
-                    return false;
                 // Lines land on whole steps of the layout, and the page edges of one long
                 // document do not: the margin is corrected until the row is where it was,
                 // within half a pixel.
-                qreal shift = qMax<qreal>(0, offset - natural);
-                qreal now = natural;
-                for (int tries = 0; tries < 4; ++tries) {
+                qreal shift = m_windows[wi].shift;
+                qreal now = top(table, 1);
+                if (m_natural < 0)
+                    m_natural = now;
+                if (offset < m_natural - 0.5 || m_natural >= h)
+                    return false;
+                for (int tries = 0; tries < 4 && qAbs(now - offset) > kSamePlace; ++tries) {
+                    shift = qMax<qreal>(0, shift + offset - now);
                     m_windows[wi].shift = shift;
                     m_loaded = -1;
                     load(wi);
                     table = mainTable(m_windows[wi]);
                     now = top(table, 1);
-                    if (qAbs(now - offset) <= kSamePlace)
-                        break;
-                    shift = qMax<qreal>(0, shift + offset - now);
                 }
                 if (qAbs(now - offset) > kSamePlace)
                     return false;
+                if (shift > 0)
+                    m_bias = shift - (offset - m_natural);
             }
             const int first = continued ? 1 : 0;   // the window's first page of its own
             const int docPages = m_doc->pageCount();
@@ -514,6 +520,8 @@ private:
     QSizeF m_page;
     bool m_windowed = false;
     int m_prologueTables = -1;
+    qreal m_natural = -1;   // row 1's place in a window after the first, without a margin
+    qreal m_bias = 0;       // what the last margin needed beyond the plain difference
     QList<Window> m_windows;
     QList<PageRef> m_pages;
     std::unique_ptr<QTextDocument> m_doc;
