@@ -1,6 +1,7 @@
 // The service-information report of the synthetic clinic's busiest month through the report
 // control with the shipped template (rep_mahane.rpt), at three sizes of the period: its first
-// two days, its first eleven and the whole month. Each size is written to PDF and shown in the
+// eight days (217 rows), its first fifteen (1,611) and the whole month (4,312). Each size is
+// written to PDF (by pages laid out a few at a time, and as one document as before) and shown in the
 // preview (its pages made); the figures are the time of each, the pages, the time a page (flat
 // when a page costs the same however long the report is) and the memory the preview kept.
 // Beside them the bare SQLite read of the same work table rows (the report reads them all, in
@@ -33,7 +34,7 @@ QString locate() { return g_db; }
 QTemporaryDir* g_out = nullptr;
 
 // The busiest month of the synthetic clinic and two shorter periods within it.
-const char* const kLast[] = {"00/07/02", "00/07/11", "00/07/30"};
+const char* const kLast[] = {"00/07/08", "00/07/15", "00/07/30"};
 const QString kFirst = QStringLiteral("00/07/01");
 int g_filled = -1;
 
@@ -98,6 +99,14 @@ void BM_ServiceInfoPdf(benchmark::State& state)
     state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
 }
 
+// The same PDF laid out as one document, as the control did before.
+void BM_ServiceInfoPdfWhole(benchmark::State& state)
+{
+    platform::ReportControl::setLayOutWhole(true);
+    BM_ServiceInfoPdf(state);
+    platform::ReportControl::setLayOutWhole(false);
+}
+
 // The preview as a run shows it: the dialog made and shown, every page of it drawn.
 void BM_ServiceInfoPreview(benchmark::State& state)
 {
@@ -150,6 +159,7 @@ void BM_ServiceInfoRead_Bare(benchmark::State& state)
 BENCHMARK(BM_ServiceInfoRead_Bare)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServiceInfoPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPreview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ServiceInfoPdfWhole)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
