@@ -50,7 +50,7 @@ void BM_BimarFileKeystroke_Bare(benchmark::State& state)
 {
     clinic::Connection c;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(handle(c), bareFind().constData(), -1, &st, nullptr);
+    bench::prepare(handle(c), bareFind().constData(), -1, &st, nullptr);
     benchmark::IterationCount i = 0;
     for (auto _ : state) {
         const QByteArray value = clinic::foldLetters(bench::fileNumber(patientFor(++i))).toUtf8();

@@ -76,7 +76,7 @@ void BM_OpenBrowse_Bare(benchmark::State& state)
     const QByteArray sql = "SELECT rowid, * FROM khadamat" +
                            QByteArray(filtered ? " WHERE substr(kh_end_date, 4, 2) = '07'" : "") +
                            " ORDER BY " + bareOrder(kOrders[state.range(0)]) + " LIMIT 1";
-    sqlite3_prepare_v2(rawHandle(c), sql.constData(), -1, &st, nullptr);
+    bench::prepare(rawHandle(c), sql.constData(), -1, &st, nullptr);
     for (auto _ : state) {
         if (sqlite3_step(st) == SQLITE_ROW)
             readRow(st);
@@ -112,7 +112,7 @@ void BM_NextStep_Bare(benchmark::State& state)
                            " > (SELECT " + cols.mid(*order ? 1 : 0, *order ? cols.size() - 2 : cols.size()) +
                            " FROM khadamat WHERE rowid = ?) ORDER BY " + bareOrder(order) + " LIMIT 1";
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(rawHandle(c), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+    if (bench::prepare(rawHandle(c), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         state.SkipWithError(sqlite3_errmsg(rawHandle(c)));
     qsizetype i = 0;
     for (auto _ : state) {

@@ -65,7 +65,7 @@ void BM_SurnameKeystroke_Bare(benchmark::State& state)
                                .arg(clinic::searchKeySql(QStringLiteral("s_family")))
                                .toUtf8();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    bench::prepare(db, sql.constData(), -1, &st, nullptr);
     const QByteArray from = prefix.toUtf8();
     const QByteArray to = QString::fromUcs4(next.constData(), next.size()).toUtf8();
     qint64 listed = 0;

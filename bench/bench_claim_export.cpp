@@ -59,7 +59,7 @@ void BM_ClaimExportMonth_Bare(benchmark::State& state)
     const QByteArray last = kLast.toUtf8();
     const QByteArray medical = kMedical.toUtf8();
     sqlite3_stmt* walk = nullptr;
-    sqlite3_prepare_v2(db,
+    bench::prepare(db,
                        "SELECT k.*, s.*, b.bim_name, b.phis_code, d.d_group, d.d_nezam_code FROM khadamat k "
                        "LEFT JOIN sick s ON s.s_autocode = k.bimar_code "
                        "LEFT JOIN bime b ON b.bim_code = s.s_bm_k "
@@ -68,7 +68,7 @@ void BM_ClaimExportMonth_Bare(benchmark::State& state)
                        "ORDER BY k.kh_visit_date, k.kh_date, k.kh_autocode",
                        -1, &walk, nullptr);
     sqlite3_stmt* count = nullptr;
-    sqlite3_prepare_v2(db,
+    bench::prepare(db,
                        "SELECT s.box, count(*) FROM khadamat k JOIN sick s ON s.s_autocode = k.bimar_code "
                        "WHERE k.kh_end_date >= ? AND k.kh_end_date <= ? AND s.s_bm_k = 105 GROUP BY s.box",
                        -1, &count, nullptr);
@@ -79,7 +79,7 @@ void BM_ClaimExportMonth_Bare(benchmark::State& state)
         "SELECT kh_int_code, k_of_this FROM list_of_khadamat3 WHERE khautocode = ? ORDER BY rowid",
         "SELECT kh_int_code, k_of_this FROM list_of_khadamat4 WHERE khautocode = ? ORDER BY rowid"};
     for (int j = 0; j < 4; ++j)
-        sqlite3_prepare_v2(db, sql[j], -1, &lists[j], nullptr);
+        bench::prepare(db, sql[j], -1, &lists[j], nullptr);
 
     using bench::readRow;
     for (auto _ : state) {

@@ -49,7 +49,7 @@ void bareRead(benchmark::State& state, const QByteArray& sql, const std::vector<
 {
     clinic::Connection c(g_file);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(rawHandle(c), sql.constData(), -1, &st, nullptr);
+    bench::prepare(rawHandle(c), sql.constData(), -1, &st, nullptr);
     for (auto _ : state) {
         for (int i = 0; i < static_cast<int>(params.size()); ++i) {
             const QByteArray v = params[i].toUtf8();
@@ -130,13 +130,13 @@ void BM_ReportLines_Bare(benchmark::State& state)
     clinic::Connection c(g_file);
     sqlite3* h = rawHandle(c);
     sqlite3_stmt *file, *quality, *plans, *plan, *insert;
-    sqlite3_prepare_v2(h, "SELECT * FROM s_files WHERE sick_files = ?1 ORDER BY rowid LIMIT 1", -1, &file, nullptr);
-    sqlite3_prepare_v2(h, "SELECT q_name FROM qualityofpain WHERE trim(code) = trim(?1) ORDER BY q_name LIMIT 1", -1,
+    bench::prepare(h, "SELECT * FROM s_files WHERE sick_files = ?1 ORDER BY rowid LIMIT 1", -1, &file, nullptr);
+    bench::prepare(h, "SELECT q_name FROM qualityofpain WHERE trim(code) = trim(?1) ORDER BY q_name LIMIT 1", -1,
                        &quality, nullptr);
-    sqlite3_prepare_v2(h, "SELECT stp_code FROM sick_treat_plan WHERE scode = ?1 ORDER BY rowid", -1, &plans, nullptr);
-    sqlite3_prepare_v2(h, "SELECT plan_name FROM planoftreat WHERE code = ?1 ORDER BY plan_name LIMIT 1", -1, &plan,
+    bench::prepare(h, "SELECT stp_code FROM sick_treat_plan WHERE scode = ?1 ORDER BY rowid", -1, &plans, nullptr);
+    bench::prepare(h, "SELECT plan_name FROM planoftreat WHERE code = ?1 ORDER BY plan_name LIMIT 1", -1, &plan,
                        nullptr);
-    sqlite3_prepare_v2(h, "INSERT INTO rep_of_s_files (linenumber, line_text, line_title, s_autocode) VALUES (?1, ?2, ?3, ?4)",
+    bench::prepare(h, "INSERT INTO rep_of_s_files (linenumber, line_text, line_title, s_autocode) VALUES (?1, ?2, ?3, ?4)",
                        -1, &insert, nullptr);
     const auto run = [](sqlite3_stmt* st) {
         while (sqlite3_step(st) == SQLITE_ROW)

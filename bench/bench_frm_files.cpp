@@ -72,12 +72,12 @@ void BM_ShowFile_Bare(benchmark::State& state)
     clinic::Connection c;
     sqlite3* db = handle(c);
     sqlite3_stmt *file = nullptr, *plans = nullptr, *docs = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM s_files WHERE sick_files = ? ORDER BY rowid LIMIT 1", -1, &file, nullptr);
-    sqlite3_prepare_v2(db,
+    bench::prepare(db, "SELECT * FROM s_files WHERE sick_files = ? ORDER BY rowid LIMIT 1", -1, &file, nullptr);
+    bench::prepare(db,
                        "SELECT (SELECT plan_name FROM planoftreat p WHERE p.code = s.stp_code) "
                        "FROM sick_treat_plan s WHERE scode = ? ORDER BY s.rowid",
                        -1, &plans, nullptr);
-    sqlite3_prepare_v2(db, "SELECT fileaddress FROM fileofsick WHERE scode = ? ORDER BY rowid", -1, &docs, nullptr);
+    bench::prepare(db, "SELECT fileaddress FROM fileofsick WHERE scode = ? ORDER BY rowid", -1, &docs, nullptr);
     benchmark::IterationCount i = 0;
     for (auto _ : state) {
         const int key = patientFor(++i);
@@ -116,12 +116,12 @@ void BM_SaveFile_Bare(benchmark::State& state)
         QStringLiteral("UPDATE s_files SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))).toUtf8();
     sqlite3_stmt *find = nullptr, *upd = nullptr, *delPlans = nullptr, *addPlan = nullptr, *delDocs = nullptr,
                  *addDoc = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM s_files WHERE sick_files = ? ORDER BY rowid LIMIT 1", -1, &find, nullptr);
-    sqlite3_prepare_v2(db, update.constData(), -1, &upd, nullptr);
-    sqlite3_prepare_v2(db, "DELETE FROM sick_treat_plan WHERE scode = ?", -1, &delPlans, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO sick_treat_plan (scode, stp_code) VALUES (?, ?)", -1, &addPlan, nullptr);
-    sqlite3_prepare_v2(db, "DELETE FROM fileofsick WHERE scode = ?", -1, &delDocs, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO fileofsick (scode, fileaddress) VALUES (?, ?)", -1, &addDoc, nullptr);
+    bench::prepare(db, "SELECT rowid FROM s_files WHERE sick_files = ? ORDER BY rowid LIMIT 1", -1, &find, nullptr);
+    bench::prepare(db, update.constData(), -1, &upd, nullptr);
+    bench::prepare(db, "DELETE FROM sick_treat_plan WHERE scode = ?", -1, &delPlans, nullptr);
+    bench::prepare(db, "INSERT INTO sick_treat_plan (scode, stp_code) VALUES (?, ?)", -1, &addPlan, nullptr);
+    bench::prepare(db, "DELETE FROM fileofsick WHERE scode = ?", -1, &delDocs, nullptr);
+    bench::prepare(db, "INSERT INTO fileofsick (scode, fileaddress) VALUES (?, ?)", -1, &addDoc, nullptr);
     benchmark::IterationCount i = 0;
     for (auto _ : state) {
         const int key = patientFor(++i);

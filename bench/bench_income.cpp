@@ -44,14 +44,14 @@ void runBare(benchmark::State& state, const char* sums)
     const QByteArray first = kFirst.toUtf8();
     const QByteArray last = kLast.toUtf8();
     sqlite3_stmt* clean = nullptr;
-    sqlite3_prepare_v2(db,
+    bench::prepare(db,
                        "DELETE FROM pardakhtiha WHERE NOT EXISTS "
                        "(SELECT 1 FROM khadamat k WHERE k.kh_autocode = pardakhtiha.kh_code)",
                        -1, &clean, nullptr);
     sqlite3_stmt* profile = nullptr;
-    sqlite3_prepare_v2(db, "SELECT 1 FROM sabetha LIMIT 1", -1, &profile, nullptr);
+    bench::prepare(db, "SELECT 1 FROM sabetha LIMIT 1", -1, &profile, nullptr);
     sqlite3_stmt* sum = nullptr;
-    sqlite3_prepare_v2(db, sums, -1, &sum, nullptr);
+    bench::prepare(db, sums, -1, &sum, nullptr);
     for (auto _ : state) {
         sqlite3_step(clean);
         sqlite3_reset(clean);

@@ -46,7 +46,7 @@ public:
             return it->second;
         }
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
+        bench::prepare(m_db, sql, -1, &st, nullptr);
         m_statements[sql] = st;
         return st;
     }
@@ -67,6 +67,14 @@ private:
     std::map<std::string, sqlite3_stmt*> m_statements;
 };
 
+const std::string& titleSql()
+{
+    static const std::string sql = "SELECT en_name FROM khedmat WHERE "
+                                   + clinic::foldSql(QStringLiteral("trim(kh_code)")).toStdString()
+                                   + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1";
+    return sql;
+}
+
 // The rows the window shows for one prescription: the row, its patient and physician, its
 // four lists with their services' titles, its regions' names, its colleague and payments.
 void bareShow(Bare& bare, sqlite3_int64 key)
@@ -76,7 +84,8 @@ void bareShow(Bare& bare, sqlite3_int64 key)
     if (sqlite3_step(row) != SQLITE_ROW)
         return;
     const sqlite3_int64 patient = sqlite3_column_int64(row, 1);
-    const std::string council = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+    // The council number read as a number, as the window finds the physician.
+    const double council = sqlite3_column_double(row, 2);
     const sqlite3_int64 colleague = sqlite3_column_int64(row, 14);
     std::vector<sqlite3_int64> regions;
     for (int col = 15; col <= 19; ++col)
@@ -88,8 +97,9 @@ void bareShow(Bare& bare, sqlite3_int64 key)
     sqlite3_stmt* sick = bare("SELECT * FROM sick WHERE rowid = ?");
     sqlite3_bind_int64(sick, 1, patient);
     Bare::drain(sick);
-    sqlite3_stmt* doctor = bare("SELECT * FROM doctors WHERE d_nezam_code = ? LIMIT 1");
-    sqlite3_bind_text(doctor, 1, council.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_stmt* doctor = bare("SELECT * FROM doctors WHERE CAST(trim(d_nezam_code) AS REAL) = ? "
+                                "ORDER BY rowid LIMIT 1");
+    sqlite3_bind_double(doctor, 1, council);
     Bare::drain(doctor);
     for (const char* sql : {"SELECT * FROM list_of_khadamat WHERE khautocode = ?",
                             "SELECT * FROM list_of_khadamat2 WHERE khautocode = ?",
@@ -101,9 +111,10 @@ void bareShow(Bare& bare, sqlite3_int64 key)
         while (sqlite3_step(list) == SQLITE_ROW)
             codes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
         for (const std::string& code : codes) {
-            sqlite3_stmt* title = bare("SELECT en_name FROM khedmat WHERE trim(kh_code) = trim(?) "
-                                       "COLLATE NOCASE LIMIT 1");
-            sqlite3_bind_text(title, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+            // The title by the folded code, on the index the window's find uses.
+            sqlite3_stmt* title = bare(titleSql().c_str());
+            const QByteArray folded = clinic::foldLetters(QString::fromStdString(code)).toUtf8();
+            sqlite3_bind_text(title, 1, folded.constData(), folded.size(), SQLITE_TRANSIENT);
             Bare::drain(title);
         }
     }

@@ -14,6 +14,8 @@
 #include <QSqlDriver>
 
 #include "bench_support.h"
+#include "entry/prescription_checks.h"
+#include "entry/entry_support.h"
 #include "common/database.h"
 #include "common/database_file.h"
 #include "common/text_services.h"
@@ -32,7 +34,7 @@ const qint64 kPrescription = 250000;
 sqlite3* rawHandle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }
 
 struct Statement {
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+    Statement(sqlite3* db, const char* sql) { bench::prepare(db, sql, -1, &st, nullptr); }
     ~Statement() { sqlite3_finalize(st); }
     sqlite3_stmt* reset()
     {
@@ -156,11 +158,19 @@ void BM_SaveStored(benchmark::State& state)
     w->Text23->setText(QStringLiteral("1000"));
     w->Text26->setText(w->Text26->text().isEmpty() ? QStringLiteral("5") : w->Text26->text());
     w->Text13->setText(w->Text13->text().isEmpty() ? QStringLiteral("1") : w->Text13->text());
+    // The synthetic booklet has no validity date: one the check takes.
+    if (w->text8->Text().contains(platform::MaskEdBox::promptChar()) || w->text8->Text().trimmed().isEmpty())
+        w->text8->setText(QStringLiteral("1405/12/29"));
     for (auto _ : state) {
         platform::Messages::reset();
         w->Command14_Click();
     }
-    state.counters["saved"] = platform::Messages::shown().value(0) == QStringLiteral("سند با موفقيت ثبت گرديد");
+    // A save the window refused measures nothing: the figure is not printed.
+    const QStringList shown = platform::Messages::shown();
+    state.counters["saved"] = shown.value(0) == QStringLiteral("سند با موفقيت ثبت گرديد");
+    if (shown.value(0) != QStringLiteral("سند با موفقيت ثبت گرديد"))
+        state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + shown.join(QStringLiteral(" / ")) + QStringLiteral(" / ")
+                                       + prescription::requiredFieldFailures(entry::widgetReader(w)).join(QStringLiteral(", "))));
     platform::Forms::unload<inp_khedmat>();
     platform::Forms::destroyPending();
 }

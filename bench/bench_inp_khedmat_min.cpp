@@ -13,6 +13,10 @@
 #include <QSqlDriver>
 
 #include "bench_support.h"
+#include "platform/maskedbox.h"
+#include "entry_compact/claim_checks.h"
+#include "entry/prescription_checks.h"
+#include "entry/entry_support.h"
 #include "common/database.h"
 #include "common/database_file.h"
 #include "common/text_services.h"
@@ -29,10 +33,9 @@ const qint64 kMiddle = 250000;
 sqlite3* rawHandle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }
 
 // Runs a statement with one integer bound (or none) and reads every column of every row.
-int drain(sqlite3* db, const char* sql, sqlite3_int64 value = -1)
+int drain(bench::Statements& bare, const char* sql, sqlite3_int64 value = -1)
 {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    sqlite3_stmt* st = bare(sql);
     if (value >= 0)
         sqlite3_bind_int64(st, 1, value);
     int n = 0;
@@ -41,7 +44,6 @@ int drain(sqlite3* db, const char* sql, sqlite3_int64 value = -1)
         for (int col = 0; col < sqlite3_column_count(st); ++col)
             benchmark::DoNotOptimize(sqlite3_column_text(st, col));
     }
-    sqlite3_finalize(st);
     return n;
 }
 
@@ -67,7 +69,7 @@ void BM_CompactOpen(benchmark::State& state)
 void BM_CompactOpen_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    sqlite3* db = rawHandle(c);
+    bench::Statements db(rawHandle(c));
     for (auto _ : state)
         for (const char* sql : {"SELECT phis_code, bim_name FROM bime", "SELECT t_name FROM tashkhis",
                                 "SELECT o_name FROM aza",
@@ -92,14 +94,15 @@ void BM_CompactShow(benchmark::State& state)
 void BM_CompactShow_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    sqlite3* db = rawHandle(c);
+    bench::Statements db(rawHandle(c));
     for (auto _ : state) {
         drain(db, "SELECT * FROM khadamat WHERE rowid = ?", kMiddle);
         drain(db, "SELECT * FROM sick WHERE rowid = (SELECT bimar_code FROM khadamat WHERE rowid = ?)", kMiddle);
         drain(db, "SELECT * FROM bime WHERE bim_code = (SELECT s_bm_k FROM sick WHERE rowid = "
                   "(SELECT bimar_code FROM khadamat WHERE rowid = ?))", kMiddle);
-        drain(db, "SELECT * FROM doctors WHERE trim(d_nezam_code) = (SELECT trim(pezeshk_code) FROM khadamat "
-                  "WHERE rowid = ?) LIMIT 1", kMiddle);
+        // The physician by the council number read as a number, as the window finds it.
+        drain(db, "SELECT * FROM doctors WHERE CAST(trim(d_nezam_code) AS REAL) = (SELECT CAST(trim(pezeshk_code) "
+                  "AS REAL) FROM khadamat WHERE rowid = ?) ORDER BY rowid LIMIT 1", kMiddle);
         for (const char* sql : {"SELECT * FROM list_of_khadamat WHERE khautocode = ?",
                                 "SELECT * FROM list_of_khadamat2 WHERE khautocode = ?",
                                 "SELECT * FROM list_of_khadamat3 WHERE khautocode = ?"})
@@ -144,18 +147,17 @@ void BM_CompactBookletKeystroke(benchmark::State& state)
 void BM_CompactBookletKeystroke_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    sqlite3* db = rawHandle(c);
+    bench::Statements db(rawHandle(c));
     const std::string booklets[] = {bookletOf(50000).toStdString(), bookletOf(50001).toStdString()};
     const std::string sql = "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
                             + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1";
     int i = 0;
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        sqlite3_stmt* st = db(sql);
         sqlite3_bind_text(st, 1, booklets[i++ % 2].c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
+            for (int col = 0; col < sqlite3_column_count(st); ++col)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, col));
         drain(db, "SELECT bim_name FROM bime WHERE bim_code = 105 LIMIT 1");
     }
 }
@@ -175,40 +177,70 @@ void BM_CompactSaveStored(benchmark::State& state)
     for (int g = 1; g <= 3; ++g)
         if (w->kBox(g)->isEnabled() && w->listBox(g)->count() == 0)
             w->listBox(g)->addItem(QStringLiteral("901"));
+    // The synthetic booklet has no validity date: one the check takes.
+    if (w->text8->Text().contains(platform::MaskEdBox::promptChar()) || w->text8->Text().trimmed().isEmpty())
+        w->text8->setText(QStringLiteral("1405/12/29"));
     for (auto _ : state) {
         platform::Messages::reset();
         w->Command14_Click();
         w->Timer1->stop();
     }
-    state.counters["saved"] = platform::Messages::shown().value(0) == QStringLiteral("سند با موفقيت ثبت گرديد");
+    // A save the window refused measures nothing: the figure is not printed.
+    const QStringList shown = platform::Messages::shown();
+    state.counters["saved"] = shown.value(0) == QStringLiteral("سند با موفقيت ثبت گرديد");
+    if (shown.value(0) != QStringLiteral("سند با موفقيت ثبت گرديد"))
+        state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + shown.join(QStringLiteral(" / ")) + QStringLiteral(" / ")
+                                       + prescription::requiredFieldFailures(compact::requiredFields(), entry::widgetReader(w)).join(QStringLiteral(", "))));
     unload();
 }
 
-// The same statements by hand in one transaction.
+// The same writes by hand in one transaction, each statement prepared once: the patient,
+// physician and claim rows written again, and each of the three lists read, deleted and
+// written back row for row.
 void BM_CompactSaveStored_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    sqlite3* db = rawHandle(c);
+    sqlite3* h = rawHandle(c);
+    bench::Statements db(h);
+    const char* const lists[] = {"list_of_khadamat", "list_of_khadamat2", "list_of_khadamat3"};
     for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        const std::string k = std::to_string(kMiddle);
-        const std::string stmts[] = {
-            "UPDATE sick SET s_family = s_family, s_name = s_name, s_bimcode = s_bimcode, box = box WHERE rowid = "
-            "(SELECT bimar_code FROM khadamat WHERE rowid = " + k + ")",
-            "UPDATE doctors SET d_family = d_family WHERE rowid = (SELECT rowid FROM doctors LIMIT 1)",
-            "UPDATE khadamat SET kh_db_page = kh_db_page, kh_sick_price = kh_sick_price WHERE rowid = " + k,
-            "SELECT max(CAST(trim(s_file) AS REAL)) FROM sick WHERE 0",
-        };
-        for (const std::string& sql : stmts)
-            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-        for (const char* list : {"list_of_khadamat", "list_of_khadamat2", "list_of_khadamat3"}) {
-            const std::string del = std::string("CREATE TEMP TABLE IF NOT EXISTS keep AS SELECT * FROM ") + list
-                                    + " WHERE 0; DELETE FROM keep; INSERT INTO keep SELECT * FROM " + list
-                                    + " WHERE khautocode = " + k + "; DELETE FROM " + list + " WHERE khautocode = " + k
-                                    + "; INSERT INTO " + list + " SELECT * FROM keep; DROP TABLE keep;";
-            sqlite3_exec(db, del.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        for (const char* sql : {"UPDATE sick SET s_family = s_family, s_name = s_name, s_bimcode = s_bimcode, box = box "
+                                "WHERE rowid = (SELECT bimar_code FROM khadamat WHERE rowid = ?)",
+                                "UPDATE doctors SET d_family = d_family WHERE rowid = (SELECT min(rowid) FROM doctors) "
+                                "AND ? IS NOT NULL",
+                                "UPDATE khadamat SET kh_db_page = kh_db_page, kh_sick_price = kh_sick_price "
+                                "WHERE rowid = ?"}) {
+            sqlite3_stmt* st = db(sql);
+            sqlite3_bind_int64(st, 1, kMiddle);
+            sqlite3_step(st);
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        for (const char* list : lists) {
+            sqlite3_stmt* read = db(std::string("SELECT * FROM ") + list + " WHERE khautocode = ? ORDER BY rowid");
+            sqlite3_bind_int64(read, 1, kMiddle);
+            std::vector<std::vector<sqlite3_value*>> rows;
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                rows.emplace_back();
+                for (int col = 0; col < sqlite3_column_count(read); ++col)
+                    rows.back().push_back(sqlite3_value_dup(sqlite3_column_value(read, col)));
+            }
+            sqlite3_stmt* del = db(std::string("DELETE FROM ") + list + " WHERE khautocode = ?");
+            sqlite3_bind_int64(del, 1, kMiddle);
+            sqlite3_step(del);
+            const int columns = sqlite3_column_count(read);
+            std::string values = "?";
+            for (int col = 1; col < columns; ++col)
+                values += ", ?";
+            for (auto& row : rows) {
+                sqlite3_stmt* add = db(std::string("INSERT INTO ") + list + " VALUES (" + values + ")");
+                for (int col = 0; col < columns; ++col) {
+                    sqlite3_bind_value(add, col + 1, row[col]);
+                    sqlite3_value_free(row[col]);
+                }
+                sqlite3_step(add);
+            }
+        }
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     }
 }
 

@@ -77,7 +77,7 @@ void bareRead(benchmark::State& state, const QString& file, const std::vector<co
     std::vector<sqlite3_stmt*> sts;
     for (const char* sql : sqls) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(rawHandle(c), sql, -1, &st, nullptr);
+        bench::prepare(rawHandle(c), sql, -1, &st, nullptr);
         sts.push_back(st);
     }
     for (auto _ : state) {

@@ -14,6 +14,7 @@
 #include "bench_support.h"
 #include "common/database.h"
 #include "common/database_file.h"
+#include "common/schema.h"
 #include "common/text_services.h"
 #include "platform/forms.h"
 #include "platform/maskedbox.h"
@@ -159,7 +160,8 @@ void BM_Maxp(benchmark::State& state)
 void BM_Maxp_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    Statement max(rawHandle(c), "SELECT max(coalesce(CAST(trim(s_file) AS INTEGER), 0)) FROM sick");
+    // The largest file number read as a number: one end of the index on that expression.
+    Statement max(rawHandle(c), "SELECT max(" + clinic::fileNumberSql().toStdString() + ") FROM sick");
     for (auto _ : state) {
         max.reset();
         max.drain();
@@ -254,8 +256,8 @@ BENCHMARK(BM_BookletKeystrokeSame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BookletKeystrokeSame_Bare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BookletKeystrokeMiss)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BookletKeystrokeMiss_Bare)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Maxp)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Maxp_Bare)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Maxp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Maxp_Bare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveNew)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SaveNew_Bare)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -273,6 +275,6 @@ int main(int argc, char** argv)
                                  {"BM_BookletKeystroke", "BM_BookletKeystroke_Bare"},
                                  {"BM_BookletKeystrokeSame", "BM_BookletKeystrokeSame_Bare"},
                                  {"BM_BookletKeystrokeMiss", "BM_BookletKeystrokeMiss_Bare"},
-                                 {"BM_Maxp/iterations:20", "BM_Maxp_Bare/iterations:20"},
+                                 {"BM_Maxp", "BM_Maxp_Bare"},
                                  {"BM_SaveNew/iterations:20", "BM_SaveNew_Bare/iterations:20"}});
 }

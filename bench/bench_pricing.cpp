@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 
 #include "bench_support.h"
+#include "common/text_services.h"
 #include "common/database.h"
 #include "common/schema.h"
 #include "dialogs/khedmat_select.h"
@@ -30,8 +31,16 @@ sqlite3* rawHandle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db(
 sqlite3_stmt* prepare(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    bench::prepare(db, sql, -1, &st, nullptr);
     return st;
+}
+
+// The insurer by its folded title, on the index pricing's find uses.
+std::string insurerSql(const char* columns)
+{
+    return std::string("SELECT ") + columns + " FROM bime WHERE "
+           + clinic::foldSql(QStringLiteral("trim(bim_name)")).toStdString()
+           + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1";
 }
 
 int drain(sqlite3_stmt* st)
@@ -72,8 +81,8 @@ void BM_Reprice(benchmark::State& state)
 void BM_Reprice_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    sqlite3_stmt* st = prepare(rawHandle(c), "SELECT * FROM bime WHERE trim(bim_name) = trim(?) COLLATE NOCASE");
-    const QByteArray title = kInsurer.toUtf8();
+    sqlite3_stmt* st = prepare(rawHandle(c), insurerSql("*").c_str());
+    const QByteArray title = clinic::foldLetters(kInsurer).toUtf8();
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, title.constData(), -1, SQLITE_TRANSIENT);
         drain(st);
@@ -148,8 +157,8 @@ void BM_ServiceDialog_Bare(benchmark::State& state)
     sqlite3* db = rawHandle(c);
     sqlite3_stmt* catalogue = prepare(db, "SELECT * FROM khedmat ORDER BY olaviat DESC, kh_name ASC");
     sqlite3_stmt* scratch = prepare(db, "SELECT * FROM temp_list_of_khadamat");
-    sqlite3_stmt* insurer = prepare(db, "SELECT numof_k FROM bime WHERE trim(bim_name) = trim(?) COLLATE NOCASE");
-    const QByteArray title = kInsurer.toUtf8();
+    sqlite3_stmt* insurer = prepare(db, insurerSql("numof_k").c_str());
+    const QByteArray title = clinic::foldLetters(kInsurer).toUtf8();
     for (auto _ : state) {
         drain(catalogue);
         drain(scratch);

@@ -37,7 +37,7 @@ void BM_OpenSick_Bare(benchmark::State& state)
     Connection c(g_file);
     sqlite3* db = rawHandle(c);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM sick ORDER BY rowid LIMIT 100", -1, &st, nullptr);
+    bench::prepare(db, "SELECT rowid FROM sick ORDER BY rowid LIMIT 100", -1, &st, nullptr);
     for (auto _ : state) {
         std::vector<sqlite3_int64> keys;
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -54,7 +54,7 @@ void BM_ReadAllKeys_Bare(benchmark::State& state)
     Connection c(g_file);
     sqlite3* db = rawHandle(c);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM sick", -1, &st, nullptr);
+    bench::prepare(db, "SELECT rowid FROM sick", -1, &st, nullptr);
     for (auto _ : state) {
         std::vector<sqlite3_int64> keys;
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -71,7 +71,7 @@ void BM_ReadAllSick_Bare(benchmark::State& state)
     Connection c(g_file);
     sqlite3* db = rawHandle(c);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM sick", -1, &st, nullptr);
+    bench::prepare(db, "SELECT * FROM sick", -1, &st, nullptr);
     for (auto _ : state) {
         int n = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -101,9 +101,8 @@ void bareFind(benchmark::State& state, const std::string& sql, QString (*number)
 {
     Connection c(g_file);
     sqlite3* db = rawHandle(c);
-    bench::printPlan(db, sql);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    bench::prepare(db, sql.c_str(), -1, &st, nullptr);
     benchmark::IterationCount i = 0;
     for (auto _ : state) {
         const QByteArray value = clinic::foldLetters(number(patientFor(++i))).toUtf8();

@@ -53,7 +53,7 @@ void BM_StatementMonth_Bare(benchmark::State& state)
     const QByteArray first = kFirst.toUtf8();
     const QByteArray last = kLast.toUtf8();
     sqlite3_stmt* walk = nullptr;
-    sqlite3_prepare_v2(db,
+    bench::prepare(db,
                        "SELECT s.s_autocode, s.box, s.s_daftar_k, k.kh_bim_price, k.kh_full_price, b.bim_name, "
                        "b.phis_code FROM khadamat k LEFT JOIN sick s ON s.s_autocode = k.bimar_code "
                        "LEFT JOIN bime b ON b.bim_code = s.s_bm_k "
@@ -94,7 +94,7 @@ void BM_ServiceInfoMonth_Bare(benchmark::State& state)
     const QByteArray first = kFirst.toUtf8();
     const QByteArray last = kLast.toUtf8();
     sqlite3_stmt* walk = nullptr;
-    sqlite3_prepare_v2(db,
+    bench::prepare(db,
                        "SELECT k.*, s.*, b.bim_name, b.bim_sahm, b.bim_sahm_rial, b.mab_dolati, b.mab_khosoosi, "
                        "t.t_name, d.d_nezam_code, d.d_family, d.d_name, d.d_prof_code FROM khadamat k "
                        "JOIN sick s ON s.s_autocode = k.bimar_code "
@@ -105,7 +105,7 @@ void BM_ServiceInfoMonth_Bare(benchmark::State& state)
                        "ORDER BY k.kh_visit_date, k.kh_date, k.kh_autocode",
                        -1, &walk, nullptr);
     sqlite3_stmt* services = nullptr;
-    sqlite3_prepare_v2(db,
+    bench::prepare(db,
                        "SELECT l.khautocode, e.en_name FROM list_of_khadamat l "
                        "LEFT JOIN khedmat e ON trim(e.kh_code) = trim(l.kh_int_code) "
                        "WHERE l.khautocode IN (SELECT kh_autocode FROM khadamat "

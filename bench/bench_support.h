@@ -50,9 +50,11 @@ inline int runWithRatios(int argc, char** argv,
 // The engine's own handle of a connection, for the bare statements.
 inline sqlite3* rawHandle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }
 
+inline int prepare(sqlite3* db, const std::string& sql, int bytes, sqlite3_stmt** st, const char** tail);
+
 // One bare statement, prepared once and run again with new values.
 struct Statement {
-    Statement(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr); }
+    Statement(sqlite3* db, const std::string& sql) { prepare(db, sql, -1, &st, nullptr); }
     ~Statement() { sqlite3_finalize(st); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -74,6 +76,37 @@ struct Statement {
         return n;
     }
     sqlite3_stmt* st = nullptr;
+};
+
+// Bare statements by their text, each prepared once (its plan printed) and reset with its
+// values cleared on each use: a baseline prepares nothing inside the timed loop.
+class Statements {
+public:
+    explicit Statements(sqlite3* db) : m_db(db) {}
+    ~Statements()
+    {
+        for (auto& [sql, st] : m_statements)
+            sqlite3_finalize(st);
+    }
+    Statements(const Statements&) = delete;
+    Statements& operator=(const Statements&) = delete;
+    sqlite3_stmt* operator()(const std::string& sql)
+    {
+        auto it = m_statements.find(sql);
+        if (it != m_statements.end()) {
+            sqlite3_reset(it->second);
+            sqlite3_clear_bindings(it->second);
+            return it->second;
+        }
+        sqlite3_stmt* st = nullptr;
+        prepare(m_db, sql, -1, &st, nullptr);
+        m_statements[sql] = st;
+        return st;
+    }
+
+private:
+    sqlite3* m_db;
+    std::map<std::string, sqlite3_stmt*> m_statements;
 };
 
 // Every column of the current row read as text.
@@ -102,6 +135,14 @@ inline void printPlan(sqlite3* db, const std::string& sql)
     while (sqlite3_step(st) == SQLITE_ROW)
         std::fprintf(stderr, "    %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
     sqlite3_finalize(st);
+}
+
+// sqlite3_prepare_v2 that first prints the statement's plan (once per text), so every
+// baseline's use of the program's indexes shows in the run's output.
+inline int prepare(sqlite3* db, const std::string& sql, int bytes, sqlite3_stmt** st, const char** tail)
+{
+    printPlan(db, sql);
+    return sqlite3_prepare_v2(db, sql.c_str(), bytes, st, tail);
 }
 
 inline QString benchFolder()
