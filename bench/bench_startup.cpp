@@ -114,10 +114,13 @@ int main(int argc, char** argv)
     // The empty file is made once, as by the first start; the runs measure later starts.
     if (!Startup::prepare({g_emptyFolder, {}}))
         return 1;
+    // The names as the library reports them, with their run options.
+    const std::string largeRun = "BM_StartToLogin_TenYearClinic/min_time:2.000";
+    const std::string emptyRun = "BM_StartToLogin_EmptyFile/min_time:2.000";
     return bench::runWithRatios(argc, argv,
-                                {{"BM_StartToLogin_TenYearClinic", "BM_StartToLogin_EmptyFile"},
-                                 {"BM_StartToLogin_TenYearClinic", "BM_OpenAndReadSchema_Bare"},
-                                 {"BM_StartToLogin_EmptyFile", "BM_OpenAndReadSchema_Bare"},
-                                 {"BM_StartToLogin_FirstStartMakesTheFile", "BM_StartToLogin_EmptyFile"},
-                                 {"BM_QuickCheckEveryPage_Bare", "BM_StartToLogin_EmptyFile"}});
+                                {{largeRun, emptyRun},
+                                 {largeRun, "BM_OpenAndReadSchema_Bare"},
+                                 {emptyRun, "BM_OpenAndReadSchema_Bare"},
+                                 {"BM_StartToLogin_FirstStartMakesTheFile/iterations:10", emptyRun},
+                                 {"BM_QuickCheckEveryPage_Bare/iterations:3", emptyRun}});
 }
