@@ -103,17 +103,21 @@ void BM_SlotPick_Bare(benchmark::State& state)
         const int values[] = {1399, 5, 10, std::atoi(t[0]), std::atoi(t[1])};
         for (int k = 0; k < 5; ++k)
             sqlite3_bind_int(s, k + 1, values[k]);
+        // The first booking of each of the six beds; a booking without a booklet names nobody.
         std::set<int> beds;
         std::vector<std::string> booklets;
         while (sqlite3_step(s) == SQLITE_ROW) {
-            if (beds.insert(sqlite3_column_int(s, 0)).second)
-                booklets.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+            const int bed = sqlite3_column_int(s, 0);
+            if (bed < 1 || bed > 6 || !beds.insert(bed).second)
+                continue;
+            if (const unsigned char* booklet = sqlite3_column_text(s, 1))
+                booklets.emplace_back(reinterpret_cast<const char*>(booklet));
         }
         for (const std::string& b : booklets) {
             sqlite3_bind_text(person.reset(), 1, b.c_str(), -1, SQLITE_TRANSIENT);
             person.drain();
         }
-        reserved = int(booklets.size());
+        reserved = int(beds.size());
     }
     state.counters["reserved"] = reserved;
 }
