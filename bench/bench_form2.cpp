@@ -17,6 +17,7 @@
 #include "common/database_file.h"
 #include "platform/flexgrid.h"
 #include "platform/forms.h"
+#include "platform/look.h"
 #include "platform/mbcalendar.h"
 #include "platform/testmode.h"
 #include "synthetic_clinic.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
+    // The boxes lay their text out in the program's own fonts, as at a real start.
+    platform::applyPersianLook(app);
     const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
     QString message;
     if (clinic::prepareDatabase(file, &message) != clinic::OpenResult::Ok)

@@ -17,6 +17,7 @@
 #include "common/schema.h"
 #include "common/text_services.h"
 #include "platform/forms.h"
+#include "platform/look.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
 #include "platform/testmode.h"
@@ -266,6 +267,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
+    // The boxes lay their text out in the program's own fonts, as at a real start.
+    platform::applyPersianLook(app);
     const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
     QString message;
     clinic::prepareDatabase(file, &message);  // the indexes of the later schema versions
