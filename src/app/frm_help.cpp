@@ -3,6 +3,8 @@
 #include "ui_frm_help.h"
 
 #include <QDir>
+#include <QScreen>
+#include <algorithm>
 #include <QSettings>
 
 #include "app/mainS.h"
@@ -47,6 +49,19 @@ bool frm_help::offerAtFirstLogin()
         return false;
     ini.setValue(key, true);
     ini.sync();
-    platform::Forms::show<frm_help>();
+    auto* w = platform::Forms::show<frm_help>();
+    // Shown at the screen's corner it would stand over the main window's menu and toolbar.
+    if (platform::Forms::isLoaded<mainS>() && w->screen())
+        w->move(placeBeside(w->screen()->availableGeometry(), platform::Forms::get<mainS>()->frameGeometry(),
+                            w->frameGeometry().size()));
     return true;
+}
+
+QPoint frm_help::placeBeside(const QRect& screen, const QRect& main, const QSize& size)
+{
+    const int y = main.bottom() + 1 + size.height() <= screen.bottom() + 1 ? main.bottom() + 1
+                                                                          : screen.bottom() + 1 - size.height();
+    const int centred = main.left() + (main.width() - size.width()) / 2;
+    const int x = std::clamp(centred, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    return {x, std::max(y, screen.top())};
 }

@@ -50,6 +50,8 @@ private slots:
     void helpGuideShipsBesideProgram();
     void helpSecondButtonShowsMainWindowAndStays();
     void helpOfferedOnlyOnce();
+    void helpStandsClearOfTheMainWindowsMenuAndToolbar_data();
+    void helpStandsClearOfTheMainWindowsMenuAndToolbar();
     void webEntriesOpenTheirOwnAddresses();
     void updaterQuestionReadsLeftToRight();
     void updaterNoLeavesEverything();
@@ -149,6 +151,32 @@ void TestAboutUpdate::helpOfferedOnlyOnce()
     platform::Forms::destroyPending();
     QVERIFY(!frm_help::offerAtFirstLogin());
     QVERIFY(!platform::Forms::isLoaded<frm_help>());
+}
+
+void TestAboutUpdate::helpStandsClearOfTheMainWindowsMenuAndToolbar_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QPoint>("expected");
+    // The window is 340 x 150.
+    QTest::newRow("1024x768, room below") << QRect(0, 0, 1024, 768) << QRect(0, 0, 960, 590) << QPoint(310, 590);
+    QTest::newRow("no room below: the screen's foot")
+        << QRect(0, 0, 1024, 700) << QRect(0, 0, 960, 590) << QPoint(310, 550);
+    QTest::newRow("main window centred on a wide screen")
+        << QRect(0, 0, 1920, 1080) << QRect(480, 245, 960, 590) << QPoint(790, 835);
+    QTest::newRow("main window off the left edge: kept on the screen")
+        << QRect(0, 0, 1024, 768) << QRect(-900, 0, 960, 590) << QPoint(0, 590);
+}
+
+void TestAboutUpdate::helpStandsClearOfTheMainWindowsMenuAndToolbar()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, main);
+    QFETCH(QPoint, expected);
+    const QPoint at = frm_help::placeBeside(screen, main, QSize(340, 150));
+    QCOMPARE(at, expected);
+    // The main window's menu bar and toolbar are its top 130 pixels.
+    QVERIFY(!QRect(at, QSize(340, 150)).intersects(QRect(main.topLeft(), QSize(main.width(), 130))));
 }
 
 void TestAboutUpdate::webEntriesOpenTheirOwnAddresses()
