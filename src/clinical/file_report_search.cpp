@@ -82,8 +82,7 @@ QVector<qint64> sortedByText(const QVector<qint64>& keys, const QStringList& tex
     return out;
 }
 
-FileReportSearch::FileReportSearch(clinic::Recordset& patients, qint64 highestKey)
-    : m_rs(patients), m_highest(highestKey), m_search(patients, fields())
+FileReportSearch::FileReportSearch(clinic::Recordset& patients) : m_rs(patients), m_search(patients, fields())
 {
 }
 
@@ -99,10 +98,10 @@ QVector<qint64> FileReportSearch::familyKeys(const QString& prefix)
     // stored surname form a group, weighed once; the groups are put in text order, each
     // keeping its rows in table order.
     const clinic::Criteria filter = registry::familyFilterCriteria(fields().family, prefix);
-    QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE +rowid <= ?").arg(fields().family, m_rs.table());
-    QVariantList params{m_highest};
+    QString sql = QStringLiteral("SELECT rowid, %1 FROM %2").arg(fields().family, m_rs.table());
+    QVariantList params;
     if (!filter.isEmpty()) {
-        sql += QStringLiteral(" AND ") + filter.sql;
+        sql += QStringLiteral(" WHERE ") + filter.sql;
         params += filter.params;
     }
 

@@ -26,9 +26,9 @@ QVector<qint64> sortedByText(const QVector<qint64>& keys, const QStringList& tex
 
 class FileReportSearch {
 public:
-    // `patients`: the window's row set over sick, in table order; `highestKey`: the highest
-    // key when it was opened (patients added since stay out of the lists, as out of the set).
-    FileReportSearch(clinic::Recordset& patients, qint64 highestKey);
+    // `patients`: the window's row set over sick, in table order. The lists and the finds
+    // take every patient stored when they run, those stored since the window opened too.
+    explicit FileReportSearch(clinic::Recordset& patients);
 
     // Patients whose trimmed surname ("-*-" when they have none) begins with the trimmed
     // prefix (every patient for an empty one), sorted by surname.
@@ -53,7 +53,6 @@ private:
     QVector<qint64> sorted(registry::PersonSearch::Column column, const QVector<qint64>& keys) const;
 
     clinic::Recordset& m_rs;
-    qint64 m_highest;
     mutable registry::PersonSearch m_search;
 };
 

@@ -43,9 +43,8 @@ void srchfnsik4filerep::Form_Load()
     registry::guarded("Form_Load", [this] {
         db = std::make_unique<clinic::Connection>();
         clinical::emptyFileReport(*db);
-        const qint64 highest = db->scalar(QStringLiteral("SELECT max(rowid) FROM sick")).toLongLong();
         sick = std::make_unique<clinic::Recordset>(*db, QStringLiteral("sick"));
-        m_search = std::make_unique<clinical::FileReportSearch>(*sick, highest);
+        m_search = std::make_unique<clinical::FileReportSearch>(*sick);
     });
 }
 
