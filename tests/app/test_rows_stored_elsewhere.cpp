@@ -26,6 +26,7 @@
 #include "common/database.h"
 #include "common/error_cheking.h"
 #include "dialogs/people_lookup.h"
+#include "dialogs/visit_history.h"
 #include "entry/entry_support.h"
 #include "entry/inp_khedmat.h"
 #include "entry_compact/inp_khedmat_min.h"
@@ -227,6 +228,7 @@ struct EntryWindow {
     QLineEdit *council = nullptr, *drFamily = nullptr, *drName = nullptr;
     platform::XPCombo* insurer = nullptr;
     QPushButton* last = nullptr;    // "آخرين سند", in the windows that browse
+    QPushButton* history = nullptr;  // "سابقه "
     std::function<void()> fillRest;  // dates, diagnosis, one region of one K, a session
 };
 
@@ -253,6 +255,7 @@ EntryWindow fullWindow()
     e.drName = w->Text11;
     e.insurer = w->XPCombo2;
     e.last = w->Command2;
+    e.history = w->Command15;
     e.fillRest = [w] {
         w->text8->setText(QStringLiteral("1405/06/07"));
         w->Text14->setText(QStringLiteral("12"));
@@ -294,6 +297,7 @@ EntryWindow compactWindow()
     e.drName = w->Text11;
     e.insurer = w->XPCombo2;
     e.last = w->Command2;
+    e.history = w->Command15;
     e.fillRest = [w] {
         w->text8->setText(QStringLiteral("1405/06/07"));
         w->Text14->setText(QStringLiteral("12"));
@@ -330,6 +334,7 @@ EntryWindow receptionWindow()
     e.drFamily = w->Text10;
     e.drName = w->Text11;
     e.insurer = w->XPCombo2;
+    e.history = w->Command15;
     e.fillRest = [w] {
         w->text8->setText(QStringLiteral("1405/06/07"));
         w->Text14->setText(QStringLiteral("12"));
@@ -447,6 +452,39 @@ void entryLastPrescription(const QString& window)
     saveAndCheck(e, s, 0);
     QCOMPARE(scalar(QStringLiteral("SELECT max(kh_autocode) FROM khadamat")).toLongLong(), s.prescription);
     QCOMPARE(e.prescriptionKey->text(), QString::number(s.prescription));
+}
+
+// The visit history of the patient found lists the prescription stored after the window
+// opened; in the windows that browse, a click on it shows it and the save edits it.
+void entryHistory(const QString& window)
+{
+    EntryWindow e = openEntry(window);
+    const Stored s = storeElsewhere(With::Prescription);
+    typeInto(e.booklet, QStringLiteral("B100"), Qt::Key_Return);
+    checkPatientShown(e, s);
+    e.history->click();
+    dialogs::VisitHistoryWindow* h = window == QLatin1String("full")
+                                         ? static_cast<dialogs::VisitHistoryWindow*>(Forms::get<moraje>())
+                                         : Forms::get<moraje2>();
+    QVERIFY(QTest::qWaitForWindowExposed(h));
+    QCOMPARE(h->MSHFlexGrid1->TextMatrix(1, 1), QStringLiteral("02/02/03"));
+    QCOMPARE(h->MSHFlexGrid1->TextMatrix(1, 3), QString::number(s.prescription));
+    QCOMPARE(h->MSHFlexGrid1->TextMatrix(2, 3), QString());
+    if (!e.last) {
+        h->Command1->click();
+        return;
+    }
+    QTableWidgetItem* cell = h->MSHFlexGrid1->item(1, 1);
+    QVERIFY(cell);
+    QTest::mouseClick(h->MSHFlexGrid1->viewport(), Qt::LeftButton, {},
+                      h->MSHFlexGrid1->visualItemRect(cell).center());
+    QVERIFY(!Forms::isLoaded<moraje>() && !Forms::isLoaded<moraje2>());
+    backToWindow(e.w);
+    QCOMPARE(e.prescriptionKey->text(), QString::number(s.prescription));
+    checkPatientShown(e, s);
+    checkPhysicianShown(e, s);
+    saveAndCheck(e, s, 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT max(kh_autocode) FROM khadamat")).toLongLong(), s.prescription);
 }
 
 // The full window's patient and physician search dialogs list the people stored after the
@@ -685,9 +723,12 @@ const QList<Case>& cases()
         {"full window, file and council numbers, save", [] { entryLookups(QStringLiteral("full"), true); }},
         {"full window, last prescription, save", [] { entryLastPrescription(QStringLiteral("full")); }},
         {"full window, search dialogs, save", fullWindowSearchDialogs},
+        {"full window, visit history, save", [] { entryHistory(QStringLiteral("full")); }},
         {"compact window, booklet and council numbers, save", [] { entryLookups(QStringLiteral("compact"), false); }},
         {"compact window, last prescription, save", [] { entryLastPrescription(QStringLiteral("compact")); }},
+        {"compact window, visit history, save", [] { entryHistory(QStringLiteral("compact")); }},
         {"reception, booklet and council numbers, save", [] { entryLookups(QStringLiteral("reception"), false); }},
+        {"reception, visit history", [] { entryHistory(QStringLiteral("reception")); }},
         {"patients window, file number, save", patientsWindow},
         {"patients window, search dialog, save", patientsSearch},
         {"physicians window, council number, save", physiciansWindow},
