@@ -419,6 +419,15 @@ void saveAndCheck(EntryWindow& e, const Stored& s, int added)
                                    "ORDER BY kh_autocode DESC LIMIT 1"))
                  .toString(),
              QStringLiteral("%1/4455/12").arg(s.patient));
+    // Saved again, with the names changed once more: the same rows are edited again.
+    const QString prescription = e.prescriptionKey->text();
+    typeInto(e.name, QStringLiteral("Nam3"));
+    QCOMPARE(save(e), QStringList{kSaved});
+    QCOMPARE(count(QStringLiteral("sick")), s.patients);
+    QCOMPARE(count(QStringLiteral("doctors")), s.physicians);
+    QCOMPARE(count(QStringLiteral("khadamat")), s.prescriptions + added);
+    QCOMPARE(e.prescriptionKey->text(), prescription);
+    QCOMPARE(patientRow(s.patient), QStringLiteral("Fam2/Nam3/B100/KEEP/%1").arg(kNewInsurerCode));
 }
 
 // The booklet number (or the full window's file number) typed, the council number typed:
@@ -616,6 +625,9 @@ void insurersWindow()
                     {kNewInsurer})
                  .toString(),
              QStringLiteral("%1/%2/NEWF").arg(s.insurer).arg(kNewInsurerCode));
+    // The title list, filled again by the save, holds the insurer saved, once.
+    QCOMPARE(registry_test::texts(w->List1).count(kNewInsurer), 1);
+    QCOMPARE(w->Textbox2->text(), kNewInsurer);
 }
 
 // ---------------------------------------------------------------------------------------------
