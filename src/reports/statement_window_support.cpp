@@ -144,8 +144,8 @@ bool writeBack(std::unique_ptr<clinic::Connection>& db, statement::Kind kind, st
     try {
         // kd_mab keeps the computed sum; the box's share is stored as kh_mab.
         statement::writePrintRow(*db, kind, *computed, f, f.kd_mab, dropNegative);
-    } catch (const clinic::DbError&) {
-        platform::Messages::ok(failed);
+    } catch (const clinic::DbError& e) {
+        clinic::reportFailure(e, "Command3_Click", failed);
         return false;
     }
     if (dropNegative && f.ted_noskhe < 0)
