@@ -9,7 +9,11 @@
 #include "common/database.h"
 #include "export/claim_export_run.h"
 #include "finance/income_summary.h"
+#include "platform/forms.h"
 #include "platform/messages.h"
+#include "platform/report_control.h"
+#include "reports/rep_mahane.h"
+#include "reports/service_report.h"
 #include "platform/testmode.h"
 #include "reports/statement.h"
 #include "test_damage.h"
@@ -113,6 +117,34 @@ private slots:
         } catch (const clinic::DbError& e) {
             QCOMPARE(clinic::failureText(e, "income"), kDamaged);
         }
+    }
+
+    // The service-information report over every insurer stops with its own failure text and the
+    // Persian cause: no page is printed and its work table holds no row.
+    void reportRunFails()
+    {
+        TestDatabase db;
+        damagedClinic(db.file());
+        platform::Messages::reset();
+        platform::ReportControl::clearRuns();
+        auto* w = platform::Forms::show<rep_mahane>();
+        w->Text3->setText(QStringLiteral("03"));
+        const int khordad = w->XPCombo2->findText(QStringLiteral("خرداد"));
+        w->XPCombo2->setCurrentIndex(khordad);
+        emit w->XPCombo2->activated(khordad);
+        QCOMPARE(w->Text1->Text(), QStringLiteral("03/03/01"));
+        platform::Messages::queue(platform::Messages::No);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(platform::Messages::shown(),
+                 (QStringList{QString::fromUtf8(service_report::kAllInsurersQuestion),
+                              QStringLiteral("Command3_Clickخطا در \n") + kDamaged}));
+        QCOMPARE(platform::ReportControl::runs().size(), 0);
+        QVERIFY(w->isVisible());
+        platform::Forms::unloadAll();
+        platform::Forms::destroyPending();
+        clinic::Connection c;
+        if (clinic::tableExists(c, QStringLiteral("rep_mahane")))
+            QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM rep_mahane")).toInt(), 0);
     }
 
     // The claim export stops with the Persian cause, and the folder is left as it was: the
