@@ -4,6 +4,7 @@
 
 #include <QPalette>
 
+#include "common/failure_report.h"
 #include "platform/messages.h"
 #include "platform/typing.h"
 
@@ -144,6 +145,5 @@ void sabetha::showNoticeColour(qint32 number)
 
 void sabetha::reportError(const char* procedure, const std::exception& e)
 {
-    qWarning("sabetha %s: %s", procedure, e.what());
-    platform::Messages::ok(QLatin1String(procedure) + kErrorIn);
+    clinic::reportFailure(e, procedure, QLatin1String(procedure) + kErrorIn, false);
 }

@@ -43,8 +43,7 @@ void user_change::Command2_Click()
             result = clinic::changeCredentials(c, request);
         } catch (const std::exception& e) {
             // The account is unchanged; the boxes keep their texts for another try.
-            qWarning("user_change Command2_Click: %s", e.what());
-            platform::Messages::ok(QStringLiteral("Command2_Click") + kErrorIn);
+            clinic::reportFailure(e, "Command2_Click", QStringLiteral("Command2_Click") + kErrorIn, false);
             return;
         }
     }

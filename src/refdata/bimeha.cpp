@@ -2,6 +2,7 @@
 
 #include "ui_bimeha.h"
 
+#include "common/failure_report.h"
 #include "platform/messages.h"
 #include "platform/typing.h"
 
@@ -29,14 +30,15 @@ constexpr int kFooterLength = 130;
 constexpr int kPercentLength = 3;
 constexpr int kRialShareLength = 10;
 
-// Runs one procedure of the window; a failure is reported as "<procedure>خطا در " and ends it.
+// Runs one procedure of the window; a failure is reported as "<procedure>خطا در " and ends it
+// (the engine's words go to the log).
 template <class F>
 void reportingErrors(const QString& procedure, F&& f)
 {
     try {
         f();
-    } catch (const std::exception&) {
-        platform::Messages::ok(procedure + kErrorIn);
+    } catch (const std::exception& e) {
+        clinic::reportFailure(e, qPrintable(procedure.trimmed()), procedure + kErrorIn, false);
     }
 }
 

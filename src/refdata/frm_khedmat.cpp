@@ -2,6 +2,7 @@
 
 #include "ui_frm_khedmat.h"
 
+#include "common/failure_report.h"
 #include "common/text_services.h"
 #include "platform/messages.h"
 #include "service_catalogue.h"
@@ -119,8 +120,8 @@ void frm_khedmat::Form_Load()
     try {
         db = std::make_unique<clinic::Connection>(clinic::DataFolder::databaseFile());
         formload();
-    } catch (const std::exception&) {
-        platform::Messages::ok(QStringLiteral("Form_Load") + kErrorIn);
+    } catch (const std::exception& e) {
+        clinic::reportFailure(e, "Form_Load", QStringLiteral("Form_Load") + kErrorIn, false);
     }
     rec->setText(QStringLiteral("0"));
 
@@ -185,8 +186,8 @@ void frm_khedmat::List1_Click()
         else
             rec->setText(QString::number(rs->key()));
         showing();
-    } catch (const std::exception&) {
-        platform::Messages::ok(QStringLiteral("List1_Click") + kErrorIn);
+    } catch (const std::exception& e) {
+        clinic::reportFailure(e, "List1_Click", QStringLiteral("List1_Click") + kErrorIn, false);
     }
 }
 
@@ -234,8 +235,8 @@ void frm_khedmat::XPButton1_Click()
         // rec stays "0" after an add: saving the same boxes again is refused as a duplicate.
         if (adding)
             addTitle(fields.name);
-    } catch (const std::exception&) {
-        platform::Messages::ok(kWrongEntry);
+    } catch (const std::exception& e) {
+        clinic::reportFailure(e, "XPButton1_Click", kWrongEntry, false);
     }
 }
 
@@ -258,8 +259,8 @@ void frm_khedmat::XPButton2_Click()
         XPButton4_Click();
         List1->clear();
         formload();
-    } catch (const std::exception&) {
-        platform::Messages::ok(QStringLiteral("XPButton2_Click") + kErrorIn);
+    } catch (const std::exception& e) {
+        clinic::reportFailure(e, "XPButton2_Click", QStringLiteral("XPButton2_Click") + kErrorIn, false);
     }
 }
 
