@@ -25,7 +25,10 @@
 #include "platform/testmode.h"
 #include "refdata/bimar.h"
 #include "refdata/hamkar.h"
+#include "refdata/bimeha.h"
+#include "refdata/frm_khedmat.h"
 #include "refdata/ozvha.h"
+#include "app/sabetha.h"
 #include "refdata/pezeshk.h"
 #include "export/sendingall.h"
 #include "finance/daramadha.h"
@@ -427,6 +430,77 @@ QList<Family> families()
                   {},
                   QStringLiteral("Command1_Clickخطا در "),
                   false};
+    all << Family{"insurers, save",
+                  [] {},
+                  [] {
+                      auto* w = Forms::show<bimeha>();
+                      QTest::mouseClick(w->Command2, Qt::LeftButton);
+                      typeText(w->TextBox3, QStringLiteral("106"));
+                      typeText(w->Textbox2, QStringLiteral("بيمه آزمايشي"));
+                      typeText(w->Text2, QStringLiteral("90000"));
+                      typeText(w->Text3, QStringLiteral("50000"));
+                  },
+                  [] { QTest::mouseClick(Forms::get<bimeha>()->Command1, Qt::LeftButton); },
+                  {},
+                  {},
+                  QStringLiteral("Command1_Clickخطا در "),
+                  false};
+    all << Family{"insurers, delete",
+                  [] {
+                      exec(QStringLiteral("INSERT INTO bime (bim_code, bim_name, phis_code, numof_k, tedad_ozv, "
+                                          "mab_khosoosi, mab_dolati, bim_sahm, bim_sahm_rial, takhfif, filname) "
+                                          "VALUES (106, 'بيمه آزمايشي', '55', 10, 3, 90000, 50000, 90, 0, 0, 'TEST')"));
+                  },
+                  [] {
+                      auto* w = Forms::show<bimeha>();
+                      QVERIFY(QTest::qWaitForWindowExposed(w));
+                      const auto found = w->List1->findItems(QStringLiteral("بيمه آزمايشي"), Qt::MatchExactly);
+                      QVERIFY(!found.isEmpty());
+                      clickRow(w->List1, w->List1->row(found.first()));
+                  },
+                  [] { QTest::mouseClick(Forms::get<bimeha>()->Command7, Qt::LeftButton); },
+                  {kVocabularyDelete},
+                  {},
+                  QStringLiteral("Command7_Clickخطا در "),
+                  false};
+    all << Family{"services, save",
+                  [] {},
+                  [] {
+                      auto* w = Forms::show<frm_khedmat>();
+                      typeText(w->Text1, QStringLiteral("950"));
+                      typeText(w->Text2, QStringLiteral("ليزر پرتوان"));
+                      typeText(w->Text3, QStringLiteral("2.5"));
+                  },
+                  [] { QTest::mouseClick(Forms::get<frm_khedmat>()->XPButton1, Qt::LeftButton); },
+                  {},
+                  {},
+                  QStringLiteral("يکي از موارد درست وارد نشده است"),
+                  false};
+    all << Family{"services, delete",
+                  [] {
+                      exec(QStringLiteral("INSERT INTO khedmat (kh_autocode, kh_code, kh_name, en_name, tedad_k) "
+                                          "VALUES (40, '940', 'ليزر پرتوان', 'Test', 1)"));
+                  },
+                  [] {
+                      auto* w = Forms::show<frm_khedmat>();
+                      QVERIFY(QTest::qWaitForWindowExposed(w));
+                      const auto found = w->List1->findItems(QStringLiteral("ليزر پرتوان"), Qt::MatchExactly);
+                      QVERIFY(!found.isEmpty());
+                      clickRow(w->List1, w->List1->row(found.first()));
+                  },
+                  [] { QTest::mouseClick(Forms::get<frm_khedmat>()->XPButton2, Qt::LeftButton); },
+                  {QStringLiteral("آيا مطمئنيد که اين مورد بايد حذف شود")},
+                  {},
+                  QStringLiteral("XPButton2_Clickخطا در "),
+                  false};
+    all << Family{"clinic profile, save",
+                  [] {},
+                  [] { typeText(Forms::show<sabetha>()->Text2, QStringLiteral("کلينيک سينا")); },
+                  [] { QTest::mouseClick(Forms::get<sabetha>()->Command6, Qt::LeftButton); },
+                  {},
+                  {},
+                  QStringLiteral("Command6_Clickخطا در "),
+                  false};
     all << Family{"income, compute",
                   [] {
                       clinic::Connection c;
@@ -669,8 +743,15 @@ private slots:
             fault_vfs::setWaitFactor(1);
         }
         const QString failure = f.withCause ? f.ownText + causeText(cause) : f.ownText;
-        QCOMPARE(Messages::shown(), f.asked + QStringList{failure});
-        for (const QString& text : Messages::shown()) {
+        const QStringList shown = Messages::shown();
+        QStringList expected = f.asked + QStringList{failure};
+        // A damaged file may already fail the read made before the question (the row's guard).
+        if (cause == QLatin1String("damaged") && Messages::pending() == f.asked.size() && !f.asked.isEmpty()) {
+            expected = QStringList{failure};
+            Messages::reset();
+        }
+        QCOMPARE(shown, expected);
+        for (const QString& text : shown) {
             const QString words = text.startsWith(kEntryFailed) ? text.mid(kEntryFailed.size()) : text;
             QVERIFY2(!words.contains(kEngineWords), qPrintable(text));
         }
