@@ -29,6 +29,7 @@
 #include "refdata/frm_khedmat.h"
 #include "refdata/ozvha.h"
 #include "app/sabetha.h"
+#include "appointments/nobat.h"
 #include "refdata/pezeshk.h"
 #include "export/sendingall.h"
 #include "finance/daramadha.h"
@@ -501,6 +502,26 @@ QList<Family> families()
                   {},
                   QStringLiteral("Command6_Clickخطا در "),
                   false};
+    all << Family{"visit list, store",
+                  [] {
+                      clinic::Connection c;
+                      test_rows::insert(c, QStringLiteral("sick"),
+                                        {{QStringLiteral("s_bimcode"), QStringLiteral("1234567")},
+                                         {QStringLiteral("s_family"), QStringLiteral("محمدي")},
+                                         {QStringLiteral("s_bm_k"), 105}});
+                  },
+                  [] {
+                      auto* w = nobat::showWindow();
+                      typeText(w->Text7, QStringLiteral("1234567"));
+                      w->Text32->setText(QStringLiteral("90/06/30"));
+                      w->Text33->setText(QStringLiteral("08:30"));
+                      typeText(w->Text11, QStringLiteral("زانو"));
+                  },
+                  [] { QTest::mouseClick(Forms::get<nobat>()->Command1, Qt::LeftButton); },
+                  {},
+                  {},
+                  QStringLiteral("Command1_Clickخطا در \n"),
+                  true};
     all << Family{"income, compute",
                   [] {
                       clinic::Connection c;
