@@ -78,8 +78,10 @@ QString folderProblem(const QString& folder)
     if (folder.trimmed().isEmpty() || !info.exists() || !info.isDir())
         return QStringLiteral("missing");
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("~claim-probe-XXXXXX")));
-    if (!probe.open())
+    if (!probe.open()) {
+        qWarning("claim files: %s: %s", qPrintable(probe.fileTemplate()), qPrintable(probe.errorString()));
         return QStringLiteral("not writable");
+    }
     return {};
 }
 

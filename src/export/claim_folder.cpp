@@ -236,6 +236,8 @@ void FolderReplacement::replace(const QStringList& finalNames)
         const bool written = stepAllowed(FileStep::Journal, QString()) &&
                              f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
                              f.flush() && syncToDisk(f.handle());
+        if (!written)
+            qWarning("claim files: %s: %s", qPrintable(staged), qPrintable(f.errorString()));
         f.close();
         if (!written || !renameOver(staged, path(journalName()))) {
             removeFile(staged);
