@@ -6,6 +6,7 @@
 // for the cause, never the engine's English or the SQL, which go to the log; nothing is stored.
 
 #include <QListWidget>
+#include <sys/mount.h>
 #include <QProgressBar>
 #include <QtTest>
 #include <sqlite3.h>
@@ -781,6 +782,74 @@ private slots:
         QCOMPARE(dumpDatabase(), before);
         if (f.unchanged)
             f.unchanged();
+    }
+
+    // The claim folder on a disk that is full, or that may not be written: the export says so
+    // in Persian, the folder keeps its earlier file, and the log holds the system's words.
+    void claimFolderOnAFullOrReadOnlyDisk_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("full disk") << false
+                                   << QStringLiteral("فايل بيمه TAMIN.TXT نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.")
+                                   << QStringLiteral("No space left on device");
+        QTest::newRow("read-only disk") << true << QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ")
+                                        << QStringLiteral("Read-only file system");
+    }
+    void claimFolderOnAFullOrReadOnlyDisk()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, shown);
+        QFETCH(QString, logged);
+        TestDatabase db;
+        {
+            clinic::Connection c;
+            fixture::smallClinic(c);
+        }
+        // A small disk of its own for the claim folder.
+        QTemporaryDir mountPoint;
+        const QByteArray point = QFile::encodeName(mountPoint.path());
+        if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("a small disk cannot be mounted here");
+        const auto unmount = qScopeGuard([&] { ::umount2(point.constData(), MNT_DETACH); });
+        const QString folder = mountPoint.path();
+        {
+            QFile earlier(QDir(folder).filePath(QStringLiteral("TAMIN.TXT")));
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier run");
+        }
+        if (readOnly) {
+            QCOMPARE(::mount(nullptr, point.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        } else {
+            // The rest of the disk taken by another file.
+            QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(1024, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        auto* w = Forms::show<sendingall>();
+        w->Text3->setText(folder);
+        w->Text4->setText(QStringLiteral("03"));
+        const int mehr = w->XPCombo3->findText(QStringLiteral("مهر"));
+        w->XPCombo3->setCurrentIndex(mehr);
+        emit w->XPCombo3->activated(mehr);
+        const int insurer = w->XPCombo1->findText(QStringLiteral("تامين اجتماعي"));
+        w->XPCombo1->setCurrentIndex(insurer);
+        emit w->XPCombo1->activated(insurer);
+        g_log.clear();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(Messages::shown(), QStringList{readOnly ? shown + folder : shown});
+        QVERIFY2(g_log.join(QLatin1Char('\n')).contains(logged), qPrintable(g_log.join(QLatin1Char('\n'))));
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("filler"));
+        QCOMPARE(left, QStringList{QStringLiteral("TAMIN.TXT")});
+        QFile earlier(QDir(folder).filePath(QStringLiteral("TAMIN.TXT")));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier run"));
+        Forms::unloadAll();
+        Forms::destroyPending();
     }
 };
 
