@@ -1,43 +1,43 @@
-// Every save and delete of the program meeting the failures a clinic meets: another program
-// holding a write (for 2 seconds: the write waits its turn and succeeds; past the busy timeout:
-// it fails), a full disk, a damaged file, a file that may not be written. Each window is worked
-// as its user works it (typed text, keys, clicks); the test then reads what the window showed
-// and what the file holds. What is shown is the window's own failure text or the Persian words
-// for the cause, never the engine's English or the SQL, which go to the log; nothing is stored.
+// Every save and delete of the program, and the runs that write (income, service report, claim
+// export), meeting the failures a clinic meets: another program holding a write (for 2 seconds:
+// the write waits its turn and succeeds; past the busy timeout: it fails), a full disk, a
+// damaged file, a file that may not be written. Each window is worked as its user works it
+// (typed text, keys, clicks); the test then reads what the window showed and what the file
+// holds. What is shown is the window's own failure text or the Persian words for the cause,
+// never the engine's English or the SQL, which go to the log; nothing is stored.
 
 #include <QListWidget>
-#include <sys/mount.h>
-#include <QProgressBar>
 #include <QtTest>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "../appointments/entry_windows.h"
+#include "../export/claim_fixture.h"
+#include "app/sabetha.h"
+#include "appointments/nobat.h"
 #include "clinical/frm_files.h"
+#include "export/sendingall.h"
+#include "fault_vfs.h"
+#include "finance/daramadha.h"
 #include "finance/hazineh.h"
 #include "finance/vocabulary_window.h"
 #include "platform/forms.h"
+#include "platform/look.h"
 #include "platform/messages.h"
 #include "platform/report_control.h"
-#include "platform/look.h"
 #include "platform/testmode.h"
 #include "refdata/bimar.h"
-#include "refdata/hamkar.h"
 #include "refdata/bimeha.h"
 #include "refdata/frm_khedmat.h"
+#include "refdata/hamkar.h"
 #include "refdata/ozvha.h"
-#include "app/sabetha.h"
-#include "appointments/nobat.h"
 #include "refdata/pezeshk.h"
-#include "export/sendingall.h"
-#include "finance/daramadha.h"
 #include "reports/rep_mahane.h"
-#include "../export/claim_fixture.h"
 #include "reports/rep_sending.h"
-#include "fault_vfs.h"
 #include "test_database.h"
 #include "test_rows.h"
 
