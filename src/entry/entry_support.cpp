@@ -198,7 +198,6 @@ bool saveInOneTransaction(clinic::Connection& c, std::initializer_list<QLabel*> 
         t.commit();
         return true;
     } catch (const std::exception& e) {
-        qWarning("%s: %s", procedure, e.what());
         int i = 0;
         for (QLabel* k : keys)
             k->setText(before[i++]);
@@ -208,7 +207,9 @@ bool saveInOneTransaction(clinic::Connection& c, std::initializer_list<QLabel*> 
                 if (rs)
                     rs->requery();
         });
-        platform::Messages::ok(prescription::saveFailedMessage());
+        // The window's own text says little to a clerk when another program holds the file or
+        // the disk is full, so the Persian cause stands under it; the engine's words are logged.
+        clinic::reportFailure(e, procedure, prescription::saveFailedMessage());
         return false;
     }
 }

@@ -200,8 +200,8 @@ QList<Family> families()
                       [] { key(g_entry.w, Qt::Key_F2); },
                       {},
                       {kSaved},
-                      kEntryFailed,
-                      false};
+                      kEntryFailed + QLatin1Char('\n'),
+                      true};
         all << Family{w == QLatin1String("full") ? "full window, delete" : "compact window, delete",
                       [] { peopleAndAClaim(); },
                       [w] {

@@ -489,7 +489,8 @@ void TestInpKhedmatSave::saveIsAllOrNothing()
     const QString before = dump();
     const Keys k = keys(w);
     w->Command14_Click();
-    QCOMPARE(Messages::shown(), QStringList{kFailed});
+    // A refusal of the engine's own is no cause the clerk can act on: the general words.
+    QCOMPARE(Messages::shown(), QStringList{kFailed + QStringLiteral("\nکار با فايل اطلاعات انجام نشد.")});
     QCOMPARE(dump(), before);
     QCOMPARE(keys(w), k);
     QVERIFY(!w->Timer1->isActive());
