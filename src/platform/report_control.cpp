@@ -234,8 +234,11 @@ bool ReportControl::prepare(Prepared &out)
 namespace {
 
 // A document of the report's HTML as every page is laid out: the template's font, no
-// margin, blocks and tables right to left.
-QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObject *parent)
+// margin, blocks and tables right to left. With a device, it is laid out once for that
+// device and page, all its content and formats in place (`topMargin` above its first line):
+// every format changed after the layout would lay the whole table out again.
+QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObject *parent,
+                           QPaintDevice *device = nullptr, const QSizeF &page = {}, qreal topMargin = 0)
 {
     installFontSubstitutes();
     auto *doc = new QTextDocument(parent);
@@ -248,6 +251,13 @@ QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObje
     option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     doc->setDefaultTextOption(option);
     doc->setDocumentMargin(0);
+    if (device) {
+        // The layout is made while the document is empty; the content comes in one edit.
+        doc->documentLayout()->setPaintDevice(device);
+        doc->setPageSize(page);
+    }
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
     doc->setHtml(ReportTemplate::mirrorTables(html));
     // Blocks read right to left unless the template says dir="ltr": a cell that starts with
     // digits ("2(کمر)()", a date) would otherwise be laid out left to right.
@@ -265,6 +275,12 @@ QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObje
         f.setLayoutDirection(Qt::RightToLeft);
         QTextCursor(b).mergeBlockFormat(f);
     }
+    if (topMargin > 0) {
+        QTextBlockFormat f;
+        f.setTopMargin(topMargin);
+        QTextCursor(doc->begin()).mergeBlockFormat(f);
+    }
+    edit.endEditBlock();
     return doc;
 }
 
@@ -373,17 +389,11 @@ private:
             return;
         m_doc.reset();
         const Window &w = m_windows.at(i);
-        m_doc.reset(newDocument(m_p.tpl, windowHtml(w), nullptr));
-        m_doc->documentLayout()->setPaintDevice(&m_device);
-        m_doc->setPageSize(m_page);
         // A window after the first starts with the empty line before its table: its margin
         // puts the table where the report has it. (A table's own top margin would come again
         // at every page break.)
-        if (!w.whole && w.shift > 0) {
-            QTextBlockFormat f;
-            f.setTopMargin(w.shift);
-            QTextCursor(m_doc->begin()).mergeBlockFormat(f);
-        }
+        m_doc.reset(newDocument(m_p.tpl, windowHtml(w), nullptr, &m_device, m_page,
+                                w.whole ? 0 : w.shift));
         m_loaded = i;
     }
 
