@@ -3,7 +3,8 @@
 // eight days (217 rows), its first fifteen (1,611) and the whole month (4,312). Each size is
 // written to PDF (by pages laid out a few at a time, and as one document as before) and shown in the
 // preview (its pages made); the figures are the time of each, the pages, the time a page (flat
-// when a page costs the same however long the report is) and the memory the preview kept.
+// when a page costs the same however long the report is), the memory the preview kept and the
+// highest memory each run took above its start.
 // Beside them the bare SQLite read of the same work table rows (the report reads them all, in
 // table order: SCAN rep_mahane).
 
@@ -67,15 +68,26 @@ int pagesOf(const QString& pdf)
     return int(QString::fromLatin1(f.readAll()).count(page));
 }
 
-long rssKb()
+// A figure of /proc/self/status in kB: VmRSS (now) or VmHWM (the highest so far).
+long statusKb(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray name = QByteArray(key) + ':';
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').first().toLong();
     return 0;
+}
+long rssKb() { return statusKb("VmRSS"); }
+
+// Lets the highest figure start again from now, so VmHWM is the peak of the run that follows.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 void BM_ServiceInfoPdf(benchmark::State& state)
@@ -86,17 +98,22 @@ void BM_ServiceInfoPdf(benchmark::State& state)
     const QString pdf = g_out->filePath(QStringLiteral("month.pdf"));
     int pages = 0;
     double ms = 0;
+    long peak = 0;
     for (auto _ : state) {
+        resetPeak();
+        const long before = rssKb();
         QElapsedTimer t;
         t.start();
         if (!cr.renderPdf(pdf))
             state.SkipWithError("no PDF");
         ms += t.nsecsElapsed() / 1e6;
+        peak = qMax(peak, statusKb("VmHWM") - before);
         pages = pagesOf(pdf);
     }
     state.counters["rows"] = rows;
     state.counters["pages"] = pages;
     state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
+    state.counters["peak_grown_mb"] = peak / 1024.0;
 }
 
 // The same PDF laid out as one document, as the control did before.
@@ -115,8 +132,10 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     cr.setReportFileName(templateFile());
     double ms = 0;
     long grown = 0;
+    long peak = 0;
     int pages = 0;
     for (auto _ : state) {
+        resetPeak();
         const long before = rssKb();
         QElapsedTimer t;
         t.start();
@@ -129,6 +148,7 @@ void BM_ServiceInfoPreview(benchmark::State& state)
         QCoreApplication::processEvents();
         ms += t.nsecsElapsed() / 1e6;
         grown = qMax(grown, rssKb() - before);
+        peak = qMax(peak, statusKb("VmHWM") - before);
         if (auto* view = dialog->findChild<QPrintPreviewWidget*>())
             pages = view->pageCount();
         delete dialog;
@@ -138,6 +158,7 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     state.counters["pages"] = pages;
     state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
     state.counters["rss_grown_mb"] = grown / 1024.0;
+    state.counters["peak_grown_mb"] = peak / 1024.0;
 }
 
 void BM_ServiceInfoRead_Bare(benchmark::State& state)

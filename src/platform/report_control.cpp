@@ -28,7 +28,11 @@
 #include <QTextTable>
 #include <QTextOption>
 #include <QToolBar>
+#include <QThread>
+#include <QThreadPool>
 #include <QWidget>
+#include <future>
+#include <map>
 #include <memory>
 
 #include "platform/look.h"
@@ -238,9 +242,11 @@ namespace {
 // device and page, all its content and formats in place (`topMargin` above its first line):
 // every format changed after the layout would lay the whole table out again.
 QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObject *parent,
-                           QPaintDevice *device = nullptr, const QSizeF &page = {}, qreal topMargin = 0)
+                           QPaintDevice *device = nullptr, const QSizeF &page = {}, qreal topMargin = 0,
+                           bool substitutes = true)
 {
-    installFontSubstitutes();
+    if (substitutes)   // set once by the program's thread before any other lays out
+        installFontSubstitutes();
     auto *doc = new QTextDocument(parent);
     doc->setUndoRedoEnabled(false);   // the formats below are no edit to undo
     QFont font(tpl.fontFamily);
@@ -295,6 +301,48 @@ QList<QTextTable *> topTables(QTextDocument &doc)
 
 } // namespace
 
+namespace {
+
+// A device of a page's size and resolution that only answers its metrics: what a document's
+// layout asks of the device it is made for (fonts are sized by its resolution). Another
+// thread lays out on it what the program's thread paints on the real device.
+class MetricDevice : public QPaintDevice {
+public:
+    MetricDevice(int dpiX, int dpiY, QSize size) : m_dpiX(dpiX), m_dpiY(dpiY), m_size(size) {}
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return qRound(m_size.width() * 25.4 / m_dpiX);
+        case PdmHeightMM: return qRound(m_size.height() * 25.4 / m_dpiY);
+        case PdmDpiX: case PdmPhysicalDpiX: return m_dpiX;
+        case PdmDpiY: case PdmPhysicalDpiY: return m_dpiY;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    int m_dpiX, m_dpiY;
+    QSize m_size;
+};
+
+// A window's document, laid out, with the device it was laid out for (the layout keeps
+// asking it for metrics while it paints).
+struct LaidOut {
+    std::unique_ptr<QPaintDevice> device;   // null: laid out for the device painted on
+    std::unique_ptr<QTextDocument> doc;
+};
+
+} // namespace
+
 // The report's pages. Qt lays out a table of thousands of rows in time that grows faster
 // than the rows, and paints each page by walking it; so the rows are laid out a few pages
 // at a time ("windows"), each window a small document that starts where the whole report
@@ -322,6 +370,8 @@ public:
         m_pages.clear();
         m_windows.clear();
         const bool windowed = m_windowed && paginateInWindows(progress);
+        if (windowed)
+            layOutAhead(0);
         if (!windowed) {
             m_pages.clear();
             m_windows = {Window{0, 0, 0, true}};
@@ -334,11 +384,19 @@ public:
 
     int count() const { return int(m_pages.size()); }
 
+    ~Pages()
+    {
+        // Windows still being laid out elsewhere are let go here, by the program's thread.
+        for (auto &ahead : m_ahead)
+            ahead.second.wait();
+        m_ahead.clear();
+    }
+
     // Paints page `i` at the painter's origin, within the page's area.
     void draw(QPainter &painter, int i)
     {
         const PageRef ref = m_pages.at(i);
-        load(ref.window);
+        QTextDocument *doc = documentFor(ref.window);
         const qreal h = m_page.height();
         painter.save();
         painter.translate(0, -ref.docPage * h);
@@ -346,7 +404,7 @@ public:
         ctx.clip = QRectF(0, ref.docPage * h, m_page.width(), h);
         ctx.palette.setColor(QPalette::Text, Qt::black);
         painter.setClipRect(ctx.clip);
-        m_doc->documentLayout()->draw(&painter, ctx);
+        doc->documentLayout()->draw(&painter, ctx);
         painter.restore();
     }
 
@@ -362,11 +420,80 @@ private:
         int from = 0, to = 0;   // table rows [from, to) of the report's rows
         qreal shift = 0;        // added above the table, so its first row lands where it should
         bool whole = false;     // the report's whole HTML
+        int pages = -1;         // as laid out while finding the pages: its document's pages
+        qreal height = -1;      // and height
     };
     struct PageRef {
         int window = 0;
         int docPage = 0;        // the page of the window's document
     };
+
+    // While the program's thread paints, other threads lay out the windows that come next, on
+    // a device of the same resolution; a window whose layout does not come out as it did while
+    // finding the pages (its pages and height) is laid out again here.
+    void layOutAhead(int from)
+    {
+        const int inFlight = qMax(1, QThread::idealThreadCount() - 1);
+        for (; m_nextAhead < m_windows.size() && m_nextAhead <= from + inFlight; ++m_nextAhead) {
+            const int i = m_nextAhead;
+            if (i == m_loaded && m_doc)
+                continue;
+            const Window &w = m_windows.at(i);
+            auto done = std::make_shared<std::promise<std::shared_ptr<LaidOut>>>();
+            m_ahead[i] = done->get_future();
+            const ReportTemplate tpl = m_p.tpl;
+            const QString html = windowHtml(w);
+            const QSizeF page = m_page;
+            const qreal shift = w.shift;
+            const int dpiX = m_device.logicalDpiX(), dpiY = m_device.logicalDpiY();
+            const QSize size(m_device.width(), m_device.height());
+            QThread *home = QThread::currentThread();
+            QThreadPool::globalInstance()->start([=] {
+                try {
+                    auto out = std::make_shared<LaidOut>();
+                    out->device = std::make_unique<MetricDevice>(dpiX, dpiY, size);
+                    out->doc.reset(newDocument(tpl, html, nullptr, out->device.get(), page, shift, false));
+                    out->doc->pageCount();   // laid out whole here, not while painting
+                    // The layout's size notice (a timer of this thread) goes out here, so no
+                    // timer of the document is left running when it moves.
+                    QCoreApplication::processEvents();
+                    out->doc->moveToThread(home);
+                    done->set_value(out);
+                } catch (...) {
+                    done->set_exception(std::current_exception());
+                }
+            });
+        }
+    }
+
+    // Window `i`'s document for painting.
+    QTextDocument *documentFor(int i)
+    {
+        if (m_painting && m_paintingWindow == i)
+            return m_painting->doc.get();
+        if (m_loaded == i && m_doc)
+            return m_doc.get();
+        layOutAhead(i);
+        const auto ahead = m_ahead.find(i);
+        if (ahead != m_ahead.end()) {
+            std::shared_ptr<LaidOut> out;
+            try {
+                out = ahead->second.get();
+            } catch (...) {
+            }
+            m_ahead.erase(ahead);
+            const Window &w = m_windows.at(i);
+            if (out && out->doc->pageCount() == w.pages &&
+                out->doc->documentLayout()->documentSize().height() == w.height) {
+                m_painting = out;
+                m_paintingWindow = i;
+                return m_painting->doc.get();
+            }
+        }
+        m_painting.reset();
+        load(i);
+        return m_doc.get();
+    }
 
     QString windowHtml(const Window &w) const
     {
@@ -478,6 +605,8 @@ private:
             }
             const int first = continued ? 1 : 0;   // the window's first page of its own
             const int docPages = m_doc->pageCount();
+            m_windows[wi].pages = docPages;
+            m_windows[wi].height = m_doc->documentLayout()->documentSize().height();
             if (w.to == n) {
                 for (int i = first; i < docPages; ++i)
                     m_pages << PageRef{wi, i};
@@ -536,6 +665,10 @@ private:
     QList<PageRef> m_pages;
     std::unique_ptr<QTextDocument> m_doc;
     int m_loaded = -1;
+    std::map<int, std::future<std::shared_ptr<LaidOut>>> m_ahead;   // windows laid out elsewhere
+    int m_nextAhead = 0;
+    std::shared_ptr<LaidOut> m_painting;   // the window being painted, laid out elsewhere
+    int m_paintingWindow = -1;
 };
 
 namespace {
