@@ -218,6 +218,9 @@ void TestReportPages::longReportAsOneDocument_data()
     QTest::addColumn<int>("rows");
     QTest::newRow("service information") << QStringLiteral("rep_mahane") << 150;
     QTest::newRow("colleagues, grouped") << QStringLiteral("rep_daramad_hamkar") << 160;
+    QTest::newRow("income statistics") << QStringLiteral("rep_daramad_koli") << 150;
+    QTest::newRow("expenses of a year") << QStringLiteral("rep_hazineh") << 400;
+    QTest::newRow("social security services") << QStringLiteral("rep_mahane_tamin") << 150;
 }
 
 // Many windows, rows running over page breaks: the same pages as one document of every row.
