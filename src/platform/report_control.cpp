@@ -386,9 +386,14 @@ public:
 
     ~Pages()
     {
-        // Windows still being laid out elsewhere are let go here, by the program's thread.
-        for (auto &ahead : m_ahead)
-            ahead.second.wait();
+        // Windows still being laid out elsewhere are taken and let go here, by the program's
+        // thread (their documents belong to it).
+        for (auto &ahead : m_ahead) {
+            try {
+                ahead.second.get();
+            } catch (...) {
+            }
+        }
         m_ahead.clear();
     }
 
@@ -458,7 +463,7 @@ private:
                     // timer of the document is left running when it moves.
                     QCoreApplication::processEvents();
                     out->doc->moveToThread(home);
-                    done->set_value(out);
+                    done->set_value(std::move(out));   // no reference left in this thread
                 } catch (...) {
                     done->set_exception(std::current_exception());
                 }
