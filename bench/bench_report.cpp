@@ -15,8 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -124,7 +122,8 @@ void BM_ServiceInfoPdfWhole(benchmark::State& state)
     platform::ReportControl::setLayOutWhole(false);
 }
 
-// The preview as a run shows it: the dialog made and shown, every page of it drawn.
+// The preview as a run shows it: the dialog made (its pages found) and shown, the pages in view
+// painted.
 void BM_ServiceInfoPreview(benchmark::State& state)
 {
     const int rows = fill(int(state.range(0)));
@@ -134,12 +133,13 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     long grown = 0;
     long peak = 0;
     int pages = 0;
+    int painted = 0;
     for (auto _ : state) {
         resetPeak();
         const long before = rssKb();
         QElapsedTimer t;
         t.start();
-        QPrintPreviewDialog* dialog = cr.createPreview();
+        platform::ReportPreview* dialog = cr.createPreview();
         if (!dialog) {
             state.SkipWithError("no preview");
             break;
@@ -149,14 +149,15 @@ void BM_ServiceInfoPreview(benchmark::State& state)
         ms += t.nsecsElapsed() / 1e6;
         grown = qMax(grown, rssKb() - before);
         peak = qMax(peak, statusKb("VmHWM") - before);
-        if (auto* view = dialog->findChild<QPrintPreviewWidget*>())
-            pages = view->pageCount();
+        pages = dialog->pageCount();
+        painted = dialog->pagesPainted();
         delete dialog;
         QCoreApplication::processEvents();
     }
     state.counters["rows"] = rows;
     state.counters["pages"] = pages;
     state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
+    state.counters["painted"] = painted;
     state.counters["rss_grown_mb"] = grown / 1024.0;
     state.counters["peak_grown_mb"] = peak / 1024.0;
 }

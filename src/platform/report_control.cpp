@@ -14,7 +14,7 @@
 #include <QProgressDialog>
 #include <cmath>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSqlDatabase>
@@ -384,6 +384,10 @@ public:
 
     int count() const { return int(m_pages.size()); }
 
+    // How many windows laid out elsewhere stay for painting again: one when the pages are
+    // painted in order; a preview, where pages come and go as the view moves, keeps more.
+    void setKeep(int windows) { m_keep = qMax(1, windows); }
+
     ~Pages()
     {
         // Windows still being laid out elsewhere are taken and let go here, by the program's
@@ -439,9 +443,20 @@ private:
     void layOutAhead(int from)
     {
         const int inFlight = qMax(1, QThread::idealThreadCount() - 1);
-        for (; m_nextAhead < m_windows.size() && m_nextAhead <= from + inFlight; ++m_nextAhead) {
-            const int i = m_nextAhead;
-            if (i == m_loaded && m_doc)
+        // Windows laid out for places the painting has left (a preview's jump) are let go.
+        for (auto it = m_ahead.begin(); it != m_ahead.end();) {
+            if (it->first >= from && it->first <= from + inFlight) {
+                ++it;
+                continue;
+            }
+            try {
+                it->second.get();
+            } catch (...) {
+            }
+            it = m_ahead.erase(it);
+        }
+        for (int i = from; i < m_windows.size() && i <= from + inFlight; ++i) {
+            if ((i == m_loaded && m_doc) || m_ahead.count(i) || kept(i))
                 continue;
             const Window &w = m_windows.at(i);
             auto done = std::make_shared<std::promise<std::shared_ptr<LaidOut>>>();
@@ -474,8 +489,8 @@ private:
     // Window `i`'s document for painting.
     QTextDocument *documentFor(int i)
     {
-        if (m_painting && m_paintingWindow == i)
-            return m_painting->doc.get();
+        if (QTextDocument *doc = kept(i))
+            return doc;
         if (m_loaded == i && m_doc)
             return m_doc.get();
         layOutAhead(i);
@@ -490,14 +505,24 @@ private:
             const Window &w = m_windows.at(i);
             if (out && out->doc->pageCount() == w.pages &&
                 out->doc->documentLayout()->documentSize().height() == w.height) {
-                m_painting = out;
-                m_paintingWindow = i;
-                return m_painting->doc.get();
+                m_kept.prepend({i, out});
+                while (m_kept.size() > m_keep)
+                    m_kept.removeLast();
+                return out->doc.get();
             }
         }
-        m_painting.reset();
+        while (m_kept.size() > m_keep - 1)
+            m_kept.removeLast();
         load(i);
         return m_doc.get();
+    }
+
+    QTextDocument *kept(int i) const
+    {
+        for (const auto &k : m_kept)
+            if (k.first == i)
+                return k.second->doc.get();
+        return nullptr;
     }
 
     QString windowHtml(const Window &w) const
@@ -671,12 +696,30 @@ private:
     std::unique_ptr<QTextDocument> m_doc;
     int m_loaded = -1;
     std::map<int, std::future<std::shared_ptr<LaidOut>>> m_ahead;   // windows laid out elsewhere
-    int m_nextAhead = 0;
-    std::shared_ptr<LaidOut> m_painting;   // the window being painted, laid out elsewhere
-    int m_paintingWindow = -1;
+    // The windows last painted that were laid out elsewhere, the latest first.
+    QList<std::pair<int, std::shared_ptr<LaidOut>>> m_kept;
+    int m_keep = 1;
 };
 
 namespace {
+
+// The page numbers under each page's area: the report's font, a little smaller.
+QFont footerFont(QFont font)
+{
+    font.setPointSizeF(qMax<qreal>(7, font.pointSizeF() - 2));
+    return font;
+}
+
+void drawFooter(QPainter &painter, QPaintDevice &device, const QFont &font, const QSizeF &page, qreal footer,
+                int i, int count)
+{
+    painter.save();
+    painter.setFont(QFont(font, &device));
+    painter.setLayoutDirection(Qt::RightToLeft);
+    painter.drawText(QRectF(0, page.height(), page.width(), footer), Qt::AlignCenter,
+                     text(kPageOf).arg(i + 1).arg(count));
+    painter.restore();
+}
 
 // Long work shows how far it got: a bar with the page count, the windows repainting
 // meanwhile. Nothing in test mode, and nothing for work done within a moment.
@@ -736,20 +779,13 @@ void ReportControl::paintOn(const Prepared &p, QPaintDevice &device, const QPage
     const int count = pages.count();
 
     QPainter painter(&device);
-    QFont footFont = pages.defaultFont();
-    footFont.setPointSizeF(qMax<qreal>(7, footFont.pointSizeF() - 2));
+    const QFont footFont = footerFont(pages.defaultFont());
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             newPage();
         pages.draw(painter, i);
-        if (pageNumbers) {
-            painter.save();
-            painter.setFont(QFont(footFont, &device));
-            painter.setLayoutDirection(Qt::RightToLeft);
-            painter.drawText(QRectF(0, page.height(), page.width(), footer), Qt::AlignCenter,
-                             text(kPageOf).arg(i + 1).arg(count));
-            painter.restore();
-        }
+        if (pageNumbers)
+            drawFooter(painter, device, footFont, page, footer, i, count);
         progress.step(text(kPageOf).arg(i + 1).arg(count), i + 1, count);
     }
 }
@@ -933,49 +969,100 @@ bool ReportControl::run()
     return printNow(p);
 }
 
-QPrintPreviewDialog *ReportControl::createPreview()
+// The preview's pages: found once, on a device of the PDF's resolution, then painted one at a
+// time as the view asks (with the page numbers the print has).
+class ReportControl::Sheets : public ReportPreview::Source {
+public:
+    static constexpr int kDpi = 300;
+
+    explicit Sheets(std::shared_ptr<const Prepared> report)
+        : m_report(std::move(report)),
+          m_device(kDpi, kDpi, m_report->layout.paintRectPixels(kDpi).size()),
+          m_footer(m_report->tpl.pageNumbers ? mmToPixels(8, kDpi) : 0),
+          m_page(m_device.width(), m_device.height() - m_footer),
+          m_pages(*m_report, m_device, m_page)
+    {
+        Progress progress(text(kMakingPreview));
+        m_pages.paginate([&](int done, int total) {
+            progress.step(text(kLaidOut).arg(done).arg(total), done, total);
+        });
+        m_pages.setKeep(3);
+        m_footFont = footerFont(m_pages.defaultFont());
+    }
+
+    int pageCount() const override { return m_pages.count(); }
+    QPageLayout layout() const override { return m_report->layout; }
+    int resolution() const override { return kDpi; }
+    void drawPage(QPainter &painter, int page) override
+    {
+        m_pages.draw(painter, page);
+        if (!m_report->tpl.pageNumbers)
+            return;
+        // The painter sizes the font for the device it paints on (a screen, scaled): the
+        // font is made as large there as on the page.
+        QPaintDevice *on = painter.device();
+        QFont font = m_footFont;
+        if (on && on->logicalDpiY() > 0 && on->logicalDpiY() != kDpi)
+            font.setPointSizeF(font.pointSizeF() * kDpi / on->logicalDpiY());
+        drawFooter(painter, on ? *on : static_cast<QPaintDevice &>(m_device), font, m_page, m_footer, page,
+                   m_pages.count());
+    }
+
+private:
+    std::shared_ptr<const Prepared> m_report;
+    MetricDevice m_device;
+    qreal m_footer;
+    QSizeF m_page;
+    Pages m_pages;
+    QFont m_footFont;
+};
+
+ReportPreview *ReportControl::createPreview()
 {
     Prepared p;
     return prepare(p) ? preview(p) : nullptr;
 }
 
-QPrintPreviewDialog *ReportControl::preview(const Prepared &p)
+ReportPreview *ReportControl::preview(const Prepared &p)
 {
     // The dialog owns everything it shows, so the window may hide or unload meanwhile.
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setPageLayout(p.layout);
-    printer->setDocName(QFileInfo(m_file).completeBaseName());
-    auto *dialog = new QPrintPreviewDialog(printer.get());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setLayoutDirection(Qt::RightToLeft);
-    dialog->setWindowTitle(QFileInfo(m_file).completeBaseName());
-    dialog->resize(1000, 740);   // room for the whole toolbar, Print and Save as PDF included
-    // The rows and their HTML stay with the dialog; pages are laid out again whenever it asks.
     auto report = std::make_shared<const Prepared>(p);
     const QString base = QFileInfo(m_file).completeBaseName();
-    connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-            [report](QPrinter *target) { paint(*report, *target, text(kMakingPreview)); });
-    connect(dialog, &QObject::destroyed, [printer]() mutable { printer.reset(); });
-    if (QToolBar *bar = dialog->findChild<QToolBar *>()) {
-        QAction *save = bar->addAction(text(kSavePdfAction));
-        save->setObjectName(QStringLiteral("savePdf"));
-        connect(save, &QAction::triggered, dialog, [report, base] {
-            const QString file = Pickers::saveFile(text(kSavePdfAction), base + QStringLiteral(".pdf"),
-                                                   QStringLiteral("PDF (*.pdf)"));
-            if (file.isEmpty())
-                return;
-            {
-                QPdfWriter writer(file);
-                writer.setResolution(300);
-                writer.setPageLayout(report->layout);
-                writer.setTitle(base);
-                paint(*report, writer, text(kWritingPdf));
-            }
-            if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
-                Messages::ok(text(kPdfFailed).arg(QDir::toNativeSeparators(file)), {},
-                             Messages::Icon::Warning);
-        });
-    }
+    const QString name = QFileInfo(m_file).fileName();
+    auto *dialog = new ReportPreview(std::make_unique<Sheets>(report));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(base);
+    dialog->resize(1000, 740);
+    connect(dialog->printAction(), &QAction::triggered, dialog, [report, base, name, dialog] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(report->layout);
+        printer.setDocName(base);
+        QPrintDialog ask(&printer, dialog);
+        ask.setLayoutDirection(Qt::RightToLeft);
+        if (ask.exec() != QDialog::Accepted)
+            return;
+        paint(*report, printer, text(kPrinting));
+        if (printer.printerState() == QPrinter::Error)
+            Messages::ok(text(kPrintFailed).arg(name), {}, Messages::Icon::Warning);
+    });
+    QAction *save = dialog->toolBar()->addAction(text(kSavePdfAction));
+    save->setObjectName(QStringLiteral("savePdf"));
+    connect(save, &QAction::triggered, dialog, [report, base] {
+        const QString file = Pickers::saveFile(text(kSavePdfAction), base + QStringLiteral(".pdf"),
+                                               QStringLiteral("PDF (*.pdf)"));
+        if (file.isEmpty())
+            return;
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(300);
+            writer.setPageLayout(report->layout);
+            writer.setTitle(base);
+            paint(*report, writer, text(kWritingPdf));
+        }
+        if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
+            Messages::ok(text(kPdfFailed).arg(QDir::toNativeSeparators(file)), {},
+                         Messages::Icon::Warning);
+    });
     return dialog;
 }
 

@@ -16,10 +16,10 @@
 #include <functional>
 
 #include "platform/report_template.h"
+#include "platform/report_preview.h"
 
 class QPagedPaintDevice;
 class QPaintDevice;
-class QPrintPreviewDialog;
 class QTextDocument;
 
 namespace platform {
@@ -60,10 +60,11 @@ public:
     QStringList renderPageTexts();
     QString renderHtml();
 
-    // The preview a run with the option on shows: built, not shown; it owns its pages and
-    // deletes itself on close. Null when the report could not be made (message shown).
-    // Its toolbar has Print and kSavePdfAction ("ذخيره به صورت PDF").
-    QPrintPreviewDialog *createPreview();
+    // The preview a run with the option on shows: built, not shown, its pages found (each is
+    // painted when shown); it owns its pages and deletes itself on close. Null when the report
+    // could not be made (message shown). Its toolbar has Print and kSavePdfAction
+    // ("ذخيره به صورت PDF").
+    ReportPreview *createPreview();
     static const char kSavePdfAction[];
 
     // The database file the templates read (set by the program's data folder).
@@ -100,12 +101,13 @@ private:
     bool prepare(Prepared &out);
     void fail(const QString &message);
     class Pages;
+    class Sheets;
     // Lays the report out into pages and paints them one by one; `what` names the work in the
     // progress shown while it lasts.
     static void paint(const Prepared &p, QPagedPaintDevice &device, const QString &what);
     static void paintOn(const Prepared &p, QPaintDevice &device, const QPageLayout &layout, int dpi,
                         const std::function<void()> &newPage, const QString &what);
-    QPrintPreviewDialog *preview(const Prepared &p);
+    ReportPreview *preview(const Prepared &p);
     bool printNow(const Prepared &p);
 
     QString m_file;

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPrintPreviewDialog>
+#include <QPaintEngine>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,6 +25,60 @@ using platform::ReportControl;
 namespace {
 QString g_db;
 QString locate() { return g_db; }
+
+// A page at 300 dots an inch that keeps the words painted on it (within the painter's clip).
+class WordRecorder : public QPaintDevice {
+public:
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QStringList words;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 2000;
+        case PdmHeight: return 3000;
+        case PdmWidthMM: return qRound(2000 * 25.4 / 300);
+        case PdmHeightMM: return qRound(3000 * 25.4 / 300);
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 300;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(WordRecorder *owner) : QPaintEngine(AllFeatures), m_owner(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            QPainter *on = painter();
+            if (on && on->hasClipping() && !on->clipBoundingRect().contains(p))
+                return;
+            m_owner->words << item.text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        Type type() const override { return User; }
+
+    private:
+        WordRecorder *m_owner;
+    };
+    mutable Engine m_engine{this};
+};
+
+QStringList sortedWords(QStringList words)
+{
+    words.sort();
+    return words;
+}
 } // namespace
 
 class TestReportControl : public QObject {
@@ -54,6 +110,7 @@ private slots:
     void shippedTemplatesParse();
     void previewSavesPdf();
     void previewOfMissingTemplate();
+    void previewPaintsPagesWhenShown();
     void signatureSheetTemplates_data();
     void signatureSheetTemplates();
 
@@ -462,9 +519,9 @@ void TestReportControl::previewSavesPdf()
 {
     ReportControl cr;
     cr.setReportFileName(tpl(QStringLiteral("x.rpt")));
-    QPrintPreviewDialog *dialog = cr.createPreview();
+    platform::ReportPreview *dialog = cr.createPreview();
     QVERIFY(dialog);
-    QScopedPointer<QPrintPreviewDialog> owner(dialog);
+    QScopedPointer<platform::ReportPreview> owner(dialog);
     QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
     dialog->resize(700, 800);
     dialog->show();
@@ -495,6 +552,96 @@ void TestReportControl::previewOfMissingTemplate()
     cr.setReportFileName(tpl(QStringLiteral("none.rpt")));
     QVERIFY(!cr.createPreview());
     QCOMPARE(Messages::shown().size(), 1);
+}
+
+void TestReportControl::previewPaintsPagesWhenShown()
+{
+    for (int i = 0; i < 300; ++i)
+        exec(QStringLiteral("INSERT INTO rep_x VALUES ('n%1', %1, 'A')").arg(i));
+    write(QStringLiteral("long.rpt"), QString::fromUtf8("table = rep_x\npage = A5\npagenumbers = yes\n"
+                                                        "[title]\nگزارش آزمايشي\n"
+                                                        "[columns]\nنام | {namfam} | 60%\nمبلغ | {mab:money} | 40%\n"));
+    ReportControl cr;
+    cr.setReportFileName(tpl(QStringLiteral("long.rpt")));
+    const QStringList expected = cr.renderPageTexts();
+    const int count = int(expected.size());
+    QVERIFY2(count > 4, qPrintable(QString::number(count)));
+
+    platform::ReportPreview *dialog = cr.createPreview();
+    QVERIFY(dialog);
+    QScopedPointer<platform::ReportPreview> owner(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("long"));
+    QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(dialog->pageCount(), count);
+    auto *box = dialog->findChild<QSpinBox *>(QStringLiteral("pageBox"));
+    QVERIFY(box);
+    QCOMPARE(box->maximum(), count);
+    QCOMPARE(box->text(), QStringLiteral("1 / %1").arg(count));
+    QCOMPARE(dialog->pagesPainted(), 0);   // nothing painted before it is shown
+
+    dialog->resize(1000, 740);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    // Fitted to the width, the first page fills the view: only what shows is painted.
+    QVERIFY(dialog->pagesLastPainted().contains(0));
+    QVERIFY2(dialog->pagesPainted() <= 4, qPrintable(QString::number(dialog->pagesPainted())));
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    if (!keep.isEmpty())
+        dialog->grab(QRect(0, 0, 1000, 740)).save(QDir(keep).filePath(QStringLiteral("preview-pages.png")));
+
+    // Each page paints that page's words, its number under it included.
+    for (int k : {0, 2, count - 1}) {
+        WordRecorder page;
+        QPainter painter(&page);
+        dialog->drawPage(painter, k);
+        painter.end();
+        QCOMPARE(sortedWords(page.words),
+                 sortedWords(QString(expected.at(k)).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                            Qt::SkipEmptyParts)));
+    }
+
+    // The toolbar and the page box move between pages; the page gone to is the one painted.
+    auto act = [&](const char *name) {
+        QAction *a = dialog->findChild<QAction *>(QLatin1String(name));
+        QVERIFY2(a, name);
+        a->trigger();
+        QCoreApplication::processEvents();
+    };
+    act("nextPage");
+    QCOMPARE(box->text(), QStringLiteral("2 / %1").arg(count));
+    QCOMPARE(dialog->currentPage(), 2);
+    QVERIFY(dialog->pagesLastPainted().contains(1));
+    act("lastPage");
+    QCOMPARE(box->value(), count);
+    QVERIFY(dialog->pagesLastPainted().contains(count - 1));
+    act("previousPage");
+    QCOMPARE(box->value(), count - 1);
+    act("firstPage");
+    QCOMPARE(box->value(), 1);
+    act("previousPage");   // stays on the first
+    QCOMPARE(box->value(), 1);
+
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("4"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog->currentPage(), 4);
+    QVERIFY(dialog->pagesLastPainted().contains(3));
+
+    // Zooming keeps the page; smaller pages show more of them at once.
+    const qreal fitted = dialog->zoom();
+    for (int i = 0; i < 6; ++i)
+        act("zoomOut");
+    QVERIFY(dialog->zoom() < fitted);
+    QCOMPARE(dialog->currentPage(), 4);
+    QVERIFY2(dialog->pagesLastPainted().size() > 1, qPrintable(QString::number(dialog->pagesLastPainted().size())));
+    act("fitWidth");
+    QCOMPARE(dialog->zoom(), fitted);
+    QCOMPARE(dialog->currentPage(), 4);
+    QVERIFY(dialog->pagesPainted() < 4 * count);
+    QCOMPARE(Messages::shown(), QStringList());
 }
 
 QTEST_MAIN(TestReportControl)
