@@ -387,6 +387,8 @@ public:
     // How many windows laid out elsewhere stay for painting again: one when the pages are
     // painted in order; a preview, where pages come and go as the view moves, keeps more.
     void setKeep(int windows) { m_keep = qMax(1, windows); }
+    // How many windows after the one painted are laid out meanwhile (0: one a core).
+    void setAhead(int windows) { m_inFlight = windows; }
 
     ~Pages()
     {
@@ -442,7 +444,7 @@ private:
     // finding the pages (its pages and height) is laid out again here.
     void layOutAhead(int from)
     {
-        const int inFlight = qMax(1, QThread::idealThreadCount() - 1);
+        const int inFlight = m_inFlight > 0 ? m_inFlight : qMax(1, QThread::idealThreadCount() - 1);
         // Windows laid out for places the painting has left (a preview's jump) are let go.
         for (auto it = m_ahead.begin(); it != m_ahead.end();) {
             if (it->first >= from && it->first <= from + inFlight) {
@@ -699,6 +701,7 @@ private:
     // The windows last painted that were laid out elsewhere, the latest first.
     QList<std::pair<int, std::shared_ptr<LaidOut>>> m_kept;
     int m_keep = 1;
+    int m_inFlight = 0;
 };
 
 namespace {
@@ -982,11 +985,14 @@ public:
           m_page(m_device.width(), m_device.height() - m_footer),
           m_pages(*m_report, m_device, m_page)
     {
+        // A view shows a page or two at a time and moves a little: a few windows laid out
+        // ahead are enough, and each holds memory.
+        m_pages.setKeep(3);
+        m_pages.setAhead(2);
         Progress progress(text(kMakingPreview));
         m_pages.paginate([&](int done, int total) {
             progress.step(text(kLaidOut).arg(done).arg(total), done, total);
         });
-        m_pages.setKeep(3);
         m_footFont = footerFont(m_pages.defaultFont());
     }
 
