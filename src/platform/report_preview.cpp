@@ -85,6 +85,8 @@ protected:
             painter.translate(r.topLeft());
             painter.scale(qreal(page.width()) / m_paper.width(), qreal(page.height()) / m_paper.height());
             painter.translate(m_area);
+            // Ink on paper: the widget's own pen contrasts with its dark background.
+            painter.setPen(Qt::black);
             m_source.drawPage(painter, i);
             painter.restore();
             ++painted;

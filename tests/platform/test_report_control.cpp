@@ -635,6 +635,8 @@ void TestReportControl::previewPaintsPagesWhenShown()
     for (int i = 0; i < 6; ++i)
         act("zoomOut");
     QVERIFY(dialog->zoom() < fitted);
+    if (!keep.isEmpty())
+        dialog->grab(QRect(0, 0, 1000, 740)).save(QDir(keep).filePath(QStringLiteral("preview-small.png")));
     QCOMPARE(dialog->currentPage(), 4);
     QVERIFY2(dialog->pagesLastPainted().size() > 1, qPrintable(QString::number(dialog->pagesLastPainted().size())));
     act("fitWidth");
