@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QScreen>
-#include <algorithm>
 #include <QSettings>
+#include <algorithm>
 
 #include "app/mainS.h"
 #include "common/database.h"
