@@ -829,32 +829,15 @@ QString ReportControl::renderText()
 namespace {
 
 // A page as a paint device that keeps the runs of text painted on it, where they land.
-class TextRecorder : public QPaintDevice {
+class TextRecorder : public MetricDevice {
 public:
     struct Piece {
         QPointF at;
         QString text;
     };
-    TextRecorder(const QPageLayout &layout, int dpi) : m_dpi(dpi), m_size(layout.paintRectPixels(dpi).size()) {}
+    TextRecorder(const QPageLayout &layout, int dpi) : MetricDevice(dpi, dpi, layout.paintRectPixels(dpi).size()) {}
     QPaintEngine *paintEngine() const override { return &m_engine; }
     QList<QList<Piece>> pages{{}};
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmWidthMM: return qRound(m_size.width() * 25.4 / m_dpi);
-        case PdmHeightMM: return qRound(m_size.height() * 25.4 / m_dpi);
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return m_dpi;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
 
 private:
     class Engine : public QPaintEngine {
@@ -884,8 +867,6 @@ private:
         TextRecorder *m_owner;
         QTransform m_transform;
     };
-    int m_dpi;
-    QSize m_size;
     mutable Engine m_engine{this};
 };
 
