@@ -194,6 +194,18 @@ nobat* nobat::showWindow() { return platform::Forms::show<nobat>(); }
 void nobat::takeBooklet(const QString& booklet) { Text7->setText(booklet.trimmed()); }
 
 // ---------------------------------------------------------------------------------------------
+// The patient with the booklet box's number (trimmed) shown, or the frame emptied when nobody
+// has it. True when found.
+bool nobat::showBookletPatient()
+{
+    m_patient = m_lookups->patientByBooklet(Text7->text());
+    if (m_patient)
+        sik_show();
+    else
+        sik_new();
+    return bool(m_patient);
+}
+
 // The booklet number, on every change: the first patient with that number (trimmed).
 void nobat::Text7_Change()
 {
@@ -201,15 +213,10 @@ void nobat::Text7_Change()
         return;
     m_missPending = false;
     registry::guarded("Text7_Change", [&] {
-        m_patient = m_lookups->patientByBooklet(Text7->text());
-        if (m_patient) {
-            sik_show();
+        if (showBookletPatient())
             Text9->setFocus();
-        } else {
-            platform::Messages::ok(visitlist::noPatientMessage());
-            sik_new();
-            Text1->setFocus();
-        }
+        else
+            reportMiss();
     });
 }
 
@@ -221,13 +228,8 @@ void nobat::Text7_Typed()
         return;
     m_missPending = false;
     registry::guarded("Text7_Change", [&] {
-        m_patient = m_lookups->patientByBooklet(Text7->text());
-        if (m_patient) {
-            sik_show();
-        } else {
-            sik_new();
+        if (!showBookletPatient())
             m_missPending = !Text7->text().trimmed().isEmpty();
-        }
     });
 }
 

@@ -75,12 +75,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void reportMiss();  // the typed number finds nobody: said on Enter or leaving the box
+    void reportMiss();  // the number finds nobody: said at once when written, on Enter or leaving when typed
     void bindControls();
     visitlist::EditRow editRow() const;
     void showOffer(const visitlist::Offer& offer);
     void copyCells();  // the rows' cells into the grid, where they differ
     void closeDatabase();
+    bool showBookletPatient();  // the booklet box's patient shown, or the frame emptied
 
     std::unique_ptr<Ui::nobat> ui;
     std::unique_ptr<reception::Lookups> m_lookups;  // on dbs: closed before it
