@@ -26,6 +26,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QSet>
 #include <QTextOption>
 #include <QToolBar>
 #include <QThread>
@@ -237,13 +238,81 @@ bool ReportControl::prepare(Prepared &out)
 
 namespace {
 
+// Qt's fixed-point layout units: a real truncated to 1/64, and rounded to a whole pixel.
+qreal fixedOf(qreal v) { return std::trunc(v * 64) / 64; }
+qreal wholeOf(qreal v) { return std::floor(fixedOf(v) + 0.5); }
+
+// A table of rows with a one-pixel grid (border="1", collapsed borders, a heading row) as Qt
+// lays it out at a resolution, and the same table with the borders taken out of the layout and
+// drawn by us (RowGrid): Qt finds the collapsed borders of every cell by searching the table's
+// cells, again for each padding and each edge it draws, which was most of a long report's time.
+// The separate model keeps every place of the collapsed one: the same padding inside the cells,
+// the same column widths and row heights, the same page breaks and the same rows moved to a
+// new page. The one place it differs, the room a row that starts a page leaves above it, is
+// `lift()` less; a heading row taller by as much above its text makes it up on every page
+// after the table's first. The report's first window keeps its heading as it is: its first
+// page is then exact, and is the only one of it used (see Pages).
+constexpr int kRuled = QTextFormat::UserProperty + 1;   // a table format: the grid is ours
+
+struct RuledTable {
+    explicit RuledTable(int dpi) : scale(dpi / 96.0), border(wholeOf(scale)), edge(wholeOf(scale / 2)) {}
+
+    static bool applies(const QTextTableFormat &f)
+    {
+        return f.borderCollapse() && f.border() == 1 && f.headerRowCount() == 1;
+    }
+
+    // What collapsed borders add inside a cell, each side: the cell padding and half a line.
+    qreal padding(const QTextTableFormat &f) const { return fixedOf(scale * f.cellPadding()) + fixedOf(scale / 2); }
+    // From the table's edge to its first column and row: half the outer line, rounded, and
+    // the border.
+    qreal frame() const { return edge + border; }
+    qreal lift() const { return border - edge; }
+
+    void convert(QTextTable *table, bool first) const
+    {
+        QTextTableFormat f = table->format();
+        const qreal inside = padding(f);
+        // Lengths in the format are in pixels of 96 to the inch; Qt truncates them to 1/64 of
+        // a device pixel, so each is given a little beyond its mark.
+        auto css = [this](qreal pixels) { return (pixels + (pixels >= 0 ? 1.0 / 256 : -1.0 / 256)) / scale; };
+        f.setBorderCollapse(false);
+        f.setBorder(0);
+        f.setCellSpacing(0);
+        f.setCellPadding(css(inside));
+        f.setPadding(css(wholeOf(scale * f.padding()) + frame()));
+        f.setBottomMargin(css(wholeOf(scale * f.bottomMargin()) - frame()));
+        f.setProperty(kRuled, true);
+        table->setFormat(f);
+        if (first)
+            return;
+        for (int c = 0; c < table->columns(); ++c) {
+            QTextTableCell cell = table->cellAt(0, c);
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            cf.setTopPadding(css(inside + lift()));
+            cell.setFormat(cf);
+        }
+    }
+
+    qreal scale;    // device pixels to the format's pixel
+    qreal border;   // the table's border, device pixels
+    qreal edge;     // half its outer line, device pixels
+};
+
+// How a document's tables of rows are laid out.
+enum class Rules {
+    Qt,         // as written: Qt lays out and draws the grid
+    Own,        // the grid is ours (RuledTable)
+    OwnFirst,   // ours, for the report's first window
+};
+
 // A document of the report's HTML as every page is laid out: the template's font, no
-// margin, blocks and tables right to left. With a device, it is laid out once for that
-// device and page, all its content and formats in place (`topMargin` above its first line):
-// every format changed after the layout would lay the whole table out again.
+// margin, blocks right to left. With a device, it is laid out once for that device and page,
+// all its content and formats in place (`topMargin` above its first line): every format
+// changed after the layout would lay the whole table out again.
 QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObject *parent,
                            QPaintDevice *device = nullptr, const QSizeF &page = {}, qreal topMargin = 0,
-                           bool substitutes = true)
+                           bool substitutes = true, Rules rules = Rules::Qt)
 {
     if (substitutes)   // set once by the program's thread before any other lays out
         installFontSubstitutes();
@@ -258,23 +327,35 @@ QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObje
     doc->setDefaultTextOption(option);
     doc->setDocumentMargin(0);
     if (device) {
-        // The layout is made while the document is empty; the content comes in one edit.
+        // The layout is made while the document holds one character; the content replaces it
+        // in one edit. (Content put into an empty document is laid out lazily: the first step
+        // lays the table out whole and the next starts again above it, so twice.)
         doc->documentLayout()->setPaintDevice(device);
         doc->setPageSize(page);
+        doc->setPlainText(QStringLiteral(" "));
     }
     QTextCursor edit(doc);
     edit.beginEditBlock();
+    edit.select(QTextCursor::Document);
+    edit.removeSelectedText();
     doc->setHtml(ReportTemplate::mirrorTables(html));
+    if (device && rules != Rules::Qt) {
+        // The document's frames are listed only once the edit ends; its tables are found
+        // through the formats that name them.
+        const RuledTable ruled(device->logicalDpiY());
+        QSet<QTextTable *> seen;
+        for (const QTextFormat &format : doc->allFormats()) {
+            auto *table = format.objectIndex() >= 0 ? qobject_cast<QTextTable *>(doc->object(format.objectIndex()))
+                                                    : nullptr;
+            if (!table || seen.contains(table) || !RuledTable::applies(table->format()))
+                continue;
+            seen.insert(table);
+            ruled.convert(table, rules == Rules::OwnFirst);
+        }
+    }
     // Blocks read right to left unless the template says dir="ltr": a cell that starts with
     // digits ("2(کمر)()", a date) would otherwise be laid out left to right.
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (QTextTable *table = QTextCursor(b).currentTable()) {
-            QTextTableFormat tf = table->format();
-            if (tf.layoutDirection() == Qt::LayoutDirectionAuto) {
-                tf.setLayoutDirection(Qt::RightToLeft);
-                table->setFormat(tf);
-            }
-        }
         if (b.blockFormat().layoutDirection() != Qt::LayoutDirectionAuto)
             continue;
         QTextBlockFormat f;
@@ -334,11 +415,168 @@ private:
     QSize m_size;
 };
 
+// The grid of a ruled table (RuledTable) drawn where Qt draws a collapsed one: a line of one
+// pixel of 96 to the inch around every cell, each edge half outside its cell; the heading
+// boxed again at the top of every page; a row that runs over a page break open at the foot of
+// the page and going on under the heading; a row moved to the next page leaving the one before
+// it open down to the foot.
+class RowGrid {
+public:
+    // Reads the places of `table`, laid out in `doc` (ruled, `first`: the report's first window).
+    RowGrid(QTextDocument &doc, QTextTable &table, const RuledTable &ruled, bool first, qreal pageHeight)
+        : m_line(ruled.scale), m_border(ruled.border), m_page(pageHeight)
+    {
+        QAbstractTextDocumentLayout *layout = doc.documentLayout();
+        const QTextTableFormat f = table.format();
+        const qreal inside = fixedOf(ruled.scale * f.cellPadding());
+        if (f.borderBrush().style() != Qt::NoBrush)
+            m_ink = f.borderBrush();
+        // A cell's origin: its first block's place less the block's own and the padding.
+        auto origin = [&](const QTextTableCell &cell) {
+            const QTextBlock b = cell.firstCursorPosition().block();
+            const QTextLayout *tl = b.layout();
+            const QRectF r = layout->blockBoundingRect(b);
+            return r.topLeft() - tl->position() - tl->boundingRect().topLeft() - QPointF(inside, inside);
+        };
+        const int rows = table.rows();
+        const int columns = table.columns();
+        for (int r = 0; r < rows; ++r) {
+            m_tops << origin(table.cellAt(r, 0)).y();
+            qreal end = m_tops.last();
+            QList<int> edges;   // the column edges between this row's cells, a cell spanning some
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = table.cellAt(r, c);
+                if (cell.column() != c)
+                    continue;
+                edges << c;
+                end = qMax(end, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+            }
+            edges << columns;
+            m_edges << (edges.size() == columns + 1 ? QList<int>() : edges);
+            m_ends << end;
+        }
+        if (!first)
+            m_tops[0] -= ruled.lift();   // the heading's text is that much lower in its row
+        for (int c = 0; c < columns; ++c)
+            m_xs << origin(table.cellAt(0, c)).x();
+        const QTextTableCell last = table.cellAt(0, columns - 1);
+        m_xs << m_xs.last() + 2 * inside +
+                    last.firstCursorPosition().block().layout()->boundingRect().width();
+        // The table's height, from its first row's top less what is above it in the table to
+        // the last row's foot, less what is below it.
+        const qreal margin = wholeOf(ruled.scale * f.topMargin());
+        const qreal padding = wholeOf(ruled.scale * f.padding());
+        const qreal below = wholeOf(ruled.scale * f.bottomMargin());
+        m_tableEnd = m_tops.at(0) + layout->frameBoundingRect(&table).height() - (margin + 3 * padding + below);
+        m_heading = (rows > 1 ? m_tops.at(1) : m_tableEnd) - m_tops.at(0) - (first ? 0 : ruled.lift());
+    }
+
+    // Draws the grid of the document's page `page`, in the document's places; `shift` takes
+    // them to the report's.
+    void draw(QPainter &painter, int page, qreal shift) const
+    {
+        const int rows = int(m_tops.size());
+        if (rows < 2)
+            return;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal pageTop = page * m_page + 2 * m_border;
+        const qreal pageFoot = (page + 1) * m_page - 2 * m_border;
+        bool any = false;
+        for (int r = 1; r < rows; ++r) {
+            const qreal start = m_tops.at(r);
+            const qreal end = endOf(r);
+            const int first = pageOf(start);
+            const int last = pageOf(end - kNear);
+            if (page < first || page > last)
+                continue;
+            const qreal top = qMax(start, pageTop + m_heading);
+            const qreal foot = qMin(end, pageFoot);
+            if (foot <= top)
+                continue;
+            any = true;
+            const bool afterBreak = r > 1 && pageOf(endOf(r - 1) - kNear) < page;
+            const bool beforeBreak = r + 1 < rows && pageOf(m_tops.at(r + 1)) > page;
+            const bool topLine = page == first && !afterBreak;
+            const bool footLine = page == last && !beforeBreak;
+            box(painter, top, foot, topLine, footLine && r + 1 == rows, footLine, m_edges.at(r), shift);
+        }
+        if (any) {
+            // The heading: where the table starts on this page, else repeated at its top.
+            const qreal below = pageOf(m_tops.at(1)) == page ? m_tops.at(1) : pageTop + m_heading;
+            box(painter, below - m_heading, below, true, false, true, m_edges.at(0), shift);
+        }
+        painter.restore();
+    }
+
+private:
+    static constexpr qreal kNear = 0.01;
+
+    int pageOf(qreal y) const { return int(std::floor(y / m_page)); }
+
+    // Where row r's box ends: the next row's top, or the foot of the page its text ends on when
+    // the next row starts on a later page.
+    qreal endOf(int r) const
+    {
+        if (r + 1 >= m_tops.size())
+            return m_tableEnd;
+        const qreal next = m_tops.at(r + 1);
+        const int endPage = pageOf(m_ends.at(r) - kNear);
+        return pageOf(next) > endPage ? (endPage + 1) * m_page - 2 * m_border : next;
+    }
+
+    // The lines around one row's part on a page, cell by cell as Qt draws collapsed edges: a
+    // cell's top and left edges light, its right and bottom edges in the table's ink, each a
+    // line wide and half outside the cell; a row's edges are drawn over the row's before it.
+    // `shift` takes the document's places to the report's, where Qt rounds a cell to whole
+    // pixels.
+    void box(QPainter &painter, qreal top, qreal foot, bool topLine, bool tableFoot, bool footLine,
+             const QList<int> &edges, qreal shift) const
+    {
+        const qreal before = std::ceil(m_line / 2);
+        const qreal after = std::floor(m_line / 2);
+        const QBrush light(m_ink.color().lighter(150));
+        const qreal y0 = std::round(top + shift) - shift;
+        const qreal y1 = footLine ? y0 + std::round(foot - top) : foot;
+        const qreal from = y0 - before;
+        // The columns' lines stop short of a row below; under the table's last row they meet
+        // its foot line.
+        const qreal to = tableFoot ? y1 + after : footLine ? y1 - before : y1;
+        for (int c = 0; c + 1 < m_xs.size(); ++c) {
+            if (!edges.isEmpty() && !edges.contains(c))
+                continue;
+            int next = c + 1;
+            while (!edges.isEmpty() && !edges.contains(next))
+                ++next;
+            const qreal x0 = std::round(m_xs.at(c));
+            const qreal x1 = x0 + std::round(m_xs.at(next) - m_xs.at(c));
+            if (topLine)
+                painter.fillRect(QRectF(x0 + after, y0 - before, x1 - x0 - after - before, m_line), light);
+            painter.fillRect(QRectF(x0 - before, from, m_line, to - from), light);
+            painter.fillRect(QRectF(x1 + after - m_line, from, m_line, to - from), m_ink);
+            if (footLine)
+                painter.fillRect(QRectF(x0 + after, y1 + after - m_line, x1 - x0 - after - before, m_line), m_ink);
+        }
+    }
+
+    qreal m_line;       // a line's width, device pixels
+    qreal m_border;     // the collapsed table's border, device pixels
+    qreal m_page;       // a page's height
+    QList<qreal> m_xs;  // column edges, left to right
+    QList<qreal> m_tops;   // each row's top (row 0: the heading)
+    QList<qreal> m_ends;   // where each row's text ends
+    QList<QList<int>> m_edges;   // each row's column edges when a cell spans columns, else empty
+    qreal m_tableEnd = 0;  // the last row's foot
+    qreal m_heading = 0;   // the heading's height as collapsed borders lay it out
+    QBrush m_ink = Qt::black;
+};
+
 // A window's document, laid out, with the device it was laid out for (the layout keeps
-// asking it for metrics while it paints).
+// asking it for metrics while it paints) and the grid it is drawn with, if ours.
 struct LaidOut {
     std::unique_ptr<QPaintDevice> device;   // null: laid out for the device painted on
     std::unique_ptr<QTextDocument> doc;
+    std::unique_ptr<RowGrid> grid;
 };
 
 } // namespace
@@ -351,7 +589,7 @@ struct LaidOut {
 // however long the report is. Templates without a table of columns with widths (whose
 // column widths would depend on every row) are laid out whole.
 class ReportControl::Pages {
-    static constexpr qreal kSamePlace = 0.5;
+    static constexpr qreal kSamePlace = 1.0 / 128;
 
 public:
     Pages(const Prepared &p, QPaintDevice &device, const QSizeF &page)
@@ -407,15 +645,17 @@ public:
     void draw(QPainter &painter, int i)
     {
         const PageRef ref = m_pages.at(i);
-        QTextDocument *doc = documentFor(ref.window);
-        const qreal h = m_page.height();
+        const Sheet sheet = documentFor(ref.window);
+        const qreal h = fixedOf(m_page.height());
         painter.save();
         painter.translate(0, -ref.docPage * h);
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.clip = QRectF(0, ref.docPage * h, m_page.width(), h);
         ctx.palette.setColor(QPalette::Text, Qt::black);
         painter.setClipRect(ctx.clip);
-        doc->documentLayout()->draw(&painter, ctx);
+        sheet.doc->documentLayout()->draw(&painter, ctx);
+        if (sheet.grid)
+            sheet.grid->draw(painter, ref.docPage, (i - ref.docPage) * h);
         painter.restore();
     }
 
@@ -438,6 +678,26 @@ private:
         int window = 0;
         int docPage = 0;        // the page of the window's document
     };
+    struct Sheet {
+        QTextDocument *doc = nullptr;
+        RowGrid *grid = nullptr;   // null: the document draws its own
+    };
+
+    // A window's table of rows has our grid (RuledTable); the report laid out whole keeps Qt's.
+    static Rules rulesOf(const Window &w)
+    {
+        return w.whole ? Rules::Qt : w.from == 0 ? Rules::OwnFirst : Rules::Own;
+    }
+
+    // The grid window `w`'s document is drawn with, when its table `tableAt` has ours.
+    static std::unique_ptr<RowGrid> gridOf(QTextDocument &doc, const Window &w, int tableAt, qreal pageHeight)
+    {
+        QTextTable *table = topTables(doc).value(tableAt);
+        if (rulesOf(w) == Rules::Qt || !table || !table->format().boolProperty(kRuled))
+            return nullptr;
+        const RuledTable ruled(doc.documentLayout()->paintDevice()->logicalDpiY());
+        return std::make_unique<RowGrid>(doc, *table, ruled, w.from == 0, pageHeight);
+    }
 
     // While the program's thread paints, other threads lay out the windows that come next, on
     // a device of the same resolution; a window whose layout does not come out as it did while
@@ -460,7 +720,8 @@ private:
         for (int i = from; i < m_windows.size() && i <= from + inFlight; ++i) {
             if ((i == m_loaded && m_doc) || m_ahead.count(i) || kept(i))
                 continue;
-            const Window &w = m_windows.at(i);
+            const Window w = m_windows.at(i);
+            const int tableAt = w.from == 0 ? prologueTables() : 0;
             auto done = std::make_shared<std::promise<std::shared_ptr<LaidOut>>>();
             m_ahead[i] = done->get_future();
             const ReportTemplate tpl = m_p.tpl;
@@ -474,8 +735,10 @@ private:
                 try {
                     auto out = std::make_shared<LaidOut>();
                     out->device = std::make_unique<MetricDevice>(dpiX, dpiY, size);
-                    out->doc.reset(newDocument(tpl, html, nullptr, out->device.get(), page, shift, false));
+                    out->doc.reset(newDocument(tpl, html, nullptr, out->device.get(), page, shift, false,
+                                               rulesOf(w)));
                     out->doc->pageCount();   // laid out whole here, not while painting
+                    out->grid = gridOf(*out->doc, w, tableAt, fixedOf(page.height()));
                     // The layout's size notice (a timer of this thread) goes out here, so no
                     // timer of the document is left running when it moves.
                     QCoreApplication::processEvents();
@@ -489,12 +752,12 @@ private:
     }
 
     // Window `i`'s document for painting.
-    QTextDocument *documentFor(int i)
+    Sheet documentFor(int i)
     {
-        if (QTextDocument *doc = kept(i))
-            return doc;
+        if (const LaidOut *out = kept(i))
+            return {out->doc.get(), out->grid.get()};
         if (m_loaded == i && m_doc)
-            return m_doc.get();
+            return current();
         layOutAhead(i);
         const auto ahead = m_ahead.find(i);
         if (ahead != m_ahead.end()) {
@@ -510,20 +773,29 @@ private:
                 m_kept.prepend({i, out});
                 while (m_kept.size() > m_keep)
                     m_kept.removeLast();
-                return out->doc.get();
+                return {out->doc.get(), out->grid.get()};
             }
         }
         while (m_kept.size() > m_keep - 1)
             m_kept.removeLast();
         load(i);
-        return m_doc.get();
+        return current();
     }
 
-    QTextDocument *kept(int i) const
+    // The current document, with its grid read on the first painting.
+    Sheet current()
+    {
+        const Window &w = m_windows.at(m_loaded);
+        if (!m_grid)
+            m_grid = gridOf(*m_doc, w, w.from == 0 ? prologueTables() : 0, fixedOf(m_page.height()));
+        return {m_doc.get(), m_grid.get()};
+    }
+
+    const LaidOut *kept(int i) const
     {
         for (const auto &k : m_kept)
             if (k.first == i)
-                return k.second->doc.get();
+                return k.second.get();
         return nullptr;
     }
 
@@ -546,13 +818,14 @@ private:
     {
         if (m_loaded == i && m_doc)
             return;
+        m_grid.reset();
         m_doc.reset();
         const Window &w = m_windows.at(i);
         // A window after the first starts with the empty line before its table: its margin
         // puts the table where the report has it. (A table's own top margin would come again
         // at every page break.)
         m_doc.reset(newDocument(m_p.tpl, windowHtml(w), nullptr, &m_device, m_page,
-                                w.whole ? 0 : w.shift));
+                                w.whole ? 0 : w.shift, true, rulesOf(w)));
         m_loaded = i;
     }
 
@@ -593,7 +866,7 @@ private:
     bool paginateInWindows(const std::function<void(int, int)> &progress)
     {
         const int n = int(m_p.parts.rows.size());
-        const qreal h = m_page.height();
+        const qreal h = fixedOf(m_page.height());
         int from = 0;
         qreal offset = 0;       // where row `from` starts on its page (its first window: as laid out)
         bool continued = false; // row `from` began on the page before the next one to make
@@ -613,16 +886,15 @@ private:
                 return false;
             if (from > 0) {
                 // Row `from` goes where it was in the window before: same place on its page.
-                // Lines land on whole steps of the layout, and the page edges of one long
-                // document do not: the margin is corrected until the row is where it was,
-                // within half a pixel.
+                // The margin is corrected until the row is there, to 1/128 of a pixel, so that
+                // every later break falls where one document of every row has it.
                 qreal shift = m_windows[wi].shift;
                 qreal now = top(table, 1);
                 if (m_natural < 0)
                     m_natural = now;
                 if (offset < m_natural - 0.5 || m_natural >= h)
                     return false;
-                for (int tries = 0; tries < 4 && qAbs(now - offset) > kSamePlace; ++tries) {
+                for (int tries = 0; tries < 6 && qAbs(now - offset) > kSamePlace; ++tries) {
                     shift = qMax<qreal>(0, shift + offset - now);
                     m_windows[wi].shift = shift;
                     m_loaded = -1;
@@ -639,7 +911,10 @@ private:
             const int docPages = m_doc->pageCount();
             m_windows[wi].pages = docPages;
             m_windows[wi].height = m_doc->documentLayout()->documentSize().height();
-            if (w.to == n) {
+            // The pages after the first of the first window have a little less room above
+            // their rows than the report (RuledTable): only its first page is taken.
+            const bool onlyFirst = w.from == 0 && docPages > 1;
+            if (w.to == n && !onlyFirst) {
                 for (int i = first; i < docPages; ++i)
                     m_pages << PageRef{wi, i};
                 if (progress)
@@ -647,7 +922,9 @@ private:
                 return true;
             }
             // Pages before the one the window's last row starts on hold all their rows.
-            const int last = int(std::floor(top(table, w.to - w.from) / h)) - 1;
+            int last = int(std::floor(top(table, w.to - w.from) / h)) - 1;
+            if (onlyFirst)
+                last = qMin(last, first);
             if (last < first) {
                 m_windows.removeLast();
                 if (span >= n)
@@ -673,6 +950,8 @@ private:
             if (!continued && start >= edge + h)
                 return false;
             offset = start - startPage * h;
+            if (onlyFirst && !continued && table->format().boolProperty(kRuled))
+                offset += RuledTable(m_device.logicalDpiY()).lift();   // where the report has it
             const int nextFrom = w.from + next - 1;
             if (nextFrom <= from)
                 return false;   // a row taller than a page: the whole document lays it out
@@ -696,6 +975,7 @@ private:
     QList<Window> m_windows;
     QList<PageRef> m_pages;
     std::unique_ptr<QTextDocument> m_doc;
+    std::unique_ptr<RowGrid> m_grid;   // m_doc's, once painted
     int m_loaded = -1;
     std::map<int, std::future<std::shared_ptr<LaidOut>>> m_ahead;   // windows laid out elsewhere
     // The windows last painted that were laid out elsewhere, the latest first.
@@ -906,6 +1186,26 @@ QStringList ReportControl::renderPageTexts()
     QStringList out;
     for (const auto &page : std::as_const(recorder.pages))
         out << readingOrder(page, dpi);
+    return out;
+}
+
+QList<QImage> ReportControl::renderPageImages(int dpi)
+{
+    Prepared p;
+    if (!prepare(p))
+        return {};
+    const QRect area = p.layout.paintRectPixels(dpi);
+    QImage sheet(area.size(), QImage::Format_RGB32);
+    sheet.setDotsPerMeterX(qRound(dpi / 0.0254));
+    sheet.setDotsPerMeterY(qRound(dpi / 0.0254));
+    sheet.fill(Qt::white);
+    QList<QImage> out;
+    // Pages are painted one after another on the one sheet: each is kept, and the sheet cleared.
+    paintOn(p, sheet, p.layout, dpi, [&] {
+        out << sheet.copy();
+        sheet.fill(Qt::white);
+    }, QString());
+    out << sheet;
     return out;
 }
 
@@ -1135,3 +1435,4 @@ bool printWindow(QWidget *window)
 }
 
 } // namespace platform
+

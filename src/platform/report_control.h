@@ -11,6 +11,7 @@
 // rendered and recorded (runs()), and written as PDF when a test folder is set.
 
 #include <QObject>
+#include <QImage>
 #include <QPageLayout>
 #include <QString>
 #include <functional>
@@ -58,6 +59,9 @@ public:
     // reading order: lines from the top, and right to left within a line. Empty when the
     // report could not be made.
     QStringList renderPageTexts();
+    // Each page as painted at `dpi` dots to the inch, white paper; empty when the report could
+    // not be made.
+    QList<QImage> renderPageImages(int dpi);
     QString renderHtml();
 
     // The preview a run with the option on shows: built, not shown, its pages found (each is

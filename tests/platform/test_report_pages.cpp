@@ -49,6 +49,8 @@ private slots:
     void pagesAsBefore();
     void longReportAsOneDocument_data();
     void longReportAsOneDocument();
+    void gridAsOneDocument_data();
+    void gridAsOneDocument();
 
 private:
     void exec(const QString &sql, const QVariantList &params = {});
@@ -181,6 +183,32 @@ void TestReportPages::pagesAsBefore()
     QCOMPARE(pages.size(), before.size());
 }
 
+namespace {
+// Pixels of ink in `a` (a light grey line or darker) with none within two pixels in `b`.
+int inkApart(const QImage &a, const QImage &b)
+{
+    const int near = 2;
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *pa = a.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            if (pa[x] > 215)
+                continue;
+            bool found = false;
+            for (int dy = -near; dy <= near && !found; ++dy) {
+                if (y + dy < 0 || y + dy >= b.height())
+                    continue;
+                const uchar *pb = b.constScanLine(y + dy);
+                for (int dx = -near; dx <= near && !found; ++dx)
+                    found = x + dx >= 0 && x + dx < b.width() && pb[x + dx] <= 225;
+            }
+            apart += !found;
+        }
+    }
+    return apart;
+}
+} // namespace
+
 // The template's file (shipped, or written from `templateText`) with its table of `rows` rows.
 QString TestReportPages::prepare(const QString &name, const QString &templateText, int rows)
 {
@@ -240,6 +268,51 @@ void TestReportPages::longReportAsOneDocument()
     for (int i = 0; i < qMin(whole.size(), pages.size()); ++i)
         QCOMPARE(pages.at(i), whole.at(i));
     QCOMPARE(pages.size(), whole.size());
+}
+
+void TestReportPages::gridAsOneDocument_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("service information, PDF") << QStringLiteral("rep_mahane") << 70 << 300;
+    QTest::newRow("service information, screen") << QStringLiteral("rep_mahane") << 70 << 96;
+    QTest::newRow("colleagues, grouped, printer") << QStringLiteral("rep_daramad_hamkar") << 60 << 600;
+    QTest::newRow("expenses, portrait") << QStringLiteral("rep_hazineh") << 120 << 300;
+}
+
+// The grid of a table of rows is drawn by the report control, not by Qt: each page's picture
+// is the one Qt paints for the report laid out as one document: the lines of the cells, the
+// heading boxed on every page, rows open at a page's foot and going on under the heading.
+void TestReportPages::gridAsOneDocument()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rows);
+    QFETCH(int, dpi);
+    const QString file = prepare(name, QString(), rows);
+    QVERIFY(!file.isEmpty());
+    ReportControl cr;
+    cr.setReportFileName(file);
+    const QList<QImage> pages = cr.renderPageImages(dpi);
+    ReportControl::setLayOutWhole(true);
+    const QList<QImage> whole = cr.renderPageImages(dpi);
+    ReportControl::setLayOutWhole(false);
+    QVERIFY2(whole.size() > 2, qPrintable(QString::number(whole.size())));
+    QCOMPARE(pages.size(), whole.size());
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    for (int i = 0; i < pages.size(); ++i) {
+        const QImage a = pages.at(i).convertToFormat(QImage::Format_Grayscale8);
+        const QImage b = whole.at(i).convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(a.size(), b.size());
+        // Ink with no ink near it in the other picture: a line or a letter missing, added or
+        // moved. (A line's antialiased rim may fall a pixel to either side.)
+        const int apart = inkApart(a, b) + inkApart(b, a);
+        if (!keep.isEmpty() && apart > 0) {
+            a.save(QDir(keep).filePath(QStringLiteral("%1-%2-%3-ours.png").arg(name).arg(dpi).arg(i + 1)));
+            b.save(QDir(keep).filePath(QStringLiteral("%1-%2-%3-qt.png").arg(name).arg(dpi).arg(i + 1)));
+        }
+        QVERIFY2(apart == 0, qPrintable(QStringLiteral("page %1: %2 pixels apart").arg(i + 1).arg(apart)));
+    }
 }
 
 QTEST_MAIN(TestReportPages)
