@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include "../appointments/entry_windows.h"
 #include "../refdata/registry_helpers.h"
 #include "../reports/certificate_fixture.h"
 #include "appointments/nobat.h"
@@ -52,6 +53,9 @@ using platform::Forms;
 using platform::Messages;
 using registry_test::pick;
 using registry_test::texts;
+using entry_windows::openScratchService;
+using entry_windows::scalar;
+using entry_windows::typeChars;
 
 namespace {
 
@@ -153,12 +157,6 @@ Stored storeElsewhere(With with = With::People)
     return s;
 }
 
-QVariant scalar(const QString& sql, const QVariantList& params = {})
-{
-    clinic::Connection c;
-    return c.scalar(sql, params);
-}
-
 int count(const QString& table) { return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
 
 QString patientRow(qint64 key)
@@ -179,12 +177,6 @@ QString physicianRow(qint64 key)
 
 // ---------------------------------------------------------------------------------------------
 // Typing as the user does
-
-void typeChars(QWidget* box, const QString& text)
-{
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
 
 // Clicks into the box, replaces its text by typing and leaves it with `leave` (Enter, Tab).
 void typeInto(QLineEdit* box, const QString& text, Qt::Key leave = Qt::Key_unknown)
@@ -231,12 +223,6 @@ struct EntryWindow {
     QPushButton* history = nullptr;  // "سابقه "
     std::function<void()> fillRest;  // dates, diagnosis, one region of one K, a session
 };
-
-void openScratchService(clinic::Connection& c, const QString& key)
-{
-    c.exec(QStringLiteral("INSERT INTO temp_list_of_khadamat (khautocode, kh_int_code, k_of_this) VALUES (?, '901', 1)"),
-           {key});
-}
 
 EntryWindow fullWindow()
 {
@@ -366,21 +352,7 @@ EntryWindow openEntry(const QString& window)
 }
 
 // F2 from the box that has the focus; the window's answer (and the failed checks) read back.
-QStringList save(const EntryWindow& e)
-{
-    Messages::reset();
-    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : e.w;
-    QTest::keyClick(at, Qt::Key_F2);
-    for (QTimer* t : e.w->findChildren<QTimer*>())
-        t->stop();
-    QStringList answer = Messages::shown();
-    if (Forms::isLoaded<error_cheking>() && Forms::get<error_cheking>()->isVisible()) {
-        const QListWidget* list = Forms::get<error_cheking>()->List1;
-        for (int i = 0; i < list->count(); ++i)
-            answer << list->item(i)->text();
-    }
-    return answer;
-}
+QStringList save(const EntryWindow& e) { return entry_windows::pressSave(e.w); }
 
 void checkPatientShown(const EntryWindow& e, const Stored& s)
 {

@@ -289,13 +289,13 @@ inline Entry open(const QString& window)
     return receptionWindow();
 }
 
-// F2 from the box that has the focus; the window's answer is read back.
-inline QStringList save(const Entry& e)
+// F2 from the box of `w` that has the focus; the window's answer is read back.
+inline QStringList pressSave(platform::Window* w)
 {
     Messages::reset();
-    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : e.w;
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : w;
     QTest::keyClick(at, Qt::Key_F2);
-    for (QTimer* t : e.w->findChildren<QTimer*>())
+    for (QTimer* t : w->findChildren<QTimer*>())
         t->stop();
     QStringList shown = Messages::shown();
     // A check that failed lists itself in the validation-error window.
@@ -308,6 +308,8 @@ inline QStringList save(const Entry& e)
         qWarning() << shown;
     return shown;
 }
+
+inline QStringList save(const Entry& e) { return pressSave(e.w); }
 
 inline QVariant claimField(const QString& field)
 {
