@@ -431,12 +431,17 @@ public:
         const qreal inside = fixedOf(ruled.scale * f.cellPadding());
         if (f.borderBrush().style() != Qt::NoBrush)
             m_ink = f.borderBrush();
-        // A cell's origin: its first block's place less the block's own and the padding.
+        // Qt places a block's rectangle at its layout's place in the cell, whatever its lines'
+        // own places (a cell's first line moved to the next page lies below its rectangle's
+        // top): a cell's origin is its first block's place less the block's own and the
+        // padding; its text ends at its last block's place and that layout's lowest line.
         auto origin = [&](const QTextTableCell &cell) {
             const QTextBlock b = cell.firstCursorPosition().block();
-            const QTextLayout *tl = b.layout();
-            const QRectF r = layout->blockBoundingRect(b);
-            return r.topLeft() - tl->position() - tl->boundingRect().topLeft() - QPointF(inside, inside);
+            return layout->blockBoundingRect(b).topLeft() - b.layout()->position() - QPointF(inside, inside);
+        };
+        auto textEnd = [&](const QTextTableCell &cell) {
+            const QTextBlock b = cell.lastCursorPosition().block();
+            return layout->blockBoundingRect(b).top() + b.layout()->boundingRect().bottom();
         };
         const int rows = table.rows();
         const int columns = table.columns();
@@ -449,7 +454,7 @@ public:
                 if (cell.column() != c)
                     continue;
                 edges << c;
-                end = qMax(end, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+                end = qMax(end, textEnd(cell));
             }
             edges << columns;
             m_edges << (edges.size() == columns + 1 ? QList<int>() : edges);
@@ -858,7 +863,9 @@ private:
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(row, c);
             const QTextBlock b = cell.lastCursorPosition().block();
-            most = qMax(most, m_doc->documentLayout()->blockBoundingRect(b).bottom());
+            // The block's rectangle stands where its layout is; a line moved to the next page
+            // lies below it.
+            most = qMax(most, m_doc->documentLayout()->blockBoundingRect(b).top() + b.layout()->boundingRect().bottom());
         }
         return most;
     }
@@ -1435,4 +1442,6 @@ bool printWindow(QWidget *window)
 }
 
 } // namespace platform
+
+
 

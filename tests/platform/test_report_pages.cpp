@@ -279,6 +279,8 @@ void TestReportPages::gridAsOneDocument_data()
     QTest::newRow("service information, screen") << QStringLiteral("rep_mahane") << 70 << 96;
     QTest::newRow("colleagues, grouped, printer") << QStringLiteral("rep_daramad_hamkar") << 60 << 600;
     QTest::newRow("expenses, portrait") << QStringLiteral("rep_hazineh") << 120 << 300;
+    QTest::newRow("income statistics") << QStringLiteral("rep_daramad_koli") << 80 << 300;
+    QTest::newRow("social security services") << QStringLiteral("rep_mahane_tamin") << 80 << 300;
 }
 
 // The grid of a table of rows is drawn by the report control, not by Qt: each page's picture
