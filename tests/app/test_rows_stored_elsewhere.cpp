@@ -54,6 +54,7 @@ using platform::Messages;
 using registry_test::pick;
 using registry_test::texts;
 using entry_windows::openScratchService;
+using entry_windows::save;
 using entry_windows::scalar;
 using entry_windows::typeChars;
 
@@ -213,35 +214,14 @@ W* shown()
 // ---------------------------------------------------------------------------------------------
 // The three prescription windows as the cases see them
 
-struct EntryWindow {
-    platform::Window* w = nullptr;
-    QLabel *patientKey = nullptr, *physicianKey = nullptr, *prescriptionKey = nullptr;
-    QLineEdit *booklet = nullptr, *file = nullptr, *family = nullptr, *name = nullptr;
-    QLineEdit *council = nullptr, *drFamily = nullptr, *drName = nullptr;
-    platform::XPCombo* insurer = nullptr;
-    QPushButton* last = nullptr;    // "آخرين سند", in the windows that browse
-    QPushButton* history = nullptr;  // "سابقه "
-    std::function<void()> fillRest;  // dates, diagnosis, one region of one K, a session
-};
+using EntryWindow = entry_windows::Entry;
 
+// The windows as the shared helpers open them; each fills the rest of a claim around the
+// patient and physician the case types (a prescription on show keeps its region and service).
 EntryWindow fullWindow()
 {
-    auto* w = shown<inp_khedmat>();
-    EntryWindow e;
-    e.w = w;
-    e.patientKey = w->bimar;
-    e.physicianKey = w->doci;
-    e.prescriptionKey = w->khdm;
-    e.booklet = w->Text7;
-    e.file = w->Text1;
-    e.family = w->Text2;
-    e.name = w->Text3;
-    e.council = w->Text9;
-    e.drFamily = w->Text10;
-    e.drName = w->Text11;
-    e.insurer = w->XPCombo2;
-    e.last = w->Command2;
-    e.history = w->Command15;
+    EntryWindow e = entry_windows::fullWindow();
+    auto* w = static_cast<inp_khedmat*>(e.w);
     e.fillRest = [w] {
         w->text8->setText(QStringLiteral("1405/06/07"));
         w->Text14->setText(QStringLiteral("12"));
@@ -269,21 +249,8 @@ EntryWindow fullWindow()
 
 EntryWindow compactWindow()
 {
-    auto* w = shown<inp_khedmat_min>();
-    EntryWindow e;
-    e.w = w;
-    e.patientKey = w->bimar;
-    e.physicianKey = w->doci;
-    e.prescriptionKey = w->khdm;
-    e.booklet = w->Text7;
-    e.family = w->Text3;
-    e.name = w->Text2;
-    e.council = w->Text9;
-    e.drFamily = w->Text10;
-    e.drName = w->Text11;
-    e.insurer = w->XPCombo2;
-    e.last = w->Command2;
-    e.history = w->Command15;
+    EntryWindow e = entry_windows::compactWindow();
+    auto* w = static_cast<inp_khedmat_min*>(e.w);
     e.fillRest = [w] {
         w->text8->setText(QStringLiteral("1405/06/07"));
         w->Text14->setText(QStringLiteral("12"));
@@ -307,20 +274,8 @@ EntryWindow compactWindow()
 
 EntryWindow receptionWindow()
 {
-    auto* w = shown<paziresh>();
-    EntryWindow e;
-    e.w = w;
-    e.patientKey = w->bimar;
-    e.physicianKey = w->doci;
-    e.prescriptionKey = w->khdm;
-    e.booklet = w->Text7;
-    e.family = w->Text3;
-    e.name = w->Text2;
-    e.council = w->Text9;
-    e.drFamily = w->Text10;
-    e.drName = w->Text11;
-    e.insurer = w->XPCombo2;
-    e.history = w->Command15;
+    EntryWindow e = entry_windows::receptionWindow();
+    auto* w = static_cast<paziresh*>(e.w);
     e.fillRest = [w] {
         w->text8->setText(QStringLiteral("1405/06/07"));
         w->Text14->setText(QStringLiteral("12"));
@@ -328,10 +283,7 @@ EntryWindow receptionWindow()
         w->Text17->setText(QStringLiteral("05/02/01"));
         w->Text18->setText(QStringLiteral("05/02/02"));
         w->Text26->setText(QStringLiteral("1"));
-        const int knee = w->XPCombo7->findText(QStringLiteral("زانو"));
-        QVERIFY(knee >= 0);
-        w->XPCombo7->setCurrentIndex(knee);
-        emit w->XPCombo7->activated(knee);
+        entry_windows::choose(w->XPCombo7, QStringLiteral("زانو"));
         w->List1->addItem(w->Text24->text());
         w->List2->addItem(w->XPCombo7->Text());
         w->Text25->setText(QStringLiteral("1"));
@@ -351,12 +303,10 @@ EntryWindow openEntry(const QString& window)
     return receptionWindow();
 }
 
-// F2 from the box that has the focus; the window's answer (and the failed checks) read back.
-QStringList save(const EntryWindow& e) { return entry_windows::pressSave(e.w); }
 
 void checkPatientShown(const EntryWindow& e, const Stored& s)
 {
-    QCOMPARE(e.patientKey->text(), QString::number(s.patient));
+    QCOMPARE(e.key->text(), QString::number(s.patient));
     QCOMPARE(e.booklet->text(), QStringLiteral("B100"));
     QCOMPARE(e.family->text(), QStringLiteral("Fam"));
     QCOMPARE(e.name->text(), QStringLiteral("Nam"));
@@ -383,7 +333,7 @@ void saveAndCheck(EntryWindow& e, const Stored& s, int added)
     QCOMPARE(count(QStringLiteral("sick")), s.patients);
     QCOMPARE(count(QStringLiteral("doctors")), s.physicians);
     QCOMPARE(count(QStringLiteral("khadamat")), s.prescriptions + added);
-    QCOMPARE(e.patientKey->text(), QString::number(s.patient));
+    QCOMPARE(e.key->text(), QString::number(s.patient));
     QCOMPARE(e.physicianKey->text(), QString::number(s.physician));
     QCOMPARE(patientRow(s.patient), QStringLiteral("Fam2/Nam/B100/KEEP/%1").arg(kNewInsurerCode));
     QCOMPARE(physicianRow(s.physician), QStringLiteral("4455/DrF2/DrN/M"));

@@ -111,8 +111,12 @@ inline People addPeople()
 // One window as the cases see it.
 struct Entry {
     platform::Window* w = nullptr;
-    QLabel* key = nullptr;
+    QLabel* key = nullptr;  // the patient's
+    QLabel *physicianKey = nullptr, *prescriptionKey = nullptr;
     QLineEdit *booklet = nullptr, *file = nullptr, *family = nullptr, *name = nullptr;
+    QLineEdit *council = nullptr, *drFamily = nullptr, *drName = nullptr;
+    QPushButton* last = nullptr;     // "آخرين سند", in the windows that browse
+    QPushButton* history = nullptr;  // "سابقه "
     platform::XPCombo *insurer = nullptr, *kind = nullptr, *fund = nullptr;
     QLineEdit *price = nullptr, *franchise = nullptr;
     bool franchiseStored = true;  // the full window stores the franchise the clerk types
@@ -138,6 +142,12 @@ inline Entry fullWindow()
     Entry e;
     e.w = w;
     e.key = w->bimar;
+    e.physicianKey = w->doci;
+    e.prescriptionKey = w->khdm;
+    e.council = w->Text9;
+    e.drFamily = w->Text10;
+    e.drName = w->Text11;
+    e.history = w->Command15;
     e.booklet = w->Text7;
     e.file = w->Text1;
     e.family = w->Text2;
@@ -181,6 +191,7 @@ inline Entry fullWindow()
     };
     e.newRecord = [w] { w->Command1_Click(); };
     e.showFirstClaim = [w] { w->Command5_Click(); };
+    e.last = w->Command2;
     return e;
 }
 
@@ -192,6 +203,12 @@ inline Entry compactWindow()
     Entry e;
     e.w = w;
     e.key = w->bimar;
+    e.physicianKey = w->doci;
+    e.prescriptionKey = w->khdm;
+    e.council = w->Text9;
+    e.drFamily = w->Text10;
+    e.drName = w->Text11;
+    e.history = w->Command15;
     e.booklet = w->Text7;
     e.family = w->Text3;
     e.name = w->Text2;
@@ -228,6 +245,7 @@ inline Entry compactWindow()
     };
     e.newRecord = [w] { w->Command1_Click(); };
     e.showFirstClaim = [w] { w->Command5_Click(); };
+    e.last = w->Command2;
     return e;
 }
 
@@ -239,6 +257,12 @@ inline Entry receptionWindow()
     Entry e;
     e.w = w;
     e.key = w->bimar;
+    e.physicianKey = w->doci;
+    e.prescriptionKey = w->khdm;
+    e.council = w->Text9;
+    e.drFamily = w->Text10;
+    e.drName = w->Text11;
+    e.history = w->Command15;
     e.booklet = w->Text7;
     e.family = w->Text3;
     e.name = w->Text2;
@@ -289,13 +313,13 @@ inline Entry open(const QString& window)
     return receptionWindow();
 }
 
-// F2 from the box of `w` that has the focus; the window's answer is read back.
-inline QStringList pressSave(platform::Window* w)
+// F2 from the box that has the focus; the window's answer is read back.
+inline QStringList save(const Entry& e)
 {
     Messages::reset();
-    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : e.w;
     QTest::keyClick(at, Qt::Key_F2);
-    for (QTimer* t : w->findChildren<QTimer*>())
+    for (QTimer* t : e.w->findChildren<QTimer*>())
         t->stop();
     QStringList shown = Messages::shown();
     // A check that failed lists itself in the validation-error window.
@@ -308,8 +332,6 @@ inline QStringList pressSave(platform::Window* w)
         qWarning() << shown;
     return shown;
 }
-
-inline QStringList save(const Entry& e) { return pressSave(e.w); }
 
 inline QVariant claimField(const QString& field)
 {
