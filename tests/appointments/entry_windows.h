@@ -134,9 +134,10 @@ inline void openScratchService(clinic::Connection& c, const QString& key)
            {key});
 }
 
-inline Entry fullWindow()
+// A prescription window shown, with the boxes and buttons the three windows name alike.
+template <class W>
+Entry opened(W* w)
 {
-    auto* w = Forms::show<inp_khedmat>();
     if (!QTest::qWaitForWindowActive(w))
         qWarning("window not active");
     Entry e;
@@ -144,18 +145,26 @@ inline Entry fullWindow()
     e.key = w->bimar;
     e.physicianKey = w->doci;
     e.prescriptionKey = w->khdm;
+    e.booklet = w->Text7;
     e.council = w->Text9;
     e.drFamily = w->Text10;
     e.drName = w->Text11;
-    e.history = w->Command15;
-    e.booklet = w->Text7;
-    e.file = w->Text1;
-    e.family = w->Text2;
-    e.name = w->Text3;
     e.insurer = w->XPCombo2;
     e.kind = w->XPCombo3;
     e.fund = w->XPCombo9;
     e.price = w->Text21;
+    e.history = w->Command15;
+    e.newRecord = [w] { w->Command1_Click(); };
+    return e;
+}
+
+inline Entry fullWindow()
+{
+    auto* w = Forms::show<inp_khedmat>();
+    Entry e = opened(w);
+    e.file = w->Text1;
+    e.family = w->Text2;
+    e.name = w->Text3;
     e.franchise = w->Text33;
     e.franchiseStored = false;
     e.afterInsurer = w->Text40;
@@ -189,7 +198,6 @@ inline Entry fullWindow()
         w->List2->addItem(QStringLiteral("زانو"));
         w->Command7_Click();
     };
-    e.newRecord = [w] { w->Command1_Click(); };
     e.showFirstClaim = [w] { w->Command5_Click(); };
     e.last = w->Command2;
     return e;
@@ -198,24 +206,9 @@ inline Entry fullWindow()
 inline Entry compactWindow()
 {
     auto* w = Forms::show<inp_khedmat_min>();
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("window not active");
-    Entry e;
-    e.w = w;
-    e.key = w->bimar;
-    e.physicianKey = w->doci;
-    e.prescriptionKey = w->khdm;
-    e.council = w->Text9;
-    e.drFamily = w->Text10;
-    e.drName = w->Text11;
-    e.history = w->Command15;
-    e.booklet = w->Text7;
+    Entry e = opened(w);
     e.family = w->Text3;
     e.name = w->Text2;
-    e.insurer = w->XPCombo2;
-    e.kind = w->XPCombo3;
-    e.fund = w->XPCombo9;
-    e.price = w->Text21;
     e.franchise = w->Text23;
     e.afterInsurer = w->Text2;
     e.share = [w] { return w->Text22->text(); };
@@ -243,7 +236,6 @@ inline Entry compactWindow()
         w->Text25->setText(QStringLiteral("1"));
         w->Command7_Click();
     };
-    e.newRecord = [w] { w->Command1_Click(); };
     e.showFirstClaim = [w] { w->Command5_Click(); };
     e.last = w->Command2;
     return e;
@@ -252,24 +244,9 @@ inline Entry compactWindow()
 inline Entry receptionWindow()
 {
     auto* w = Forms::show<paziresh>();
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("window not active");
-    Entry e;
-    e.w = w;
-    e.key = w->bimar;
-    e.physicianKey = w->doci;
-    e.prescriptionKey = w->khdm;
-    e.council = w->Text9;
-    e.drFamily = w->Text10;
-    e.drName = w->Text11;
-    e.history = w->Command15;
-    e.booklet = w->Text7;
+    Entry e = opened(w);
     e.family = w->Text3;
     e.name = w->Text2;
-    e.insurer = w->XPCombo2;
-    e.kind = w->XPCombo3;
-    e.fund = w->XPCombo9;
-    e.price = w->Text21;
     e.franchise = w->Text23;
     e.afterInsurer = w->Text2;
     e.share = [w] {
@@ -300,7 +277,6 @@ inline Entry receptionWindow()
         w->Text25->setText(QStringLiteral("1"));
         w->Command7_Click();
     };
-    e.newRecord = [w] { w->Command1_Click(); };
     return e;
 }
 
