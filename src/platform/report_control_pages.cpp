@@ -1,0 +1,448 @@
+#include "platform/report_control_pages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QTextTable>
+#include <QThread>
+#include <QThreadPool>
+
+#include "platform/look.h"
+
+namespace platform {
+
+namespace report {
+
+namespace {
+bool g_layOutWhole = false;
+} // namespace
+
+bool layOutWhole() { return g_layOutWhole; }
+
+QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObject *parent, QPaintDevice *device,
+                           const QSizeF &page, qreal topMargin, bool substitutes, Rules rules)
+{
+    if (substitutes)   // set once by the program's thread before any other lays out
+        installFontSubstitutes();
+    auto *doc = new QTextDocument(parent);
+    doc->setUndoRedoEnabled(false);   // the formats below are no edit to undo
+    QFont font(tpl.fontFamily);
+    font.setPointSizeF(tpl.fontSize);
+    doc->setDefaultFont(font);
+    QTextOption option = doc->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    doc->setDefaultTextOption(option);
+    doc->setDocumentMargin(0);
+    if (device) {
+        // The layout is made while the document holds one character; the content replaces it
+        // in one edit. (Content put into an empty document is laid out lazily: the first step
+        // lays the table out whole and the next starts again above it, so twice.)
+        doc->documentLayout()->setPaintDevice(device);
+        doc->setPageSize(page);
+        doc->setPlainText(QStringLiteral(" "));
+    }
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    edit.select(QTextCursor::Document);
+    edit.removeSelectedText();
+    doc->setHtml(ReportTemplate::mirrorTables(html));
+    if (device && rules != Rules::Qt) {
+        // The document's frames are listed only once the edit ends; its tables are found
+        // through the formats that name them.
+        const RuledTable ruled(device->logicalDpiY());
+        QSet<QTextTable *> seen;
+        for (const QTextFormat &format : doc->allFormats()) {
+            auto *table = format.objectIndex() >= 0 ? qobject_cast<QTextTable *>(doc->object(format.objectIndex()))
+                                                    : nullptr;
+            if (!table || seen.contains(table) || !RuledTable::applies(table->format()))
+                continue;
+            seen.insert(table);
+            ruled.convert(table, rules == Rules::OwnFirst);
+        }
+    }
+    // Blocks read right to left unless the template says dir="ltr": a cell that starts with
+    // digits ("2(کمر)()", a date) would otherwise be laid out left to right.
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().layoutDirection() != Qt::LayoutDirectionAuto)
+            continue;
+        QTextBlockFormat f;
+        f.setLayoutDirection(Qt::RightToLeft);
+        QTextCursor(b).mergeBlockFormat(f);
+    }
+    if (topMargin > 0) {
+        QTextBlockFormat f;
+        f.setTopMargin(topMargin);
+        QTextCursor(doc->begin()).mergeBlockFormat(f);
+    }
+    edit.endEditBlock();
+    return doc;
+}
+
+QList<QTextTable *> topTables(QTextDocument &doc)
+{
+    QList<QTextTable *> out;
+    for (QTextFrame *f : doc.rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(f))
+            out << t;
+    return out;
+}
+
+} // namespace report
+
+void ReportControl::setLayOutWhole(bool on) { report::g_layOutWhole = on; }
+
+using report::fixedOf;
+using report::kRuled;
+using report::MetricDevice;
+using report::RuledTable;
+using report::newDocument;
+using report::topTables;
+
+ReportControl::Pages::Pages(const Prepared &p, QPaintDevice &device, const QSizeF &page)
+    : m_p(p), m_device(device), m_page(page)
+{
+    const ReportTemplate::Parts &parts = p.parts;
+    bool windows = !report::layOutWhole() && !p.tpl.columns.isEmpty() && !parts.rows.isEmpty();
+    for (const ReportTemplate::Column &c : p.tpl.columns)
+        windows = windows && !c.width.isEmpty();
+    m_windowed = windows;
+}
+
+void ReportControl::Pages::paginate(const std::function<void(int, int)> &progress)
+{
+    m_pages.clear();
+    m_windows.clear();
+    const bool windowed = m_windowed && paginateInWindows(progress);
+    if (windowed)
+        layOutAhead(0);
+    if (!windowed) {
+        m_pages.clear();
+        m_windows = {Window{0, 0, 0, true}};
+        load(0);
+        const int n = m_doc->pageCount();
+        for (int i = 0; i < n; ++i)
+            m_pages << PageRef{0, i};
+    }
+}
+
+ReportControl::Pages::~Pages()
+{
+    // Windows still being laid out elsewhere are taken and let go here, by the program's
+    // thread (their documents belong to it).
+    for (auto &ahead : m_ahead) {
+        try {
+            ahead.second.get();
+        } catch (...) {
+        }
+    }
+    m_ahead.clear();
+}
+
+void ReportControl::Pages::draw(QPainter &painter, int i)
+{
+    const PageRef ref = m_pages.at(i);
+    const Sheet sheet = documentFor(ref.window);
+    const qreal h = fixedOf(m_page.height());
+    painter.save();
+    painter.translate(0, -ref.docPage * h);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(0, ref.docPage * h, m_page.width(), h);
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    painter.setClipRect(ctx.clip);
+    sheet.doc->documentLayout()->draw(&painter, ctx);
+    if (sheet.grid)
+        sheet.grid->draw(painter, ref.docPage, (i - ref.docPage) * h);
+    painter.restore();
+}
+
+QFont ReportControl::Pages::defaultFont()
+{
+    QFont font(m_p.tpl.fontFamily);
+    font.setPointSizeF(m_p.tpl.fontSize);
+    return font;
+}
+
+report::Rules ReportControl::Pages::rulesOf(const Window &w)
+{
+    return w.whole ? Rules::Qt : w.from == 0 ? Rules::OwnFirst : Rules::Own;
+}
+
+std::unique_ptr<report::RowGrid> ReportControl::Pages::gridOf(QTextDocument &doc, const Window &w, int tableAt,
+                                                              qreal pageHeight)
+{
+    QTextTable *table = topTables(doc).value(tableAt);
+    if (rulesOf(w) == Rules::Qt || !table || !table->format().boolProperty(kRuled))
+        return nullptr;
+    const RuledTable ruled(doc.documentLayout()->paintDevice()->logicalDpiY());
+    return std::make_unique<RowGrid>(doc, *table, ruled, w.from == 0, pageHeight);
+}
+
+void ReportControl::Pages::layOutAhead(int from)
+{
+    const int inFlight = m_inFlight > 0 ? m_inFlight : qMax(1, QThread::idealThreadCount() - 1);
+    // Windows laid out for places the painting has left (a preview's jump) are let go.
+    for (auto it = m_ahead.begin(); it != m_ahead.end();) {
+        if (it->first >= from && it->first <= from + inFlight) {
+            ++it;
+            continue;
+        }
+        try {
+            it->second.get();
+        } catch (...) {
+        }
+        it = m_ahead.erase(it);
+    }
+    for (int i = from; i < m_windows.size() && i <= from + inFlight; ++i) {
+        if ((i == m_loaded && m_doc) || m_ahead.count(i) || kept(i))
+            continue;
+        const Window w = m_windows.at(i);
+        const int tableAt = w.from == 0 ? prologueTables() : 0;
+        auto done = std::make_shared<std::promise<std::shared_ptr<LaidOut>>>();
+        m_ahead[i] = done->get_future();
+        const ReportTemplate tpl = m_p.tpl;
+        const QString html = windowHtml(w);
+        const QSizeF page = m_page;
+        const qreal shift = w.shift;
+        const int dpiX = m_device.logicalDpiX(), dpiY = m_device.logicalDpiY();
+        const QSize size(m_device.width(), m_device.height());
+        QThread *home = QThread::currentThread();
+        QThreadPool::globalInstance()->start([=] {
+            try {
+                auto out = std::make_shared<LaidOut>();
+                out->device = std::make_unique<MetricDevice>(dpiX, dpiY, size);
+                out->doc.reset(newDocument(tpl, html, nullptr, out->device.get(), page, shift, false,
+                                           rulesOf(w)));
+                out->doc->pageCount();   // laid out whole here, not while painting
+                out->grid = gridOf(*out->doc, w, tableAt, fixedOf(page.height()));
+                // The layout's size notice (a timer of this thread) goes out here, so no
+                // timer of the document is left running when it moves.
+                QCoreApplication::processEvents();
+                out->doc->moveToThread(home);
+                done->set_value(std::move(out));   // no reference left in this thread
+            } catch (...) {
+                done->set_exception(std::current_exception());
+            }
+        });
+    }
+}
+
+ReportControl::Pages::Sheet ReportControl::Pages::documentFor(int i)
+{
+    if (const LaidOut *out = kept(i))
+        return {out->doc.get(), out->grid.get()};
+    if (m_loaded == i && m_doc)
+        return current();
+    layOutAhead(i);
+    const auto ahead = m_ahead.find(i);
+    if (ahead != m_ahead.end()) {
+        std::shared_ptr<LaidOut> out;
+        try {
+            out = ahead->second.get();
+        } catch (...) {
+        }
+        m_ahead.erase(ahead);
+        const Window &w = m_windows.at(i);
+        if (out && out->doc->pageCount() == w.pages &&
+            out->doc->documentLayout()->documentSize().height() == w.height) {
+            m_kept.prepend({i, out});
+            while (m_kept.size() > m_keep)
+                m_kept.removeLast();
+            return {out->doc.get(), out->grid.get()};
+        }
+    }
+    while (m_kept.size() > m_keep - 1)
+        m_kept.removeLast();
+    load(i);
+    return current();
+}
+
+ReportControl::Pages::Sheet ReportControl::Pages::current()
+{
+    const Window &w = m_windows.at(m_loaded);
+    if (!m_grid)
+        m_grid = gridOf(*m_doc, w, w.from == 0 ? prologueTables() : 0, fixedOf(m_page.height()));
+    return {m_doc.get(), m_grid.get()};
+}
+
+const report::LaidOut *ReportControl::Pages::kept(int i) const
+{
+    for (const auto &k : m_kept)
+        if (k.first == i)
+            return k.second.get();
+    return nullptr;
+}
+
+QString ReportControl::Pages::windowHtml(const Window &w) const
+{
+    const ReportTemplate::Parts &parts = m_p.parts;
+    if (w.whole)
+        return m_p.html;
+    QString html = w.from == 0 ? parts.before : QStringLiteral("<html><body dir=\"rtl\">\n");
+    html += parts.tableStart;
+    for (int r = w.from; r < w.to; ++r)
+        html += parts.rows.at(r);
+    html += parts.tableEnd;
+    html += w.to == parts.rows.size() ? parts.after : QStringLiteral("</body></html>\n");
+    return html;
+}
+
+void ReportControl::Pages::load(int i)
+{
+    if (m_loaded == i && m_doc)
+        return;
+    m_grid.reset();
+    m_doc.reset();
+    const Window &w = m_windows.at(i);
+    // A window after the first starts with the empty line before its table: its margin
+    // puts the table where the report has it. (A table's own top margin would come again
+    // at every page break.)
+    m_doc.reset(newDocument(m_p.tpl, windowHtml(w), nullptr, &m_device, m_page,
+                            w.whole ? 0 : w.shift, true, rulesOf(w)));
+    m_loaded = i;
+}
+
+QTextTable *ReportControl::Pages::mainTable(const Window &w)
+{
+    const QList<QTextTable *> tables = topTables(*m_doc);
+    const int at = w.from == 0 ? prologueTables() : 0;
+    return tables.value(at);
+}
+
+int ReportControl::Pages::prologueTables()
+{
+    if (m_prologueTables < 0) {
+        std::unique_ptr<QTextDocument> doc(
+            newDocument(m_p.tpl, m_p.parts.before + QStringLiteral("</body></html>\n"), nullptr));
+        m_prologueTables = int(topTables(*doc).size());
+    }
+    return m_prologueTables;
+}
+
+qreal ReportControl::Pages::top(QTextTable *table, int row) const
+{
+    const QTextBlock b = table->cellAt(row, 0).firstCursorPosition().block();
+    return m_doc->documentLayout()->blockBoundingRect(b).top();
+}
+
+qreal ReportControl::Pages::bottom(QTextTable *table, int row) const
+{
+    qreal most = 0;
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        const QTextBlock b = cell.lastCursorPosition().block();
+        // The block's rectangle stands where its layout is; a line moved to the next page
+        // lies below it.
+        most = qMax(most, m_doc->documentLayout()->blockBoundingRect(b).top() + b.layout()->boundingRect().bottom());
+    }
+    return most;
+}
+
+bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)> &progress)
+{
+    const int n = int(m_p.parts.rows.size());
+    const qreal h = fixedOf(m_page.height());
+    int from = 0;
+    qreal offset = 0;       // where row `from` starts on its page (its first window: as laid out)
+    bool continued = false; // row `from` began on the page before the next one to make
+    int span = 48;   // rows of the first window
+    while (true) {
+        Window w{from, qMin(n, from + span), 0, false};
+        // Row 1 of a window without the title starts at the same place in every window:
+        // once known, the margin is set before the first layout.
+        if (from > 0 && m_natural >= 0)
+            w.shift = qMax<qreal>(0, offset - m_natural + m_bias);
+        m_windows << w;
+        const int wi = int(m_windows.size()) - 1;
+        m_loaded = -1;
+        load(wi);
+        QTextTable *table = mainTable(w);
+        if (!table || table->rows() != w.to - w.from + 1 || QTextCursor(m_doc->begin()).currentTable())
+            return false;
+        if (from > 0) {
+            // Row `from` goes where it was in the window before: same place on its page.
+            // The margin is corrected until the row is there, to 1/128 of a pixel, so that
+            // every later break falls where one document of every row has it.
+            qreal shift = m_windows[wi].shift;
+            qreal now = top(table, 1);
+            if (m_natural < 0)
+                m_natural = now;
+            if (offset < m_natural - 0.5 || m_natural >= h)
+                return false;
+            for (int tries = 0; tries < 6 && qAbs(now - offset) > kSamePlace; ++tries) {
+                shift = qMax<qreal>(0, shift + offset - now);
+                m_windows[wi].shift = shift;
+                m_loaded = -1;
+                load(wi);
+                table = mainTable(m_windows[wi]);
+                now = top(table, 1);
+            }
+            if (qAbs(now - offset) > kSamePlace)
+                return false;
+            if (shift > 0)
+                m_bias = shift - (offset - m_natural);
+        }
+        const int first = continued ? 1 : 0;   // the window's first page of its own
+        const int docPages = m_doc->pageCount();
+        m_windows[wi].pages = docPages;
+        m_windows[wi].height = m_doc->documentLayout()->documentSize().height();
+        // The pages after the first of the first window have a little less room above
+        // their rows than the report (RuledTable): only its first page is taken.
+        const bool onlyFirst = w.from == 0 && docPages > 1;
+        if (w.to == n && !onlyFirst) {
+            for (int i = first; i < docPages; ++i)
+                m_pages << PageRef{wi, i};
+            if (progress)
+                progress(n, n);
+            return true;
+        }
+        // Pages before the one the window's last row starts on hold all their rows.
+        int last = int(std::floor(top(table, w.to - w.from) / h)) - 1;
+        if (onlyFirst)
+            last = qMin(last, first);
+        if (last < first) {
+            m_windows.removeLast();
+            if (span >= n)
+                return false;
+            span *= 2;
+            continue;
+        }
+        for (int i = first; i <= last; ++i)
+            m_pages << PageRef{wi, i};
+        // The next window starts at the first row that reaches past those pages.
+        const qreal edge = (last + 1) * h;
+        int next = -1;
+        for (int r = 1; r <= w.to - w.from; ++r)
+            if (bottom(table, r) > edge) {
+                next = r;
+                break;
+            }
+        if (next < 0)
+            return false;
+        const qreal start = top(table, next);
+        continued = start < edge;
+        const int startPage = continued ? last : last + 1;
+        if (!continued && start >= edge + h)
+            return false;
+        offset = start - startPage * h;
+        if (onlyFirst && !continued && table->format().boolProperty(kRuled))
+            offset += RuledTable(m_device.logicalDpiY()).lift();   // where the report has it
+        const int nextFrom = w.from + next - 1;
+        if (nextFrom <= from)
+            return false;   // a row taller than a page: the whole document lays it out
+        // About four pages a window: fewer repeat the window's start, more cost more than
+        // their rows (the layout of a table grows faster than its rows).
+        const int perPage = (nextFrom - from) / (last - first + 1) + 1;
+        from = nextFrom;
+        span = qMax(16, 4 * perPage + 4);
+        if (progress)
+            progress(from, n);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,186 @@
+#pragma once
+// Page finding. A long report's table of rows is laid out a few pages at a time ("windows"),
+// each window a small document that starts where one document of every row would have its
+// first row: the same page breaks, the repeated heading and the rows running over a break, at
+// a cost a page that does not grow with the report. While the program's thread paints, pool
+// threads lay out the next windows on a device of the same resolution. Internal to the report
+// control.
+
+#include <QFont>
+#include <QList>
+#include <QPaintDevice>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+
+#include "platform/report_control.h"
+#include "platform/report_control_grid.h"
+
+class QPainter;
+class QTextDocument;
+class QTextTable;
+
+namespace platform::report {
+
+// How a document's tables of rows are laid out.
+enum class Rules {
+    Qt,         // as written: Qt lays out and draws the grid
+    Own,        // the grid is ours (RuledTable)
+    OwnFirst,   // ours, for the report's first window
+};
+
+
+// A document of the report's HTML as every page is laid out: the template's font, no
+// margin, blocks right to left. With a device, it is laid out once for that device and page,
+// all its content and formats in place (`topMargin` above its first line): every format
+// changed after the layout would lay the whole table out again.
+QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObject *parent,
+                           QPaintDevice *device = nullptr, const QSizeF &page = {}, qreal topMargin = 0,
+                           bool substitutes = true, Rules rules = Rules::Qt);
+
+// The document's tables that are not inside another frame, in order.
+QList<QTextTable *> topTables(QTextDocument &doc);
+
+// A device of a page's size and resolution that only answers its metrics: what a document's
+// layout asks of the device it is made for (fonts are sized by its resolution). Another
+// thread lays out on it what the program's thread paints on the real device.
+class MetricDevice : public QPaintDevice {
+public:
+    MetricDevice(int dpiX, int dpiY, QSize size) : m_dpiX(dpiX), m_dpiY(dpiY), m_size(size) {}
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return qRound(m_size.width() * 25.4 / m_dpiX);
+        case PdmHeightMM: return qRound(m_size.height() * 25.4 / m_dpiY);
+        case PdmDpiX: case PdmPhysicalDpiX: return m_dpiX;
+        case PdmDpiY: case PdmPhysicalDpiY: return m_dpiY;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    int m_dpiX, m_dpiY;
+    QSize m_size;
+};
+
+// A window's document, laid out, with the device it was laid out for (the layout keeps
+// asking it for metrics while it paints) and the grid it is drawn with, if ours.
+struct LaidOut {
+    std::unique_ptr<QPaintDevice> device;   // null: laid out for the device painted on
+    std::unique_ptr<QTextDocument> doc;
+    std::unique_ptr<RowGrid> grid;
+};
+
+// Every report laid out as one document (ReportControl::setLayOutWhole).
+bool layOutWhole();
+
+} // namespace platform::report
+
+namespace platform {
+
+// The report's pages. Qt lays out a table of thousands of rows in time that grows faster
+// than the rows, and paints each page by walking it; so the rows are laid out a few pages
+// at a time ("windows"), each window a small document that starts where the whole report
+// would have its first row: the same page breaks, the repeated heading row and a row that
+// runs over a page break come out as in one document of every row, and a page costs the same
+// however long the report is. Templates without a table of columns with widths (whose
+// column widths would depend on every row) are laid out whole.
+class ReportControl::Pages {
+    static constexpr qreal kSamePlace = 1.0 / 128;
+
+public:
+    Pages(const Prepared &p, QPaintDevice &device, const QSizeF &page);
+    ~Pages();
+
+    // Finds every page; `progress` hears the rows placed so far of all rows.
+    void paginate(const std::function<void(int, int)> &progress);
+
+    int count() const { return int(m_pages.size()); }
+
+    // How many windows laid out elsewhere stay for painting again: one when the pages are
+    // painted in order; a preview, where pages come and go as the view moves, keeps more.
+    void setKeep(int windows) { m_keep = qMax(1, windows); }
+    // How many windows after the one painted are laid out meanwhile (0: one a core).
+    void setAhead(int windows) { m_inFlight = windows; }
+
+    // Paints page `i` at the painter's origin, within the page's area.
+    void draw(QPainter &painter, int i);
+
+    QFont defaultFont();
+
+private:
+    using Rules = report::Rules;
+    using RowGrid = report::RowGrid;
+    using LaidOut = report::LaidOut;
+
+    struct Window {
+        int from = 0, to = 0;   // table rows [from, to) of the report's rows
+        qreal shift = 0;        // added above the table, so its first row lands where it should
+        bool whole = false;     // the report's whole HTML
+        int pages = -1;         // as laid out while finding the pages: its document's pages
+        qreal height = -1;      // and height
+    };
+    struct PageRef {
+        int window = 0;
+        int docPage = 0;        // the page of the window's document
+    };
+    struct Sheet {
+        QTextDocument *doc = nullptr;
+        RowGrid *grid = nullptr;   // null: the document draws its own
+    };
+
+    // A window's table of rows has our grid (RuledTable); the report laid out whole keeps Qt's.
+    static Rules rulesOf(const Window &w);
+    // The grid window `w`'s document is drawn with, when its table `tableAt` has ours.
+    static std::unique_ptr<RowGrid> gridOf(QTextDocument &doc, const Window &w, int tableAt, qreal pageHeight);
+    // While the program's thread paints, other threads lay out the windows that come next, on
+    // a device of the same resolution; a window whose layout does not come out as it did while
+    // finding the pages (its pages and height) is laid out again here.
+    void layOutAhead(int from);
+    // Window `i`'s document for painting.
+    Sheet documentFor(int i);
+    // The current document, with its grid read on the first painting.
+    Sheet current();
+    const LaidOut *kept(int i) const;
+    QString windowHtml(const Window &w) const;
+    // Makes window `i` the current document, laid out.
+    void load(int i);
+    QTextTable *mainTable(const Window &w);
+    int prologueTables();
+    // Where report row r of the current window starts and ends (its cells' text).
+    qreal top(QTextTable *table, int row) const;
+    qreal bottom(QTextTable *table, int row) const;
+    bool paginateInWindows(const std::function<void(int, int)> &progress);
+
+    const Prepared &m_p;
+    QPaintDevice &m_device;
+    QSizeF m_page;
+    bool m_windowed = false;
+    int m_prologueTables = -1;
+    qreal m_natural = -1;   // row 1's place in a window after the first, without a margin
+    qreal m_bias = 0;       // what the last margin needed beyond the plain difference
+    QList<Window> m_windows;
+    QList<PageRef> m_pages;
+    std::unique_ptr<QTextDocument> m_doc;
+    std::unique_ptr<RowGrid> m_grid;   // m_doc's, once painted
+    int m_loaded = -1;
+    std::map<int, std::future<std::shared_ptr<LaidOut>>> m_ahead;   // windows laid out elsewhere
+    // The windows last painted that were laid out elsewhere, the latest first.
+    QList<std::pair<int, std::shared_ptr<LaidOut>>> m_kept;
+    int m_keep = 1;
+    int m_inFlight = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,441 @@
+// Painting, printing and PDF: the report's pages painted one by one on a printer, a PDF
+// writer, a page recorder or a picture, with the page numbers under them and a progress box
+// while it lasts; the preview's page source; a window printed as it looks.
+#include "platform/report_control.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QWidget>
+#include <memory>
+
+#include "platform/messages.h"
+#include "platform/print_window.h"
+#include "platform/report_control_internal.h"
+#include "platform/report_control_pages.h"
+#include "platform/shell.h"
+#include "platform/testmode.h"
+
+namespace platform {
+
+using report::MetricDevice;
+using report::mmToPixels;
+using report::text;
+
+namespace {
+
+const char kNoPrinter[] = "هيچ چاپگري در اين رايانه تعريف نشده است؛ گزارش %1 چاپ نشد.";
+const char kPrintFailed[] = "چاپ گزارش %1 انجام نشد.";
+const char kPdfFailed[] = "فايل PDF نوشته نشد:\n%1";
+const char kPageOf[] = "صفحه %1 از %2";
+const char kLaidOut[] = "صفحه بندي: رديف %1 از %2";
+const char kMakingPreview[] = "ساختن صفحه هاي پيش نمايش";
+const char kWritingPdf[] = "نوشتن فايل PDF";
+const char kPrinting[] = "چاپ گزارش";
+
+} // namespace
+
+namespace {
+
+// The page numbers under each page's area: the report's font, a little smaller.
+QFont footerFont(QFont font)
+{
+    font.setPointSizeF(qMax<qreal>(7, font.pointSizeF() - 2));
+    return font;
+}
+
+void drawFooter(QPainter &painter, QPaintDevice &device, const QFont &font, const QSizeF &page, qreal footer,
+                int i, int count)
+{
+    painter.save();
+    painter.setFont(QFont(font, &device));
+    painter.setLayoutDirection(Qt::RightToLeft);
+    painter.drawText(QRectF(0, page.height(), page.width(), footer), Qt::AlignCenter,
+                     text(kPageOf).arg(i + 1).arg(count));
+    painter.restore();
+}
+
+// Long work shows how far it got: a bar with the page count, the windows repainting
+// meanwhile. Nothing in test mode, and nothing for work done within a moment.
+class Progress {
+public:
+    explicit Progress(const QString &what) : m_what(what) {}
+    ~Progress() = default;
+
+    void step(const QString &label, int done, int total)
+    {
+        if (isTestMode() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        if (!m_dialog) {
+            if (!m_clock.isValid()) {
+                m_clock.start();
+                return;
+            }
+            if (m_clock.elapsed() < 300)
+                return;
+            m_dialog = std::make_unique<QProgressDialog>();
+            m_dialog->setObjectName(QStringLiteral("reportProgress"));
+            m_dialog->setWindowTitle(m_what);
+            m_dialog->setLayoutDirection(Qt::RightToLeft);
+            m_dialog->setCancelButton(nullptr);
+            m_dialog->setWindowModality(Qt::ApplicationModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setMinimumWidth(360);
+        }
+        m_dialog->setMaximum(qMax(1, total));
+        m_dialog->setValue(qMin(done, total));
+        m_dialog->setLabelText(m_what + QLatin1Char('\n') + label);
+        if (!m_dialog->isVisible())
+            m_dialog->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QString m_what;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+} // namespace
+
+void ReportControl::paintOn(const Prepared &p, QPaintDevice &device, const QPageLayout &layout, int dpi,
+                            const std::function<void()> &newPage, const QString &what)
+{
+    const bool pageNumbers = p.tpl.pageNumbers;
+    const QRect area = layout.paintRectPixels(dpi);
+    const qreal footer = pageNumbers ? mmToPixels(8, dpi) : 0;
+    const QSizeF page(area.width(), area.height() - footer);
+    Progress progress(what);
+    Pages pages(p, device, page);
+    pages.paginate([&](int done, int total) {
+        progress.step(text(kLaidOut).arg(done).arg(total), done, total);
+    });
+    const int count = pages.count();
+
+    QPainter painter(&device);
+    const QFont footFont = footerFont(pages.defaultFont());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            newPage();
+        pages.draw(painter, i);
+        if (pageNumbers)
+            drawFooter(painter, device, footFont, page, footer, i, count);
+        progress.step(text(kPageOf).arg(i + 1).arg(count), i + 1, count);
+    }
+}
+
+void ReportControl::paint(const Prepared &p, QPagedPaintDevice &device, const QString &what)
+{
+    paintOn(p, device, device.pageLayout(), device.logicalDpiY(), [&] { device.newPage(); }, what);
+}
+
+bool ReportControl::renderPdf(const QString &file)
+{
+    Prepared p;
+    if (!prepare(p))
+        return false;
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(300);
+        writer.setPageLayout(p.layout);
+        writer.setTitle(QFileInfo(m_file).completeBaseName());
+        paint(p, writer, text(kWritingPdf));
+    }
+    if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0) {
+        fail(text(kPdfFailed).arg(QDir::toNativeSeparators(file)));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A page as a paint device that keeps the runs of text painted on it, where they land.
+class TextRecorder : public MetricDevice {
+public:
+    struct Piece {
+        QPointF at;
+        QString text;
+    };
+    TextRecorder(const QPageLayout &layout, int dpi) : MetricDevice(dpi, dpi, layout.paintRectPixels(dpi).size()) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QList<QList<Piece>> pages{{}};
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder *owner) : QPaintEngine(AllFeatures), m_owner(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        // Text outside the painter's clip is not on the page: its baseline decides.
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            QPainter *on = painter();
+            if (on && on->hasClipping() && !on->clipBoundingRect().contains(p))
+                return;
+            m_owner->pages.last() << Piece{m_transform.map(p), item.text()};
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder *m_owner;
+        QTransform m_transform;
+    };
+    mutable Engine m_engine{this};
+};
+
+// The pieces of one page in reading order: a piece within a few pixels of a line's first
+// belongs to that line; a line reads right to left.
+QString readingOrder(QList<TextRecorder::Piece> pieces, int dpi)
+{
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const auto &a, const auto &b) { return a.at.y() < b.at.y(); });
+    const qreal near = dpi / 50.0;
+    QStringList lines;
+    for (qsizetype i = 0; i < pieces.size();) {
+        qsizetype end = i + 1;
+        while (end < pieces.size() && pieces[end].at.y() - pieces[i].at.y() < near)
+            ++end;
+        QList<TextRecorder::Piece> line(pieces.begin() + i, pieces.begin() + end);
+        std::stable_sort(line.begin(), line.end(), [](const auto &a, const auto &b) { return a.at.x() > b.at.x(); });
+        QStringList words;
+        for (const auto &piece : line)
+            words << piece.text;
+        lines << words.join(QLatin1Char(' '));
+        i = end;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QStringList ReportControl::renderPageTexts()
+{
+    Prepared p;
+    if (!prepare(p))
+        return {};
+    const int dpi = 300;
+    TextRecorder recorder(p.layout, dpi);
+    paintOn(p, recorder, p.layout, dpi, [&] { recorder.pages << QList<TextRecorder::Piece>(); }, QString());
+    QStringList out;
+    for (const auto &page : std::as_const(recorder.pages))
+        out << readingOrder(page, dpi);
+    return out;
+}
+
+QList<QImage> ReportControl::renderPageImages(int dpi)
+{
+    Prepared p;
+    if (!prepare(p))
+        return {};
+    const QRect area = p.layout.paintRectPixels(dpi);
+    QImage sheet(area.size(), QImage::Format_RGB32);
+    sheet.setDotsPerMeterX(qRound(dpi / 0.0254));
+    sheet.setDotsPerMeterY(qRound(dpi / 0.0254));
+    sheet.fill(Qt::white);
+    QList<QImage> out;
+    // Pages are painted one after another on the one sheet: each is kept, and the sheet cleared.
+    paintOn(p, sheet, p.layout, dpi, [&] {
+        out << sheet.copy();
+        sheet.fill(Qt::white);
+    }, QString());
+    out << sheet;
+    return out;
+}
+
+// The preview's pages: found once, on a device of the PDF's resolution, then painted one at a
+// time as the view asks (with the page numbers the print has).
+class ReportControl::Sheets : public ReportPreview::Source {
+public:
+    static constexpr int kDpi = 300;
+
+    explicit Sheets(std::shared_ptr<const Prepared> report)
+        : m_report(std::move(report)),
+          m_device(kDpi, kDpi, m_report->layout.paintRectPixels(kDpi).size()),
+          m_footer(m_report->tpl.pageNumbers ? mmToPixels(8, kDpi) : 0),
+          m_page(m_device.width(), m_device.height() - m_footer),
+          m_pages(*m_report, m_device, m_page)
+    {
+        // A view shows a page or two at a time and moves a little: a few windows laid out
+        // ahead are enough, and each holds memory.
+        m_pages.setKeep(3);
+        m_pages.setAhead(2);
+        Progress progress(text(kMakingPreview));
+        m_pages.paginate([&](int done, int total) {
+            progress.step(text(kLaidOut).arg(done).arg(total), done, total);
+        });
+        m_footFont = footerFont(m_pages.defaultFont());
+    }
+
+    int pageCount() const override { return m_pages.count(); }
+    QPageLayout layout() const override { return m_report->layout; }
+    int resolution() const override { return kDpi; }
+    void drawPage(QPainter &painter, int page) override
+    {
+        m_pages.draw(painter, page);
+        if (!m_report->tpl.pageNumbers)
+            return;
+        // The painter sizes the font for the device it paints on (a screen, scaled): the
+        // font is made as large there as on the page.
+        QPaintDevice *on = painter.device();
+        QFont font = m_footFont;
+        if (on && on->logicalDpiY() > 0 && on->logicalDpiY() != kDpi)
+            font.setPointSizeF(font.pointSizeF() * kDpi / on->logicalDpiY());
+        drawFooter(painter, on ? *on : static_cast<QPaintDevice &>(m_device), font, m_page, m_footer, page,
+                   m_pages.count());
+    }
+
+private:
+    std::shared_ptr<const Prepared> m_report;
+    MetricDevice m_device;
+    qreal m_footer;
+    QSizeF m_page;
+    Pages m_pages;
+    QFont m_footFont;
+};
+
+ReportPreview *ReportControl::preview(const Prepared &p)
+{
+    // The dialog owns everything it shows, so the window may hide or unload meanwhile.
+    auto report = std::make_shared<const Prepared>(p);
+    const QString base = QFileInfo(m_file).completeBaseName();
+    const QString name = QFileInfo(m_file).fileName();
+    auto *dialog = new ReportPreview(std::make_unique<Sheets>(report));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(base);
+    dialog->resize(1000, 740);
+    connect(dialog->printAction(), &QAction::triggered, dialog, [report, base, name, dialog] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(report->layout);
+        printer.setDocName(base);
+        QPrintDialog ask(&printer, dialog);
+        ask.setLayoutDirection(Qt::RightToLeft);
+        if (ask.exec() != QDialog::Accepted)
+            return;
+        paint(*report, printer, text(kPrinting));
+        if (printer.printerState() == QPrinter::Error)
+            Messages::ok(text(kPrintFailed).arg(name), {}, Messages::Icon::Warning);
+    });
+    QAction *save = dialog->toolBar()->addAction(text(kSavePdfAction));
+    save->setObjectName(QStringLiteral("savePdf"));
+    connect(save, &QAction::triggered, dialog, [report, base] {
+        const QString file = Pickers::saveFile(text(kSavePdfAction), base + QStringLiteral(".pdf"),
+                                               QStringLiteral("PDF (*.pdf)"));
+        if (file.isEmpty())
+            return;
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(300);
+            writer.setPageLayout(report->layout);
+            writer.setTitle(base);
+            paint(*report, writer, text(kWritingPdf));
+        }
+        if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
+            Messages::ok(text(kPdfFailed).arg(QDir::toNativeSeparators(file)), {},
+                         Messages::Icon::Warning);
+    });
+    return dialog;
+}
+
+bool ReportControl::printNow(const Prepared &p)
+{
+    const QString name = QFileInfo(m_file).fileName();
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        fail(text(kNoPrinter).arg(name));
+        return false;
+    }
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setPageLayout(p.layout);
+    printer.setDocName(QFileInfo(m_file).completeBaseName());
+    if (!printer.isValid()) {
+        fail(text(kPrintFailed).arg(name));
+        return false;
+    }
+    paint(p, printer, text(kPrinting));
+    if (printer.printerState() == QPrinter::Error) {
+        fail(text(kPrintFailed).arg(name));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// The window's picture on one page, as large as fits, centred.
+bool paintWindow(QWidget *window, QPagedPaintDevice &device)
+{
+    const QPixmap picture = window->grab();
+    if (picture.isNull())
+        return false;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QRect page = painter.viewport();
+    QSize size = picture.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    const QRect target(page.x() + (page.width() - size.width()) / 2, page.y(), size.width(), size.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, picture);
+    return painter.end();
+}
+
+QPageLayout windowLayout(QWidget *window)
+{
+    const auto orientation =
+        window->width() > window->height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+} // namespace
+
+bool printWindow(QWidget *window)
+{
+    if (!window)
+        return false;
+    const QString name = QStringLiteral("window:") + window->objectName();
+    if (isTestMode()) {
+        ReportControl::Run r;
+        r.templateFile = name;
+        r.ok = true;
+        r.pageSize = QPageSize::A4;
+        r.orientation = windowLayout(window).orientation();
+        if (!report::testPdfFolder().isEmpty()) {
+            r.pdf = QDir(report::testPdfFolder()).filePath(
+                QStringLiteral("%1-%2.pdf").arg(window->objectName()).arg(report::testRuns().size() + 1));
+            QPdfWriter writer(r.pdf);
+            writer.setResolution(150);
+            writer.setPageLayout(windowLayout(window));
+            r.ok = paintWindow(window, writer);
+        }
+        report::testRuns() << r;
+        return r.ok;
+    }
+    if (QPrinterInfo::defaultPrinter().isNull())
+        return false;
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setPageLayout(windowLayout(window));
+    printer.setDocName(window->objectName());
+    if (!printer.isValid())
+        return false;
+    return paintWindow(window, printer) && printer.printerState() != QPrinter::Error;
+}
+
+} // namespace platform
