@@ -1,5 +1,8 @@
 #pragma once
-// The keyset recordset every window browses and finds with.
+// The keyset recordset every window browses and finds with. One class, its work in one file
+// per concern: recordset.cpp opens, moves and counts; recordset_keyset.cpp keeps the order
+// and the stretches of keys read; recordset_find.cpp finds; recordset_edit.cpp writes;
+// recordset_fields.cpp reads the current row's fields.
 
 #include <QHash>
 #include <QSqlQuery>
@@ -116,7 +119,7 @@ private:
         QVariantList tuple;
     };
 
-    void load();
+    // recordset_keyset.cpp
     void parseOrder();
     QString orderSql(bool reverse) const;
     QString tupleColumns() const;
@@ -140,11 +143,11 @@ private:
     // walk, a count of places or an edit needs it.
     void settle();
     void leaveFound();
-    int newerCount(bool placedToo) const;
-    QString notAddedSql() const;
     bool locate(qint64 key, Place& place, int& seg, int& idx) const;
     int gapIndexFor(qint64 key) const;
 
+    // recordset.cpp
+    void load();
     void stepForward();
     void stepBackward();
     void enterFromStart();
@@ -153,14 +156,21 @@ private:
     void walk(bool forward, bool jump);
     qint64 currentKey() const;
     bool atOrAfter(Place place, int seg, int idx) const;  // compares with the current place
+
+    // recordset_find.cpp
     bool firstMatch(const Criteria& criteria, bool fromCurrent);
     bool lastMatch(const Criteria& criteria);
     QSet<qint64> matchingAmong(const Criteria& criteria, const QSet<qint64>& keys) const;
     QString notEditedSql() const;
+    QString notAddedSql() const;
+
+    // recordset.cpp: counts
+    int newerCount(bool placedToo) const;
     int gapCount(int gap) const;
     int mainCount() const;
     int liveCount(const QVector<qint64>& keys, int from, int to) const;
 
+    // recordset_fields.cpp
     const QSqlRecord& currentRecord() const;
     void requireCurrent(const char* what) const;
 
