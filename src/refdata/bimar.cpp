@@ -6,9 +6,7 @@
 #include <QPushButton>
 
 #include "codes.h"
-#include "common/text_services.h"
 #include "platform/maskedbox.h"
-#include "platform/messages.h"
 #include "platform/xpcombo.h"
 #include "registry_rules.h"
 #include "registry_support.h"
@@ -18,7 +16,6 @@
 
 using clinic::Criteria;
 using registry::guarded;
-using registry::setBoxText;
 
 namespace {
 
@@ -45,7 +42,7 @@ QStringList bookletKindList()
 
 }  // namespace
 
-bimar::bimar(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui::bimar>())
+bimar::bimar(QWidget* parent) : RegistryWindow(parent), ui(std::make_unique<Ui::bimar>())
 {
     ui->setupUi(this);
     Text1 = ui->Text1;
@@ -67,13 +64,6 @@ bimar::bimar(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui
     Text12 = ui->Text12;
     // The label shares its name with the class Ui::bimar: reach it through the generated base.
     bimarLabel = ui->Ui_bimar::bimar;
-    Command1 = ui->Command1;
-    Command2 = ui->Command2;
-    Command3 = ui->Command3;
-    Command4 = ui->Command4;
-    Command5 = ui->Command5;
-    Command6 = ui->Command6;
-    Command7 = ui->Command7;
     Command9 = ui->Command9;
 
     // Numbers and codes: Persian digits typed are kept as ASCII.
@@ -81,24 +71,28 @@ bimar::bimar(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui
         platform::digitBox(box);
 
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    bindSearch<srchfnsikm>(Command9, [this] { Command9_Click(); });
+
+    Register r;
+    r.rows = &sk;
+    r.keyField = QStringLiteral("s_autocode");
+    r.key = bimarLabel;
+    r.number = Text1;
+    r.numberField = QStringLiteral("s_file");
+    r.show = [this] { sik_show(); };
+    r.clear = [this] { sik_new(); };
+    r.write = [this](clinic::Recordset& rows) { writePatient(rows); };
+    // The patients window shows no message: the saved row becomes current.
+    r.saved = [this](qint64 key) { sk->moveToKey(key); };
+    r.usedBy = [](const clinic::Recordset& rows) {
+        return Criteria::number(QStringLiteral("bimar_code"), static_cast<double>(rows.key()));
+    };
+    // With no patient left nothing is shown and the boxes keep their text.
+    r.noneLeft = [] {};
+    bind(std::move(r));
 }
 
-bimar::~bimar() { closeDatabase(); }
-
-void bimar::closeDatabase()
-{
-    sk.reset();
-    bmm.reset();
-    m_conn.reset();
-}
+bimar::~bimar() = default;
 
 void bimar::adfild() { clinic::adfild(clinic::DataFolder::databaseFile()); }
 
@@ -112,11 +106,9 @@ void bimar::Form_Load()
     for (const QString& word : codes::fundWords())
         XPCombo9->AddItem(word);
     guarded("Form_Load", [&] {
-        m_conn = std::make_unique<clinic::Connection>();
-        sk = std::make_unique<clinic::Recordset>(*m_conn, QStringLiteral("sick"), Criteria(),
-                                                 QStringLiteral("rowid"));
-        bmm = std::make_unique<clinic::Recordset>(*m_conn, QStringLiteral("bime"), Criteria(),
-                                                  QStringLiteral("rowid"));
+        clinic::Connection& c = openConnection();
+        sk = std::make_unique<clinic::Recordset>(c, QStringLiteral("sick"), Criteria(), QStringLiteral("rowid"));
+        bmm = std::make_unique<clinic::Recordset>(c, QStringLiteral("bime"), Criteria(), QStringLiteral("rowid"));
         for (bmm->moveFirst(); !bmm->eof(); bmm->moveNext())
             XPCombo2->AddItem(bmm->text(QStringLiteral("bim_name")));
     });
@@ -131,33 +123,22 @@ void bimar::Form_Load()
 
 void bimar::Form_Unload()
 {
-    // The search dialog works only through this window: it goes with it.
-    if (platform::Forms::isLoaded<srchfnsikm>())
-        platform::Forms::unload<srchfnsikm>();
-    closeDatabase();
+    bmm.reset();
+    RegistryWindow::Form_Unload();
 }
 
 // ---------------------------------------------------------------------------------------------
 void bimar::Text1_Change()
 {
-    guarded("Text1_Change", [&] {
-        if (!sk || Check1->isChecked() || Text1->text().trimmed().isEmpty())
-            return;
-        if (sk->findFirst(Criteria::text(QStringLiteral("s_file"), Text1->text())))
-            sik_show();
-        else
-            sik_new();
-    });
+    guarded("Text1_Change", [&] { lookUpNumber(Check1); });
 }
 
 void bimar::sik_show()
 {
-    if (!sk || !sk->hasCurrent())
+    // The counter and the file number first; the fields below are read from the row current
+    // after the number's lookup.
+    if (!beginShow())
         return;
-    bimarLabel->setText(sk->text(QStringLiteral("s_autocode")));
-    // Writing the file number runs its lookup, which may make the first patient with that
-    // number current: the fields below are read from whatever row is current then.
-    setBoxText(Text1, sk->text(QStringLiteral("s_file")));
     Text2->setText(sk->text(QStringLiteral("s_family")));
     Text3->setText(sk->text(QStringLiteral("s_name")));
     Text4->setText(sk->text(QStringLiteral("s_melli")));
@@ -197,107 +178,30 @@ void bimar::sik_new()
 }
 
 // ---------------------------------------------------------------------------------------------
-void bimar::Command1_Click()
+void bimar::writePatient(clinic::Recordset& rows)
 {
-    guarded("Command1_Click", [&] {
-        setBoxText(Text1, QString());
-        sik_new();
-    });
-}
-
-void bimar::Command7_Click()
-{
-    guarded("Command7_Click", [&] {
-        if (!sk)
-            return;
-        registry::PendingWrite pending(*sk);
-        const double id = LeadingNumber(bimarLabel->text().trimmed());
-        if (id != 0 && sk->findFirst(Criteria::number(QStringLiteral("s_autocode"), id)))
-            sk->edit();
-        else
-            sk->addNew();
-        sk->setValue(QStringLiteral("s_file"), Text1->text());
-        sk->setValue(QStringLiteral("s_family"), Text2->text());
-        sk->setValue(QStringLiteral("s_name"), Text3->text());
-        sk->setValue(QStringLiteral("s_melli"), Text4->text());
-        sk->setValue(QStringLiteral("s_weight"), Text5->text());
-        sk->setValue(QStringLiteral("s_bdate"), Text6->Text());
-        sk->setValue(QStringLiteral("s_bimcode"), Text7->text());
-        sk->setValue(QStringLiteral("s_db_validate"), registry::validityForStorage(text8->Text()));
-        sk->setValue(QStringLiteral("s_sex"), codes::sexCode(XPCombo1->Text()));
-        sk->setValue(QStringLiteral("s_address"), registry::contactForStorage(Text10->text()));
-        sk->setValue(QStringLiteral("tel"), registry::contactForStorage(Text11->text()));
-        sk->setValue(QStringLiteral("mob"), registry::contactForStorage(Text12->text()));
-        sk->setValue(QStringLiteral("ghad"), registry::measureForStorage(Text9->text()));
-        sk->setValue(QStringLiteral("vazn"), registry::measureForStorage(Text5->text()));
-        QVariant insurer = 0;
-        if (bmm && !bmm->isEmpty()
-            && bmm->findFirst(Criteria::equals(QStringLiteral("bim_name"), XPCombo2->Text().trimmed())))
-            insurer = bmm->value(QStringLiteral("bim_code"));
-        sk->setValue(QStringLiteral("s_bm_k"), insurer);
-        sk->setValue(QStringLiteral("box"), codes::fundCode(XPCombo9->Text()));
-        if (const auto kind = registry::patientBookletKindForStorage(XPCombo3->Text()))
-            sk->setValue(QStringLiteral("s_daftar_k"), *kind);
-        // The counter of the row just written, never a row found again by its file number.
-        const qint64 key = sk->update();
-        sk->moveToKey(key);
-        bimarLabel->setText(QString::number(key));
-    });
-}
-
-void bimar::Command6_Click()
-{
-    if (!platform::Messages::yesNo(registry::deleteQuestion()))
-        return;
-    guarded("Command6_Click", [&] {
-        if (!sk)
-            return;
-        if (!sk->findFirst(Criteria::number(QStringLiteral("s_autocode"), bimarLabel->text())))
-            return;  // not saved yet
-        const Criteria used = Criteria::number(QStringLiteral("bimar_code"), static_cast<double>(sk->key()));
-        if (m_conn->scalar(QStringLiteral("SELECT 1 FROM khadamat WHERE %1 LIMIT 1").arg(used.sql),
-                           used.params)
-                .isValid()) {
-            platform::Messages::ok(registry::inUseMessage());
-            return;
-        }
-        sk->remove();
-        sk->moveFirst();
-        sik_show();  // with no patient left nothing is shown and the boxes keep their text
-    });
-}
-
-// ---------------------------------------------------------------------------------------------
-void bimar::Command2_Click()
-{
-    guarded("Command2_Click", [&] {
-        if (registry::moveTo(sk.get(), registry::Move::First))
-            sik_show();
-    });
-}
-
-void bimar::Command3_Click()
-{
-    guarded("Command3_Click", [&] {
-        if (registry::moveTo(sk.get(), registry::Move::Previous))
-            sik_show();
-    });
-}
-
-void bimar::Command4_Click()
-{
-    guarded("Command4_Click", [&] {
-        if (registry::moveTo(sk.get(), registry::Move::Next))
-            sik_show();
-    });
-}
-
-void bimar::Command5_Click()
-{
-    guarded("Command5_Click", [&] {
-        if (registry::moveTo(sk.get(), registry::Move::Last))
-            sik_show();
-    });
+    rows.setValue(QStringLiteral("s_file"), Text1->text());
+    rows.setValue(QStringLiteral("s_family"), Text2->text());
+    rows.setValue(QStringLiteral("s_name"), Text3->text());
+    rows.setValue(QStringLiteral("s_melli"), Text4->text());
+    rows.setValue(QStringLiteral("s_weight"), Text5->text());
+    rows.setValue(QStringLiteral("s_bdate"), Text6->Text());
+    rows.setValue(QStringLiteral("s_bimcode"), Text7->text());
+    rows.setValue(QStringLiteral("s_db_validate"), registry::validityForStorage(text8->Text()));
+    rows.setValue(QStringLiteral("s_sex"), codes::sexCode(XPCombo1->Text()));
+    rows.setValue(QStringLiteral("s_address"), registry::contactForStorage(Text10->text()));
+    rows.setValue(QStringLiteral("tel"), registry::contactForStorage(Text11->text()));
+    rows.setValue(QStringLiteral("mob"), registry::contactForStorage(Text12->text()));
+    rows.setValue(QStringLiteral("ghad"), registry::measureForStorage(Text9->text()));
+    rows.setValue(QStringLiteral("vazn"), registry::measureForStorage(Text5->text()));
+    QVariant insurer = 0;
+    if (bmm && !bmm->isEmpty()
+        && bmm->findFirst(Criteria::equals(QStringLiteral("bim_name"), XPCombo2->Text().trimmed())))
+        insurer = bmm->value(QStringLiteral("bim_code"));
+    rows.setValue(QStringLiteral("s_bm_k"), insurer);
+    rows.setValue(QStringLiteral("box"), codes::fundCode(XPCombo9->Text()));
+    if (const auto kind = registry::patientBookletKindForStorage(XPCombo3->Text()))
+        rows.setValue(QStringLiteral("s_daftar_k"), *kind);
 }
 
 void bimar::Command9_Click() { platform::Forms::show<srchfnsikm>(); }

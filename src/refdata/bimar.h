@@ -6,13 +6,8 @@
 
 #include <memory>
 
-#include "common/database.h"
-#include "platform/forms.h"
+#include "registry_window.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace platform {
 class MaskEdBox;
 class XPCombo;
@@ -21,11 +16,8 @@ namespace Ui {
 class bimar;
 }
 
-class bimar : public platform::Window {
+class bimar : public RegistryWindow {
     Q_OBJECT
-
-    // Declared first so that it is closed after the recordsets that use it.
-    std::unique_ptr<clinic::Connection> m_conn;
 
 public:
     explicit bimar(QWidget* parent = nullptr);
@@ -51,13 +43,6 @@ public:
     // of its work is here, so it can be timed on its own.
     void Text1_Change();
 
-    void Command1_Click();  // New
-    void Command7_Click();  // Save
-    void Command6_Click();  // Delete
-    void Command2_Click();  // first
-    void Command3_Click();  // previous
-    void Command4_Click();  // next
-    void Command5_Click();  // last
     void Command9_Click();  // search dialog
 
     QLineEdit* Text1;
@@ -79,17 +64,11 @@ public:
     QLineEdit* Text12;
     // The label named "bimar" (a member cannot share its class's name).
     QLabel* bimarLabel;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QPushButton* Command4;
-    QPushButton* Command5;
-    QPushButton* Command6;
-    QPushButton* Command7;
     QPushButton* Command9;
 
 private:
-    void closeDatabase();
+    // Save's assignments, in order.
+    void writePatient(clinic::Recordset& rows);
 
     std::unique_ptr<Ui::bimar> ui;
 };

@@ -5,29 +5,22 @@
 
 #include <memory>
 
-#include "common/database.h"
-#include "platform/forms.h"
+#include "registry_window.h"
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 namespace Ui {
 class hamkar;
 }
 
-class hamkar : public platform::Window {
+class hamkar : public RegistryWindow {
     Q_OBJECT
-
-    // Declared first so that it is closed after the recordset that uses it.
-    std::unique_ptr<clinic::Connection> m_conn;
 
 public:
     explicit hamkar(QWidget* parent = nullptr);
     ~hamkar() override;
 
     void Form_Load() override;
-    void Form_Unload() override;
 
     // The colleagues, "SELECT * FROM hamkar" in table order.
     std::unique_ptr<clinic::Recordset> dr;
@@ -41,29 +34,13 @@ public:
     void hamkar_empty();
 
     void ListBox1_Click();  // a name picked in the list
-    void Command1_Click();  // New
-    void Command7_Click();  // Save
-    void Command6_Click();  // Delete
-    void Command2_Click();  // first
-    void Command3_Click();  // previous
-    void Command4_Click();  // next
-    void Command5_Click();  // last
 
     QLineEdit* fam;
     QLineEdit* Kml;
     QListWidget* ListBox1;
     QLabel* doci;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QPushButton* Command4;
-    QPushButton* Command5;
-    QPushButton* Command6;
-    QPushButton* Command7;
 
 private:
-    void closeDatabase();
-
     std::unique_ptr<Ui::hamkar> ui;
     bool m_refilling = false;
 };

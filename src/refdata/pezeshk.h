@@ -6,13 +6,8 @@
 
 #include <memory>
 
-#include "common/database.h"
-#include "platform/forms.h"
+#include "registry_window.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace platform {
 class XPCombo;
 }
@@ -20,11 +15,8 @@ namespace Ui {
 class pezeshk;
 }
 
-class pezeshk : public platform::Window {
+class pezeshk : public RegistryWindow {
     Q_OBJECT
-
-    // Declared first so that it is closed after the recordsets that use it.
-    std::unique_ptr<clinic::Connection> m_conn;
 
 public:
     explicit pezeshk(QWidget* parent = nullptr);
@@ -49,13 +41,6 @@ public:
     void Text12_Change();
     void XPCombo5_Click();
 
-    void Command1_Click();  // New
-    void Command7_Click();  // Save
-    void Command6_Click();  // Delete
-    void Command2_Click();  // first
-    void Command3_Click();  // previous
-    void Command4_Click();  // next
-    void Command5_Click();  // last
     void Command8_Click();  // search dialog
 
     QLineEdit* Text9;
@@ -67,22 +52,13 @@ public:
     platform::XPCombo* XPCombo4;
     platform::XPCombo* XPCombo5;
     QLabel* doci;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QPushButton* Command4;
-    QPushButton* Command5;
-    QPushButton* Command6;
-    QPushButton* Command7;
     QPushButton* Command8;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void lookUpCouncilNumber();
     void showSpecialtyOfCode();
-    void closeDatabase();
 
     std::unique_ptr<Ui::pezeshk> ui;
     std::unique_ptr<clinic::Recordset> m_specialties;
