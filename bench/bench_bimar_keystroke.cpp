@@ -21,7 +21,7 @@
 #include "synthetic_clinic.h"
 
 namespace {
-const bench::ClinicSize kSize;
+const bench::ClinicSize kSize = bench::chosenSize();
 
 int patientFor(benchmark::IterationCount i) { return 1 + static_cast<int>((i * 7919) % kSize.patients); }
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    const QString file = bench::chosenClinic();
     clinic::DataFolder::set(QFileInfo(file).path());
     QString message;
     if (clinic::prepareDatabase(file, &message) != clinic::OpenResult::Ok) {

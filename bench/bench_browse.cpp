@@ -1,8 +1,8 @@
-// The prescription window's browse set over 500,000 prescriptions, in each order the window
-// uses (table order, by patient, by physician, by first-session date), without and with the
-// month filter: opening it and reading its first row, and one Next step as the window takes
-// it (open again, find the prescription on show by its key, step forward, read the row),
-// through the window's own rules.
+// The prescription window's browse set over the synthetic clinic's prescriptions, in each
+// order the window uses (table order, by patient, by physician, by first-session date),
+// without and with the month filter: opening it and reading its first row, and one Next step
+// as the window takes it (open again, find the prescription on show by its key, step forward,
+// read the row), through the window's own rules.
 // Each beside the bare SQLite query that gives the same row.
 
 #include <sqlite3.h>
@@ -141,7 +141,7 @@ BENCHMARK(BM_NextStep_Bare)->Apply(orders)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    g_file = bench::ensureSyntheticClinic(bench::benchFolder(), bench::ClinicSize{});
+    g_file = bench::chosenClinic();
     QString message;
     clinic::prepareDatabase(g_file, &message);  // the indexes of the later schema versions
     std::vector<std::pair<std::string, std::string>> pairs;

@@ -1,5 +1,5 @@
-// A surname keystroke in the certificate's patient search on the synthetic clinic (100,000
-// patients): the filter's whole work (the keys of the matching rows of the certificate's
+// A surname keystroke in the certificate's patient search on the synthetic clinic (by
+// default 100,000 patients): the filter's whole work (the keys of the matching rows of the certificate's
 // recordset, the list filled and shown), beside the bare indexed query for the same rows.
 
 #include <sqlite3.h>
@@ -22,7 +22,6 @@
 #include "synthetic_clinic.h"
 
 namespace {
-const bench::ClinicSize kSize;
 
 // Surname prefixes as the user types them: one letter (a tenth of the patients begin with
 // it) and three letters (one family name of thirty).
@@ -93,7 +92,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    const QString file = bench::chosenClinic();
     // The certificate needs its work table: take an older file through the upgrade steps.
     QString message;
     const clinic::OpenResult opened = clinic::prepareDatabase(file, &message);

@@ -1,4 +1,4 @@
-// The clinical file report window on the synthetic ten-year clinic (100,000 patients): a
+// The clinical file report window on the synthetic ten-year clinic (by default 100,000 patients): a
 // keystroke of the surname filter with the list filled, erasing the filter (every patient
 // listed, sorted), and one report run (the lines written and cleaned in one transaction).
 // Each beside the bare SQLite query that reads the same rows.
@@ -216,7 +216,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    g_file = bench::ensureSyntheticClinic(bench::benchFolder(), bench::ClinicSize{});
+    g_file = bench::chosenClinic();
     QString message;
     clinic::prepareDatabase(g_file, &message);  // the tables and indexes of the later versions
     clinic::DataFolder::set(QFileInfo(g_file).path());

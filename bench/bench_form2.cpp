@@ -1,5 +1,5 @@
 // The day schedule on the synthetic clinic with ten years of bookings (about 128,000 rows in
-// nobatdehi, 100,000 patients): opening the window and a slot pick, each beside the bare
+// nobatdehi, by default 100,000 patients): opening the window and a slot pick, each beside the bare
 // SQLite statements that read the same rows.
 
 #include <sqlite3.h>
@@ -23,7 +23,7 @@
 #include "synthetic_clinic.h"
 
 namespace {
-const bench::ClinicSize kSize;
+const bench::ClinicSize kSize = bench::chosenSize();
 // A working day of the generated years and two of its slots (rows 4 and 12 of the grid).
 const char* const kDay = "1399/05/10";
 const int kSlotRows[] = {4, 12};
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     platform::setTestMode(true);
     // The boxes lay their text out in the program's own fonts, as at a real start.
     platform::applyPersianLook(app);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    const QString file = bench::chosenClinic();
     QString message;
     if (clinic::prepareDatabase(file, &message) != clinic::OpenResult::Ok)
         qFatal("cannot open the synthetic clinic: %s", qPrintable(message));

@@ -1,4 +1,4 @@
-// The clinical file window on a clinic where every one of 100,000 patients has a file (two
+// The clinical file window on a clinic where every patient has a file (two
 // plans and a document each): showing a patient's file and saving it, beside the bare SQLite
 // statements that read or write the same rows.
 
@@ -18,7 +18,7 @@
 #include "synthetic_clinic.h"
 
 namespace {
-const bench::ClinicSize kSize;
+const bench::ClinicSize kSize = bench::chosenSize();
 
 int patientFor(benchmark::IterationCount i) { return 1 + static_cast<int>((i * 7919) % kSize.patients); }
 
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    const QString file = bench::chosenClinic();
     clinic::DataFolder::set(QFileInfo(file).path());
     QString message;
     if (clinic::prepareDatabase(file, &message) != clinic::OpenResult::Ok) {

@@ -1,4 +1,5 @@
-// The prescription window on the synthetic clinic (500,000 prescriptions): opening it (load and
+// The prescription window on the synthetic clinic of the chosen size (by default 500,000
+// prescriptions): opening it (load and
 // New), showing one stored prescription, and a Next / Previous step with the month filter off
 // and on, each beside the bare SQLite queries that read the rows the window shows.
 
@@ -20,10 +21,9 @@
 #include "synthetic_clinic.h"
 
 namespace {
-const bench::ClinicSize kSize;
 
 // A prescription in the middle of the table, and the month of the filter.
-const qint64 kMiddle = 250000;
+qint64 middle() { return bench::sampleRows().prescription; }
 const int kMonth = 7;
 
 sqlite3* rawHandle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }
@@ -77,12 +77,13 @@ const std::string& titleSql()
 
 // The rows the window shows for one prescription: the row, its patient and physician, its
 // four lists with their services' titles, its regions' names, its colleague and payments.
-void bareShow(Bare& bare, sqlite3_int64 key)
+// False when there is no such prescription.
+bool bareShow(Bare& bare, sqlite3_int64 key)
 {
     sqlite3_stmt* row = bare("SELECT * FROM khadamat WHERE rowid = ?");
     sqlite3_bind_int64(row, 1, key);
     if (sqlite3_step(row) != SQLITE_ROW)
-        return;
+        return false;
     const sqlite3_int64 patient = sqlite3_column_int64(row, 1);
     // The council number read as a number, as the window finds the physician.
     const double council = sqlite3_column_double(row, 2);
@@ -129,6 +130,7 @@ void bareShow(Bare& bare, sqlite3_int64 key)
     sqlite3_stmt* pay = bare("SELECT * FROM pardakhtiha WHERE kh_code = ?");
     sqlite3_bind_int64(pay, 1, key);
     Bare::drain(pay);
+    return true;
 }
 
 // --- opening: load and New ------------------------------------------------------------------
@@ -163,7 +165,13 @@ void BM_InpKhedmatShow(benchmark::State& state)
 {
     auto* w = platform::Forms::get<inp_khedmat>();
     w->rsn = std::make_unique<clinic::Recordset>(*w->dbs, QStringLiteral("khadamat"),
-                                                 clinic::Criteria::equals(QStringLiteral("kh_autocode"), kMiddle));
+                                                 clinic::Criteria::equals(QStringLiteral("kh_autocode"), middle()));
+    w->rsn->moveFirst();
+    if (!bench::lookupFound(state, w->rsn->hasCurrent(), QStringLiteral("no prescription %1").arg(middle()))) {
+        platform::Forms::unload<inp_khedmat>();
+        platform::Forms::destroyPending();
+        return;
+    }
     for (auto _ : state) {
         w->rsn->moveFirst();
         w->showfullrsn();
@@ -176,8 +184,10 @@ void BM_InpKhedmatShow_Bare(benchmark::State& state)
 {
     clinic::Connection c;
     Bare bare(c);
+    if (!bench::lookupFound(state, bareShow(bare, middle()), QStringLiteral("no prescription %1").arg(middle())))
+        return;
     for (auto _ : state)
-        bareShow(bare, kMiddle);
+        bareShow(bare, middle());
 }
 
 // The prescription the steps start from: the middle one, or the first of the filter month
@@ -186,10 +196,10 @@ qint64 startKey(bool filter)
 {
     clinic::Connection c;
     if (!filter)
-        return kMiddle;
+        return middle();
     return c.scalar(QStringLiteral("SELECT kh_autocode FROM khadamat WHERE substr(kh_end_date, 4, 2) = ? "
                                    "AND kh_autocode >= ? ORDER BY kh_autocode LIMIT 1"),
-                    {QStringLiteral("%1").arg(kMonth, 2, 10, QLatin1Char('0')), kMiddle})
+                    {QStringLiteral("%1").arg(kMonth, 2, 10, QLatin1Char('0')), middle()})
         .toLongLong();
 }
 
@@ -205,7 +215,13 @@ void step(benchmark::State& state, bool filter, bool next)
     }
     // Start from a prescription in the middle of the table.
     w->openrsn();
-    w->rsn->findFirst(clinic::Criteria::equals(QStringLiteral("kh_autocode"), startKey(filter)));
+    const qint64 start = startKey(filter);
+    if (!bench::lookupFound(state, w->rsn->findFirst(clinic::Criteria::equals(QStringLiteral("kh_autocode"), start)),
+                            QStringLiteral("no prescription %1 to start from").arg(start))) {
+        platform::Forms::unload<inp_khedmat>();
+        platform::Forms::destroyPending();
+        return;
+    }
     w->showfullrsn();
     for (auto _ : state) {
         if (next)
@@ -247,6 +263,8 @@ void bareStep(benchmark::State& state, bool filter, bool next)
         if (sqlite3_step(st) == SQLITE_ROW)
             patient = sqlite3_column_int64(st, 0);
     }
+    if (!bench::lookupFound(state, patient > 0, QStringLiteral("no prescription %1 to start from").arg(key)))
+        return;
     for (auto _ : state) {
         sqlite3_stmt* st = bare(sql);
         sqlite3_bind_int64(st, 1, patient);
@@ -285,7 +303,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    const QString file = bench::chosenClinic();
     clinic::DataFolder::set(QFileInfo(file).path());
     return bench::runWithRatios(argc, argv,
                                 {{"BM_InpKhedmatOpen/iterations:10", "BM_InpKhedmatOpen_Bare"},

@@ -1,8 +1,8 @@
-// Typing and saving in the prescription window on the synthetic clinic (100,000 patients,
-// 500,000 prescriptions): the booklet-number lookup on leaving the box, the council-number
-// lookup on a keystroke, the duplicate-visit check, and Save of a stored prescription (patient,
-// physician, prescription, four lists and payments in one transaction), each beside the bare
-// SQLite statements that read or write the same rows.
+// Typing and saving in the prescription window on the synthetic clinic of the chosen size (by
+// default 100,000 patients, 500,000 prescriptions): the booklet-number lookup on leaving the
+// box, the council-number lookup on a keystroke, the duplicate-visit check, and Save of a
+// stored prescription (patient, physician, prescription, four lists and payments in one
+// transaction), each beside the bare SQLite statements that read or write the same rows.
 
 #include <sqlite3.h>
 
@@ -27,10 +27,6 @@
 #include "synthetic_clinic.h"
 
 namespace {
-const bench::ClinicSize kSize;
-const qint64 kPatient = 50000;
-const qint64 kPrescription = 250000;
-
 sqlite3* rawHandle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }
 
 struct Statement {
@@ -55,34 +51,45 @@ struct Statement {
     sqlite3_stmt* st = nullptr;
 };
 
-QString bookletOf(qint64 patient)
+void closeWindow()
 {
-    clinic::Connection c;
-    return c.scalar(QStringLiteral("SELECT s_bimcode FROM sick WHERE rowid = ?"), {patient}).toString();
+    platform::Forms::unload<inp_khedmat>();
+    platform::Forms::destroyPending();
 }
 
 // --- booklet number: the patient found when the focus leaves the box ------------------------
 void BM_BookletLookup(benchmark::State& state)
 {
     auto* w = platform::Forms::get<inp_khedmat>();
-    const QString booklets[] = {bookletOf(kPatient), bookletOf(kPatient + 1)};
+    const bench::SampleRows& rows = bench::sampleRows();
+    const QString booklets[] = {rows.booklet, rows.nextBooklet};
+    w->Text7->setText(rows.booklet);
+    w->Text7_Validate();
+    if (!bench::lookupFound(state, w->bimar->text() == QString::number(rows.patient),
+                            QStringLiteral("booklet %1 shows no patient").arg(rows.booklet))) {
+        closeWindow();
+        return;
+    }
     int i = 0;
     for (auto _ : state) {
         w->Text7->setText(booklets[i++ % 2]);
         w->Text7_Validate();
     }
     state.counters["patient"] = w->bimar->text().toDouble();
-    platform::Forms::unload<inp_khedmat>();
-    platform::Forms::destroyPending();
+    closeWindow();
 }
 
 void BM_BookletLookup_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    const std::string booklets[] = {bookletOf(kPatient).toStdString(), bookletOf(kPatient + 1).toStdString()};
+    const bench::SampleRows& rows = bench::sampleRows();
+    const std::string booklets[] = {rows.booklet.toStdString(), rows.nextBooklet.toStdString()};
     Statement find(rawHandle(c), ("SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
                                   + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1").c_str());
     Statement insurer(rawHandle(c), "SELECT bim_name FROM bime WHERE bim_code = ? LIMIT 1");
+    sqlite3_bind_text(find.reset(), 1, booklets[0].c_str(), -1, SQLITE_TRANSIENT);
+    if (!bench::lookupFound(state, find.drain() == 1, QStringLiteral("booklet %1 finds no patient").arg(rows.booklet)))
+        return;
     int i = 0;
     for (auto _ : state) {
         sqlite3_bind_text(find.reset(), 1, booklets[i++ % 2].c_str(), -1, SQLITE_TRANSIENT);
@@ -96,25 +103,35 @@ void BM_BookletLookup_Bare(benchmark::State& state)
 void BM_CouncilKeystroke(benchmark::State& state)
 {
     auto* w = platform::Forms::get<inp_khedmat>();
-    const QString numbers[] = {QStringLiteral("10050"), QStringLiteral("10051")};
+    const bench::SampleRows& rows = bench::sampleRows();
+    const QString numbers[] = {rows.council, rows.nextCouncil};
+    w->Text9->setText(rows.council);
+    if (!bench::lookupFound(state, w->doci->text() == QString::number(rows.physician),
+                            QStringLiteral("council number %1 shows no physician").arg(rows.council))) {
+        closeWindow();
+        return;
+    }
     int i = 0;
     for (auto _ : state)
         w->Text9->setText(numbers[i++ % 2]);
     state.counters["physician"] = w->doci->text().toDouble();
-    platform::Forms::unload<inp_khedmat>();
-    platform::Forms::destroyPending();
+    closeWindow();
 }
 
 void BM_CouncilKeystroke_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    const char* numbers[] = {"10050", "10051"};
+    const bench::SampleRows& rows = bench::sampleRows();
+    const std::string numbers[] = {rows.council.toStdString(), rows.nextCouncil.toStdString()};
     Statement find(rawHandle(c), ("SELECT * FROM doctors WHERE " + clinic::foldSql(QStringLiteral("trim(d_nezam_code)")).toStdString()
                                   + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1").c_str());
     Statement specialty(rawHandle(c), "SELECT dt_name FROM doctor_takhasos WHERE dt_code = ? LIMIT 1");
+    sqlite3_bind_text(find.reset(), 1, numbers[0].c_str(), -1, SQLITE_TRANSIENT);
+    if (!bench::lookupFound(state, find.drain() == 1, QStringLiteral("council number %1 finds no physician").arg(rows.council)))
+        return;
     int i = 0;
     for (auto _ : state) {
-        sqlite3_bind_text(find.reset(), 1, numbers[i++ % 2], -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(find.reset(), 1, numbers[i++ % 2].c_str(), -1, SQLITE_TRANSIENT);
         find.drain();
         sqlite3_bind_int(specialty.reset(), 1, 3);
         specialty.drain();
@@ -125,12 +142,11 @@ void BM_CouncilKeystroke_Bare(benchmark::State& state)
 void BM_DuplicateVisit(benchmark::State& state)
 {
     auto* w = platform::Forms::get<inp_khedmat>();
-    w->bimar->setText(QString::number(kPatient));
+    w->bimar->setText(QString::number(bench::sampleRows().patient));
     w->Text17->setText(QStringLiteral("99/01/01"));
     for (auto _ : state)
         w->check_duplicate_visit();
-    platform::Forms::unload<inp_khedmat>();
-    platform::Forms::destroyPending();
+    closeWindow();
 }
 
 void BM_DuplicateVisit_Bare(benchmark::State& state)
@@ -139,7 +155,7 @@ void BM_DuplicateVisit_Bare(benchmark::State& state)
     Statement find(rawHandle(c), "SELECT 1 FROM khadamat WHERE bimar_code = ? AND kh_visit_date = ? LIMIT 1");
     for (auto _ : state) {
         sqlite3_stmt* st = find.reset();
-        sqlite3_bind_int64(st, 1, kPatient);
+        sqlite3_bind_int64(st, 1, bench::sampleRows().patient);
         sqlite3_bind_text(st, 2, "99/01/01", -1, SQLITE_STATIC);
         find.drain();
     }
@@ -149,9 +165,14 @@ void BM_DuplicateVisit_Bare(benchmark::State& state)
 void BM_SaveStored(benchmark::State& state)
 {
     auto* w = platform::Forms::get<inp_khedmat>();
+    const qint64 key = bench::sampleRows().prescription;
     w->rsn = std::make_unique<clinic::Recordset>(*w->dbs, QStringLiteral("khadamat"),
-                                                 clinic::Criteria::equals(QStringLiteral("kh_autocode"), kPrescription));
+                                                 clinic::Criteria::equals(QStringLiteral("kh_autocode"), key));
     w->rsn->moveFirst();
+    if (!bench::lookupFound(state, w->rsn->hasCurrent(), QStringLiteral("no prescription %1").arg(key))) {
+        closeWindow();
+        return;
+    }
     w->showfullrsn();
     w->Text14->setText(QStringLiteral("12"));
     w->Text15->setText(QStringLiteral("1"));
@@ -171,8 +192,7 @@ void BM_SaveStored(benchmark::State& state)
     if (shown.value(0) != QStringLiteral("سند با موفقيت ثبت گرديد"))
         state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + shown.join(QStringLiteral(" / ")) + QStringLiteral(" / ")
                                        + prescription::requiredFieldFailures(entry::widgetReader(w)).join(QStringLiteral(", "))));
-    platform::Forms::unload<inp_khedmat>();
-    platform::Forms::destroyPending();
+    closeWindow();
 }
 
 // The same statements by hand: the patient, physician and prescription rows updated, the four
@@ -195,41 +215,44 @@ void BM_SaveStored_Bare(benchmark::State& state)
     Statement payRead(db, "SELECT tarikh, mablagh FROM pardakhtiha WHERE kh_code = ?");
     Statement payDelete(db, "DELETE FROM pardakhtiha WHERE kh_code = ?");
     Statement payInsert(db, "INSERT INTO pardakhtiha (kh_code, tarikh, mablagh) VALUES (?, ?, ?)");
-    const qint64 patientKey = c.scalar(QStringLiteral("SELECT bimar_code FROM khadamat WHERE rowid = ?"), {kPrescription}).toLongLong();
+    const qint64 prescription = bench::sampleRows().prescription;
+    const qint64 patientKey = c.scalar(QStringLiteral("SELECT bimar_code FROM khadamat WHERE rowid = ?"), {prescription}).toLongLong();
+    if (!bench::lookupFound(state, patientKey > 0, QStringLiteral("no prescription %1").arg(prescription)))
+        return;
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_bind_int64(patient.reset(), 1, patientKey);
         sqlite3_step(patient.st);
         sqlite3_bind_int64(physician.reset(), 1, 1);
         sqlite3_step(physician.st);
-        sqlite3_bind_int64(row.reset(), 1, kPrescription);
+        sqlite3_bind_int64(row.reset(), 1, prescription);
         sqlite3_step(row.st);
         for (size_t n = 0; n < 4; ++n) {
             std::vector<std::pair<std::string, double>> rows;
-            sqlite3_bind_int64(reads[n]->reset(), 1, kPrescription);
+            sqlite3_bind_int64(reads[n]->reset(), 1, prescription);
             while (sqlite3_step(reads[n]->st) == SQLITE_ROW)
                 rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(reads[n]->st, 0)),
                                   sqlite3_column_double(reads[n]->st, 1));
-            sqlite3_bind_int64(deletes[n]->reset(), 1, kPrescription);
+            sqlite3_bind_int64(deletes[n]->reset(), 1, prescription);
             sqlite3_step(deletes[n]->st);
             for (const auto& [code, k] : rows) {
                 sqlite3_stmt* st = inserts[n]->reset();
-                sqlite3_bind_int64(st, 1, kPrescription);
+                sqlite3_bind_int64(st, 1, prescription);
                 sqlite3_bind_text(st, 2, code.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_double(st, 3, k);
                 sqlite3_step(st);
             }
         }
         std::vector<std::pair<std::string, double>> pays;
-        sqlite3_bind_int64(payRead.reset(), 1, kPrescription);
+        sqlite3_bind_int64(payRead.reset(), 1, prescription);
         while (sqlite3_step(payRead.st) == SQLITE_ROW)
             pays.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(payRead.st, 0)),
                               sqlite3_column_double(payRead.st, 1));
-        sqlite3_bind_int64(payDelete.reset(), 1, kPrescription);
+        sqlite3_bind_int64(payDelete.reset(), 1, prescription);
         sqlite3_step(payDelete.st);
         for (const auto& [date, amount] : pays) {
             sqlite3_stmt* st = payInsert.reset();
-            sqlite3_bind_int64(st, 1, kPrescription);
+            sqlite3_bind_int64(st, 1, prescription);
             sqlite3_bind_text(st, 2, date.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_double(st, 3, amount);
             sqlite3_step(st);
@@ -254,7 +277,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    const QString file = bench::chosenClinic();
     QString message;
     clinic::prepareDatabase(file, &message);  // the indexes of the later schema versions
     clinic::DataFolder::set(QFileInfo(file).path());

@@ -1,5 +1,5 @@
-// The compact claim window on the synthetic clinic (500,000 prescriptions): opening it (load
-// and New), showing one stored claim, a Next step, a booklet-number keystroke and a Save of a
+// The compact claim window on the synthetic clinic of the chosen size (by default 500,000
+// prescriptions): opening it (load and New), showing one stored claim, a Next step, a booklet-number keystroke and a Save of a
 // stored claim, each beside the bare SQLite queries that read or write the same rows.
 
 #include <sqlite3.h>
@@ -27,8 +27,8 @@
 #include "synthetic_clinic.h"
 
 namespace {
-const bench::ClinicSize kSize;
-const qint64 kMiddle = 250000;
+// A claim in the middle of the table.
+qint64 middle() { return bench::sampleRows().prescription; }
 
 sqlite3* rawHandle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }
 
@@ -82,7 +82,12 @@ void BM_CompactShow(benchmark::State& state)
 {
     auto* w = platform::Forms::get<inp_khedmat_min>();
     w->rsn = std::make_unique<clinic::Recordset>(*w->dbs, QStringLiteral("khadamat"),
-                                                 clinic::Criteria::equals(QStringLiteral("kh_autocode"), kMiddle));
+                                                 clinic::Criteria::equals(QStringLiteral("kh_autocode"), middle()));
+    w->rsn->moveFirst();
+    if (!bench::lookupFound(state, w->rsn->hasCurrent(), QStringLiteral("no claim %1").arg(middle()))) {
+        unload();
+        return;
+    }
     for (auto _ : state) {
         w->rsn->moveFirst();
         w->showfullrsn();
@@ -95,21 +100,25 @@ void BM_CompactShow_Bare(benchmark::State& state)
 {
     clinic::Connection c;
     bench::Statements db(rawHandle(c));
+    const qint64 key = middle();
+    if (!bench::lookupFound(state, drain(db, "SELECT * FROM khadamat WHERE rowid = ?", key) == 1,
+                            QStringLiteral("no claim %1").arg(key)))
+        return;
     for (auto _ : state) {
-        drain(db, "SELECT * FROM khadamat WHERE rowid = ?", kMiddle);
-        drain(db, "SELECT * FROM sick WHERE rowid = (SELECT bimar_code FROM khadamat WHERE rowid = ?)", kMiddle);
+        drain(db, "SELECT * FROM khadamat WHERE rowid = ?", key);
+        drain(db, "SELECT * FROM sick WHERE rowid = (SELECT bimar_code FROM khadamat WHERE rowid = ?)", key);
         drain(db, "SELECT * FROM bime WHERE bim_code = (SELECT s_bm_k FROM sick WHERE rowid = "
-                  "(SELECT bimar_code FROM khadamat WHERE rowid = ?))", kMiddle);
+                  "(SELECT bimar_code FROM khadamat WHERE rowid = ?))", key);
         // The physician by the council number read as a number, as the window finds it.
         drain(db, "SELECT * FROM doctors WHERE CAST(trim(d_nezam_code) AS REAL) = (SELECT CAST(trim(pezeshk_code) "
-                  "AS REAL) FROM khadamat WHERE rowid = ?) ORDER BY rowid LIMIT 1", kMiddle);
+                  "AS REAL) FROM khadamat WHERE rowid = ?) ORDER BY rowid LIMIT 1", key);
         for (const char* sql : {"SELECT * FROM list_of_khadamat WHERE khautocode = ?",
                                 "SELECT * FROM list_of_khadamat2 WHERE khautocode = ?",
                                 "SELECT * FROM list_of_khadamat3 WHERE khautocode = ?"})
-            drain(db, sql, kMiddle);
+            drain(db, sql, key);
         drain(db, "SELECT o_name FROM aza WHERE o_autocode IN (SELECT kh_ozvcode FROM khadamat WHERE rowid = ?1 "
                   "UNION SELECT kh_ozvcode2 FROM khadamat WHERE rowid = ?1 UNION SELECT kh_ozvcode3 FROM "
-                  "khadamat WHERE rowid = ?1)", kMiddle);
+                  "khadamat WHERE rowid = ?1)", key);
     }
 }
 
@@ -118,7 +127,11 @@ void BM_CompactNext(benchmark::State& state)
 {
     auto* w = platform::Forms::get<inp_khedmat_min>();
     w->openrsn();
-    w->rsn->findFirst(clinic::Criteria::equals(QStringLiteral("kh_autocode"), kMiddle));
+    if (!bench::lookupFound(state, w->rsn->findFirst(clinic::Criteria::equals(QStringLiteral("kh_autocode"), middle())),
+                            QStringLiteral("no claim %1 to start from").arg(middle()))) {
+        unload();
+        return;
+    }
     w->showfullrsn();
     for (auto _ : state)
         w->Command3_Click();
@@ -127,16 +140,17 @@ void BM_CompactNext(benchmark::State& state)
 }
 
 // --- the booklet number: the patient found on every change of the box ------------------------
-QString bookletOf(qint64 patient)
-{
-    clinic::Connection c;
-    return c.scalar(QStringLiteral("SELECT s_bimcode FROM sick WHERE rowid = ?"), {patient}).toString();
-}
-
 void BM_CompactBookletKeystroke(benchmark::State& state)
 {
     auto* w = platform::Forms::get<inp_khedmat_min>();
-    const QString booklets[] = {bookletOf(50000), bookletOf(50001)};
+    const bench::SampleRows& rows = bench::sampleRows();
+    const QString booklets[] = {rows.booklet, rows.nextBooklet};
+    w->Text7->setText(rows.booklet);
+    if (!bench::lookupFound(state, w->bimar->text() == QString::number(rows.patient),
+                            QStringLiteral("booklet %1 shows no patient").arg(rows.booklet))) {
+        unload();
+        return;
+    }
     int i = 0;
     for (auto _ : state)
         w->Text7->setText(booklets[i++ % 2]);
@@ -148,9 +162,17 @@ void BM_CompactBookletKeystroke_Bare(benchmark::State& state)
 {
     clinic::Connection c;
     bench::Statements db(rawHandle(c));
-    const std::string booklets[] = {bookletOf(50000).toStdString(), bookletOf(50001).toStdString()};
+    const bench::SampleRows& rows = bench::sampleRows();
+    const std::string booklets[] = {rows.booklet.toStdString(), rows.nextBooklet.toStdString()};
     const std::string sql = "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
                             + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1";
+    {
+        sqlite3_stmt* st = db(sql);
+        sqlite3_bind_text(st, 1, booklets[0].c_str(), -1, SQLITE_TRANSIENT);
+        if (!bench::lookupFound(state, sqlite3_step(st) == SQLITE_ROW,
+                                QStringLiteral("booklet %1 finds no patient").arg(rows.booklet)))
+            return;
+    }
     int i = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = db(sql);
@@ -167,8 +189,12 @@ void BM_CompactSaveStored(benchmark::State& state)
 {
     auto* w = platform::Forms::get<inp_khedmat_min>();
     w->rsn = std::make_unique<clinic::Recordset>(*w->dbs, QStringLiteral("khadamat"),
-                                                 clinic::Criteria::equals(QStringLiteral("kh_autocode"), kMiddle));
+                                                 clinic::Criteria::equals(QStringLiteral("kh_autocode"), middle()));
     w->rsn->moveFirst();
+    if (!bench::lookupFound(state, w->rsn->hasCurrent(), QStringLiteral("no claim %1").arg(middle()))) {
+        unload();
+        return;
+    }
     w->showfullrsn();
     // Whatever the synthetic row lacks of the required fields.
     for (QLineEdit* box : {w->Text14, w->Text15, w->Text26})
@@ -203,6 +229,10 @@ void BM_CompactSaveStored_Bare(benchmark::State& state)
     sqlite3* h = rawHandle(c);
     bench::Statements db(h);
     const char* const lists[] = {"list_of_khadamat", "list_of_khadamat2", "list_of_khadamat3"};
+    const qint64 key = middle();
+    if (!bench::lookupFound(state, drain(db, "SELECT * FROM khadamat WHERE rowid = ?", key) == 1,
+                            QStringLiteral("no claim %1").arg(key)))
+        return;
     for (auto _ : state) {
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
         for (const char* sql : {"UPDATE sick SET s_family = s_family, s_name = s_name, s_bimcode = s_bimcode, box = box "
@@ -212,12 +242,12 @@ void BM_CompactSaveStored_Bare(benchmark::State& state)
                                 "UPDATE khadamat SET kh_db_page = kh_db_page, kh_sick_price = kh_sick_price "
                                 "WHERE rowid = ?"}) {
             sqlite3_stmt* st = db(sql);
-            sqlite3_bind_int64(st, 1, kMiddle);
+            sqlite3_bind_int64(st, 1, key);
             sqlite3_step(st);
         }
         for (const char* list : lists) {
             sqlite3_stmt* read = db(std::string("SELECT * FROM ") + list + " WHERE khautocode = ? ORDER BY rowid");
-            sqlite3_bind_int64(read, 1, kMiddle);
+            sqlite3_bind_int64(read, 1, key);
             std::vector<std::vector<sqlite3_value*>> rows;
             while (sqlite3_step(read) == SQLITE_ROW) {
                 rows.emplace_back();
@@ -225,7 +255,7 @@ void BM_CompactSaveStored_Bare(benchmark::State& state)
                     rows.back().push_back(sqlite3_value_dup(sqlite3_column_value(read, col)));
             }
             sqlite3_stmt* del = db(std::string("DELETE FROM ") + list + " WHERE khautocode = ?");
-            sqlite3_bind_int64(del, 1, kMiddle);
+            sqlite3_bind_int64(del, 1, key);
             sqlite3_step(del);
             const int columns = sqlite3_column_count(read);
             std::string values = "?";
@@ -261,7 +291,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    const QString file = bench::chosenClinic();
     QString message;
     clinic::prepareDatabase(file, &message);  // the indexes of the later schema versions
     clinic::DataFolder::set(QFileInfo(file).path());

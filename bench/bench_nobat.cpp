@@ -1,6 +1,6 @@
-// The visit list on the synthetic clinic (100,000 patients): opening it, a keystroke in the
-// booklet box that finds a patient and one that finds nobody, and a store, each beside the
-// bare SQLite statements that read or write the same rows.
+// The visit list on the synthetic clinic of the chosen size (by default 100,000 patients):
+// opening it, a keystroke in the booklet box that finds a patient and one that finds nobody,
+// and a store, each beside the bare SQLite statements that read or write the same rows.
 
 #include <sqlite3.h>
 
@@ -24,17 +24,8 @@
 #include "synthetic_clinic.h"
 
 namespace {
-const bench::ClinicSize kSize;
-const qint64 kPatient = 50000;
-
 using bench::rawHandle;
 using bench::Statement;
-
-QString bookletOf(qint64 patient)
-{
-    clinic::Connection c;
-    return c.scalar(QStringLiteral("SELECT s_bimcode FROM sick WHERE rowid = ?"), {patient}).toString();
-}
 
 void closeWindow()
 {
@@ -46,6 +37,18 @@ std::string lookupSql()
 {
     return "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
            + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1";
+}
+
+// The booklet typed once before timing: a number that shows no patient is not timed.
+bool showsPatient(benchmark::State& state, nobat* w)
+{
+    const bench::SampleRows& rows = bench::sampleRows();
+    w->Text7->setText(rows.booklet);
+    if (bench::lookupFound(state, w->bimar->text() == QString::number(rows.patient),
+                           QStringLiteral("booklet %1 shows no patient").arg(rows.booklet)))
+        return true;
+    closeWindow();
+    return false;
 }
 
 // --- opening ------------------------------------------------------------------------------------
@@ -74,7 +77,9 @@ void BM_NobatOpen_Bare(benchmark::State& state)
 void BM_NobatKeystroke(benchmark::State& state)
 {
     auto* w = platform::Forms::get<nobat>();
-    const QString booklets[] = {bookletOf(kPatient), bookletOf(kPatient + 1)};
+    const QString booklets[] = {bench::sampleRows().booklet, bench::sampleRows().nextBooklet};
+    if (!showsPatient(state, w))
+        return;
     int i = 0;
     for (auto _ : state)
         w->Text7->setText(booklets[i++ % 2]);
@@ -88,7 +93,10 @@ void BM_NobatKeystrokeLookup(benchmark::State& state)
 {
     clinic::Connection c;
     reception::Lookups lookups(c);
-    const QString booklets[] = {bookletOf(kPatient), bookletOf(kPatient + 1)};
+    const QString booklets[] = {bench::sampleRows().booklet, bench::sampleRows().nextBooklet};
+    if (!bench::lookupFound(state, lookups.patientByBooklet(booklets[0]).has_value(),
+                            QStringLiteral("booklet %1 finds no patient").arg(booklets[0])))
+        return;
     int i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(lookups.patientByBooklet(booklets[i++ % 2]));
@@ -97,9 +105,13 @@ void BM_NobatKeystrokeLookup(benchmark::State& state)
 void BM_NobatKeystroke_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    const std::string booklets[] = {bookletOf(kPatient).toStdString(), bookletOf(kPatient + 1).toStdString()};
+    const std::string booklets[] = {bench::sampleRows().booklet.toStdString(), bench::sampleRows().nextBooklet.toStdString()};
     Statement find(rawHandle(c), lookupSql());
     Statement insurer(rawHandle(c), "SELECT bim_name FROM bime WHERE bim_code = ? LIMIT 1");
+    sqlite3_bind_text(find.reset(), 1, booklets[0].c_str(), -1, SQLITE_TRANSIENT);
+    if (!bench::lookupFound(state, find.drain() == 1,
+                            QStringLiteral("booklet %1 finds no patient").arg(bench::sampleRows().booklet)))
+        return;
     int i = 0;
     for (auto _ : state) {
         sqlite3_bind_text(find.reset(), 1, booklets[i++ % 2].c_str(), -1, SQLITE_TRANSIENT);
@@ -138,7 +150,8 @@ void BM_NobatKeystrokeMiss_Bare(benchmark::State& state)
 void BM_NobatStore(benchmark::State& state)
 {
     auto* w = platform::Forms::get<nobat>();
-    w->Text7->setText(bookletOf(kPatient));
+    if (!showsPatient(state, w))
+        return;
     w->Text32->setText(QStringLiteral("05/01/01"));
     w->Text33->setText(QStringLiteral("09:30"));
     w->Text11->setText(QStringLiteral("bench"));
@@ -160,7 +173,7 @@ void BM_NobatStore_Bare(benchmark::State& state)
     Statement add(rawHandle(c), "INSERT INTO nobat_temp (scode, jradif, jdate, jsaat, jcommant, jmablagh) "
                                 "VALUES (?, 1, '05/01/01', '09:30', 'bench', 150000)");
     for (auto _ : state) {
-        sqlite3_bind_int64(add.reset(), 1, kPatient);
+        sqlite3_bind_int64(add.reset(), 1, bench::sampleRows().patient);
         sqlite3_step(add.st);
     }
     c.exec(QStringLiteral("DELETE FROM nobat_temp WHERE jcommant = 'bench'"));
@@ -185,7 +198,7 @@ int main(int argc, char** argv)
     platform::setTestMode(true);
     // The boxes lay their text out in the program's own fonts, as at a real start.
     platform::applyPersianLook(app);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    const QString file = bench::chosenClinic();
     QString message;
     clinic::prepareDatabase(file, &message);  // the tables and indexes of the later schema versions
     clinic::DataFolder::set(QFileInfo(file).path());

@@ -1,6 +1,7 @@
-// The reception window on the synthetic clinic (100,000 patients, 500,000 prescriptions):
-// opening it (load and New), a keystroke in the booklet box, the next file number and a save
-// of a new reception, each beside the bare SQLite statements that read or write the same rows.
+// The reception window on the synthetic clinic of the chosen size (by default 100,000 patients,
+// 500,000 prescriptions): opening it (load and New), a keystroke in the booklet box, the next
+// file number and a save of a new reception, each beside the bare SQLite statements that read
+// or write the same rows.
 
 #include <sqlite3.h>
 
@@ -25,17 +26,8 @@
 #include "synthetic_clinic.h"
 
 namespace {
-const bench::ClinicSize kSize;
-const qint64 kPatient = 50000;
-
 using bench::rawHandle;
 using bench::Statement;
-
-QString bookletOf(qint64 patient)
-{
-    clinic::Connection c;
-    return c.scalar(QStringLiteral("SELECT s_bimcode FROM sick WHERE rowid = ?"), {patient}).toString();
-}
 
 void closeWindow()
 {
@@ -69,11 +61,32 @@ void BM_PazireshOpen_Bare(benchmark::State& state)
         }
 }
 
+// The booklet typed once before timing: a number that shows no patient is not timed.
+bool showsPatient(benchmark::State& state, paziresh* w)
+{
+    const bench::SampleRows& rows = bench::sampleRows();
+    w->Text7->setText(rows.booklet);
+    return bench::lookupFound(state, w->bimar->text() == QString::number(rows.patient),
+                              QStringLiteral("booklet %1 shows no patient").arg(rows.booklet));
+}
+
+// The bare lookup run once before timing: a number that finds nobody is not timed.
+bool findsPatient(benchmark::State& state, Statement& find, const std::string& booklet)
+{
+    sqlite3_bind_text(find.reset(), 1, booklet.c_str(), -1, SQLITE_TRANSIENT);
+    return bench::lookupFound(state, find.drain() == 1,
+                              QStringLiteral("booklet %1 finds no patient").arg(QString::fromStdString(booklet)));
+}
+
 // --- a keystroke in the booklet box: the patient shown -----------------------------------------
 void BM_BookletKeystroke(benchmark::State& state)
 {
     auto* w = platform::Forms::get<paziresh>();
-    const QString booklets[] = {bookletOf(kPatient), bookletOf(kPatient + 1)};
+    const QString booklets[] = {bench::sampleRows().booklet, bench::sampleRows().nextBooklet};
+    if (!showsPatient(state, w)) {
+        closeWindow();
+        return;
+    }
     int i = 0;
     for (auto _ : state)
         w->Text7->setText(booklets[i++ % 2]);
@@ -84,10 +97,12 @@ void BM_BookletKeystroke(benchmark::State& state)
 void BM_BookletKeystroke_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    const std::string booklets[] = {bookletOf(kPatient).toStdString(), bookletOf(kPatient + 1).toStdString()};
+    const std::string booklets[] = {bench::sampleRows().booklet.toStdString(), bench::sampleRows().nextBooklet.toStdString()};
     Statement find(rawHandle(c), "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
                                      + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1");
     Statement insurer(rawHandle(c), "SELECT bim_name FROM bime WHERE bim_code = ? LIMIT 1");
+    if (!findsPatient(state, find, booklets[0]))
+        return;
     int i = 0;
     for (auto _ : state) {
         sqlite3_bind_text(find.reset(), 1, booklets[i++ % 2].c_str(), -1, SQLITE_TRANSIENT);
@@ -102,8 +117,12 @@ void BM_BookletKeystroke_Bare(benchmark::State& state)
 void BM_BookletKeystrokeSame(benchmark::State& state)
 {
     auto* w = platform::Forms::get<paziresh>();
-    const QString booklet = bookletOf(kPatient);
+    const QString booklet = bench::sampleRows().booklet;
     const QString typed[] = {booklet, booklet + QLatin1Char(' ')};
+    if (!showsPatient(state, w)) {
+        closeWindow();
+        return;
+    }
     int i = 0;
     for (auto _ : state)
         w->Text7->setText(typed[i++ % 2]);
@@ -114,10 +133,12 @@ void BM_BookletKeystrokeSame(benchmark::State& state)
 void BM_BookletKeystrokeSame_Bare(benchmark::State& state)
 {
     clinic::Connection c;
-    const std::string booklet = bookletOf(kPatient).toStdString();
+    const std::string booklet = bench::sampleRows().booklet.toStdString();
     const std::string typed[] = {booklet, booklet + ' '};
     Statement find(rawHandle(c), "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
                                      + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    if (!findsPatient(state, find, booklet))
+        return;
     int i = 0;
     for (auto _ : state) {
         sqlite3_bind_text(find.reset(), 1, typed[i++ % 2].c_str(), -1, SQLITE_TRANSIENT);
@@ -169,16 +190,35 @@ void BM_Maxp_Bare(benchmark::State& state)
     }
 }
 
+// The highest prescription key before a save benchmark: what it adds lies above it and is
+// taken out again, so the file stays as it was.
+qint64 lastPrescription(clinic::Connection& c)
+{
+    return c.scalar(QStringLiteral("SELECT max(kh_autocode) FROM khadamat")).toLongLong();
+}
+
+void removeAbove(clinic::Connection& c, qint64 last)
+{
+    c.exec(QStringLiteral("DELETE FROM list_of_khadamat WHERE khautocode > ?"), {last});
+    c.exec(QStringLiteral("DELETE FROM khadamat WHERE kh_autocode > ?"), {last});
+}
+
 // --- a save: a new reception of a stored patient and physician, one region, one service ------
 void BM_SaveNew(benchmark::State& state)
 {
     auto* w = platform::Forms::get<paziresh>();
+    const bench::SampleRows& rows = bench::sampleRows();
+    const qint64 last = lastPrescription(*w->dbs);
+    if (!showsPatient(state, w)) {
+        closeWindow();
+        return;
+    }
     int saved = 0;
     for (auto _ : state) {
         state.PauseTiming();
         platform::Messages::reset();
         w->Command1_Click();
-        w->Text7->setText(bookletOf(kPatient));
+        w->Text7->setText(rows.booklet);
         w->XPCombo2->setText(QStringLiteral("خدمات درماني"));
         w->XPCombo9->setText(QStringLiteral("کارمندي"));
         w->XPCombo3->setText(QStringLiteral("عادي"));
@@ -186,7 +226,7 @@ void BM_SaveNew(benchmark::State& state)
         w->text8->setText(QStringLiteral("1405/01/01"));
         w->Text2->setText(QStringLiteral("N"));
         w->Text3->setText(QStringLiteral("F"));
-        w->Text9->setText(QStringLiteral("10050"));
+        w->Text9->setText(rows.council);
         w->Text14->setText(QStringLiteral("3"));
         w->Text17->setText(QStringLiteral("05/01/01"));
         w->Text18->setText(QStringLiteral("05/01/02"));
@@ -203,11 +243,13 @@ void BM_SaveNew(benchmark::State& state)
         saved += platform::Messages::shown().value(0) == QStringLiteral("سند با موفقيت ثبت گرديد");
     }
     state.counters["saved"] = saved;
-    // The rows added are taken out again, so the file stays as it was.
+    // A save the window refused measures nothing: the figure is not printed.
+    if (saved < state.iterations())
+        state.SkipWithError(qPrintable(QStringLiteral("saved %1 of %2: ").arg(saved).arg(state.iterations())
+                                       + platform::Messages::shown().join(QStringLiteral(" / "))));
     {
         clinic::Connection c;
-        c.exec(QStringLiteral("DELETE FROM list_of_khadamat WHERE khautocode > 500000"));
-        c.exec(QStringLiteral("DELETE FROM khadamat WHERE kh_autocode > 500000"));
+        removeAbove(c, last);
     }
     closeWindow();
 }
@@ -220,19 +262,21 @@ void BM_SaveNew_Bare(benchmark::State& state)
     sqlite3* db = rawHandle(c);
     Statement patient(db, "UPDATE sick SET s_file = s_file, s_bimcode = s_bimcode, s_name = 'N', s_family = 'F', "
                           "s_bm_k = 105, box = 1, s_daftar_k = 1 WHERE rowid = ?");
-    Statement physician(db, "UPDATE doctors SET d_nezam_code = d_nezam_code WHERE rowid = 51");
+    Statement physician(db, "UPDATE doctors SET d_nezam_code = d_nezam_code WHERE rowid = ?");
     Statement row(db, "INSERT INTO khadamat (kh_db_page, kh_date, bimar_code, num_of_K) VALUES (3, '05/01/02', ?, 2)");
     std::vector<std::unique_ptr<Statement>> deletes;
     for (const char* l : {"list_of_khadamat", "list_of_khadamat2", "list_of_khadamat3", "list_of_khadamat4"})
         deletes.push_back(std::make_unique<Statement>(db, std::string("DELETE FROM ") + l + " WHERE khautocode = ?"));
     Statement list(db, "INSERT INTO list_of_khadamat (khautocode, kh_int_code, k_of_this) VALUES (?, '901', 2)");
+    const bench::SampleRows& rows = bench::sampleRows();
+    const qint64 last = lastPrescription(c);
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_bind_int64(patient.reset(), 1, kPatient);
+        sqlite3_bind_int64(patient.reset(), 1, rows.patient);
         sqlite3_step(patient.st);
-        physician.reset();
+        sqlite3_bind_int64(physician.reset(), 1, rows.physician);
         sqlite3_step(physician.st);
-        sqlite3_bind_int64(row.reset(), 1, kPatient);
+        sqlite3_bind_int64(row.reset(), 1, rows.patient);
         sqlite3_step(row.st);
         const sqlite3_int64 key = sqlite3_last_insert_rowid(db);
         for (auto& d : deletes) {
@@ -243,8 +287,7 @@ void BM_SaveNew_Bare(benchmark::State& state)
         sqlite3_step(list.st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    c.exec(QStringLiteral("DELETE FROM list_of_khadamat WHERE khautocode > 500000"));
-    c.exec(QStringLiteral("DELETE FROM khadamat WHERE kh_autocode > 500000"));
+    removeAbove(c, last);
 }
 
 }  // namespace
@@ -269,7 +312,7 @@ int main(int argc, char** argv)
     platform::setTestMode(true);
     // The boxes lay their text out in the program's own fonts, as at a real start.
     platform::applyPersianLook(app);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    const QString file = bench::chosenClinic();
     QString message;
     clinic::prepareDatabase(file, &message);  // the indexes of the later schema versions
     clinic::DataFolder::set(QFileInfo(file).path());

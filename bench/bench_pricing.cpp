@@ -23,7 +23,6 @@
 #include "synthetic_clinic.h"
 
 namespace {
-const bench::ClinicSize kSize;
 const QString kInsurer = QStringLiteral("تامين اجتماعي");
 
 sqlite3* rawHandle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }
@@ -183,7 +182,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    const QString file = bench::chosenClinic();
     clinic::DataFolder::set(QFileInfo(file).path());
     return bench::runWithRatios(argc, argv,
                                 {{"BM_Reprice", "BM_Reprice_Bare"},

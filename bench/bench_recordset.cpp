@@ -15,7 +15,7 @@ using namespace clinic;
 
 namespace {
 QString g_file;
-const bench::ClinicSize kSize;
+const bench::ClinicSize kSize = bench::chosenSize();
 
 sqlite3* rawHandle(Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }
 
@@ -143,7 +143,7 @@ BENCHMARK(BM_FindFile_Bare)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    g_file = bench::ensureSyntheticClinic(bench::benchFolder(), kSize);
+    g_file = bench::chosenClinic();
     return bench::runWithRatios(argc, argv,
                                 {{"BM_OpenSick_Recordset", "BM_OpenSick_Bare"},
                                  {"BM_FindBooklet_Recordset", "BM_FindBooklet_Bare"},

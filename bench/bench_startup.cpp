@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    const QString file = bench::ensureSyntheticClinic(bench::benchFolder(), {});
+    const QString file = bench::chosenClinic();
     g_largeFolder = QFileInfo(file).path();
     QTemporaryDir empty;
     QTemporaryDir first;

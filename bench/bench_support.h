@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/database.h"
+#include "synthetic_clinic.h"
 
 namespace bench {
 
@@ -145,10 +146,13 @@ inline int prepare(sqlite3* db, const std::string& sql, int bytes, sqlite3_stmt*
     return sqlite3_prepare_v2(db, sql.c_str(), bytes, st, tail);
 }
 
-inline QString benchFolder()
+// A lookup that found nothing is not timed: the benchmark stops with `message`. Returns
+// whether it found what it looked for.
+inline bool lookupFound(benchmark::State& state, bool found, const QString& message)
 {
-    const QString env = qEnvironmentVariable("CLINIC_BENCH_DIR");
-    return env.isEmpty() ? QStringLiteral("/tmp/clinic-bench") : env;
+    if (!found)
+        state.SkipWithError(qPrintable(message));
+    return found;
 }
 
 }  // namespace bench

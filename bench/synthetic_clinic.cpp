@@ -235,6 +235,68 @@ void ensureAppointments(const QString& file, const ClinicSize& size)
     f.open(QIODevice::WriteOnly);
 }
 
+QString benchFolder()
+{
+    const QString env = qEnvironmentVariable("CLINIC_BENCH_DIR");
+    return env.isEmpty() ? QStringLiteral("/tmp/clinic-bench") : env;
+}
+
+ClinicSize chosenSize()
+{
+    const QString chosen = qEnvironmentVariable("CLINIC_BENCH_PATIENTS").trimmed();
+    const int patients = chosen.isEmpty() ? ClinicSize{}.patients : chosen.toInt();
+    if (patients != 10000 && patients != 100000 && patients != 300000)
+        qFatal("CLINIC_BENCH_PATIENTS is \"%s\": choose 10000, 100000 or 300000", qPrintable(chosen));
+    return ClinicSize{patients, patients * 5, patients / 50};
+}
+
+QString sizedFolder(const QString& folder, const ClinicSize& size)
+{
+    if (size.patients == ClinicSize{}.patients)
+        return folder;
+    return folder + QStringLiteral("-%1k").arg(size.patients / 1000);
+}
+
+QString chosenClinic() { return ensureSyntheticClinic(sizedFolder(benchFolder()), chosenSize()); }
+
+const SampleRows& sampleRows()
+{
+    static const SampleRows rows = [] {
+        clinic::Connection c;
+        // The key at `place` in the table's key order (0-based).
+        const auto keyAt = [&c](const QString& table, qint64 place) {
+            return c.scalar(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(table), {place})
+                .toLongLong();
+        };
+        const auto middle = [&c](const QString& table) {
+            return c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong() / 2;
+        };
+        SampleRows r;
+        const qint64 patients = middle(QStringLiteral("sick"));
+        r.patient = keyAt(QStringLiteral("sick"), patients);
+        r.nextPatient = keyAt(QStringLiteral("sick"), patients + 1);
+        const auto booklet = [&c](qint64 key) {
+            return c.scalar(QStringLiteral("SELECT s_bimcode FROM sick WHERE rowid = ?"), {key}).toString();
+        };
+        r.booklet = booklet(r.patient);
+        r.nextBooklet = booklet(r.nextPatient);
+        r.prescription = keyAt(QStringLiteral("khadamat"), middle(QStringLiteral("khadamat")));
+        const qint64 physicians = middle(QStringLiteral("doctors"));
+        r.physician = keyAt(QStringLiteral("doctors"), physicians);
+        const auto council = [&c](qint64 key) {
+            return c.scalar(QStringLiteral("SELECT d_nezam_code FROM doctors WHERE rowid = ?"), {key}).toString();
+        };
+        r.council = council(r.physician);
+        r.nextCouncil = council(keyAt(QStringLiteral("doctors"), physicians + 1));
+        if (r.booklet.isEmpty() || r.nextBooklet.isEmpty() || r.prescription == 0 || r.council.isEmpty()
+            || r.nextCouncil.isEmpty())
+            qFatal("the clinic in %s lacks the patients, prescription or physicians a benchmark works on",
+                   qPrintable(clinic::DataFolder::path()));
+        return r;
+    }();
+    return rows;
+}
+
 QString bookletNumber(int patient) { return QString::number(5500000000LL + patient * 7LL); }
 QString fileNumber(int patient) { return QString::number(patient); }
 
@@ -262,8 +324,9 @@ QString ensureSyntheticClinic(const QString& folder, const ClinicSize& size)
 
 QString preparedCopy(const QString& folder, const QString& name, const QStringList& statements, bool upgrade)
 {
-    const QString source = ensureSyntheticClinic(folder);
-    const QString copyFolder = QDir(folder).filePath(name);
+    const ClinicSize size = chosenSize();
+    const QString source = ensureSyntheticClinic(sizedFolder(folder, size), size);
+    const QString copyFolder = QDir(sizedFolder(folder, size)).filePath(name);
     const QString file = QDir(copyFolder).filePath(QStringLiteral("kavosin.db"));
     const QString done = upgrade ? file + QStringLiteral(".ready-%1").arg(clinic::SchemaVersion)
                                  : file + QStringLiteral(".ready");
