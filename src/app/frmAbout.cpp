@@ -9,8 +9,6 @@
 frmAbout::frmAbout(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui::frmAbout>())
 {
     ui->setupUi(this);
-    // No caption: a blank title, since an empty one makes the title bar show the program's name.
-    setWindowTitle(QStringLiteral(" "));
     Label7 = ui->Label7;
     Label12 = ui->Label12;
     Picture1 = ui->Picture1;

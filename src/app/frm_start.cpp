@@ -12,7 +12,6 @@
 frm_start::frm_start(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui::frm_start>())
 {
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral(" "));  // no caption (an empty title shows the program's name)
     Label1 = ui->Label1;
     Text1 = ui->Text1;
     Frame1 = ui->Frame1;

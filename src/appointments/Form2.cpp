@@ -47,8 +47,6 @@ Form2::Form2(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form2"));
-    // The window has no caption; an empty title would show the program's name instead.
-    setWindowTitle(QStringLiteral(" "));
     MBCalendar1 = ui->MBCalendar1;
     M1 = ui->M1;
     takhts = ui->takhts;

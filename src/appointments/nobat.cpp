@@ -75,8 +75,6 @@ nobat::nobat(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("nobat"));
-    // The window has no caption.
-    setWindowTitle(QStringLiteral(" "));
     bindControls();
     // A typed number is looked up at every key, but says "nobody" only on Enter or on
     // leaving the box, so a number can be typed through prefixes nobody has. A number written

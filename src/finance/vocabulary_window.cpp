@@ -37,7 +37,6 @@ VocabularyWindow::VocabularyWindow(const finance::Vocabulary& v, QWidget* parent
       ui(std::make_unique<Ui::VocabularyWindow>())
 {
     ui->setupUi(this);
-    setWindowTitle(v.heading);
     ui->Label9->setText(v.heading);
     ui->lable8_1->setText(v.codeCaption);
     ui->lable8_0->setText(v.titleCaption);

@@ -20,7 +20,7 @@ struct Vocabulary {
     QString keyField;
     QString codeField;
     QString titleField;
-    QString heading;       // Label9 and the window's title
+    QString heading;       // Label9 (the window itself has no caption)
     QString codeCaption;   // lable8(1)
     QString titleCaption;  // lable8(0)
 };

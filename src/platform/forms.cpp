@@ -88,6 +88,14 @@ void ensureKeyPreviewFilter()
     QCoreApplication::instance()->installEventFilter(filter);
 }
 
+// The window system puts the program's name on a window whose caption is empty; a window
+// without a caption of its own shows a blank one.
+void blankCaption(Window *w)
+{
+    if (w->windowTitle().isEmpty())
+        w->setWindowTitle(QStringLiteral(" "));
+}
+
 // Stops what a window would otherwise keep doing until its deferred deletion.
 void quieten(Window *w)
 {
@@ -115,6 +123,13 @@ void Window::setKeyPreview(bool on)
         ensureKeyPreviewFilter();
 }
 
+void Window::setVisible(bool visible)
+{
+    if (visible)
+        blankCaption(this);
+    QWidget::setVisible(visible);
+}
+
 void Window::closeEvent(QCloseEvent *event)
 {
     if (m_unloading || Forms::unload(this))
@@ -140,6 +155,7 @@ void Forms::enrol(std::type_index key, Window *w, bool owned)
 {
     // Box lengths limit typing only, in every window (before its load writes any box).
     applyTypingRules(w);
+    blankCaption(w);
     w->m_ownedByForms = owned;
     w->m_unloading = false;
     registry()[key] = w;

@@ -48,6 +48,10 @@ public:
     // True once unload has begun (the widget may still exist until deleted).
     bool isUnloading() const { return m_unloading; }
 
+    // A window without a caption of its own has a blank one (from its enrolment or its first
+    // showing): the window system would put the program's name on an empty caption.
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

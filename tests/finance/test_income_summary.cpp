@@ -268,7 +268,7 @@ void TestIncomeSummary::opensWithTheMonthsAndThisYear()
     QCOMPARE(s.w->Text1->Text(), QStringLiteral("__/__/__"));
     QCOMPARE(s.figures(), (QStringList{QString(), QString()}));
     QCOMPARE(s.w->Label6->text(), QStringLiteral("تعداد بيمار و دريافتي در بازه زماني مشخص"));
-    QCOMPARE(s.w->windowTitle(), QString());
+    QCOMPARE(s.w->windowTitle(), QStringLiteral(" "));  // no caption: blank, not the program's name
 }
 
 void TestIncomeSummary::monthChoice_data()

@@ -110,7 +110,7 @@ void BimTakmiliTest::loadEmptiesTheWorkTable()
     auto* w = openCertificate();
     QCOMPARE(workRows(), 0);
     QVERIFY(w->dbs);
-    QCOMPARE(w->windowTitle(), QString());
+    QCOMPARE(w->windowTitle(), QStringLiteral(" "));
     QVERIFY(Messages::shown().isEmpty());
 }
 
@@ -210,7 +210,7 @@ void BimTakmiliTest::pickerListsThePatientsPrescriptions()
     QVERIFY(Forms::isLoaded<moraje4rep>());
     auto* picker = Forms::get<moraje4rep>();
     QVERIFY(picker->isVisible());
-    QCOMPARE(picker->windowTitle(), QString());
+    QCOMPARE(picker->windowTitle(), QStringLiteral(" "));
     platform::FlexGrid* g = picker->MSHFlexGrid1;
     QCOMPARE(g->Rows(), 200);
     QCOMPARE(g->Cols(), 4);

@@ -143,7 +143,7 @@ void TestRepSending::medicalServicesAfterLoading()
     QCOMPARE(w->Text3->text(), TodayPersianDate().left(2));
     QCOMPARE(w->ProgBarXP1->value(), 0);
     QCOMPARE(w->Text1->Text(), QStringLiteral("__/__/__"));
-    QCOMPARE(w->windowTitle(), QString());
+    QCOMPARE(w->windowTitle(), QStringLiteral(" "));
 }
 
 void TestRepSending::bookletWindowsAfterLoading()

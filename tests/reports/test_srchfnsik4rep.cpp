@@ -308,7 +308,7 @@ void Srchfnsik4repTest::showingAgainKeepsTextsAndLists()
     QCOMPARE(d->Textbox1->text(), QStringLiteral("رض"));
     QCOMPARE(texts(d->lst), QStringList{QStringLiteral("رضايي")});
     QCOMPARE(d->pickedFamily(), QStringLiteral("رضايي"));
-    QCOMPARE(d->windowTitle(), QString());
+    QCOMPARE(d->windowTitle(), QStringLiteral(" "));
 }
 
 void Srchfnsik4repTest::pickedPatientOpensHisPrescriptions()
