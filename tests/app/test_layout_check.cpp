@@ -1,16 +1,23 @@
-// The layout check of the test support, tried on purpose on the main window (a window of fixed
-// size under the program's look): a caption made too long, a control moved out of its window and one moved onto another are each named; the window as
-// built passes.
+// The layout check of the test support, tried on purpose: on the main window (a window of fixed
+// size under the program's look) a caption made too long, a control moved out of its window and
+// one moved onto another are each named, and the window as built passes; on the clinic profile,
+// the insurers and the expense-kinds windows a box for Persian text whose text does not start at
+// its right edge is named, and boxes set left to right are not.
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
 #include "app/mainS.h"
+#include "app/sabetha.h"
+#include "finance/vocabulary_window.h"
+#include "refdata/bimeha.h"
 #include "layout_check.h"
 #include "platform/forms.h"
 #include "platform/look.h"
@@ -77,6 +84,77 @@ private slots:
         for (const QString& f : faults)
             named = named || pattern.match(f).hasMatch();
         QVERIFY2(named, qPrintable(expected + QStringLiteral(" not among:\n") + faults.join(QLatin1Char('\n'))));
+    }
+
+    // A box for Persian text shows it from its right edge as painted; boxes set left to right
+    // (codes, dates, amounts) are left as they are.
+    void persianTextFromTheRight_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("fault");
+        const int vcentre = Qt::AlignVCenter;
+        QTest::newRow("profile as built") << "sabetha" << "" << 0 << false;
+        QTest::newRow("name box aligned right in the form (mirrored)")
+            << "sabetha" << "Text2" << int(Qt::AlignRight | vcentre) << true;
+        QTest::newRow("name box aligned left as painted")
+            << "sabetha" << "Text2" << int(Qt::AlignLeft | Qt::AlignAbsolute | vcentre) << true;
+        QTest::newRow("name box centred") << "sabetha" << "Text2" << int(Qt::AlignHCenter | vcentre) << true;
+        QTest::newRow("name box aligned right as painted")
+            << "sabetha" << "Text2" << int(Qt::AlignRight | Qt::AlignAbsolute | vcentre) << false;
+        QTest::newRow("name box leading (right in a right-to-left window)")
+            << "sabetha" << "Text2" << int(Qt::AlignLeft | vcentre) << false;
+        QTest::newRow("code box set left to right, aligned left")
+            << "sabetha" << "Text3" << int(Qt::AlignLeft | vcentre) << false;
+        QTest::newRow("insurers as built") << "bimeha" << "" << 0 << false;
+        QTest::newRow("insurers footer box aligned left as painted")
+            << "bimeha" << "Text11" << int(Qt::AlignLeft | Qt::AlignAbsolute) << true;
+        QTest::newRow("expense kinds as built") << "haz" << "" << 0 << false;
+        QTest::newRow("expense kinds title box aligned right in the form (mirrored)")
+            << "haz" << "Textbox2" << int(Qt::AlignRight | vcentre) << true;
+    }
+
+    void persianTextFromTheRight()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(int, alignment);
+        QFETCH(bool, fault);
+        TestDatabase db;
+        QWidget* w = nullptr;
+        if (window == QLatin1String("sabetha"))
+            w = Forms::show<sabetha>();
+        else if (window == QLatin1String("bimeha"))
+            w = Forms::show<bimeha>();
+        else
+            w = Forms::show<haz>();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (!box.isEmpty()) {
+            if (auto* e = w->findChild<QLineEdit*>(box)) {
+                e->setAlignment(Qt::Alignment(alignment));
+            } else {
+                auto* p = w->findChild<QPlainTextEdit*>(box);
+                QVERIFY2(p, qPrintable(box));
+                QTextOption o = p->document()->defaultTextOption();
+                o.setAlignment(Qt::Alignment(alignment));
+                p->document()->setDefaultTextOption(o);
+            }
+        }
+        QStringList persian;
+        for (const QString& f : layout::faults(w))
+            if (f.contains(QLatin1String("Persian text")))
+                persian << f;
+        if (!fault) {
+            QVERIFY2(persian.isEmpty(), qPrintable(persian.join(QLatin1Char('\n'))));
+            return;
+        }
+        const QRegularExpression pattern(QStringLiteral("^%1\\.%2: Persian text ends \\d+ px left of the box's right edge$")
+                                             .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                                            : w->objectName(),
+                                                  box));
+        QCOMPARE(persian.size(), 1);
+        QVERIFY2(pattern.match(persian.first()).hasMatch(), qPrintable(persian.first()));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "layout_check.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -20,11 +23,14 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 
 #include "platform/flexgrid.h"
+#include "platform/maskedbox.h"
+#include "platform/typing.h"
 
 namespace layout {
 
@@ -276,6 +282,103 @@ void checkTabBar(const QTabBar* bar, QStringList& out)
     }
 }
 
+// --- Persian text from the right edge -------------------------------------------------------
+
+// A box for Persian text: one that reads right to left and is not a password, a masked box or a
+// number, code or date box (those are set left to right, or hold digits).
+bool forPersianText(const QWidget* box)
+{
+    if (box->layoutDirection() != Qt::RightToLeft)
+        return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(box)) {
+        if (e->echoMode() != QLineEdit::Normal || !e->inputMask().isEmpty())
+            return false;
+        if (auto* m = qobject_cast<const platform::MaskEdBox*>(e); m && !m->Mask().isEmpty())
+            return false;
+        if (auto* rules = qobject_cast<const platform::TypingRules*>(e->validator()); rules && rules->digits())
+            return false;
+    }
+    return true;
+}
+
+const QString kPersianSample = QStringLiteral("متن فارسي");
+
+// The rightmost column a text paints: the probe painted with and without it, compared.
+// -1 when the text paints nothing.
+int inkRight(QWidget* probe, const std::function<void(const QString&)>& setText)
+{
+    setText(QString());
+    const QImage blank = probe->grab().toImage();
+    setText(kPersianSample);
+    const QImage inked = probe->grab().toImage();
+    for (int x = inked.width() - 1; x >= 0; --x)
+        for (int y = 0; y < inked.height(); ++y)
+            if (inked.pixel(x, y) != blank.pixel(x, y))
+                return x;
+    return -1;
+}
+
+// How far left of the box's right edge a Persian text ends as the box paints it: a box like it
+// shows the sample as set, then aligned to its right edge. 0 when it starts at the right edge.
+int persianTextGap(const QLineEdit* box)
+{
+    QLineEdit probe;
+    probe.setLayoutDirection(box->layoutDirection());
+    probe.setFont(box->font());
+    probe.setFrame(box->hasFrame());
+    probe.setTextMargins(box->textMargins());
+    probe.setStyleSheet(box->styleSheet());
+    probe.resize(box->size());
+    auto setText = [&](const QString& t) { probe.setText(t); };
+    probe.setAlignment(box->alignment());
+    const int painted = inkRight(&probe, setText);
+    probe.setAlignment((box->alignment() & Qt::AlignVertical_Mask) | Qt::AlignRight | Qt::AlignAbsolute);
+    const int atRightEdge = inkRight(&probe, setText);
+    return painted < 0 || atRightEdge < 0 ? 0 : qMax(0, atRightEdge - painted);
+}
+
+template <class Edit> int persianTextGap(const Edit* box)
+{
+    Edit probe;
+    probe.setLayoutDirection(box->layoutDirection());
+    probe.setFont(box->font());
+    probe.setFrameStyle(box->frameStyle());
+    probe.setLineWrapMode(box->lineWrapMode());
+    probe.setHorizontalScrollBarPolicy(box->horizontalScrollBarPolicy());
+    probe.setVerticalScrollBarPolicy(box->verticalScrollBarPolicy());
+    probe.setStyleSheet(box->styleSheet());
+    probe.resize(box->size());
+    probe.document()->setDocumentMargin(box->document()->documentMargin());
+    auto setText = [&](const QString& t) { probe.setPlainText(t); };
+    QTextOption option = box->document()->defaultTextOption();
+    probe.document()->setDefaultTextOption(option);
+    const int painted = inkRight(&probe, setText);
+    option.setAlignment((option.alignment() & Qt::AlignVertical_Mask) | Qt::AlignRight | Qt::AlignAbsolute);
+    probe.document()->setDefaultTextOption(option);
+    const int atRightEdge = inkRight(&probe, setText);
+    return painted < 0 || atRightEdge < 0 ? 0 : qMax(0, atRightEdge - painted);
+}
+
+// A couple of pixels of anti-aliasing apart is the same place.
+constexpr int kSamePlace = 2;
+
+void checkPersianBox(QWidget* w, QStringList& out)
+{
+    if (!forPersianText(w))
+        return;
+    int gap = 0;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        gap = persianTextGap(e);
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable() && c->lineEdit() && forPersianText(c->lineEdit()))
+        gap = persianTextGap(c->lineEdit());
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        gap = persianTextGap(p);
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        gap = persianTextGap(t);
+    if (gap > kSamePlace)
+        out << QStringLiteral("Persian text ends %1 px left of the box's right edge").arg(gap);
+}
+
 }  // namespace
 
 QStringList faults(QWidget* window)
@@ -316,6 +419,7 @@ QStringList faults(QWidget* window)
             checkMenuBar(mb, texts);
         else if (auto* tb = qobject_cast<QTabBar*>(w))
             checkTabBar(tb, texts);
+        checkPersianBox(w, texts);
         if (auto* g = qobject_cast<platform::FlexGrid*>(w))
             checkGridHeader(g, texts);
         else if (auto* t = qobject_cast<QTableView*>(w))

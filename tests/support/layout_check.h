@@ -2,7 +2,10 @@
 // The layout every shown window keeps under the program's look (right to left, the Persian
 // fonts): every visible control lies inside its window and its parent; no caption, button
 // text, header cell or menu-bar title is wider than the room it is given, measured with the
-// control's own font; no two visible controls overlap unless one holds the other.
+// control's own font; no two visible controls overlap unless one holds the other; a box for
+// Persian text shows it from its right edge as painted (a right alignment set in a right-to-left
+// window is mirrored to the left). Boxes set left to right, digit and masked boxes are not
+// for Persian text.
 
 #include <QString>
 #include <QStringList>
