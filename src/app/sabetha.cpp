@@ -45,6 +45,15 @@ sabetha::sabetha(QWidget* parent) : platform::Window(parent), ui(std::make_uniqu
     pal.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x68));
     pal.setColor(QPalette::WindowText, QColor(255, 255, 255));
     Label42->setPalette(pal);
+    // The notice keeps the room its text needs while hidden, so showing and hiding it moves no
+    // other control.
+    Label42->ensurePolished();
+    Label42->setText(kSaved);
+    Label42->setMinimumSize(Label42->sizeHint().expandedTo(Label42->minimumSize()));
+    Label42->setText(QString());
+    QSizePolicy keepRoom = Label42->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    Label42->setSizePolicy(keepRoom);
     Label42->setVisible(false);
 
     Timer1 = new QTimer(this);

@@ -1,10 +1,16 @@
 // The clinic profile: its rules (centre kind, saved notice) and its window on a fresh database.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "app/clinic_profile.h"
 #include "app/login_check.h"
 #include "app/sabetha.h"
 #include "common/database.h"
+#include "platform/look.h"
 #include "platform/messages.h"
 #include "test_database.h"
 
@@ -46,6 +52,33 @@ void insertRow(const QString& file, const QString& name, const QVariant& kind)
 
 sabetha* openWindow() { return platform::Forms::get<sabetha>(); }
 
+// Where every control of the window lies, in the window's own coordinates.
+QMap<QString, QRect> placesOf(QWidget* window)
+{
+    QMap<QString, QRect> out;
+    out.insert(QStringLiteral("window"), QRect(QPoint(), window->size()));
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        out.insert(c->objectName(), QRect(c->mapTo(window, QPoint()), c->size()));
+    }
+    return out;
+}
+
+// The controls whose place differs, each with both places.
+QStringList moved(const QMap<QString, QRect>& before, const QMap<QString, QRect>& after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (after.value(it.key()) != it.value())
+            out << QStringLiteral("%1: %2,%3 %4x%5 -> %6,%7 %8x%9")
+                       .arg(it.key())
+                       .arg(it.value().x()).arg(it.value().y()).arg(it.value().width()).arg(it.value().height())
+                       .arg(after.value(it.key()).x()).arg(after.value(it.key()).y())
+                       .arg(after.value(it.key()).width()).arg(after.value(it.key()).height());
+    return out;
+}
+
 void closeWindow()
 {
     platform::Forms::unload<sabetha>();
@@ -76,6 +109,8 @@ private slots:
     void textsStoredAsTypedIncludingBlanks();
     void text1IsNotStored();
     void saveShowsNoticeThatTimerHides();
+    void noticeMovesNoControl();
+    void centreKindShowsTwoDigits();
     void typedPersianTextIsSaved();
     void databaseErrorIsReportedNotFatal();
     void loginReadsTheSavedName();
@@ -343,6 +378,65 @@ void TestSabetha::saveShowsNoticeThatTimerHides()
     QVERIFY(!w->Label42->isVisible());
     QVERIFY(!w->Timer1->isActive());
     QCOMPARE(w->notice().colourNumber(), 16761024);
+    closeWindow();
+}
+
+void TestSabetha::noticeMovesNoControl()
+{
+    // As the program shows it: right to left, the Persian fonts.
+    platform::applyPersianLook(*qApp);
+    TestDatabase db;
+    auto* w = platform::Forms::show<sabetha>();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->Command6->setFocus();
+    QCoreApplication::processEvents();
+    const QMap<QString, QRect> before = placesOf(w);
+    const QImage pictureBefore = w->grab().toImage();
+
+    QTest::mouseClick(w->Command6, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(w->Label42->isVisible());
+    QCOMPARE(w->Label42->text(), QStringLiteral("ذخيره شد"));
+    const QImage pictureShown = w->grab().toImage();
+    QStringList faults = moved(before, placesOf(w));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("notice shown:\n") + faults.join(QLatin1Char('\n'))));
+    // The notice stays inside the window's bottom row, beside the button.
+    const QRect notice(w->Label42->mapTo(w, QPoint()), w->Label42->size());
+    QVERIFY(QRect(QPoint(), w->size()).contains(notice));
+
+    // The notice's ten ticks, as the timer gives them.
+    w->Timer1->stop();
+    for (int i = 0; i < 10; ++i)
+        w->Timer1_Timer();
+    QVERIFY(!w->Label42->isVisible());
+    QCoreApplication::processEvents();
+    faults = moved(before, placesOf(w));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("notice hidden:\n") + faults.join(QLatin1Char('\n'))));
+    // Once hidden, the window looks as it did before the save.
+    QCOMPARE(w->grab().toImage(), pictureBefore);
+    const QString shots = qEnvironmentVariable("CLINIC_ENTRY_SHOTS");
+    if (!shots.isEmpty()) {
+        pictureBefore.save(QDir(shots).filePath(QStringLiteral("sabetha-before.png")));
+        pictureShown.save(QDir(shots).filePath(QStringLiteral("sabetha-notice.png")));
+    }
+    closeWindow();
+}
+
+void TestSabetha::centreKindShowsTwoDigits()
+{
+    platform::applyPersianLook(*qApp);
+    TestDatabase db;
+    auto* w = platform::Forms::show<sabetha>();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->Combo1->setFocus();
+    w->Combo1->lineEdit()->selectAll();
+    QTest::keyClicks(w->Combo1->lineEdit(), QStringLiteral("02"));
+    QCOMPARE(w->Combo1->Text(), QStringLiteral("02"));
+    // The whole of "02" fits the edit field, beside the list's arrow (two pixels of margin each side).
+    QLineEdit* edit = w->Combo1->lineEdit();
+    const int room = edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right() - 4;
+    const int needs = edit->fontMetrics().horizontalAdvance(QStringLiteral("02"));
+    QVERIFY2(needs <= room, qPrintable(QStringLiteral("needs %1 px, has %2").arg(needs).arg(room)));
     closeWindow();
 }
 
