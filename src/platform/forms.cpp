@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 #include <unordered_map>
@@ -96,6 +99,20 @@ void blankCaption(Window *w)
         w->setWindowTitle(QStringLiteral(" "));
 }
 
+// Qt lays out a plain text box's paragraphs from its left edge whatever the window's direction;
+// in a right-to-left window they read right to left from the box's right edge, as a line box's do.
+void plainTextFromTheRight(Window *w)
+{
+    for (QPlainTextEdit *box : w->findChildren<QPlainTextEdit *>()) {
+        if (box->layoutDirection() != Qt::RightToLeft)
+            continue;
+        QTextOption option = box->document()->defaultTextOption();
+        option.setTextDirection(Qt::RightToLeft);
+        option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        box->document()->setDefaultTextOption(option);
+    }
+}
+
 // Stops what a window would otherwise keep doing until its deferred deletion.
 void quieten(Window *w)
 {
@@ -156,6 +173,7 @@ void Forms::enrol(std::type_index key, Window *w, bool owned)
     // Box lengths limit typing only, in every window (before its load writes any box).
     applyTypingRules(w);
     blankCaption(w);
+    plainTextFromTheRight(w);
     w->m_ownedByForms = owned;
     w->m_unloading = false;
     registry()[key] = w;

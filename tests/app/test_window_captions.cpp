@@ -57,6 +57,7 @@
 #include "reports/rep_sending.h"
 #include "reports/rep_sending_nm.h"
 #include "reports/rep_sending_tamin.h"
+#include "reports/srchfnsik4rep.h"
 #include "test_database.h"
 
 namespace {
