@@ -113,6 +113,27 @@ void plainTextFromTheRight(Window *w)
     }
 }
 
+// The same when a window turns right to left after it was made (the look applied later).
+class ReadingOrderWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutDirectionChange)
+            if (auto *w = qobject_cast<Window *>(obj))
+                plainTextFromTheRight(w);
+        return false;
+    }
+};
+
+void watchReadingOrder(Window *w)
+{
+    static QPointer<ReadingOrderWatch> watch;
+    if (!watch)
+        watch = new ReadingOrderWatch(QCoreApplication::instance());
+    w->installEventFilter(watch);
+}
+
 // Stops what a window would otherwise keep doing until its deferred deletion.
 void quieten(Window *w)
 {
@@ -174,6 +195,7 @@ void Forms::enrol(std::type_index key, Window *w, bool owned)
     applyTypingRules(w);
     blankCaption(w);
     plainTextFromTheRight(w);
+    watchReadingOrder(w);
     w->m_ownedByForms = owned;
     w->m_unloading = false;
     registry()[key] = w;
