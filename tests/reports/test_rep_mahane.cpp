@@ -153,6 +153,7 @@ private slots:
     void emptyPeriodPrintsAnEmptyReport();
     void incomeOptionsPrintTheirTemplates_data();
     void incomeOptionsPrintTheirTemplates();
+    void prescriptionsWithoutAColleagueComeInOneGroup();
     void lookOfTheWindows();
 
 private:
@@ -393,6 +394,46 @@ void TestRepMahane::incomeOptionsPrintTheirTemplates()
     }
     QVERIFY(!w->isVisible());
     keep(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+}
+
+// One prescription holds the colleague 0, another none at all: both are "no colleague", one
+// group before the named colleagues', and the work table keeps each as it was.
+void TestRepMahane::prescriptionsWithoutAColleagueComeInOneGroup()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+        for (const QVariant& hamkar : {QVariant(0), QVariant()}) {
+            rfix::Patient x;
+            x.family = hamkar.isNull() ? QStringLiteral("نجفي") : QStringLiteral("صادقي");
+            rfix::Prescription r;
+            r.patient = rfix::patient(c, x);
+            r.hamkar = hamkar;
+            r.last = QStringLiteral("03/03/18");
+            rfix::prescription(c, r);
+        }
+    }
+    auto* w = khordad<rep_karkerd>();
+    w->Option2->setChecked(true);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QCOMPARE(ReportControl::runs().size(), 1);
+    const ReportControl::Run run = ReportControl::runs().first();
+    QVERIFY2(run.ok, qPrintable(run.error));
+    QCOMPARE(run.text.count(QStringLiteral("همکار:")), 3);
+    const qsizetype none = run.text.indexOf(QStringLiteral("همکار:"));
+    const qsizetype mina = run.text.indexOf(QStringLiteral("همکار: مينا صالحي"));
+    const qsizetype reza = run.text.indexOf(QStringLiteral("همکار: رضا کريمي"));
+    const qsizetype zero = run.text.indexOf(QStringLiteral("صادقي"));
+    const qsizetype empty = run.text.indexOf(QStringLiteral("نجفي"));
+    QVERIFY2(none < zero && none < empty && zero < mina && empty < mina && mina < reza, qPrintable(run.text));
+    // Each group totals its two prescriptions, the report all six.
+    QCOMPARE(run.text.count(QStringLiteral("جمع 2 نسخه")), 3);
+    QVERIFY(run.text.contains(QStringLiteral("جمع کل 6 نسخه")));
+    clinic::Connection c;
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM rep_mahane WHERE hamkar = 0")).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM rep_mahane WHERE hamkar IS NULL")).toInt(), 1);
+    keep(QStringLiteral("rep_daramad_hamkar-no-colleague.pdf"));
 }
 
 void TestRepMahane::lookOfTheWindows()
