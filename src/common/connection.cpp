@@ -16,6 +16,12 @@ using detail::queryError;
 
 namespace {
 QString g_dataFolder;
+
+// A report's failed read of its table, in the words every window uses.
+QString reportReadFailure(const QSqlError& e)
+{
+    return failureText(DbError(e.text(), engineCode(e)), "report");
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -25,6 +31,7 @@ void set(const QString& folder)
     g_dataFolder = folder;
     // The report templates read their work tables from the same file.
     platform::ReportControl::setDatabaseLocator(&databaseFile);
+    platform::ReportControl::setReadFailureWords(&reportReadFailure);
 }
 
 QString path()

@@ -40,10 +40,22 @@ const char kNoTable[] = "جدول %2 که گزارش %1 از آن مي‌خوا�
 const char kUnknownField[] = "الگوي گزارش %1 فيلد «%2» را مي‌خواهد که جدول %3 ندارد.";
 const char kNoRows[] = "جدول %2 براي گزارش %1 هيچ رديفي ندارد؛ چيزي چاپ نشد.";
 const char kReadFailed[] = "خواندن جدول %2 براي گزارش %1 نشد:\n%3";
+const char kReadFailedNoCause[] = "خواندن جدول %2 براي گزارش %1 نشد.";
 
 QString (*g_locator)() = nullptr;
+QString (*g_readFailureWords)(const QSqlError &) = nullptr;
 QList<ReportControl::Run> g_runs;
 QString g_testPdfFolder;
+
+// A failed read of the table: its cause in the user's words (the database layer's), the
+// engine's own words to the log only.
+QString readFailed(const QString &name, const QString &table, const QSqlError &error)
+{
+    if (g_readFailureWords)
+        return text(kReadFailed).arg(name, table, g_readFailureWords(error));
+    qWarning("report %s, table %s: %s", qPrintable(name), qPrintable(table), qPrintable(error.text()));
+    return text(kReadFailedNoCause).arg(name, table);
+}
 
 } // namespace
 
@@ -73,6 +85,8 @@ void ReportControl::setAction(int action)
 }
 
 void ReportControl::setDatabaseLocator(QString (*locator)()) { g_locator = locator; }
+
+void ReportControl::setReadFailureWords(QString (*words)(const QSqlError &)) { g_readFailureWords = words; }
 
 QString ReportControl::databaseFile() { return g_locator ? g_locator() : QString(); }
 
@@ -175,7 +189,7 @@ bool ReportControl::prepare(Prepared &out)
                 if (!rows.exec(QStringLiteral("SELECT %1 FROM %2 t ORDER BY %3")
                                    .arg(select.join(QStringLiteral(", ")), quoted,
                                         terms.join(QStringLiteral(", "))))) {
-                    fail(text(kReadFailed).arg(name, table, rows.lastError().text()));
+                    fail(readFailed(name, table, rows.lastError()));
                     return false;
                 }
                 while (rows.next()) {
@@ -186,7 +200,7 @@ bool ReportControl::prepare(Prepared &out)
                 }
                 // A row that cannot be read is a failed read, not the end of the rows.
                 if (rows.lastError().isValid()) {
-                    fail(text(kReadFailed).arg(name, table, rows.lastError().text()));
+                    fail(readFailed(name, table, rows.lastError()));
                     return false;
                 }
                 if (out.data.rows.isEmpty() && !out.tpl.printEmpty) {

@@ -20,6 +20,7 @@
 #include "platform/report_preview.h"
 
 class QPagedPaintDevice;
+class QSqlError;
 class QPaintDevice;
 class QTextDocument;
 
@@ -74,6 +75,9 @@ public:
     // The database file the templates read (set by the program's data folder).
     static void setDatabaseLocator(QString (*locator)());
     static QString databaseFile();
+    // The Persian words for why a read of the database failed (set by the database layer; it
+    // logs the engine's words). Unset: the message names no cause, the log has the engine's.
+    static void setReadFailureWords(QString (*words)(const QSqlError &error));
 
     // Test side.
     struct Run {
