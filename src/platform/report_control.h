@@ -20,6 +20,7 @@
 #include "platform/report_preview.h"
 
 class QPagedPaintDevice;
+class QPrinter;
 class QSqlError;
 class QPaintDevice;
 class QTextDocument;
@@ -94,6 +95,9 @@ public:
     static QList<Run> runs();
     static void clearRuns();
     static void setTestPdfFolder(const QString &folder);   // empty: no PDF
+    // The preview's Print prints to `printer` as it is set (its range, copies, resolution), as
+    // if the print dialog had been accepted with those choices. Null: Print does nothing.
+    static void setTestPrinter(QPrinter *printer);
     // Every report laid out as one document, as before pages were laid out a few at a time
     // (tests compare the two).
     static void setLayOutWhole(bool on);

@@ -36,6 +36,8 @@ using report::text;
 
 namespace {
 
+QPrinter *g_testPrinter = nullptr;
+
 const char kNoPrinter[] = "هيچ چاپگري در اين رايانه تعريف نشده است؛ گزارش %1 چاپ نشد.";
 const char kPrintFailed[] = "چاپ گزارش %1 انجام نشد.";
 const char kPdfFailed[] = "فايل PDF نوشته نشد:\n%1";
@@ -264,23 +266,22 @@ QList<QImage> ReportControl::renderPageImages(int dpi)
 }
 
 // The preview's pages: found once, on a device of the PDF's resolution, then painted one at a
-// time as the view asks (with the page numbers the print has).
+// time as the view asks (with the page numbers the print has). Printing paints the same pages,
+// scaled to the printer's resolution: page N on paper is page N of the preview.
 class ReportControl::Sheets : public ReportPreview::Source {
 public:
     static constexpr int kDpi = 300;
 
-    explicit Sheets(std::shared_ptr<const Prepared> report)
+    // `what` names the work in the progress shown while the pages are found.
+    Sheets(std::shared_ptr<const Prepared> report, const QString &what)
         : m_report(std::move(report)),
           m_device(kDpi, kDpi, m_report->layout.paintRectPixels(kDpi).size()),
           m_footer(m_report->tpl.pageNumbers ? mmToPixels(8, kDpi) : 0),
           m_page(m_device.width(), m_device.height() - m_footer),
           m_pages(*m_report, m_device, m_page)
     {
-        // A view shows a page or two at a time and moves a little: a few windows laid out
-        // ahead are enough, and each holds memory.
-        m_pages.setKeep(3);
-        m_pages.setAhead(2);
-        Progress progress(text(kMakingPreview));
+        viewing();
+        Progress progress(what);
         m_pages.paginate([&](int done, int total) {
             progress.step(text(kLaidOut).arg(done).arg(total), done, total);
         });
@@ -305,7 +306,59 @@ public:
                    m_pages.count());
     }
 
+    // Prints what the print dialog chose: every page, a range of them or `currentPage`
+    // (1-based), and as many copies as asked (collated or not) when the printer does not make
+    // them itself. False when the printer failed.
+    bool print(QPrinter &printer, int currentPage)
+    {
+        const int count = pageCount();
+        int from = 1, to = count;
+        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+            from = qMax(1, printer.fromPage());
+            to = qMin(count, printer.toPage() > 0 ? printer.toPage() : count);
+        } else if (printer.printRange() == QPrinter::CurrentPage) {
+            from = to = qBound(1, currentPage, count);
+        }
+        const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
+        QList<int> order;
+        for (int c = 0; c < (printer.collateCopies() ? copies : 1); ++c)
+            for (int i = from; i <= to; ++i)
+                for (int k = 0; k < (printer.collateCopies() ? 1 : copies); ++k)
+                    order << i - 1;
+        if (order.isEmpty())
+            return true;
+        // In order, one page after another: the windows are laid out ahead on every core.
+        m_pages.setKeep(1);
+        m_pages.setAhead(0);
+        QPainter painter;
+        bool ok = painter.begin(&printer);
+        Progress progress(text(kPrinting));
+        for (int n = 0; ok && n < order.size(); ++n) {
+            if (n > 0 && !printer.newPage()) {
+                ok = false;
+                break;
+            }
+            painter.save();
+            painter.scale(printer.logicalDpiX() / qreal(kDpi), printer.logicalDpiY() / qreal(kDpi));
+            drawPage(painter, order.at(n));
+            painter.restore();
+            progress.step(text(kPageOf).arg(n + 1).arg(order.size()), n + 1, int(order.size()));
+        }
+        if (painter.isActive())
+            ok = painter.end() && ok;
+        viewing();
+        return ok && printer.printerState() != QPrinter::Error;
+    }
+
 private:
+    // A view shows a page or two at a time and moves a little: a few windows laid out ahead
+    // are enough, and each holds memory.
+    void viewing()
+    {
+        m_pages.setKeep(3);
+        m_pages.setAhead(2);
+    }
+
     std::shared_ptr<const Prepared> m_report;
     MetricDevice m_device;
     qreal m_footer;
@@ -314,26 +367,37 @@ private:
     QFont m_footFont;
 };
 
+void ReportControl::setTestPrinter(QPrinter *printer) { g_testPrinter = printer; }
+
 ReportPreview *ReportControl::preview(const Prepared &p)
 {
     // The dialog owns everything it shows, so the window may hide or unload meanwhile.
     auto report = std::make_shared<const Prepared>(p);
     const QString base = QFileInfo(m_file).completeBaseName();
     const QString name = QFileInfo(m_file).fileName();
-    auto *dialog = new ReportPreview(std::make_unique<Sheets>(report));
+    auto owned = std::make_unique<Sheets>(report, text(kMakingPreview));
+    Sheets *sheets = owned.get();
+    auto *dialog = new ReportPreview(std::move(owned));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(base);
     dialog->resize(1000, 740);
-    connect(dialog->printAction(), &QAction::triggered, dialog, [report, base, name, dialog] {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(report->layout);
-        printer.setDocName(base);
-        QPrintDialog ask(&printer, dialog);
-        ask.setLayoutDirection(Qt::RightToLeft);
-        if (ask.exec() != QDialog::Accepted)
+    connect(dialog->printAction(), &QAction::triggered, dialog, [report, base, name, dialog, sheets] {
+        QPrinter own(QPrinter::HighResolution);
+        QPrinter *printer = isTestMode() ? g_testPrinter : &own;
+        if (!printer)
             return;
-        paint(*report, printer, text(kPrinting));
-        if (printer.printerState() == QPrinter::Error)
+        printer->setPageLayout(report->layout);
+        printer->setDocName(base);
+        if (!isTestMode()) {
+            QPrintDialog ask(printer, dialog);
+            ask.setLayoutDirection(Qt::RightToLeft);
+            ask.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
+                           QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+            ask.setMinMax(1, sheets->pageCount());
+            if (ask.exec() != QDialog::Accepted)
+                return;
+        }
+        if (!sheets->print(*printer, dialog->currentPage()))
             Messages::ok(text(kPrintFailed).arg(name), {}, Messages::Icon::Warning);
     });
     QAction *save = dialog->toolBar()->addAction(text(kSavePdfAction));
@@ -371,8 +435,9 @@ bool ReportControl::printNow(const Prepared &p)
         fail(text(kPrintFailed).arg(name));
         return false;
     }
-    paint(p, printer, text(kPrinting));
-    if (printer.printerState() == QPrinter::Error) {
+    // The pages the preview would show, scaled to the printer.
+    Sheets sheets(std::make_shared<const Prepared>(p), text(kPrinting));
+    if (!sheets.print(printer, 1)) {
         fail(text(kPrintFailed).arg(name));
         return false;
     }

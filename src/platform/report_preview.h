@@ -45,6 +45,9 @@ public:
     // those the last paint of the view painted.
     int pagesPainted() const;
     QList<int> pagesLastPainted() const;
+    // The pages' layout and resolution (source pixels to the inch).
+    QPageLayout pageLayout() const { return m_source->layout(); }
+    int resolution() const { return m_source->resolution(); }
     // Paints page `page` (0-based) as the view does, in the source's pixels.
     void drawPage(QPainter &painter, int page) { m_source->drawPage(painter, page); }
     QWidget *pageView() const;

@@ -7,15 +7,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "platform/messages.h"
 #include "platform/report_control.h"
 #include "platform/report_template.h"
+#include "platform/shell.h"
 #include "platform/testmode.h"
 
+using platform::Messages;
 using platform::ReportControl;
 using platform::ReportTemplate;
 
@@ -51,6 +59,8 @@ private slots:
     void longReportAsOneDocument();
     void gridAsOneDocument_data();
     void gridAsOneDocument();
+    void printedPagesAsPreview_data();
+    void printedPagesAsPreview();
 
 private:
     void exec(const QString &sql, const QVariantList &params = {});
@@ -315,6 +325,137 @@ void TestReportPages::gridAsOneDocument()
         }
         QVERIFY2(apart == 0, qPrintable(QStringLiteral("page %1: %2 pixels apart").arg(i + 1).arg(apart)));
     }
+}
+
+namespace {
+// The text pdftotext reads on page `page` (1-based) of `pdf`, its blanks made single.
+QString pdfPageText(const QString &pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                          pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed on page %1 of %2>").arg(page).arg(pdf);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+int pdfPages(const QString &pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(f.readAll()).count(page));
+}
+} // namespace
+
+void TestReportPages::printedPagesAsPreview_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("range");   // QPrinter::PrintRange
+    QTest::addColumn<int>("from");    // the range, or the page the preview is on
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::newRow("600 dpi, pages 3 to 5") << 600 << int(QPrinter::PageRange) << 3 << 5 << 1 << true;
+    QTest::newRow("1200 dpi, pages 2 to 4") << 1200 << int(QPrinter::PageRange) << 2 << 4 << 1 << true;
+    QTest::newRow("1200 dpi, pages 5 and 6, two copies collated")
+        << 1200 << int(QPrinter::PageRange) << 5 << 6 << 2 << true;
+    QTest::newRow("600 dpi, pages 1 and 2, two copies uncollated")
+        << 600 << int(QPrinter::PageRange) << 1 << 2 << 2 << false;
+    QTest::newRow("1200 dpi, the current page") << 1200 << int(QPrinter::CurrentPage) << 4 << 4 << 1 << true;
+    QTest::newRow("1200 dpi, every page") << 1200 << int(QPrinter::AllPages) << 0 << 0 << 1 << true;
+    QTest::newRow("600 dpi, every page") << 600 << int(QPrinter::AllPages) << 0 << 0 << 1 << true;
+}
+
+// The preview's Print, to a PDF printer: the pages the dialog chose, each as the preview shows
+// it and as "ذخيره به صورت PDF" writes it, whatever the printer's resolution.
+void TestReportPages::printedPagesAsPreview()
+{
+    QFETCH(int, dpi);
+    QFETCH(int, range);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    Messages::reset();
+    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), 160);
+    QVERIFY(!file.isEmpty());
+    ReportControl cr;
+    cr.setReportFileName(file);
+    platform::ReportPreview *dialog = cr.createPreview();
+    QVERIFY(dialog);
+    QScopedPointer<platform::ReportPreview> owner(dialog);
+    const int count = dialog->pageCount();
+    QVERIFY2(count >= 8, qPrintable(QString::number(count)));
+    dialog->resize(1000, 740);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    if (range == int(QPrinter::CurrentPage)) {
+        dialog->goToPage(from);
+        QCOMPARE(dialog->currentPage(), from);
+    }
+
+    // The preview's own pages, painted by it on a PDF of its resolution.
+    const QString shown = m_dir.filePath(QStringLiteral("shown.pdf"));
+    {
+        QPdfWriter writer(shown);
+        writer.setResolution(dialog->resolution());
+        writer.setPageLayout(dialog->pageLayout());
+        QPainter painter(&writer);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                writer.newPage();
+            dialog->drawPage(painter, i);
+        }
+    }
+    const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
+    platform::Pickers::queue(saved);
+    auto *save = dialog->findChild<QAction *>(QStringLiteral("savePdf"));
+    QVERIFY(save);
+    save->trigger();
+
+    const QString paper = m_dir.filePath(QStringLiteral("printed-%1.pdf").arg(dpi));
+    QFile::remove(paper);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(paper);
+    printer.setResolution(dpi);
+    printer.setPrintRange(QPrinter::PrintRange(range));
+    if (range == int(QPrinter::PageRange))
+        printer.setFromTo(from, to);
+    printer.setCopyCount(copies);
+    printer.setCollateCopies(collate);
+    ReportControl::setTestPrinter(&printer);
+    auto *print = dialog->findChild<QAction *>(QStringLiteral("print"));
+    QVERIFY(print);
+    print->trigger();
+    ReportControl::setTestPrinter(nullptr);
+
+    // The pages expected on paper, in order.
+    if (range == int(QPrinter::AllPages)) {
+        from = 1;
+        to = count;
+    }
+    const int made = printer.supportsMultipleCopies() ? 1 : copies;
+    QList<int> expected;
+    for (int c = 0; c < (collate ? made : 1); ++c)
+        for (int i = from; i <= to; ++i)
+            for (int k = 0; k < (collate ? 1 : made); ++k)
+                expected << i;
+    QCOMPARE(pdfPages(shown), count);
+    QCOMPARE(pdfPages(saved), count);
+    QCOMPARE(pdfPages(paper), int(expected.size()));
+    for (int n = 0; n < expected.size(); ++n) {
+        const QString onPaper = pdfPageText(paper, n + 1);
+        QVERIFY2(onPaper.size() > 20, qPrintable(onPaper));
+        QCOMPARE(onPaper, pdfPageText(shown, expected.at(n)));
+        QCOMPARE(onPaper, pdfPageText(saved, expected.at(n)));
+    }
+    QCOMPARE(Messages::shown(), QStringList());
 }
 
 QTEST_MAIN(TestReportPages)
