@@ -55,7 +55,9 @@ public:
     QString lastError() const { return m_error; }
 
     // Rendering without a dialog; each makes the same checks and messages as run().
-    bool renderPdf(const QString &file);
+    // The PDF is laid out at `dpi` dots to the inch: the preview's and the saved PDF's 300
+    // unless a test asks otherwise.
+    bool renderPdf(const QString &file, int dpi = 300);
     QString renderText();   // the page text; empty when the report could not be made
     // Each page's text as it is painted (the page numbers included), the runs of text in
     // reading order: lines from the top, and right to left within a line. Empty when the
@@ -101,6 +103,9 @@ public:
     // Every report laid out as one document, as before pages were laid out a few at a time
     // (tests compare the two).
     static void setLayOutWhole(bool on);
+    // Rows run over page breaks as in one document of every row, instead of starting the
+    // next page when they fit on one (tests compare the windows with the one document).
+    static void setBreakRows(bool on);
 
 private:
     struct Prepared {

@@ -97,7 +97,7 @@ RowGrid::RowGrid(QTextDocument &doc, QTextTable &table, const RuledTable &ruled,
     m_heading = (rows > 1 ? m_tops.at(1) : m_tableEnd) - m_tops.at(0) - (first ? 0 : ruled.lift());
 }
 
-void RowGrid::draw(QPainter &painter, int page, qreal shift) const
+void RowGrid::draw(QPainter &painter, int page, qreal shift, int cut) const
 {
     const int rows = int(m_tops.size());
     if (rows < 2)
@@ -107,9 +107,10 @@ void RowGrid::draw(QPainter &painter, int page, qreal shift) const
     const qreal pageTop = page * m_page + 2 * m_border;
     const qreal pageFoot = (page + 1) * m_page - 2 * m_border;
     bool any = false;
-    for (int r = 1; r < rows; ++r) {
+    for (int r = 1; r < rows && (cut < 0 || r < cut); ++r) {
+        const bool beforeCut = r + 1 == cut;
         const qreal start = m_tops.at(r);
-        const qreal end = endOf(r);
+        const qreal end = beforeCut ? pageFoot : endOf(r);
         const int first = pageOf(start);
         const int last = pageOf(end - kNear);
         if (page < first || page > last)
@@ -120,7 +121,7 @@ void RowGrid::draw(QPainter &painter, int page, qreal shift) const
             continue;
         any = true;
         const bool afterBreak = r > 1 && pageOf(endOf(r - 1) - kNear) < page;
-        const bool beforeBreak = r + 1 < rows && pageOf(m_tops.at(r + 1)) > page;
+        const bool beforeBreak = beforeCut || (r + 1 < rows && pageOf(m_tops.at(r + 1)) > page);
         const bool topLine = page == first && !afterBreak;
         const bool footLine = page == last && !beforeBreak;
         box(painter, top, foot, topLine, footLine && r + 1 == rows, footLine, m_edges.at(r), shift);

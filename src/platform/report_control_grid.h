@@ -64,8 +64,9 @@ public:
     RowGrid(QTextDocument &doc, QTextTable &table, const RuledTable &ruled, bool first, qreal pageHeight);
 
     // Draws the grid of the document's page `page`, in the document's places; `shift` takes
-    // them to the report's.
-    void draw(QPainter &painter, int page, qreal shift) const;
+    // them to the report's. `cut`: the row moved to the next page, with every row after it
+    // (-1: none); the row before it stays open down to the page's foot.
+    void draw(QPainter &painter, int page, qreal shift, int cut = -1) const;
 
 private:
     static constexpr qreal kNear = 0.01;

@@ -20,6 +20,7 @@ namespace report {
 
 namespace {
 bool g_layOutWhole = false;
+bool g_breakRows = false;
 } // namespace
 
 bool layOutWhole() { return g_layOutWhole; }
@@ -96,6 +97,9 @@ QList<QTextTable *> topTables(QTextDocument &doc)
 } // namespace report
 
 void ReportControl::setLayOutWhole(bool on) { report::g_layOutWhole = on; }
+void ReportControl::setBreakRows(bool on) { report::g_breakRows = on; }
+
+using report::g_breakRows;
 
 using report::fixedOf;
 using report::kRuled;
@@ -152,12 +156,17 @@ void ReportControl::Pages::draw(QPainter &painter, int i)
     painter.save();
     painter.translate(0, -ref.docPage * h);
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(0, ref.docPage * h, m_page.width(), h);
+    const QRectF page(0, ref.docPage * h, m_page.width(), h);
+    // A page whose last row was moved to the next ends above it: that row's text is not drawn
+    // here at all.
+    ctx.clip = ref.cut >= 0 ? QRectF(page.topLeft(), QPointF(page.right(), ref.cut)) : page;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     painter.setClipRect(ctx.clip);
     sheet.doc->documentLayout()->draw(&painter, ctx);
-    if (sheet.grid)
-        sheet.grid->draw(painter, ref.docPage, (i - ref.docPage) * h);
+    if (sheet.grid) {
+        painter.setClipRect(page);
+        sheet.grid->draw(painter, ref.docPage, (i - ref.docPage) * h, ref.cutRow);
+    }
     painter.restore();
 }
 
@@ -343,6 +352,55 @@ qreal ReportControl::Pages::bottom(QTextTable *table, int row) const
     return most;
 }
 
+int ReportControl::Pages::cutAt(QTextTable *table, const Window &w, int first, int last) const
+{
+    const qreal h = fixedOf(m_page.height());
+    const int rows = w.to - w.from;
+    auto pageOf = [h](qreal y) { return int(std::floor(y / h)); };
+    auto startPage = [&](int r) { return pageOf(top(table, r)); };
+    auto endPage = [&](int r) { return pageOf(bottom(table, r) - kNear); };
+    auto heading = [&](int r) { return m_p.parts.groupHeadings.contains(w.from + r - 1); };
+    // Moving the first row under a page's heading gains nothing.
+    auto firstOnPage = [&](int r) { return r == 1 || endPage(r - 1) < startPage(r); };
+    // Where a row's text starts on a page of its own: below the repeated heading.
+    const qreal fresh = m_natural >= 0 ? m_natural : 2 * (top(table, 1) - top(table, 0));
+    for (int r = 1; r <= rows; ++r) {
+        const int page = startPage(r);
+        if (page > last)
+            break;
+        if (page < first || firstOnPage(r))
+            continue;
+        const bool split = endPage(r) > page && fresh + naturalHeight(table, r) < h;
+        const bool alone = heading(r) && r < rows && endPage(r + 1) > page;
+        if (alone)
+            return r;
+        if (split)
+            return heading(r - 1) && !firstOnPage(r - 1) ? r - 1 : r;
+    }
+    return -1;
+}
+
+qreal ReportControl::Pages::naturalHeight(QTextTable *table, int row) const
+{
+    // The lines of each cell one under another, wherever the page breaks put them.
+    qreal most = 0;
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.row() != row || cell.column() != c)
+            continue;
+        qreal height = 0;
+        for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid(); b = b.next()) {
+            const QTextLayout *layout = b.layout();
+            for (int i = 0; i < layout->lineCount(); ++i)
+                height += layout->lineAt(i).height();
+            if (b == cell.lastCursorPosition().block())
+                break;
+        }
+        most = qMax(most, height);
+    }
+    return most;
+}
+
 bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)> &progress)
 {
     const int n = int(m_p.parts.rows.size());
@@ -350,12 +408,13 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
     int from = 0;
     qreal offset = 0;       // where row `from` starts on its page (its first window: as laid out)
     bool continued = false; // row `from` began on the page before the next one to make
+    bool atTop = false;     // row `from` starts a page of its own, under the heading
     int span = 48;   // rows of the first window
     while (true) {
         Window w{from, qMin(n, from + span), 0, false};
         // Row 1 of a window without the title starts at the same place in every window:
         // once known, the margin is set before the first layout.
-        if (from > 0 && m_natural >= 0)
+        if (from > 0 && m_natural >= 0 && !atTop)
             w.shift = qMax<qreal>(0, offset - m_natural + m_bias);
         m_windows << w;
         const int wi = int(m_windows.size()) - 1;
@@ -364,7 +423,11 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
         QTextTable *table = mainTable(w);
         if (!table || table->rows() != w.to - w.from + 1 || QTextCursor(m_doc->begin()).currentTable())
             return false;
-        if (from > 0) {
+        if (from > 0 && atTop) {
+            // A row moved to a page of its own is where a window without a margin puts it.
+            if (m_natural < 0)
+                m_natural = top(table, 1);
+        } else if (from > 0) {
             // Row `from` goes where it was in the window before: same place on its page.
             // The margin is corrected until the row is there, to 1/128 of a pixel, so that
             // every later break falls where one document of every row has it.
@@ -394,15 +457,9 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
         // The pages after the first of the first window have a little less room above
         // their rows than the report (RuledTable): only its first page is taken.
         const bool onlyFirst = w.from == 0 && docPages > 1;
-        if (w.to == n && !onlyFirst) {
-            for (int i = first; i < docPages; ++i)
-                m_pages << PageRef{wi, i};
-            if (progress)
-                progress(n, n);
-            return true;
-        }
+        const bool end = w.to == n && !onlyFirst;
         // Pages before the one the window's last row starts on hold all their rows.
-        int last = int(std::floor(top(table, w.to - w.from) / h)) - 1;
+        int last = end ? docPages - 1 : int(std::floor(top(table, w.to - w.from) / h)) - 1;
         if (onlyFirst)
             last = qMin(last, first);
         if (last < first) {
@@ -412,8 +469,36 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
             span *= 2;
             continue;
         }
+        // Rows are kept whole: a row that would run over a page break though it fits on a
+        // page, or a group heading whose rows start on the next page, starts the next page.
+        // Its page ends above it; the next window starts with it at the top of a page.
+        const int cut = g_breakRows ? -1 : cutAt(table, w, first, last);
+        if (cut > 0) {
+            const qreal at = top(table, cut);
+            const int page = int(std::floor(at / h));
+            for (int i = first; i < page; ++i)
+                m_pages << PageRef{wi, i};
+            // The page ends between the last row's text and the moved row's: at the moved
+            // row's edge (their paddings are alike), a little above it so no part of it is drawn.
+            m_pages << PageRef{wi, page, (bottom(table, cut - 1) + at) / 2 - kAbove, cut};
+            const int nextFrom = w.from + cut - 1;
+            const int perPage = (nextFrom - from) / (page - first + 1) + 1;
+            from = nextFrom;
+            continued = false;
+            atTop = true;
+            span = qMax(16, 4 * perPage + 4);
+            if (progress)
+                progress(from, n);
+            continue;
+        }
+        atTop = false;
         for (int i = first; i <= last; ++i)
             m_pages << PageRef{wi, i};
+        if (end) {
+            if (progress)
+                progress(n, n);
+            return true;
+        }
         // The next window starts at the first row that reaches past those pages.
         const qreal edge = (last + 1) * h;
         int next = -1;

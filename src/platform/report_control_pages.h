@@ -86,6 +86,7 @@ struct LaidOut {
 // Every report laid out as one document (ReportControl::setLayOutWhole).
 bool layOutWhole();
 
+
 } // namespace platform::report
 
 namespace platform {
@@ -99,6 +100,8 @@ namespace platform {
 // column widths would depend on every row) are laid out whole.
 class ReportControl::Pages {
     static constexpr qreal kSamePlace = 1.0 / 128;
+    static constexpr qreal kNear = 0.01;
+    static constexpr qreal kAbove = 0.25;   // a page cut above a row ends this far above its edge
 
 public:
     Pages(const Prepared &p, QPaintDevice &device, const QSizeF &page);
@@ -135,6 +138,8 @@ private:
     struct PageRef {
         int window = 0;
         int docPage = 0;        // the page of the window's document
+        qreal cut = -1;         // where the page ends, above a row moved to the next (else -1)
+        int cutRow = -1;        // that row of the window's table
     };
     struct Sheet {
         QTextDocument *doc = nullptr;
@@ -163,6 +168,12 @@ private:
     qreal top(QTextTable *table, int row) const;
     qreal bottom(QTextTable *table, int row) const;
     bool paginateInWindows(const std::function<void(int, int)> &progress);
+    // The row of the window's table (1-based) before which page `first`..`last` must end so
+    // that no row that fits on a page is split and no group heading is left at a page's foot;
+    // -1 when none.
+    int cutAt(QTextTable *table, const Window &w, int first, int last) const;
+    // The height of a row's text were it not broken over pages: its tallest cell's lines.
+    qreal naturalHeight(QTextTable *table, int row) const;
 
     const Prepared &m_p;
     QPaintDevice &m_device;

@@ -143,14 +143,14 @@ void ReportControl::paint(const Prepared &p, QPagedPaintDevice &device, const QS
     paintOn(p, device, device.pageLayout(), device.logicalDpiY(), [&] { device.newPage(); }, what);
 }
 
-bool ReportControl::renderPdf(const QString &file)
+bool ReportControl::renderPdf(const QString &file, int dpi)
 {
     Prepared p;
     if (!prepare(p))
         return false;
     {
         QPdfWriter writer(file);
-        writer.setResolution(300);
+        writer.setResolution(dpi);
         writer.setPageLayout(p.layout);
         writer.setTitle(QFileInfo(m_file).completeBaseName());
         paint(p, writer, text(kWritingPdf));

@@ -573,10 +573,12 @@ ReportTemplate::Parts ReportTemplate::parts(const ReportData &data) const
             return tr + QStringLiteral("</tr>\n");
         };
         for (const auto &g : std::as_const(groups)) {
-            if (grouped && !groupHead.trimmed().isEmpty())
+            if (grouped && !groupHead.trimmed().isEmpty()) {
+                p.groupHeadings << int(p.rows.size());
                 p.rows << QStringLiteral("<tr><td colspan=\"%1\" bgcolor=\"#f2f2f2\"><b>%2</b></td></tr>\n")
                               .arg(columns.size())
                               .arg(expand(groupHead.trimmed(), data, g.first, g.first, g.second));
+            }
             for (int r = g.first; r < g.second; ++r) {
                 QString tr = QStringLiteral("<tr>");
                 for (const Column &c : columns)

@@ -88,6 +88,7 @@ struct ReportTemplate {
         QStringList rows;
         QString tableEnd;
         QString after;
+        QList<int> groupHeadings;   // the rows (indexes into rows) that are a group's heading
     };
     Parts parts(const ReportData &data) const;
 

@@ -1,12 +1,17 @@
 // Reports of several pages: each page's text as painted, compared with the pages the
 // report control made before it laid pages out one by one (recorded in
 // tests/platform/data/report_pages), for shipped templates and a template with a head, groups
-// and a foot. CLINIC_RECORD_PAGES=1 writes the records again instead of comparing.
+// and a foot (rows running over page breaks as they did then). CLINIC_RECORD_PAGES=1 writes the
+// records again instead of comparing. Rows kept whole on a page; printing the preview's pages.
 
 #include <QtTest>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 #include <QFile>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -47,6 +52,21 @@ QString words(int row, int field)
         out << pool.at((row * 13 + field * 5 + i * 3) % pool.size());
     return out.join(QLatin1Char(' '));
 }
+// Marks found by pdftotext: a row's (at the start and end of each of its texts, so that a row
+// split over two pages leaves marks on both) and a group's (in its heading).
+QString rowToken(int row) { return QStringLiteral("Q%1Z").arg(row, 4, 10, QLatin1Char('0')); }
+QString groupToken(int group) { return QStringLiteral("G%1H").arg(group, 4, 10, QLatin1Char('0')); }
+// Groups of 3 to 14 rows, so that headings fall at many places on the pages.
+int groupOf(int row)
+{
+    static const int sizes[] = {3, 9, 5, 14, 4, 7, 11, 6};
+    int group = 1;
+    for (int first = 0;; ++group) {
+        first += sizes[(group - 1) % 8];
+        if (row < first)
+            return group;
+    }
+}
 } // namespace
 
 class TestReportPages : public QObject {
@@ -61,12 +81,15 @@ private slots:
     void gridAsOneDocument();
     void printedPagesAsPreview_data();
     void printedPagesAsPreview();
+    void rowsKeptWhole_data();
+    void rowsKeptWhole();
 
 private:
     void exec(const QString &sql, const QVariantList &params = {});
     void fill(const ReportTemplate &tpl, int rows);
     QString prepare(const QString &name, const QString &templateText, int rows);
     QTemporaryDir m_dir;
+    bool m_tokens = false;   // fill() marks rows and groups (rowToken, groupToken)
 };
 
 void TestReportPages::initTestCase()
@@ -113,9 +136,14 @@ void TestReportPages::fill(const ReportTemplate &tpl, int rows)
             if (isMoney(f))
                 values << 100000.0 * (1 + (r * 7 + i) % 23) + (r % 3) * 0.5;
             else if (f == tpl.group || f == QStringLiteral("s_autocode"))
-                values << QString::number(1 + r / 9);
+                values << (m_tokens ? groupToken(groupOf(r)) : QString::number(1 + r / 9));
             else if (f == QStringLiteral("linenumber"))
                 values << QString::number(r);
+            else if (m_tokens)
+                values << rowToken(r) + QLatin1Char(' ') + words(r, i) +
+                              (r % 7 == 3 ? QLatin1Char(' ') + words(r + 1, i + 4) + QLatin1Char(' ') + words(r + 2, 4)
+                                          : QString()) +
+                              QLatin1Char(' ') + rowToken(r);
             else
                 values << words(r, i);
         }
@@ -131,9 +159,10 @@ void TestReportPages::fill(const ReportTemplate &tpl, int rows)
         exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT)").arg(d.table, d.key));
         exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(d.table, d.field));
         exec(QStringLiteral("DELETE FROM %1").arg(d.table));
-        for (int k = 1; k <= rows / 9 + 1; ++k)
+        for (int k = 1; k <= (m_tokens ? rows : rows / 9 + 1); ++k)
             exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(d.table, d.key, d.field),
-                 {QString::number(k), words(k, 4)});
+                 {m_tokens ? groupToken(k) : QString::number(k),
+                  m_tokens ? groupToken(k) + QLatin1Char(' ') + words(k, 4) : words(k, 4)});
     }
 }
 
@@ -161,6 +190,9 @@ void TestReportPages::pagesAsBefore_data()
 
 void TestReportPages::pagesAsBefore()
 {
+    // Rows running over page breaks as one document of every row has them.
+    ReportControl::setBreakRows(true);
+    const auto restore = qScopeGuard([] { ReportControl::setBreakRows(false); });
     QFETCH(QString, name);
     QFETCH(QString, templateText);
     QFETCH(int, rows);
@@ -264,6 +296,9 @@ void TestReportPages::longReportAsOneDocument_data()
 // Many windows, rows running over page breaks: the same pages as one document of every row.
 void TestReportPages::longReportAsOneDocument()
 {
+    // Rows running over page breaks as one document of every row has them.
+    ReportControl::setBreakRows(true);
+    const auto restore = qScopeGuard([] { ReportControl::setBreakRows(false); });
     QFETCH(QString, name);
     QFETCH(int, rows);
     const QString file = prepare(name, QString(), rows);
@@ -298,6 +333,9 @@ void TestReportPages::gridAsOneDocument_data()
 // heading boxed on every page, rows open at a page's foot and going on under the heading.
 void TestReportPages::gridAsOneDocument()
 {
+    // Rows running over page breaks as one document of every row has them.
+    ReportControl::setBreakRows(true);
+    const auto restore = qScopeGuard([] { ReportControl::setBreakRows(false); });
     QFETCH(QString, name);
     QFETCH(int, rows);
     QFETCH(int, dpi);
@@ -456,6 +494,93 @@ void TestReportPages::printedPagesAsPreview()
         QCOMPARE(onPaper, pdfPageText(saved, expected.at(n)));
     }
     QCOMPARE(Messages::shown(), QStringList());
+}
+
+void TestReportPages::rowsKeptWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("dpi");
+    const QStringList templates = {QStringLiteral("rep_mahane"),         QStringLiteral("rep_mahane2"),
+                                   QStringLiteral("rep_mahane_mosallah"), QStringLiteral("rep_mahane_tamin"),
+                                   QStringLiteral("rep_daramad_hamkar"), QStringLiteral("rep_daramad_koli"),
+                                   QStringLiteral("rep_hazineh"),        QStringLiteral("rep_of_bimar")};
+    for (const QString &name : templates)
+        for (int dpi : {96, 300, 1200})
+            QTest::addRow("%s, %d dpi", qPrintable(name), dpi) << name << 150 << dpi;
+}
+
+// Every shipped template with a table of rows, with long and tall rows and groups of many
+// sizes: a row that fits on a page is on one page, a group's heading is on the page of its
+// first row, and the PDF holds each row's text once (no copy hidden by a page's clip).
+void TestReportPages::rowsKeptWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rows);
+    QFETCH(int, dpi);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    m_tokens = true;
+    const QString file = prepare(name, QString(), rows);
+    m_tokens = false;
+    QVERIFY(!file.isEmpty());
+    ReportControl cr;
+    cr.setReportFileName(file);
+    const QString html = cr.renderHtml();
+    const QString pdf = m_dir.filePath(QStringLiteral("%1-%2.pdf").arg(name).arg(dpi));
+    QVERIFY(cr.renderPdf(pdf, dpi));
+    const int pages = pdfPages(pdf);
+    QVERIFY2(pages > 2, qPrintable(QString::number(pages)));
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(QDir(keep).filePath(QFileInfo(pdf).fileName()));
+        QFile::copy(pdf, QDir(keep).filePath(QFileInfo(pdf).fileName()));
+    }
+
+    static const QRegularExpression token(QStringLiteral("[QG]\\d{4}[ZH]"));
+    auto tokens = [](const QString &text) {
+        QList<QString> out;
+        for (auto it = token.globalMatch(text); it.hasNext();)
+            out << it.next().captured(0);
+        return out;
+    };
+    // Where each mark is, page by page; how often the report's HTML has it.
+    QHash<QString, QList<int>> onPages;
+    for (int page = 1; page <= pages; ++page)
+        for (const QString &t : tokens(pdfPageText(pdf, page)))
+            onPages[t] << page;
+    QHash<QString, int> written;
+    for (const QString &t : tokens(html))
+        ++written[t];
+    QVERIFY(!written.isEmpty());
+
+    int groups = 0;
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        const QList<int> seen = onPages.value(it.key());
+        // Each mark as often as written: none lost, none repeated out of sight.
+        QVERIFY2(seen.size() == it.value(), qPrintable(QStringLiteral("%1: %2 in the PDF, %3 written")
+                                                           .arg(it.key()).arg(seen.size()).arg(it.value())));
+        if (it.key().startsWith(QLatin1Char('Q'))) {
+            // A row on one page.
+            QVERIFY2(seen.first() == seen.last(),
+                     qPrintable(QStringLiteral("%1 on pages %2 to %3").arg(it.key()).arg(seen.first()).arg(seen.last())));
+        } else if (html.contains(QStringLiteral("bgcolor=\"#f2f2f2\"><b>"))) {
+            // A group's heading on the page of the group's first row.
+            const int group = it.key().mid(1, 4).toInt();
+            int firstRow = 0;
+            while (groupOf(firstRow) != group)
+                ++firstRow;
+            const QList<int> row = onPages.value(rowToken(firstRow));
+            if (row.isEmpty())
+                continue;   // the row's fields are not printed by this template
+            ++groups;
+            QVERIFY2(seen.first() == row.first(),
+                     qPrintable(QStringLiteral("heading of group %1 on page %2, its first row on page %3")
+                                    .arg(group).arg(seen.first()).arg(row.first())));
+        }
+    }
+    if (name.startsWith(QStringLiteral("rep_daramad")))
+        QVERIFY2(groups > 10, qPrintable(QString::number(groups)));
 }
 
 QTEST_MAIN(TestReportPages)
