@@ -4,7 +4,8 @@
 // written to PDF (by pages laid out a few at a time, and as one document as before) and shown in the
 // preview (its pages made); the figures are the time of each, the pages, the time a page (flat
 // when a page costs the same however long the report is), the memory the preview kept and the
-// highest memory each run took above its start.
+// highest memory each run took above its start; and the memory after three previews of the month
+// opened and closed.
 // Beside them the bare SQLite read of the same work table rows (the report reads them all, in
 // table order: SCAN rep_mahane).
 
@@ -162,6 +163,40 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     state.counters["peak_grown_mb"] = peak / 1024.0;
 }
 
+// Three previews of the month opened, shown and closed as a user does: the memory after the
+// first is closed and after the third (no growth beyond the first: closing gives the pages back).
+void BM_ServiceInfoPreviewMemory(benchmark::State& state)
+{
+    const int rows = fill(int(state.range(0)));
+    platform::ReportControl cr;
+    cr.setReportFileName(templateFile());
+    long afterFirst = 0;
+    long afterThird = 0;
+    const long before = rssKb();
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            platform::ReportPreview* dialog = cr.createPreview();
+            if (!dialog) {
+                state.SkipWithError("no preview");
+                return;
+            }
+            dialog->show();
+            QCoreApplication::processEvents();
+            dialog->goToPage(dialog->pageCount() / 2);
+            QCoreApplication::processEvents();
+            dialog->close();   // deletes itself on close
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            (i == 0 ? afterFirst : afterThird) = rssKb();
+        }
+    }
+    state.counters["rows"] = rows;
+    state.counters["rss_before_mb"] = before / 1024.0;
+    state.counters["rss_after_1_mb"] = afterFirst / 1024.0;
+    state.counters["rss_after_3_mb"] = afterThird / 1024.0;
+    state.counters["grown_after_1_mb"] = (afterThird - afterFirst) / 1024.0;
+}
+
 void BM_ServiceInfoRead_Bare(benchmark::State& state)
 {
     const int rows = fill(int(state.range(0)));
@@ -181,6 +216,7 @@ void BM_ServiceInfoRead_Bare(benchmark::State& state)
 BENCHMARK(BM_ServiceInfoRead_Bare)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServiceInfoPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPreview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ServiceInfoPreviewMemory)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPdfWhole)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
