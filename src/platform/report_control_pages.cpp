@@ -362,15 +362,14 @@ int ReportControl::Pages::cutAt(QTextTable *table, const Window &w, int first, i
     auto heading = [&](int r) { return m_p.parts.groupHeadings.contains(w.from + r - 1); };
     // Moving the first row under a page's heading gains nothing.
     auto firstOnPage = [&](int r) { return r == 1 || endPage(r - 1) < startPage(r); };
-    // Where a row's text starts on a page of its own: below the repeated heading.
-    const qreal fresh = m_natural >= 0 ? m_natural : 2 * (top(table, 1) - top(table, 0));
     for (int r = 1; r <= rows; ++r) {
         const int page = startPage(r);
         if (page > last)
             break;
         if (page < first || firstOnPage(r))
             continue;
-        const bool split = endPage(r) > page && fresh + naturalHeight(table, r) < h;
+        // A row taller than a page is split still, from the top of a page of its own.
+        const bool split = endPage(r) > page;
         const bool alone = heading(r) && r < rows && endPage(r + 1) > page;
         if (alone)
             return r;
@@ -378,27 +377,6 @@ int ReportControl::Pages::cutAt(QTextTable *table, const Window &w, int first, i
             return heading(r - 1) && !firstOnPage(r - 1) ? r - 1 : r;
     }
     return -1;
-}
-
-qreal ReportControl::Pages::naturalHeight(QTextTable *table, int row) const
-{
-    // The lines of each cell one under another, wherever the page breaks put them.
-    qreal most = 0;
-    for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCell cell = table->cellAt(row, c);
-        if (cell.row() != row || cell.column() != c)
-            continue;
-        qreal height = 0;
-        for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid(); b = b.next()) {
-            const QTextLayout *layout = b.layout();
-            for (int i = 0; i < layout->lineCount(); ++i)
-                height += layout->lineAt(i).height();
-            if (b == cell.lastCursorPosition().block())
-                break;
-        }
-        most = qMax(most, height);
-    }
-    return most;
 }
 
 bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)> &progress)

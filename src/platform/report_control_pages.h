@@ -169,11 +169,9 @@ private:
     qreal bottom(QTextTable *table, int row) const;
     bool paginateInWindows(const std::function<void(int, int)> &progress);
     // The row of the window's table (1-based) before which page `first`..`last` must end so
-    // that no row that fits on a page is split and no group heading is left at a page's foot;
-    // -1 when none.
+    // that no row runs over a page break but from the top of a page (one taller than a page)
+    // and no group heading is left at a page's foot; -1 when none.
     int cutAt(QTextTable *table, const Window &w, int first, int last) const;
-    // The height of a row's text were it not broken over pages: its tallest cell's lines.
-    qreal naturalHeight(QTextTable *table, int row) const;
 
     const Prepared &m_p;
     QPaintDevice &m_device;

@@ -128,6 +128,13 @@ void TestReportPages::fill(const ReportTemplate &tpl, int rows)
     for (const QString &f : own)
         decl << f + (isMoney(f) ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT"));
     exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tpl.table, decl.join(QStringLiteral(", "))));
+    // Fields of columns too narrow for a mark on one line get no marks.
+    QStringList narrow;
+    for (const ReportTemplate::Column &c : tpl.columns)
+        if (QString(c.width).remove(QLatin1Char('%')).toDouble() < 6)
+            for (const QString &f : own)
+                if (c.cell.contains(QLatin1Char('{') + f + QLatin1Char('}')))
+                    narrow << f;
     QSqlDatabase::database(QStringLiteral("fill")).transaction();
     for (int r = 0; r < rows; ++r) {
         QVariantList values;
@@ -139,7 +146,7 @@ void TestReportPages::fill(const ReportTemplate &tpl, int rows)
                 values << (m_tokens ? groupToken(groupOf(r)) : QString::number(1 + r / 9));
             else if (f == QStringLiteral("linenumber"))
                 values << QString::number(r);
-            else if (m_tokens)
+            else if (m_tokens && !narrow.contains(f))
                 values << rowToken(r) + QLatin1Char(' ') + words(r, i) +
                               (r % 7 == 3 ? QLatin1Char(' ') + words(r + 1, i + 4) + QLatin1Char(' ') + words(r + 2, 4)
                                           : QString()) +
@@ -378,6 +385,60 @@ QString pdfPageText(const QString &pdf, int page)
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
+// The words pdftotext finds on page `page` of `pdf`, each where it stands (points from the
+// sheet's top left), in the order of their text and place.
+struct PlacedWord {
+    QString text;
+    qreal x = 0, y = 0;
+};
+QList<PlacedWord> pdfPageWords(const QString &pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QList<PlacedWord> out;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return out;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out << PlacedWord{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    std::sort(out.begin(), out.end(), [](const PlacedWord &a, const PlacedWord &b) {
+        if (a.text != b.text)
+            return a.text < b.text;
+        if (qAbs(a.y - b.y) > 1)
+            return a.y < b.y;
+        return a.x < b.x;
+    });
+    return out;
+}
+
+// Where the words of `a` and `b` differ (the same words, each within a point of its place), or
+// an empty text.
+QString wordsApart(const QList<PlacedWord> &a, const QList<PlacedWord> &b)
+{
+    for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+        if (a.at(i).text != b.at(i).text || qAbs(a.at(i).x - b.at(i).x) > 1 || qAbs(a.at(i).y - b.at(i).y) > 1)
+            return QStringLiteral("«%1» at %2,%3 against «%4» at %5,%6")
+                .arg(a.at(i).text).arg(a.at(i).x).arg(a.at(i).y).arg(b.at(i).text).arg(b.at(i).x).arg(b.at(i).y);
+    if (a.size() != b.size())
+        return QStringLiteral("%1 words against %2").arg(a.size()).arg(b.size());
+    return QString();
+}
+
+// The text of every page of `pdf`, a form feed after each.
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 int pdfPages(const QString &pdf)
 {
     QFile f(pdf);
@@ -488,10 +549,14 @@ void TestReportPages::printedPagesAsPreview()
     QCOMPARE(pdfPages(saved), count);
     QCOMPARE(pdfPages(paper), int(expected.size()));
     for (int n = 0; n < expected.size(); ++n) {
-        const QString onPaper = pdfPageText(paper, n + 1);
-        QVERIFY2(onPaper.size() > 20, qPrintable(onPaper));
-        QCOMPARE(onPaper, pdfPageText(shown, expected.at(n)));
-        QCOMPARE(onPaper, pdfPageText(saved, expected.at(n)));
+        const QList<PlacedWord> onPaper = pdfPageWords(paper, n + 1);
+        QVERIFY2(onPaper.size() > 20, qPrintable(QString::number(onPaper.size())));
+        for (const QString &pdf : {shown, saved}) {
+            const QString apart = wordsApart(onPaper, pdfPageWords(pdf, expected.at(n)));
+            QVERIFY2(apart.isEmpty(), qPrintable(QStringLiteral("printed page %1, page %2 of %3: %4")
+                                                     .arg(n + 1).arg(expected.at(n))
+                                                     .arg(QFileInfo(pdf).fileName(), apart)));
+        }
     }
     QCOMPARE(Messages::shown(), QStringList());
 }
@@ -546,8 +611,9 @@ void TestReportPages::rowsKeptWhole()
     };
     // Where each mark is, page by page; how often the report's HTML has it.
     QHash<QString, QList<int>> onPages;
+    const QStringList texts = pdfText(pdf).split(QLatin1Char('\f'));
     for (int page = 1; page <= pages; ++page)
-        for (const QString &t : tokens(pdfPageText(pdf, page)))
+        for (const QString &t : tokens(texts.value(page - 1)))
             onPages[t] << page;
     QHash<QString, int> written;
     for (const QString &t : tokens(html))
@@ -555,15 +621,22 @@ void TestReportPages::rowsKeptWhole()
     QVERIFY(!written.isEmpty());
 
     int groups = 0;
+    int split = 0;   // rows taller than a page
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
         const QList<int> seen = onPages.value(it.key());
         // Each mark as often as written: none lost, none repeated out of sight.
         QVERIFY2(seen.size() == it.value(), qPrintable(QStringLiteral("%1: %2 in the PDF, %3 written")
                                                            .arg(it.key()).arg(seen.size()).arg(it.value())));
         if (it.key().startsWith(QLatin1Char('Q'))) {
-            // A row on one page.
-            QVERIFY2(seen.first() == seen.last(),
+            // A row on one page; one taller than a page from the top of a page of its own.
+            bool alone = true;
+            for (auto other = onPages.cbegin(); other != onPages.cend(); ++other)
+                if (other.key() != it.key() && other.key().startsWith(QLatin1Char('Q')) &&
+                    other.value().contains(seen.first()))
+                    alone = false;
+            QVERIFY2(seen.first() == seen.last() || alone,
                      qPrintable(QStringLiteral("%1 on pages %2 to %3").arg(it.key()).arg(seen.first()).arg(seen.last())));
+            split += seen.first() != seen.last();
         } else if (html.contains(QStringLiteral("bgcolor=\"#f2f2f2\"><b>"))) {
             // A group's heading on the page of the group's first row.
             const int group = it.key().mid(1, 4).toInt();
@@ -581,6 +654,8 @@ void TestReportPages::rowsKeptWhole()
     }
     if (name.startsWith(QStringLiteral("rep_daramad")))
         QVERIFY2(groups > 10, qPrintable(QString::number(groups)));
+    if (split > 0)
+        qInfo("%d rows taller than a page", split);
 }
 
 QTEST_MAIN(TestReportPages)
