@@ -1,0 +1,263 @@
+#pragma once
+// What the report page tests share: a shipped template (or one written by the test) over a
+// table of generated rows of words of several lengths, rows and groups marked when asked, and
+// reading a PDF's text with pdftotext.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "platform/messages.h"
+#include "platform/report_control.h"
+#include "platform/report_template.h"
+#include "platform/shell.h"
+#include "platform/testmode.h"
+
+namespace report_fixture {
+
+inline QString g_db;
+inline QString locate() { return g_db; }
+namespace {
+
+const QString kPageBreak = QStringLiteral("\n\f\n");
+
+// Words of several lengths, so rows take one, two or three lines.
+inline QString words(int row, int field)
+{
+    static const QStringList pool = {
+        QStringLiteral("رضايي"), QStringLiteral("احمدي"), QStringLiteral("فيزيوتراپي"), QStringLiteral("کمر"),
+        QStringLiteral("زانو و ساق پا"), QStringLiteral("گردن"), QStringLiteral("الکتروتراپي و تمرين درماني"),
+        QStringLiteral("مريم"), QStringLiteral("علي"), QStringLiteral("شانه و بازو"),
+    };
+    const int n = 1 + (row * 7 + field * 3) % (field % 4 == 0 ? 6 : 2);
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << pool.at((row * 13 + field * 5 + i * 3) % pool.size());
+    return out.join(QLatin1Char(' '));
+}
+// Marks found by pdftotext: a row's (at the start and end of each of its texts, so that a row
+// split over two pages leaves marks on both) and a group's (in its heading).
+inline QString rowToken(int row) { return QStringLiteral("Q%1Z").arg(row, 4, 10, QLatin1Char('0')); }
+inline QString groupToken(int group) { return QStringLiteral("G%1H").arg(group, 4, 10, QLatin1Char('0')); }
+// Groups of 3 to 14 rows, so that headings fall at many places on the pages.
+inline int groupOf(int row)
+{
+    static const int sizes[] = {3, 9, 5, 14, 4, 7, 11, 6};
+    int group = 1;
+    for (int first = 0;; ++group) {
+        first += sizes[(group - 1) % 8];
+        if (row < first)
+            return group;
+    }
+}
+// The text pdftotext reads on page `page` (1-based) of `pdf`, its blanks made single.
+inline QString pdfPageText(const QString &pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                          pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed on page %1 of %2>").arg(page).arg(pdf);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// The words pdftotext finds on page `page` of `pdf`, each where it stands (points from the
+// sheet's top left), in the order of their text and place.
+struct PlacedWord {
+    QString text;
+    qreal x = 0, y = 0;
+};
+inline QList<PlacedWord> pdfPageWords(const QString &pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QList<PlacedWord> out;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return out;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out << PlacedWord{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    std::sort(out.begin(), out.end(), [](const PlacedWord &a, const PlacedWord &b) {
+        if (a.text != b.text)
+            return a.text < b.text;
+        if (qAbs(a.y - b.y) > 1)
+            return a.y < b.y;
+        return a.x < b.x;
+    });
+    return out;
+}
+
+// Where the words of `a` and `b` differ (the same words, each within a point of its place), or
+// an empty text.
+inline QString wordsApart(const QList<PlacedWord> &a, const QList<PlacedWord> &b)
+{
+    for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+        if (a.at(i).text != b.at(i).text || qAbs(a.at(i).x - b.at(i).x) > 1 || qAbs(a.at(i).y - b.at(i).y) > 1)
+            return QStringLiteral("«%1» at %2,%3 against «%4» at %5,%6")
+                .arg(a.at(i).text).arg(a.at(i).x).arg(a.at(i).y).arg(b.at(i).text).arg(b.at(i).x).arg(b.at(i).y);
+    if (a.size() != b.size())
+        return QStringLiteral("%1 words against %2").arg(a.size()).arg(b.size());
+    return QString();
+}
+
+// The text of every page of `pdf`, a form feed after each.
+inline QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline int pdfPages(const QString &pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(f.readAll()).count(page));
+}
+
+} // namespace report_fixture
+
+using namespace report_fixture;
+
+class ReportFixture {
+protected:
+    void exec(const QString &sql, const QVariantList &params = {});
+    void fill(const platform::ReportTemplate &tpl, int rows);
+    // The template's file (shipped `name`.rpt, or written from `templateText`) with its table of
+    // `rows` rows; empty when it cannot be made.
+    QString prepare(const QString &name, const QString &templateText, int rows);
+    QTemporaryDir m_dir;
+    bool m_tokens = false;   // fill() marks rows and groups (rowToken, groupToken)
+};
+
+
+inline void ReportFixture::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("fill"));
+    QSqlQuery q(db);
+    QVERIFY2(q.prepare(sql), qPrintable(sql));
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    QVERIFY2(q.exec(), qPrintable(sql + q.lastError().text()));
+}
+
+// The template's table with every field it names: money fields (pr_*, mab*) as numbers, the
+// group field in runs of a few rows, the rest as words; lookup tables with a row per key.
+inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
+{
+    const QStringList fields = tpl.fieldsUsed();
+    QStringList own;
+    for (const QString &f : fields) {
+        bool looked = false;
+        for (const auto &d : tpl.derived)
+            if (!d.table.isEmpty() && f == d.field)
+                looked = true;
+        if (!looked && !own.contains(f))
+            own << f;
+    }
+    auto isMoney = [](const QString &f) { return f.startsWith(QStringLiteral("pr_")) || f.startsWith(QStringLiteral("mab")); };
+    QStringList decl;
+    for (const QString &f : own)
+        decl << f + (isMoney(f) ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT"));
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tpl.table, decl.join(QStringLiteral(", "))));
+    // Fields of columns too narrow for a mark on one line get no marks.
+    QStringList narrow;
+    for (const platform::ReportTemplate::Column &c : tpl.columns)
+        if (QString(c.width).remove(QLatin1Char('%')).toDouble() < 6)
+            for (const QString &f : own)
+                if (c.cell.contains(QLatin1Char('{') + f + QLatin1Char('}')))
+                    narrow << f;
+    QSqlDatabase::database(QStringLiteral("fill")).transaction();
+    for (int r = 0; r < rows; ++r) {
+        QVariantList values;
+        for (int i = 0; i < own.size(); ++i) {
+            const QString &f = own.at(i);
+            if (isMoney(f))
+                values << 100000.0 * (1 + (r * 7 + i) % 23) + (r % 3) * 0.5;
+            else if (f == tpl.group || f == QStringLiteral("s_autocode"))
+                values << (m_tokens ? groupToken(groupOf(r)) : QString::number(1 + r / 9));
+            else if (f == QStringLiteral("linenumber"))
+                values << QString::number(r);
+            else if (m_tokens && !narrow.contains(f))
+                values << rowToken(r) + QLatin1Char(' ') + words(r, i) +
+                              (r % 7 == 3 ? QLatin1Char(' ') + words(r + 1, i + 4) + QLatin1Char(' ') + words(r + 2, 4)
+                                          : QString()) +
+                              QLatin1Char(' ') + rowToken(r);
+            else
+                values << words(r, i);
+        }
+        QStringList marks;
+        for (int i = 0; i < own.size(); ++i)
+            marks << QStringLiteral("?");
+        exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tpl.table, marks.join(QStringLiteral(", "))), values);
+    }
+    QSqlDatabase::database(QStringLiteral("fill")).commit();
+    for (const auto &d : tpl.derived) {
+        if (d.table.isEmpty())
+            continue;
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT)").arg(d.table, d.key));
+        exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(d.table, d.field));
+        exec(QStringLiteral("DELETE FROM %1").arg(d.table));
+        for (int k = 1; k <= (m_tokens ? rows : rows / 9 + 1); ++k)
+            exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(d.table, d.key, d.field),
+                 {m_tokens ? groupToken(k) : QString::number(k),
+                  m_tokens ? groupToken(k) + QLatin1Char(' ') + words(k, 4) : words(k, 4)});
+    }
+}
+
+
+// The template's file (shipped, or written from `templateText`) with its table of `rows` rows.
+inline QString ReportFixture::prepare(const QString &name, const QString &templateText, int rows)
+{
+    QString file = QStringLiteral(CLINIC_SOURCE_DIR "/resources/reports/") + name + QStringLiteral(".rpt");
+    if (!templateText.isEmpty()) {
+        file = m_dir.filePath(name + QStringLiteral(".rpt"));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        f.write(templateText.toUtf8());
+    }
+    QFile source(file);
+    platform::ReportTemplate tpl;
+    QString why;
+    if (!source.open(QIODevice::ReadOnly) || !tpl.parse(QString::fromUtf8(source.readAll()), &why)) {
+        qWarning("%s: %s", qPrintable(file), qPrintable(why));
+        return QString();
+    }
+    g_db = m_dir.filePath(name + QStringLiteral(".db"));
+    QFile::remove(g_db);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(g_db);
+        if (db.open())
+            fill(tpl, rows);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return file;
+}
+

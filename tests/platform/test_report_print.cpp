@@ -1,0 +1,138 @@
+// Printing the preview to a PDF printer at 600 and 1200 dots an inch, with the print dialog's
+// choices (a range, the current page, copies): each printed page holds the words of the same
+// page of the preview and of "ذخيره به صورت PDF", each where it stands there.
+
+#include "test_report_fixture.h"
+
+using platform::Messages;
+using platform::ReportControl;
+
+class TestReportPrint : public QObject, public ReportFixture {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void printedPagesAsPreview_data();
+    void printedPagesAsPreview();
+};
+
+void TestReportPrint::initTestCase()
+{
+    platform::setTestMode(true);
+    ReportControl::setDatabaseLocator(&locate);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestReportPrint::printedPagesAsPreview_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("range");   // QPrinter::PrintRange
+    QTest::addColumn<int>("from");    // the range, or the page the preview is on
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::newRow("600 dpi, pages 3 to 5") << 600 << int(QPrinter::PageRange) << 3 << 5 << 1 << true;
+    QTest::newRow("1200 dpi, pages 2 to 4") << 1200 << int(QPrinter::PageRange) << 2 << 4 << 1 << true;
+    QTest::newRow("1200 dpi, pages 5 and 6, two copies collated")
+        << 1200 << int(QPrinter::PageRange) << 5 << 6 << 2 << true;
+    QTest::newRow("600 dpi, pages 1 and 2, two copies uncollated")
+        << 600 << int(QPrinter::PageRange) << 1 << 2 << 2 << false;
+    QTest::newRow("1200 dpi, the current page") << 1200 << int(QPrinter::CurrentPage) << 4 << 4 << 1 << true;
+    QTest::newRow("1200 dpi, every page") << 1200 << int(QPrinter::AllPages) << 0 << 0 << 1 << true;
+    QTest::newRow("600 dpi, every page") << 600 << int(QPrinter::AllPages) << 0 << 0 << 1 << true;
+}
+
+// The preview's Print, to a PDF printer: the pages the dialog chose, each as the preview shows
+// it and as "ذخيره به صورت PDF" writes it, whatever the printer's resolution.
+void TestReportPrint::printedPagesAsPreview()
+{
+    QFETCH(int, dpi);
+    QFETCH(int, range);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    Messages::reset();
+    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), 160);
+    QVERIFY(!file.isEmpty());
+    ReportControl cr;
+    cr.setReportFileName(file);
+    platform::ReportPreview *dialog = cr.createPreview();
+    QVERIFY(dialog);
+    QScopedPointer<platform::ReportPreview> owner(dialog);
+    const int count = dialog->pageCount();
+    QVERIFY2(count >= 8, qPrintable(QString::number(count)));
+    dialog->resize(1000, 740);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    if (range == int(QPrinter::CurrentPage)) {
+        dialog->goToPage(from);
+        QCOMPARE(dialog->currentPage(), from);
+    }
+
+    // The preview's own pages, painted by it on a PDF of its resolution.
+    const QString shown = m_dir.filePath(QStringLiteral("shown.pdf"));
+    {
+        QPdfWriter writer(shown);
+        writer.setResolution(dialog->resolution());
+        writer.setPageLayout(dialog->pageLayout());
+        QPainter painter(&writer);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                writer.newPage();
+            dialog->drawPage(painter, i);
+        }
+    }
+    const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
+    platform::Pickers::queue(saved);
+    auto *save = dialog->findChild<QAction *>(QStringLiteral("savePdf"));
+    QVERIFY(save);
+    save->trigger();
+
+    const QString paper = m_dir.filePath(QStringLiteral("printed-%1.pdf").arg(dpi));
+    QFile::remove(paper);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(paper);
+    printer.setResolution(dpi);
+    printer.setPrintRange(QPrinter::PrintRange(range));
+    if (range == int(QPrinter::PageRange))
+        printer.setFromTo(from, to);
+    printer.setCopyCount(copies);
+    printer.setCollateCopies(collate);
+    ReportControl::setTestPrinter(&printer);
+    auto *print = dialog->findChild<QAction *>(QStringLiteral("print"));
+    QVERIFY(print);
+    print->trigger();
+    ReportControl::setTestPrinter(nullptr);
+
+    // The pages expected on paper, in order.
+    if (range == int(QPrinter::AllPages)) {
+        from = 1;
+        to = count;
+    }
+    const int made = printer.supportsMultipleCopies() ? 1 : copies;
+    QList<int> expected;
+    for (int c = 0; c < (collate ? made : 1); ++c)
+        for (int i = from; i <= to; ++i)
+            for (int k = 0; k < (collate ? 1 : made); ++k)
+                expected << i;
+    QCOMPARE(pdfPages(shown), count);
+    QCOMPARE(pdfPages(saved), count);
+    QCOMPARE(pdfPages(paper), int(expected.size()));
+    for (int n = 0; n < expected.size(); ++n) {
+        const QList<PlacedWord> onPaper = pdfPageWords(paper, n + 1);
+        QVERIFY2(onPaper.size() > 20, qPrintable(QString::number(onPaper.size())));
+        for (const QString &pdf : {shown, saved}) {
+            const QString apart = wordsApart(onPaper, pdfPageWords(pdf, expected.at(n)));
+            QVERIFY2(apart.isEmpty(), qPrintable(QStringLiteral("printed page %1, page %2 of %3: %4")
+                                                     .arg(n + 1).arg(expected.at(n))
+                                                     .arg(QFileInfo(pdf).fileName(), apart)));
+        }
+    }
+    QCOMPARE(Messages::shown(), QStringList());
+}
+
+QTEST_MAIN(TestReportPrint)
+#include "test_report_print.moc"
