@@ -31,9 +31,8 @@ namespace report_fixture {
 
 inline QString g_db;
 inline QString locate() { return g_db; }
-namespace {
 
-const QString kPageBreak = QStringLiteral("\n\f\n");
+inline const QString kPageBreak = QStringLiteral("\n\f\n");
 
 // Words of several lengths, so rows take one, two or three lines.
 inline QString words(int row, int field)
