@@ -78,10 +78,9 @@ void inp_khedmat::XPCombo6_Click()
 
 void inp_khedmat::XPCombo7_Click() { m_regions->lookUpPicked(); }
 
-// The performer word to its code, compared as it stands; any other text is 0, which the
-// code's step turns back into an empty box.
+// The performer word to its code (yeh and kaf folded); any other text is 0, which the code's
+// step turns back into an empty box.
 void inp_khedmat::XPCombo8_Click()
 {
-    const int index = codes::performerWords().indexOf(XPCombo8->Text());
-    entry::setBoxText(Text27, QString::number(index + 1));
+    entry::setBoxText(Text27, QString::number(codes::wordCode(codes::performerWords(), XPCombo8->Text())));
 }

@@ -43,14 +43,14 @@ void inp_khedmat_min::connectRegions()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Regions. The limit is the tedad_ozv of the insurer whose stored title is the trimmed text of
-// the insurer box; a full list, no such insurer or no region in hand add nothing, silently.
+// Regions. The limit is the tedad_ozv of the insurer whose title is the text of the insurer
+// box (found as every title is); a full list, no such insurer or no region in hand add nothing, silently.
 void inp_khedmat_min::Command17_Click()
 {
     entry::silent([&] {
         double limit = 0;
         if (bmm && !bmm->isEmpty()
-            && bmm->findFirst(clinic::Criteria::raw(QStringLiteral("bim_name = ?"), {XPCombo2->Text().trimmed()})))
+            && bmm->findFirst(clinic::Criteria::text(QStringLiteral("bim_name"), XPCombo2->Text())))
             limit = bmm->isNull(QStringLiteral("tedad_ozv")) ? 0 : bmm->value(QStringLiteral("tedad_ozv")).toDouble();
         if (m_regions->add(limit))
             mohaseb();

@@ -102,10 +102,9 @@ void inp_khedmat_min::savePatient()
     set("s_sex", codes::sexCode(XPCombo1->Text()));
     set("s_name", Text2->text());
     set("s_family", Text3->text());
-    // The insurer whose stored title is the trimmed text of the box; bmm stays on it.
+    // The insurer whose title is the text of the box, found as every title is; bmm stays on it.
     sbmk = 0;
-    if (!bmm->isEmpty()
-        && bmm->findFirst(Criteria::raw(QStringLiteral("bim_name = ?"), {XPCombo2->Text().trimmed()})))
+    if (!bmm->isEmpty() && bmm->findFirst(Criteria::text(QStringLiteral("bim_name"), XPCombo2->Text())))
         sbmk = bmm->value(QStringLiteral("bim_code")).toLongLong();
     set("s_bm_k", sbmk);
     set("box", codes::fundCode(XPCombo9->Text()));

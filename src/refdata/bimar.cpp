@@ -196,7 +196,7 @@ void bimar::writePatient(clinic::Recordset& rows)
     rows.setValue(QStringLiteral("vazn"), registry::measureForStorage(Text5->text()));
     QVariant insurer = 0;
     if (bmm && !bmm->isEmpty()
-        && bmm->findFirst(Criteria::equals(QStringLiteral("bim_name"), XPCombo2->Text().trimmed())))
+        && bmm->findFirst(Criteria::text(QStringLiteral("bim_name"), XPCombo2->Text())))
         insurer = bmm->value(QStringLiteral("bim_code"));
     rows.setValue(QStringLiteral("s_bm_k"), insurer);
     rows.setValue(QStringLiteral("box"), codes::fundCode(XPCombo9->Text()));

@@ -2,7 +2,18 @@
 
 #include <cmath>
 
+#include "common/text_services.h"
+
 namespace codes {
+
+int wordCode(const QStringList& words, const QString& word)
+{
+    const QString folded = clinic::foldLetters(word);
+    for (int i = 0; i < words.size(); ++i)
+        if (clinic::foldLetters(words[i]) == folded)
+            return i + 1;
+    return 0;
+}
 
 QString medicalServicesTitle() { return QStringLiteral("خدمات درماني"); }
 
@@ -35,11 +46,8 @@ QStringList fundWords()
 
 int fundCode(const QString& word)
 {
-    const QStringList words = fundWords();
-    for (int i = 0; i < 6; ++i)
-        if (word == words[i])
-            return i + 1;
-    return 7;
+    const int code = wordCode(fundWords().mid(0, 6), word);
+    return code > 0 ? code : 7;
 }
 
 QString fundDisplay(const QVariant& code)
@@ -66,8 +74,7 @@ QStringList bookletKindWords()
 
 int bookletKindCode(const QString& word)
 {
-    const int i = bookletKindWords().indexOf(word);
-    return i < 0 ? 0 : i + 1;
+    return wordCode(bookletKindWords(), word);
 }
 
 QString bookletKindDisplay(const QVariant& code)
@@ -105,8 +112,8 @@ QStringList physicianGroupWords()
 
 int physicianGroupCode(const QString& word)
 {
-    const int i = physicianGroupWords().indexOf(word);
-    return i < 0 ? 5 : i + 1;
+    const int code = wordCode(physicianGroupWords(), word);
+    return code > 0 ? code : 5;
 }
 
 QString physicianGroupDisplay(const QVariant& code)

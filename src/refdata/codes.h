@@ -9,6 +9,10 @@
 
 namespace codes {
 
+// The code (1 for the first word) of the word read with the yeh and kaf folded, as every
+// find reads a title; 0 when it is none of them.
+int wordCode(const QStringList& words, const QString& word);
+
 // The insurer for which the fund and the booklet kind apply, known also by this title.
 QString medicalServicesTitle();  // "خدمات درماني"
 
@@ -17,12 +21,12 @@ QString otherWord();  // "ساير"
 
 // Fund (sick.box): 1 "کارمندي" .. 6 "بستري شهري", 7 "ايرانيان".
 QStringList fundWords();                  // codes 1..7 in order
-int fundCode(const QString& word);        // the six words 1..6 (exact); any other text 7
+int fundCode(const QString& word);        // the six words 1..6; any other text 7
 QString fundDisplay(const QVariant& code);  // 1..6 their words; anything else "ساير"
 
 // Booklet kind (sick.s_daftar_k): 1 "عادي" .. 7 "خاص MS", 8 "وظيفه", 9 "ساير".
 QStringList bookletKindWords();           // codes 1..9 in order
-int bookletKindCode(const QString& word);  // 1..9 (exact), 0 for any other text
+int bookletKindCode(const QString& word);  // 1..9, 0 for any other text
 QString bookletKindDisplay(const QVariant& code);  // 1..8 their words, empty field "",
                                                    // any other code "ساير"
 
@@ -35,7 +39,7 @@ QString sexDisplay(const QVariant& code);     // empty field ""
 // Physician group (doctors.d_group): 1 "پزشک", 2 "دندانپزشک", 3 "ماما", 4 "پيراپزشک",
 // 5 any other group.
 QStringList physicianGroupWords();               // codes 1..4 in order
-int physicianGroupCode(const QString& word);     // exact words 1..4, any other text 5
+int physicianGroupCode(const QString& word);     // the words 1..4, any other text 5
 QString physicianGroupDisplay(const QVariant& code);  // 1..4 their words, anything else ""
 
 // Performer (khadamat.kh_anjam_code): 1 "کارشناس", 2 "متخصص", 3 "دکتراي فيزيوتراپي".
