@@ -8,13 +8,24 @@
 
 namespace {
 
-bool namesDay(int year, int month, int day)
+const QCalendar& jalali()
 {
-    static const QCalendar jalali(QCalendar::System::Jalali);
-    return jalali.isDateValid(year, month, day);
+    static const QCalendar calendar(QCalendar::System::Jalali);
+    return calendar;
 }
 
+bool namesDay(int year, int month, int day) { return jalali().isDateValid(year, month, day); }
+
 }  // namespace
+
+int PersianFullYear(int twoDigitYear) { return twoDigitYear < 50 ? 1400 + twoDigitYear : 1300 + twoDigitYear; }
+
+int PersianMonthDays(int year, int month)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    return jalali().daysInMonth(month, year);
+}
 
 bool PersianDateNamesDay(const QString& text)
 {
@@ -22,8 +33,7 @@ bool PersianDateNamesDay(const QString& text)
     const QRegularExpressionMatch m = form.match(clinic::asciiDigits(text).trimmed());
     if (!m.hasMatch())
         return false;
-    const int yy = m.captured(1).toInt();
-    return namesDay(yy < 50 ? 1400 + yy : 1300 + yy, m.captured(2).toInt(), m.captured(3).toInt());
+    return namesDay(PersianFullYear(m.captured(1).toInt()), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
 bool PersianLongDateNamesDay(const QString& text)

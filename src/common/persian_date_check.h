@@ -9,6 +9,14 @@
 // that month (Esfand has its 30th day in leap years only). Persian digits count as digits.
 bool PersianDateNamesDay(const QString& text);
 
+// The Persian year of a two-digit year as the date boxes hold it: 00-49 are 14YY, 50-99 13YY.
+int PersianFullYear(int twoDigitYear);
+
+// The number of days of a month (1-12) of a Persian year, by the one calendar the program
+// dates by (today's date, the date checks, the next-day rule): Esfand has 30 days in leap
+// years, 29 otherwise. 0 for a month outside 1-12.
+int PersianMonthDays(int year, int month);
+
 // The same for "YYYY/MM/DD" (the booklet's validity date).
 bool PersianLongDateNamesDay(const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/persian_date_check.h"
 #include "common/text_services.h"
 
 namespace visits {
@@ -28,7 +29,9 @@ QString nextDay(const QString& date)
 {
     Ymd v = read(date);
     v.d += 1;
-    if ((v.m < 7 && v.d > 31) || (v.m >= 7 && v.d > 30)) {
+    // Esfand's length is the date check's, so the day offered is one the check accepts.
+    const long long length = v.m < 7 ? 31 : v.m < 12 ? 30 : PersianMonthDays(PersianFullYear(int(v.y % 100)), 12);
+    if (v.d > length) {
         v.d = 1;
         v.m += 1;
     }

@@ -19,8 +19,9 @@ constexpr int MaxListedDays = 366;
 // A date YY/MM/DD read as year, month and day (the leading number of characters 1-2, 4-5 and
 // 7-8) and written back with two digits each.
 QString normalised(const QString& date);
-// The day after: months 1 to 6 have 31 days, 7 to 12 have 30 (month 12 too); after month 12
-// comes month 1 of the next year, and after year 99 comes year 00.
+// The day after: months 1 to 6 have 31 days, 7 to 11 have 30, month 12 has 30 in a leap year
+// and 29 otherwise (the date check's calendar); after month 12 comes month 1 of the next year,
+// and after year 99 comes year 00.
 QString nextDay(const QString& date);
 
 // Every day from the first date on, by the next-day rule, while the day does not sort after

@@ -29,6 +29,11 @@ void VisitRulesTest::nextDay_data()
     QTest::newRow("29th of month 12") << "95/12/29" << "95/12/30";
     QTest::newRow("30th of month 12") << "95/12/30" << "96/01/01";
     QTest::newRow("year 99 to 00") << "99/12/30" << "00/01/01";
+    // Esfand has 30 days only in a leap year: 1405 has no 05/12/30, 1403 has 03/12/30.
+    QTest::newRow("29th of month 12, common year") << "05/12/29" << "06/01/01";
+    QTest::newRow("29th of month 12, leap year") << "03/12/29" << "03/12/30";
+    QTest::newRow("29th of month 12 in 1388") << "88/12/29" << "89/01/01";
+    QTest::newRow("30th typed in a common year") << "05/12/30" << "06/01/01";
     QTest::newRow("plain day") << "04/03/09" << "04/03/10";
     QTest::newRow("30th of month 6 has a 31st") << "95/06/30" << "95/06/31";
     QTest::newRow("31st typed in month 8") << "95/08/31" << "95/09/01";
@@ -52,8 +57,9 @@ void VisitRulesTest::dayList_data()
         << "95/06/30" << "95/07/02" << QStringList{"95/06/30", "95/06/31", "95/07/01", "95/07/02"};
     QTest::newRow("88/06/30 to 88/07/02")
         << "88/06/30" << "88/07/02" << QStringList{"88/06/30", "88/06/31", "88/07/01", "88/07/02"};
-    QTest::newRow("across the year") << "88/12/29" << "89/01/01"
-                                     << QStringList{"88/12/29", "88/12/30", "89/01/01"};
+    QTest::newRow("across the year") << "88/12/29" << "89/01/01" << QStringList{"88/12/29", "89/01/01"};
+    QTest::newRow("across a leap year") << "95/12/29" << "96/01/01"
+                                        << QStringList{"95/12/29", "95/12/30", "96/01/01"};
     QTest::newRow("one day") << "95/03/03" << "95/03/03" << QStringList{"95/03/03"};
     QTest::newRow("last before first") << "95/03/05" << "95/03/04" << QStringList{};
     // A last day the rule never makes: the list stops at the first day that sorts after it.
