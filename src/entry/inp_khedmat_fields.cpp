@@ -106,14 +106,8 @@ void inp_khedmat::Text15_Change()
 
 void inp_khedmat::Text24_Change()
 {
-    entry::silent([&] {
-        if (!oz)
-            return;
-        if (oz->findFirst(Criteria::number(QStringLiteral("o_autocode"), Text24->text())))
-            XPCombo7->setText(oz->text(QStringLiteral("o_name")));
-        else
-            XPCombo7->setText(QString());
-    });
+    if (m_regions)
+        m_regions->codeChanged();
 }
 
 void inp_khedmat::Text27_Change()

@@ -35,12 +35,28 @@ void RegionList::codeClicked()
 
 void RegionList::lookUpPicked()
 {
+    const QScopedValueRollback<bool> busy(m_lookingUp, true);
     silent([&] {
         clinic::Recordset* oz = m_regions ? m_regions->get() : nullptr;
         if (oz && oz->findFirst(clinic::Criteria::text(QStringLiteral("o_name"), m_c.picker->Text())))
             setBoxText(m_c.code, oz->text(QStringLiteral("o_autocode")));
         else
             setBoxText(m_c.code, QString());
+    });
+}
+
+void RegionList::codeChanged()
+{
+    if (m_lookingUp)
+        return;
+    silent([&] {
+        clinic::Recordset* oz = m_regions ? m_regions->get() : nullptr;
+        if (!oz)
+            return;
+        if (oz->findFirst(clinic::Criteria::number(QStringLiteral("o_autocode"), m_c.code->text())))
+            m_c.picker->setText(oz->text(QStringLiteral("o_name")));
+        else
+            m_c.picker->setText(QString());
     });
 }
 

@@ -37,6 +37,11 @@ public:
     // that a name no region has adds nothing.
     void lookUpPicked();
 
+    // A change of the code box (the full window's): the picker shows the name of the region of
+    // that code, or is emptied. Not while the picker's own lookup writes the code, so a name
+    // being typed keeps every letter.
+    void codeChanged();
+
     // Adds the region in hand when its code is above 0 and fewer than `limit` are listed; the
     // count goes up by one. False when nothing was added (nothing is said).
     bool add(double limit);
@@ -64,6 +69,7 @@ private:
     RegionControls m_c;
     std::unique_ptr<clinic::Recordset>* m_regions;
     bool m_selecting = false;
+    bool m_lookingUp = false;
 };
 
 // The region list of an entry window: its controls carry the same names in every window.
