@@ -49,13 +49,13 @@ void paziresh::connectPricing()
         connect(box, &QLineEdit::textChanged, this, [this, box] { KBox_Change(box); });
 }
 
-// An insurer chosen, typed, confirmed with another text or shown: the rule, then the prices
-// of this insurer. While a patient is shown his own fund and booklet kind follow.
+// An insurer chosen, shown or (once committed) typed: the rule, then the prices of this
+// insurer. While a patient is shown his own fund and booklet kind follow.
 void paziresh::XPCombo2_Change() { m_insurerRule.changed(m_patient.showing()); }
 
-// The insurer committed (the focus leaving the box, or Enter, Down, Left in it): the fund box
-// for Medical Services. The rule ran when the insurer changed; an unchanged one keeps the
-// fund and booklet kind the user chose.
+// The insurer committed (the focus leaving the box, or Enter, Down, Left in it): a typed
+// insurer takes effect when it is another one, then the fund box for Medical Services; an
+// unchanged one keeps the fund and booklet kind the user chose.
 void paziresh::XPCombo2_Validate(bool& Cancel)
 {
     Q_UNUSED(Cancel);
@@ -64,6 +64,7 @@ void paziresh::XPCombo2_Validate(bool& Cancel)
         return;
     m_committingInsurer = true;
     entry::silent([&] {
+        m_insurerRule.commit();
         if (m_insurerRule.isMedicalServices()) {
             XPCombo9->setEnabled(true);
             XPCombo9->setFocus(Qt::OtherFocusReason);

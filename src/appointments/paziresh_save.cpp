@@ -49,6 +49,8 @@ void paziresh::Command14_Click()
 {
     if (!dbs)
         return;
+    // An insurer typed and saved without leaving its box is committed first, as leaving would.
+    m_insurerRule.commit();
     const QString patientBefore = bimar->text();
     const QString physicianBefore = doci->text();
     const QString keyBefore = khdm->text();

@@ -119,8 +119,11 @@ void PatientCore::lookUp(Number by, const PatientFinder& find, bool blankIsNew)
     }
     if (m_tst)
         *m_tst = by == Number::Booklet ? 1 : 2;
-    if (!onShow && m_newOnShow)
+    if (!onShow && m_newOnShow) {
+        // What the clerk typed stays; a number only shown is no number of his.
+        forgetShownNumber();
         return;
+    }
     newPatient();
 }
 
@@ -165,12 +168,30 @@ void PatientCore::show(const PatientFields& field)
     setCombo(m_b.kind, codes::bookletKindDisplay(field(QStringLiteral("s_daftar_k"))));
     setCombo(m_b.fund, codes::fundDisplay(field(QStringLiteral("box"))));
     m_newOnShow = false;
+    m_fileShownOnly = false;
     remember();
     m_showing = outer;
 }
 
+void PatientCore::showGone(const QString& fileShown)
+{
+    setBox(m_b.file, fileShown);
+    if (m_tst)
+        *m_tst = 2;
+    newPatient();
+    m_fileShownOnly = m_b.file != nullptr;
+}
+
+void PatientCore::forgetShownNumber()
+{
+    if (m_fileShownOnly && m_b.file && m_b.file->text() == m_file && !patientOnShow())
+        setBox(m_b.file, QString());
+    m_fileShownOnly = false;
+}
+
 void PatientCore::newPatient()
 {
+    m_fileShownOnly = false;
     const bool outer = m_showing;
     m_showing = true;
     if (m_b.key)
@@ -210,6 +231,7 @@ void PatientCore::newPatient()
 void PatientCore::reset()
 {
     m_newOnShow = false;
+    m_fileShownOnly = false;
     m_validity.valid = false;
     remember();
 }
@@ -217,6 +239,7 @@ void PatientCore::reset()
 void PatientCore::noteStored()
 {
     m_newOnShow = false;
+    m_fileShownOnly = false;
     remember();
 }
 
@@ -307,12 +330,34 @@ void InsurerRule::setup(platform::XPCombo* insurer, platform::XPCombo* fund, pla
     m_fund = fund;
     m_kind = kind;
     m_reprice = std::move(reprice);
+    m_ranFor = clinic::foldLetters(m_insurer->Text());
 }
 
-bool InsurerRule::isMedicalServices() const { return m_insurer->Text() == codes::medicalServicesTitle(); }
+bool InsurerRule::isMedicalServices() const
+{
+    return clinic::foldLetters(m_insurer->Text()) == clinic::foldLetters(codes::medicalServicesTitle());
+}
 
 void InsurerRule::changed(bool quiet)
 {
+    // Typed text waits for its commit: every keystroke would otherwise run the rule on a part
+    // of a title, which is another insurer, and reset the fund and the booklet kind.
+    const QLineEdit* edit = m_insurer->lineEdit();
+    if (edit && edit->isModified())
+        return;
+    if (clinic::foldLetters(m_insurer->Text()) != m_ranFor)
+        apply(quiet);
+}
+
+void InsurerRule::commit()
+{
+    if (clinic::foldLetters(m_insurer->Text()) != m_ranFor)
+        apply(false);
+}
+
+void InsurerRule::apply(bool quiet)
+{
+    m_ranFor = clinic::foldLetters(m_insurer->Text());
     if (isMedicalServices()) {
         m_fund->setEnabled(true);
         m_kind->setEnabled(true);

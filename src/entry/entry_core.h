@@ -93,6 +93,11 @@ public:
     void show(const PatientFields& field);
     // The new-patient defaults (the window's `sik_new`).
     void newPatient();
+    // A prescription whose patient row is gone: the file box shows `fileShown` and the boxes
+    // a new patient. That number was shown, never typed: it is not kept for a new patient.
+    void showGone(const QString& fileShown);
+    // Empties the file box while it still holds a number only shown (see showGone).
+    void forgetShownNumber();
     // New: no patient on show; the first number that finds nobody gives the defaults.
     void reset();
     // After a save: the boxes hold the stored patient.
@@ -110,6 +115,7 @@ private:
     int* m_tst = nullptr;
     bool m_showing = false;
     bool m_newOnShow = false;  // the defaults of a new patient are on show
+    bool m_fileShownOnly = false;  // the file box holds a gone patient's shown number
     // What the boxes showed of the stored patient on show.
     QString m_key, m_booklet, m_file;
     struct Validity {
@@ -154,22 +160,29 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Insurer
 
-// The fund and the booklet kind belong to "خدمات درماني" alone (compared as the box holds
-// it). The rule runs when the insurer changes, however it changes (picked, typed, confirmed
-// with another text, written by a lookup), and reprices; passing through an unchanged box
-// runs nothing.
+// The fund and the booklet kind belong to "خدمات درماني" alone (yeh and kaf folded, no
+// trimming). The rule runs, and reprices, when the box comes to hold another insurer than the
+// one it last ran for: at once when a pick or a program step writes the box, and for typed
+// text only when it is committed (picked, confirmed, the box left, the claim saved). A
+// half-typed text runs nothing, and neither does text that ends as the insurer it was.
 class InsurerRule {
 public:
+    // The insurer the box holds now is the one the rule stands on.
     void setup(platform::XPCombo* insurer, platform::XPCombo* fund, platform::XPCombo* kind,
                std::function<void()> reprice);
     // The box's text changed. While `quiet` (a shown patient's stored fund and kind follow),
     // the other insurer's fund and kind are not written.
     void changed(bool quiet = false);
+    // Picked, confirmed, left or saved: the typed insurer, if it is another one, takes effect.
+    void commit();
     bool isMedicalServices() const;
 
 private:
+    void apply(bool quiet);
+
     platform::XPCombo *m_insurer = nullptr, *m_fund = nullptr, *m_kind = nullptr;
     std::function<void()> m_reprice;
+    QString m_ranFor;  // the insurer the rule last ran for, folded
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -49,9 +49,7 @@ void inp_khedmat::showPatientOfRow()
         return;
     }
     // The patient is gone: the file number reads "0" and the boxes hold a new patient.
-    setBoxText(Text1, QStringLiteral("0"));
-    tst = 2;
-    sik_new();
+    m_patient.showGone(QStringLiteral("0"));
 }
 
 // The physician whose council number, read as a number, is the prescription's.

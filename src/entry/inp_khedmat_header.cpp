@@ -31,10 +31,10 @@ void inp_khedmat::connectHeader()
 }
 
 // An insurer chosen from the list: the rule has run on the change of the box, if it changed.
-void inp_khedmat::XPCombo2_Click() {}
+void inp_khedmat::XPCombo2_Click() { m_insurerRule.commit(); }
 
-// The insurer committed (leaving the box, or Enter, Down, Left): the fund box for Medical
-// Services, else the height box. The rule itself runs only when the insurer changes.
+// The insurer committed (leaving the box, or Enter, Down, Left): a typed insurer takes effect
+// when it is another one, then the fund box for Medical Services, else the height box.
 void inp_khedmat::XPCombo2_Validate(bool& Cancel)
 {
     Q_UNUSED(Cancel);
@@ -42,6 +42,7 @@ void inp_khedmat::XPCombo2_Validate(bool& Cancel)
     if (m_committingInsurer)
         return;
     m_committingInsurer = true;
+    m_insurerRule.commit();
     if (m_insurerRule.isMedicalServices()) {
         XPCombo9->setEnabled(true);
         XPCombo9->setFocus(Qt::OtherFocusReason);

@@ -48,6 +48,9 @@ void inp_khedmat::Command14_Click()
 {
     if (!dbs)
         return;
+    // An insurer typed and saved without leaving its box is committed first, as leaving would.
+    m_insurerRule.commit();
+    m_patient.forgetShownNumber();
     const bool newBefore = m_recordIsNew;
     p_control = Entry_control();
     if (p_control)

@@ -115,7 +115,7 @@ void inp_khedmat_min::connectHandlers()
         connect(box, &QLineEdit::textChanged, this, [this, box] { KBox_Change(box); });
 
     using platform::XPCombo;
-    // Every change of the insurer, however it comes, runs the rule and reprices.
+    // A change of the insurer runs the rule and reprices (typed text once it is committed).
     connect(XPCombo2, &XPCombo::Change, this, [this] { m_insurerRule.changed(m_patient.showing()); });
     connect(XPCombo2, &XPCombo::Click, this, [this] { XPCombo2_Click(); });
     connect(XPCombo2, &XPCombo::Validate, this, [this](bool&) { XPCombo2_Confirm(); });
@@ -289,11 +289,12 @@ void inp_khedmat_min::XPCombo6_Click()
 void inp_khedmat_min::XPCombo7_Click() { m_regions->lookUpPicked(); }
 
 // ---------------------------------------------------------------------------------------------
-// The insurer rule runs on every change of the box (setupCore). A pick or a confirm prices at
-// the insurer in the box; one of the insurer already shown leaves the fund and kind alone.
-void inp_khedmat_min::XPCombo2_Click() { mohaseb(); }
+// A pick or a confirm (Enter, leaving the box) commits a typed insurer: the rule and the
+// prices follow only when it is another insurer, so passing through the box keeps a stored
+// claim's amounts.
+void inp_khedmat_min::XPCombo2_Click() { m_insurerRule.commit(); }
 
-void inp_khedmat_min::XPCombo2_Confirm() { mohaseb(); }
+void inp_khedmat_min::XPCombo2_Confirm() { m_insurerRule.commit(); }
 
 // ---------------------------------------------------------------------------------------------
 // The saved notice: shown by a save, nine colour steps, hidden at the tenth tick.

@@ -62,6 +62,8 @@ void inp_khedmat_min::Command14_Click()
 {
     if (!dbs)
         return;
+    // An insurer typed and saved without leaving its box is committed first, as leaving would.
+    m_insurerRule.commit();
     const bool newBefore = m_recordIsNew;
     p_control = Entry_control();
     // An empty file number is filled even when a check failed.
