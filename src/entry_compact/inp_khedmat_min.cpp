@@ -35,6 +35,7 @@ inp_khedmat_min::inp_khedmat_min(QWidget* parent)
 {
     ui->setupUi(this);
     bindControls();
+    orderTabs();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -89,6 +90,22 @@ void inp_khedmat_min::bindControls()
     // "= K1" reads left to right also in the right-to-left window.
     Command22->setText(QChar(0x200E) + Command22->text() + QChar(0x200E));
     Label42->setText(QString());
+}
+
+// Tab walks the claim as it is filled, not as the boxes lie in the layout: the amounts before
+// Save, the region count after the commands, the browse buttons last. Enter has its own order.
+void inp_khedmat_min::orderTabs()
+{
+    const QList<QWidget*> order = {
+        Text7,    Text2,    Text3,    XPCombo2, XPCombo9, XPCombo3,  text8,     Text14,    XPCombo1, Text9,
+        Text10,   Text11,   Text17,   Text15,   XPCombo6, Text18,    Text35,    Text26,    XPCombo7, Text34,
+        Command7, Command22, Text41,  Command20, Combo1,  Text36,    Command24, Text21,    Text23,   Text22,
+        Text28,   Text31,   Command14, Command1, Command13, List2,    Text25,    Command5,  Command4, Command3,
+        Command2,
+        // Not in the walk of the claim: after it.
+        Command15, Command16, Command17, Command6, ListBox1, ListBox2, ListBox3};
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void inp_khedmat_min::connectHandlers()

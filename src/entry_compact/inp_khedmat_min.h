@@ -176,6 +176,7 @@ public:
 
 private:
     void bindControls();
+    void orderTabs();
     void connectHandlers();
     void connectKeys();
     void connectRegions();

@@ -109,6 +109,7 @@ private slots:
     void newResetsTheFields();
     void functionKeysFromAnyBox();
     void enterWalkForwardAndBack();
+    void tabWalksTheClaimInItsOrder();
     void firstSessionCheck_data();
     void firstSessionCheck();
     void diagnosisCodeAndTitle();
@@ -325,6 +326,43 @@ void TestInpKhedmatMin::enterWalkForwardAndBack()
     }
     pressKey(focused(), Qt::Key_Up);
     QVERIFY(w->Text7->hasFocus());
+    QVERIFY(Messages::shown().isEmpty());
+}
+
+// Tab walks the boxes as the claim is filled, with every group on (three regions listed): the
+// amounts before Save, the region count after Delete, the four browse buttons last.
+void TestInpKhedmatMin::tabWalksTheClaimInItsOrder()
+{
+    TestDatabase db;
+    auto* w = shownWindow();
+    for (const char* code : {"12", "1", "2"}) {
+        w->List1->addItem(QString::fromLatin1(code));
+        w->List2->addItem(QString::fromLatin1(code));
+    }
+    w->Text25->setText(QStringLiteral("3"));
+    const QStringList order = {"Text7",    "Text2",     "Text3",     "XPCombo2", "XPCombo9",  "XPCombo3",  "text8",
+                               "Text14",   "XPCombo1",  "Text9",     "Text10",   "Text11",    "Text17",    "Text15",
+                               "XPCombo6", "Text18",    "Text35",    "Text26",   "XPCombo7",  "Text34",    "Command7",
+                               "Command22", "Text41",   "Command20", "Combo1",   "Text36",    "Command24", "Text21",
+                               "Text23",   "Text22",    "Text28",    "Text31",   "Command14", "Command1",  "Command13",
+                               "List2",    "Text25",    "Command5",  "Command4", "Command3",  "Command2"};
+    for (const QString& name : order) {
+        QWidget* box = w->findChild<QWidget*>(name);
+        QVERIFY2(box && box->isEnabled() && box->isVisible(), qPrintable(name));
+    }
+    auto nameOf = [w](QWidget* f) {
+        for (; f && f != w; f = f->parentWidget())
+            if (!f->objectName().isEmpty() && !f->objectName().startsWith(QLatin1String("qt_")))
+                return f->objectName();
+        return QString();
+    };
+    w->Text7->setFocus(Qt::TabFocusReason);
+    QStringList walked{nameOf(focused())};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        walked << nameOf(focused());
+    }
+    QCOMPARE(walked, order);
     QVERIFY(Messages::shown().isEmpty());
 }
 
