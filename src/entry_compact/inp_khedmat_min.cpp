@@ -19,6 +19,7 @@
 #include "entry/entry_support.h"
 #include "entry/field_keys.h"
 #include "entry/prescription_rules.h"
+#include "entry/pricing_boxes.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
 #include "platform/typing.h"
@@ -308,10 +309,14 @@ void inp_khedmat_min::XPCombo7_Click() { m_regions->lookUpPicked(); }
 // ---------------------------------------------------------------------------------------------
 // A pick or a confirm (Enter, leaving the box) commits a typed insurer: the rule and the
 // prices follow only when it is another insurer, so passing through the box keeps a stored
-// claim's amounts.
+// claim's amounts. bmm stands on the insurer confirmed either way.
 void inp_khedmat_min::XPCombo2_Click() { m_insurerRule.commit(); }
 
-void inp_khedmat_min::XPCombo2_Confirm() { m_insurerRule.commit(); }
+void inp_khedmat_min::XPCombo2_Confirm()
+{
+    m_insurerRule.commit();
+    entry::silent([&] { entry::insurerNamed(bmm.get(), XPCombo2->Text()); });
+}
 
 // ---------------------------------------------------------------------------------------------
 // The saved notice: shown by a save, nine colour steps, hidden at the tenth tick.

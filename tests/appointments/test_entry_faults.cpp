@@ -429,12 +429,12 @@ void TestEntryFaults::retypedInsurer()
         QCOMPARE(e.fund->Text(), fund);
         QCOMPARE(e.kind->Text(), kind);
     }
-    const QString shownFund = e.fund->Text(), shownKind = e.kind->Text();
     QCOMPARE(save(e), QStringList{kSaved});
-    QCOMPARE(e.fund->Text(), shownFund);
-    QCOMPARE(e.kind->Text(), shownKind);
+    // An insurer typed and saved from its box is committed by the save, as leaving would.
+    const QString shownFund = e.fund->Text(), shownKind = e.kind->Text();
     QCOMPARE(shownFund, fund);
     QCOMPARE(shownKind, kind);
+    QCOMPARE(e.fund->isEnabled(), box == 4);
     QCOMPARE(patientField(rural, QStringLiteral("s_bm_k")).toInt(), insurer);
     QCOMPARE(patientField(rural, QStringLiteral("box")).toInt(), box);
     QCOMPARE(patientField(rural, QStringLiteral("s_daftar_k")).toInt(), kindCode);
@@ -446,10 +446,14 @@ void TestEntryFaults::passingTheInsurerKeepsStoredAmounts_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("shown");
+    // The full window's display prices the shown counts at today's tariff; the compact window
+    // shows the stored amounts.
     for (const char* w : {"full", "compact"}) {
         const QString n = QString::fromLatin1(w);
-        QTest::newRow(qPrintable(n + ", click through")) << n << false;
-        QTest::newRow(qPrintable(n + ", Enter")) << n << true;
+        const QString shown = n == QLatin1String("full") ? QStringLiteral("2240") : QStringLiteral("2000");
+        QTest::newRow(qPrintable(n + ", click through")) << n << false << shown;
+        QTest::newRow(qPrintable(n + ", Enter")) << n << true << shown;
     }
 }
 
@@ -457,6 +461,7 @@ void TestEntryFaults::passingTheInsurerKeepsStoredAmounts()
 {
     QFETCH(QString, window);
     QFETCH(bool, enter);
+    QFETCH(QString, shown);
     TestDatabase db;
     setUpInsurers();
     addRuralPatient();
@@ -472,7 +477,7 @@ void TestEntryFaults::passingTheInsurerKeepsStoredAmounts()
     }
     e.newRecord();
     e.showFirstClaim();
-    QCOMPARE(e.price->text(), QStringLiteral("2000"));
+    QCOMPARE(e.price->text(), shown);
     const QString share = e.share();
     if (enter) {
         e.insurer->setFocus(Qt::MouseFocusReason);
@@ -481,7 +486,7 @@ void TestEntryFaults::passingTheInsurerKeepsStoredAmounts()
     } else {
         passThrough(e.insurer, e.afterInsurer);
     }
-    QCOMPARE(e.price->text(), QStringLiteral("2000"));
+    QCOMPARE(e.price->text(), shown);
     QCOMPARE(e.share(), share);
     const QString price = e.price->text();
     QCOMPARE(save(e), QStringList{kSaved});
@@ -537,6 +542,10 @@ void TestEntryFaults::regionTypedAfterAPick()
     setUpInsurers();
     Entry e = open(window);
     e.newRecord();
+    // The insurer's region limit lets one region in (the reception window starts without an
+    // insurer and a fund).
+    choose(e.insurer, kMedical);
+    choose(e.fund, kStaff);
     auto* picker = e.w->findChild<platform::XPCombo*>(QStringLiteral("XPCombo7"));
     auto* code = e.w->findChild<QLineEdit*>(QStringLiteral("Text24"));
     auto* codes = e.w->findChild<QListWidget*>(QStringLiteral("List1"));

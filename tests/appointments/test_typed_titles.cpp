@@ -19,6 +19,7 @@
 #include "platform/messages.h"
 #include "platform/xpcombo.h"
 #include "refdata/bimar.h"
+#include "refdata/codes.h"
 #include "refdata/pezeshk.h"
 #include "test_database.h"
 #include "test_rows.h"
@@ -63,10 +64,6 @@ QVariant throughEntryWindow(const QString& window, const QString& field, const Q
     }
     Entry e = open(window);
     e.newRecord();
-    if (field == QLatin1String("region")) {
-        retype(child<platform::XPCombo>(e.w, "XPCombo7"), typed);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    }
     e.booklet->setFocus(Qt::MouseFocusReason);
     typeChars(e.booklet, QStringLiteral("555"));
     QTest::keyClick(e.booklet, Qt::Key_Return);
@@ -77,6 +74,16 @@ QVariant throughEntryWindow(const QString& window, const QString& field, const Q
     }
     e.family->setText(QStringLiteral("F"));
     e.name->setText(QStringLiteral("N"));
+    // The reception window starts with no insurer and no fund.
+    if (field != QLatin1String("insurer"))
+        choose(e.insurer, kMedical);
+    if (field != QLatin1String("insurer") && field != QLatin1String("fund"))
+        choose(e.fund, codes::fundWords().first());
+    // Listed before the claim's own region, so it is the one stored first.
+    if (field == QLatin1String("region")) {
+        retype(child<platform::XPCombo>(e.w, "XPCombo7"), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
     e.fillRest();
     const QMap<QString, const char*> boxes{{QStringLiteral("insurer"), "XPCombo2"},
                                           {QStringLiteral("fund"), "XPCombo9"},
