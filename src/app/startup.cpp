@@ -70,8 +70,10 @@ std::unique_ptr<clinic::DataFolderLock> prepare(const Options& options)
     }
     if (!setAside.isEmpty())
         platform::Messages::ok(clinic::setAsideNotice(setAside), {}, platform::Messages::Icon::Warning);
-    // Claim files whose replacement a kill interrupted get their earlier set back.
-    claims::recoverNotedFolders();
+    // Claim files whose replacement a kill interrupted get their earlier set back, from the
+    // runs' own records; a record that cannot be followed is told, and nothing is touched.
+    for (const claims::RecoveryProblem& p : claims::recoverNotedFolders())
+        platform::Messages::ok(claims::recoveryText(p), {}, platform::Messages::Icon::Warning);
     return lock;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <optional>
 
 #include "export/claim_files.h"
 #include "export/claim_folder.h"
@@ -15,10 +16,11 @@ namespace claims {
 
 namespace {
 
-// A stop of the run with its message.
+// A stop of the run with its message, and a box shown before it.
 struct Stop {
     QString text;
     QString title;
+    std::optional<QString> before;
 };
 
 // A prescription that lacks a value a claim line needs.
@@ -77,12 +79,7 @@ QString ClaimExportRun::fileFailed(const QString& file)
 {
     return QStringLiteral("فايل بيمه %1 نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(file);
 }
-QString ClaimExportRun::folderLeftHalfway(const QString& folder)
-{
-    return QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا شروع دوباره "
-                          "برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
-        .arg(folder);
-}
+QString ClaimExportRun::folderLeftHalfway(const QString& folder) { return folderLeftHalfwayText(folder); }
 QString ClaimExportRun::noClinicCode(const QString& insurer)
 {
     return QStringLiteral("کد مرکز نزد بيمه «%1» در جدول بيمه ها ثبت نشده است").arg(insurer);
@@ -139,13 +136,13 @@ bool ClaimExportRun::run()
     try {
         return runChecked();
     } catch (const Stop& s) {
+        if (s.before)
+            platform::Messages::ok(*s.before);
         platform::Messages::ok(s.text, s.title);
     } catch (const clinic::DbError& e) {
         platform::Messages::ok(databaseFailed(clinic::failureText(e, "claim export")));
     } catch (const ClaimFileError& e) {
-        platform::Messages::ok(e.folderAsBefore
-                                   ? fileFailed(e.file.isEmpty() ? FolderReplacement::journalName() : e.file)
-                                   : folderLeftHalfway(m_in.folder.trimmed()));
+        platform::Messages::ok(e.folderAsBefore ? fileFailed(e.file) : folderLeftHalfway(m_in.folder.trimmed()));
     }
     return false;
 }
@@ -166,8 +163,12 @@ bool ClaimExportRun::runChecked()
     const QString folder = m_in.folder.trimmed();
     if (!folderProblem(folder).isEmpty())
         throw Stop{folderUnusable(folder)};
-    // An earlier run stopped part way (a kill, a power cut) is undone before anything else.
-    if (!FolderReplacement(folder).recover())
+    // An earlier run stopped part way (a kill, a power cut) is undone before anything else,
+    // from its own record; a record that does not match the folder stops the run untouched.
+    const RecoveryProblem left = FolderReplacement::recoverFolder(folder);
+    if (left.kind == Recovery::Untrusted)
+        throw Stop{recoveryText(left)};
+    if (left.kind == Recovery::LeftHalfway)
         throw Stop{folderLeftHalfway(folder)};
     const bool medicalServices = m_in.insurer == medicalServicesTitle();
     int oneFund = 0;
@@ -232,9 +233,25 @@ bool ClaimExportRun::runChecked()
             throw Stop{badFileName(m_in.insurer.trimmed(), fileName.toString())};
     }
 
+    // The required-field stop. The export window: one box naming the patient and the
+    // prescription, under the sentence as its title. The unmerged window: first a box with
+    // the insurer code of the patient looked up last, then the sentence, followed here by
+    // what it concerns.
+    auto requiredStop = [&](const QString& concerns, const QVariant& patientInsurer) {
+        if (!eachRow)
+            return Stop{requiredField(concerns), requiredFieldTitle()};
+        return Stop{requiredFieldTitle() + QLatin1Char('\n') + concerns, QString(),
+                    patientInsurer.isNull() ? QString() : patientInsurer.toString()};
+    };
+
     // The clinic's code at the chosen insurer: a claim without it is refused by the insurer.
-    if (clinicCodeAtInsurer.isNull() || clinicCodeAtInsurer.toString().trimmed().isEmpty())
-        throw Stop{noClinicCode(m_in.insurer.trimmed()), requiredFieldTitle()};
+    if (clinicCodeAtInsurer.isNull() || clinicCodeAtInsurer.toString().trimmed().isEmpty()) {
+        if (!eachRow)
+            throw Stop{noClinicCode(m_in.insurer.trimmed()), requiredFieldTitle()};
+        // No patient is looked up before the header: the first patient of the table.
+        auto q = m_conn.exec(QStringLiteral("SELECT s_bm_k FROM sick ORDER BY s_autocode LIMIT 1"));
+        throw requiredStop(noClinicCode(m_in.insurer.trimmed()), q.next() ? q.value(0) : QVariant());
+    }
     const QString dc = clinicCodeAtInsurer.toString();
 
     const FileMode mode = !medicalServices ? FileMode::OtherInsurer
@@ -292,7 +309,7 @@ bool ClaimExportRun::runChecked()
             record = QStringLiteral("اطلاعات بيمار ") + patient;
             auto need = [&](const std::optional<QString>& line) -> QString {
                 if (!line)
-                    throw Stop{requiredField(patient), requiredFieldTitle()};
+                    throw requiredStop(patient, p.insurerCode);
                 return *line;
             };
 
@@ -335,7 +352,7 @@ bool ClaimExportRun::runChecked()
                 for (const ServiceRow& r : list) {
                     double k = 0;
                     if (!readNumber(r.k, &k))
-                        throw Stop{requiredField(patient), requiredFieldTitle()};
+                        throw requiredStop(patient, p.insurerCode);
                     totalK += k;
                     anyRow = true;
                 }
@@ -345,7 +362,7 @@ bool ClaimExportRun::runChecked()
                 double full = 0, bim = 0, sick = 0;
                 if (totalK == 0 || !readNumber(p.fullPrice, &full) || !readNumber(p.insurerPrice, &bim) ||
                     !readNumber(p.patientPrice, &sick))
-                    throw Stop{requiredField(patient), requiredFieldTitle()};
+                    throw requiredStop(patient, p.insurerCode);
                 const QVariant sessions = numberText(p.sessions) ? QVariant(*numberText(p.sessions)) : QVariant();
                 const QVariant regions = numberText(p.regions) ? QVariant(*numberText(p.regions)) : QVariant();
                 const QVariant performer =
@@ -354,7 +371,7 @@ bool ClaimExportRun::runChecked()
                     for (const ServiceRow& r : lists[j]) {
                         const std::optional<QString> region = numberText(p.region[j]);
                         if (!region)
-                            throw Stop{requiredField(patient), requiredFieldTitle()};
+                            throw requiredStop(patient, p.insurerCode);
                         double k = 0;
                         readNumber(r.k, &k);
                         dsktt.append({r.code.isNull() ? QVariant() : QVariant(r.code.toString()), *region, sessions,

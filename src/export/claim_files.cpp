@@ -66,10 +66,8 @@ int fundFileOfName(const QString& fundName)
 QString insurerFileName(const QVariant& filname)
 {
     const QString base = filname.toString().trimmed();
-    if (base.isEmpty() || base.contains(QLatin1Char('/')) || base.contains(QLatin1Char('\\')) ||
-        base.contains(QLatin1String("..")) || base.contains(QChar(0)))
-        return {};
-    return base + QStringLiteral(".TXT");
+    const QString name = base + QStringLiteral(".TXT");
+    return !base.isEmpty() && isBareClaimFileName(name) ? name : QString();
 }
 
 QString folderProblem(const QString& folder)
@@ -136,13 +134,19 @@ QStringList ClaimFiles::names() const
 
 void ClaimFiles::open()
 {
-    FolderReplacement(m_folder).begin();
-    m_begun = true;
+    auto replacement = std::make_unique<FolderReplacement>(m_folder);
+    try {
+        replacement->begin(names());
+    } catch (const ReplaceFailure& e) {
+        throw ClaimFileError(QDir::toNativeSeparators(e.file));
+    }
+    m_replacement = std::move(replacement);
     for (int k = 1; k <= 4; ++k) {
         if (!has(k))
             continue;
-        auto file = std::make_unique<QFile>(QDir(m_folder).filePath(FolderReplacement::temporaryName(m_names[k])));
-        if (!stepAllowed(FileStep::Create, m_names[k]) || !file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        auto file = std::make_unique<QFile>(m_replacement->temporaryPath(m_names[k]));
+        // A new file only: nothing of the folder is ever written over under a temporary name.
+        if (!stepAllowed(FileStep::Create, m_names[k]) || !file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             qWarning("claim files: %s: %s", qPrintable(file->fileName()), qPrintable(file->errorString()));
             throw ClaimFileError(m_names[k]);
         }
@@ -217,14 +221,17 @@ void ClaimFiles::commit()
         f->close();
     }
     try {
-        FolderReplacement(m_folder).replace(names());
+        m_replacement->replace();
     } catch (const ReplaceFailure& e) {
         // An undo that failed is tried once more before the run says how the folder stands.
-        throw ClaimFileError(e.file, e.undone || FolderReplacement(m_folder).recover());
+        const bool undone = e.undone || m_replacement->abandon();
+        if (undone)
+            m_replacement.reset();
+        throw ClaimFileError(QDir::toNativeSeparators(e.file), undone);
     }
     for (auto& f : m_files)
         f.reset();
-    m_begun = false;
+    m_replacement.reset();
 }
 
 void ClaimFiles::discard()
@@ -234,11 +241,11 @@ void ClaimFiles::discard()
             f->close();
         f.reset();
     }
-    // The temporary files go, an unfinished replacement is undone (or left for the next run
-    // when it cannot be), and the folder's note is dropped.
-    if (m_begun)
-        FolderReplacement(m_folder).recover();
-    m_begun = false;
+    // The run's temporary files go and an unfinished replacement is undone (or left for the
+    // next run or start when it cannot be), by the run's own record.
+    if (m_replacement)
+        m_replacement->abandon();
+    m_replacement.reset();
 }
 
 }  // namespace claims

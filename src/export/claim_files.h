@@ -12,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "export/claim_folder.h"
+
 namespace claims {
 
 // The insurer whose claims go into four fund-group files, recognised by its exact title.
@@ -111,7 +113,8 @@ private:
     int m_currentFileBox = 0;
     std::optional<double> m_patientFund;
     qint64 m_lines = 0;
-    bool m_begun = false;  // the folder is noted and may hold this run's temporary files
+    // The run's replacement: set while its record may name temporary files of this run.
+    std::unique_ptr<FolderReplacement> m_replacement;
 };
 
 }  // namespace claims

@@ -1,11 +1,13 @@
 #include "export/claim_folder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "common/database.h"
@@ -27,8 +29,16 @@ FileStepHook& hook()
     return h;
 }
 
-const char kJournalHead[] = "claim-files 1";
+const char kRecordHead[] = "claim-run 2";
+const char kRecordEnd[] = "end";
 const QString kPrefix = QStringLiteral("~claim-");
+const QString kRecordSuffix = QStringLiteral(".run");
+
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
+#endif
 
 std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdU16String()); }
 
@@ -42,12 +52,8 @@ bool renameOver(const QString& from, const QString& to)
     return !ec;
 }
 
-bool exists(const QString& p) { return QFileInfo::exists(p); }
-
 bool removeFile(const QString& p)
 {
-    if (!exists(p))
-        return true;
     QFile f(p);
     if (!f.remove()) {
         qWarning("claim files: remove %s: %s", qPrintable(p), qPrintable(f.errorString()));
@@ -70,62 +76,342 @@ void syncFolder(const QString& folder)
 #endif
 }
 
-// A file an older version of the program left under QSaveFile's temporary name: a claim
-// file's name, a dot and six random letters and digits of both cases.
-bool isOlderLeftover(const QString& name)
+enum class Kind { Missing, Regular, Other };
+
+// A link or a folder under one of the run's names is never the run's own file.
+Kind kindOf(const QString& path)
 {
-    static const QRegularExpression re(QStringLiteral("^.+\\.TXT\\.([A-Za-z0-9]{6})$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(name);
-    if (!m.hasMatch())
-        return false;
-    const QString tail = m.captured(1);
-    bool upper = false, lower = false;
-    for (const QChar c : tail) {
-        upper = upper || c.isUpper();
-        lower = lower || c.isLower();
+    const QFileInfo fi(path);
+    if (fi.isSymLink())
+        return Kind::Other;
+    if (!fi.exists())
+        return Kind::Missing;
+    return fi.isFile() ? Kind::Regular : Kind::Other;
+}
+
+struct Identity {
+    qint64 size = -1;
+    QByteArray sha256;  // hex
+    bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> identityOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qWarning("claim files: %s: %s", qPrintable(path), qPrintable(f.errorString()));
+        return std::nullopt;
     }
-    return upper && lower;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return std::nullopt;
+    return Identity{f.size(), h.result().toHex()};
 }
 
-QString notedFoldersFile() { return QDir(clinic::DataFolder::path()).filePath(QStringLiteral("claim-folders.pending")); }
-
-QStringList notedFolders()
+bool hasIdentity(const QString& path, const Identity& expected)
 {
-    QFile f(notedFoldersFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList out;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (!line.trimmed().isEmpty())
-            out << QString::fromUtf8(line.trimmed());
-    return out;
+    const std::optional<Identity> id = identityOf(path);
+    return id && *id == expected;
 }
 
-bool writeNotedFolders(const QStringList& folders)
+QString folderKey(const QString& folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
+
+// ---- The run's record ----------------------------------------------------------------------
+
+enum class State { Writing, Replacing, Committed };
+
+struct RecordedFile {
+    QString name;
+    Identity made;                    // the new file
+    std::optional<Identity> earlier;  // the file it replaces, when there was one
+};
+
+struct Record {
+    QString folder;
+    QString token;
+    State state = State::Writing;
+    QList<RecordedFile> files;
+};
+
+const char* stateWord(State s)
 {
-    if (folders.isEmpty())
-        return removeFile(notedFoldersFile());
-    QSaveFile f(notedFoldersFile());
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(folders.join(QLatin1Char('\n')).toUtf8() + '\n');
-    return f.commit();
+    switch (s) {
+    case State::Writing: return "writing";
+    case State::Replacing: return "replacing";
+    case State::Committed: return "committed";
+    }
+    return "";
 }
 
-void noteFolder(const QString& folder, bool pending)
+QByteArray identityText(const std::optional<Identity>& id)
 {
-    const QString abs = QFileInfo(folder).absoluteFilePath();
-    QStringList folders = notedFolders();
-    const bool listed = folders.contains(abs);
-    if (pending == listed)
-        return;
-    if (pending)
-        folders << abs;
+    return id ? QByteArray::number(id->size) + '\t' + id->sha256 : QByteArray("-\t-");
+}
+
+QByteArray recordText(const Record& r)
+{
+    QByteArray text = QByteArray(kRecordHead) + '\n';
+    text += "folder\t" + r.folder.toUtf8() + '\n';
+    text += "token\t" + r.token.toLatin1() + '\n';
+    text += QByteArray("state\t") + stateWord(r.state) + '\n';
+    for (const RecordedFile& f : r.files) {
+        text += "file\t" + f.name.toUtf8();
+        if (r.state != State::Writing)
+            text += '\t' + identityText(f.made) + '\t' + identityText(f.earlier);
+        text += '\n';
+    }
+    return text + kRecordEnd + '\n';
+}
+
+bool isToken(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{32}$"));
+    return re.match(t).hasMatch();
+}
+
+std::optional<Identity> parseIdentity(const QByteArray& size, const QByteArray& hash, bool* ok)
+{
+    if (size == "-" && hash == "-")
+        return std::nullopt;
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    bool number = false;
+    const qint64 n = size.toLongLong(&number);
+    if (!number || n < 0 || !hex.match(QString::fromLatin1(hash)).hasMatch())
+        *ok = false;
+    return Identity{n, hash};
+}
+
+QStringList fundFileNames()
+{
+    return {QStringLiteral("NOS1.TXT"), QStringLiteral("NOS2.TXT"), QStringLiteral("NOS3.TXT"),
+            QStringLiteral("NOS4.TXT")};
+}
+
+// The record as the run wrote it, or why not. The folder is read first, so that a record
+// that fails later can still be told to the user with its folder.
+std::optional<Record> parseRecord(const QByteArray& bytes, const QString& fileToken, QString* folder,
+                                  QString* why)
+{
+    *folder = QString();
+    const QList<QByteArray> lines = bytes.split('\n');
+    auto fail = [&](const char* reason) -> std::optional<Record> {
+        *why = QString::fromLatin1(reason);
+        return std::nullopt;
+    };
+    if (lines.size() < 2 || lines.at(0) != kRecordHead)
+        return fail("not a record of this program");
+    if (!lines.at(1).startsWith("folder\t"))
+        return fail("no folder");
+    Record r;
+    r.folder = QString::fromUtf8(lines.at(1).mid(7));
+    if (r.folder.isEmpty() || !QDir::isAbsolutePath(r.folder) || QDir::cleanPath(r.folder) != r.folder)
+        return fail("the folder is not a whole path");
+    *folder = r.folder;
+    // The whole record, ending in its end line and a line break (a cut record is no record).
+    if (lines.size() < 6 || !lines.last().isEmpty() || lines.at(lines.size() - 2) != kRecordEnd)
+        return fail("the record is not whole");
+    if (!lines.at(2).startsWith("token\t"))
+        return fail("no token");
+    r.token = QString::fromLatin1(lines.at(2).mid(6));
+    if (!isToken(r.token) || r.token != fileToken)
+        return fail("the token is not the record's own");
+    if (lines.at(3) == "state\twriting")
+        r.state = State::Writing;
+    else if (lines.at(3) == "state\treplacing")
+        r.state = State::Replacing;
+    else if (lines.at(3) == "state\tcommitted")
+        r.state = State::Committed;
     else
-        folders.removeAll(abs);
-    if (!writeNotedFolders(folders))
-        qWarning("claim files: the list of folders in replacement was not written");
+        return fail("no state");
+    QStringList seen;
+    for (qsizetype i = 4; i < lines.size() - 2; ++i) {
+        const QList<QByteArray> parts = lines.at(i).split('\t');
+        const qsizetype want = r.state == State::Writing ? 2 : 6;
+        if (parts.size() != want || parts.at(0) != "file")
+            return fail("a line that is no file of the run");
+        RecordedFile f;
+        f.name = QString::fromUtf8(parts.at(1));
+        if (!isBareClaimFileName(f.name))
+            return fail("a name that is no claim file of a run");
+        if (seen.contains(f.name, Qt::CaseInsensitive))
+            return fail("a name twice");
+        seen << f.name;
+        if (r.state != State::Writing) {
+            bool ok = true;
+            const std::optional<Identity> made = parseIdentity(parts.at(2), parts.at(3), &ok);
+            f.earlier = parseIdentity(parts.at(4), parts.at(5), &ok);
+            if (!ok || !made)
+                return fail("a file without its size and digest");
+            f.made = *made;
+        }
+        r.files << f;
+    }
+    // One file of an insurer, or some of the four fund-group files.
+    if (r.files.isEmpty() || r.files.size() > 4)
+        return fail("a number of files no run writes");
+    if (r.files.size() > 1)
+        for (const RecordedFile& f : r.files)
+            if (!fundFileNames().contains(f.name))
+                return fail("several files that are not the fund-group files");
+    return r;
+}
+
+QString recordsFolder() { return QDir(clinic::DataFolder::path()).filePath(QStringLiteral("claim-runs")); }
+
+QString recordPathOf(const QString& token) { return QDir(recordsFolder()).filePath(token + kRecordSuffix); }
+
+// The record replaces the earlier state whole (written aside, synced, renamed over).
+bool writeRecord(const Record& r)
+{
+    if (!QDir().mkpath(recordsFolder())) {
+        qWarning("claim files: the folder %s was not made", qPrintable(recordsFolder()));
+        return false;
+    }
+    const QString target = recordPathOf(r.token);
+    const QString staged = target + QStringLiteral(".new");
+    const QByteArray text = recordText(r);
+    QFile f(staged);
+    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
+                         f.flush() && syncToDisk(f.handle());
+    if (!written)
+        qWarning("claim files: %s: %s", qPrintable(staged), qPrintable(f.errorString()));
+    f.close();
+    if (!written || !renameOver(staged, target)) {
+        if (QFileInfo::exists(staged))
+            removeFile(staged);
+        return false;
+    }
+    syncFolder(recordsFolder());
+    return true;
+}
+
+QString temporaryNameOf(const QString& token, const QString& name) { return kPrefix + token + QStringLiteral("-new-") + name; }
+QString setAsideNameOf(const QString& token, const QString& name) { return kPrefix + token + QStringLiteral("-old-") + name; }
+
+// One step of putting a folder right.
+struct Action {
+    QString from;  // renamed over `to`; empty: `to` is removed
+    QString to;
+};
+
+// Checks the folder against the record before anything is touched; the steps that put it
+// right, or nothing (with the reason in the log) when a file is not what the record says.
+std::optional<QList<Action>> planFor(const Record& r)
+{
+    const QDir dir(r.folder);
+    QList<Action> restore;
+    QList<Action> remove;
+    auto refuse = [&](const QString& file, const char* reason) -> std::optional<QList<Action>> {
+        qWarning("claim files: record of run %s: %s: %s; nothing touched", qPrintable(r.token),
+                 qPrintable(dir.filePath(file)), reason);
+        return std::nullopt;
+    };
+    for (const RecordedFile& f : r.files) {
+        const QString t = dir.filePath(temporaryNameOf(r.token, f.name));
+        const QString o = dir.filePath(setAsideNameOf(r.token, f.name));
+        const QString fin = dir.filePath(f.name);
+        const Kind tk = kindOf(t), ok = kindOf(o), fk = kindOf(fin);
+        if (tk == Kind::Other)
+            return refuse(temporaryNameOf(r.token, f.name), "not a file");
+        if (ok == Kind::Other)
+            return refuse(setAsideNameOf(r.token, f.name), "not a file");
+
+        switch (r.state) {
+        case State::Writing:
+            // Nothing was set aside yet; only the run's temporary files are there.
+            if (ok != Kind::Missing)
+                return refuse(setAsideNameOf(r.token, f.name), "set aside before the record says so");
+            break;
+        case State::Replacing:
+            if (ok == Kind::Regular) {
+                // The earlier file was set aside: it takes its name back over the new one.
+                if (!f.earlier || !hasIdentity(o, *f.earlier))
+                    return refuse(setAsideNameOf(r.token, f.name), "not the earlier file the run set aside");
+                if (fk == Kind::Other || (fk == Kind::Regular && !hasIdentity(fin, f.made)))
+                    return refuse(f.name, "not the file the run made");
+                restore.prepend({o, fin});
+            } else if (tk == Kind::Missing) {
+                // The new file took its name and nothing is set aside.
+                if (f.earlier) {
+                    // Only a file already given back: the earlier one.
+                    if (fk != Kind::Regular || !hasIdentity(fin, *f.earlier))
+                        return refuse(f.name, "neither the earlier file nor the run's");
+                } else if (fk == Kind::Regular) {
+                    if (!hasIdentity(fin, f.made))
+                        return refuse(f.name, "not the file the run made");
+                    remove.append({QString(), fin});
+                } else if (fk == Kind::Other) {
+                    return refuse(f.name, "not a file");
+                }
+            }
+            // With the temporary file still there the final name holds what it held before.
+            break;
+        case State::Committed:
+            // The new files are the folder's; the set-aside earlier ones go.
+            if (ok == Kind::Regular) {
+                if (!f.earlier || !hasIdentity(o, *f.earlier))
+                    return refuse(setAsideNameOf(r.token, f.name), "not the earlier file the run set aside");
+                remove.append({QString(), o});
+            }
+            break;
+        }
+        if (tk == Kind::Regular)
+            remove.append({QString(), t});
+    }
+    return restore + remove;
+}
+
+// Puts the folder right from a sound record and removes the record.
+Recovery putRight(const Record& r)
+{
+    const std::optional<QList<Action>> plan = planFor(r);
+    if (!plan)
+        return Recovery::Untrusted;
+    if (r.state != State::Writing || !plan->isEmpty())
+        qWarning("claim files: putting right run %s (%s) in %s", qPrintable(r.token), stateWord(r.state),
+                 qPrintable(r.folder));
+    bool ok = true;
+    for (const Action& a : *plan)
+        ok = (a.from.isEmpty() ? removeFile(a.to) : renameOver(a.from, a.to)) && ok;
+    syncFolder(r.folder);
+    if (!ok)
+        return Recovery::LeftHalfway;
+    const QString record = recordPathOf(r.token);
+    if (!removeFile(record))
+        return Recovery::LeftHalfway;
+    if (QFileInfo::exists(record + QStringLiteral(".new")))
+        removeFile(record + QStringLiteral(".new"));
+    syncFolder(recordsFolder());
+    return Recovery::Done;
+}
+
+struct ReadRecord {
+    QString path;
+    QString folder;  // as far as it could be read
+    std::optional<Record> record;
+};
+
+// The records of the data folder: "<token>.run" files, read (never acted on) by their names.
+QList<ReadRecord> readRecords()
+{
+    QList<ReadRecord> out;
+    const QDir dir(recordsFolder());
+    for (const QString& name : dir.entryList({QStringLiteral("*") + kRecordSuffix}, QDir::Files | QDir::Hidden,
+                                             QDir::Name)) {
+        ReadRecord rr;
+        rr.path = dir.filePath(name);
+        QFile f(rr.path);
+        QString why;
+        if (f.open(QIODevice::ReadOnly))
+            rr.record = parseRecord(f.readAll(), name.chopped(kRecordSuffix.size()), &rr.folder, &why);
+        else
+            why = f.errorString();
+        if (!rr.record)
+            qWarning("claim files: record %s cannot be read (%s); left as it is", qPrintable(rr.path),
+                     qPrintable(why));
+        out << rr;
+    }
+    return out;
 }
 
 }  // namespace
@@ -143,140 +429,170 @@ bool syncToDisk(int handle)
 #endif
 }
 
-FolderReplacement::FolderReplacement(const QString& folder) : m_folder(folder) {}
-
-QString FolderReplacement::temporaryName(const QString& finalName) { return kPrefix + QStringLiteral("new-") + finalName; }
-QString FolderReplacement::setAsideName(const QString& finalName) { return kPrefix + QStringLiteral("old-") + finalName; }
-QString FolderReplacement::journalName() { return kPrefix + QStringLiteral("journal"); }
-
-QString FolderReplacement::path(const QString& name) const { return QDir(m_folder).filePath(name); }
-
-bool FolderReplacement::undo(const QStringList& finalNames, const QList<bool>& hadEarlier)
+bool isBareClaimFileName(const QString& name)
 {
-    bool ok = true;
-    for (qsizetype i = finalNames.size() - 1; i >= 0; --i) {
-        const QString& name = finalNames.at(i);
-        const QString finalPath = path(name);
-        if (exists(path(setAsideName(name)))) {
-            // The earlier file was set aside: it takes its name back over the new one.
-            ok = renameOver(path(setAsideName(name)), finalPath) && ok;
-        } else if (!hadEarlier.value(i) && !exists(path(temporaryName(name)))) {
-            // No earlier file, and the new one has taken the name: it goes.
-            ok = removeFile(finalPath) && ok;
-        }
-    }
-    if (!ok)
+    if (name.size() <= 4 || !name.endsWith(QLatin1String(".TXT")) || name != name.trimmed() ||
+        name.startsWith(kPrefix) || name.chopped(4).contains(QLatin1String("..")))
         return false;
-    for (const QString& name : finalNames)
-        removeFile(path(temporaryName(name)));
-    syncFolder(m_folder);
-    if (!removeFile(path(journalName())))
-        return false;
-    syncFolder(m_folder);
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7f)
+            return false;
     return true;
 }
 
-bool FolderReplacement::recover()
+QString folderLeftHalfwayText(const QString& folder)
 {
-    const QString journal = path(journalName());
-    bool ok = true;
-    if (exists(journal)) {
-        QFile f(journal);
-        QStringList names;
-        QList<bool> had;
-        bool valid = false;
-        if (f.open(QIODevice::ReadOnly)) {
-            const QList<QByteArray> lines = f.readAll().split('\n');
-            valid = !lines.isEmpty() && lines.first() == kJournalHead;
-            for (qsizetype i = 1; valid && i < lines.size(); ++i) {
-                if (lines.at(i).isEmpty())
-                    continue;
-                const QList<QByteArray> parts = lines.at(i).split('\t');
-                if (parts.size() != 2 || parts.at(0).isEmpty()) {
-                    valid = false;
-                    break;
-                }
-                names << QString::fromUtf8(parts.at(0));
-                had << (parts.at(1) == "1");
-            }
-            f.close();
-        }
-        if (!valid) {
-            qWarning("claim files: journal %s cannot be read; left as it is", qPrintable(journal));
-            return false;
-        }
-        qWarning("claim files: undoing the interrupted replacement in %s", qPrintable(m_folder));
-        ok = undo(names, had);
-    }
-    if (ok) {
-        // What earlier runs left under temporary names.
-        const QStringList entries = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : entries)
-            if (name.startsWith(kPrefix) || isOlderLeftover(name))
-                removeFile(path(name));
-        noteFolder(m_folder, false);
-    }
-    return ok;
+    return QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا شروع دوباره "
+                          "برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
+        .arg(folder);
 }
 
-void FolderReplacement::begin() { noteFolder(m_folder, true); }
-
-void FolderReplacement::replace(const QStringList& finalNames)
+QString recoveryText(const RecoveryProblem& p)
 {
-    // The journal: from here a kill is undone later.
-    QList<bool> had;
-    QByteArray text = QByteArray(kJournalHead) + '\n';
-    for (const QString& name : finalNames) {
-        had << exists(path(name));
-        text += name.toUtf8() + '\t' + (had.last() ? "1" : "0") + '\n';
-    }
-    {
-        const QString staged = path(journalName() + QStringLiteral(".new"));
-        QFile f(staged);
-        const bool written = stepAllowed(FileStep::Journal, QString()) &&
-                             f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
-                             f.flush() && syncToDisk(f.handle());
-        if (!written)
-            qWarning("claim files: %s: %s", qPrintable(staged), qPrintable(f.errorString()));
-        f.close();
-        if (!written || !renameOver(staged, path(journalName()))) {
-            removeFile(staged);
-            throw ReplaceFailure{QString(), true};
-        }
-        syncFolder(m_folder);
-    }
+    const QString record = QDir::toNativeSeparators(p.record);
+    if (p.kind == Recovery::LeftHalfway)
+        return folderLeftHalfwayText(QDir::toNativeSeparators(p.folder));
+    if (p.folder.isEmpty())
+        return QStringLiteral("سابقه جايگزيني فايلهاي بيمه خوانده نمي شود؛ به هيچ فايلي دست زده نشد: %1").arg(record);
+    return QStringLiteral("سابقه جايگزيني نيمه کاره فايلهاي بيمه در پوشه %1 خوانده نمي شود يا با فايلهاي پوشه جور "
+                          "نيست؛ به هيچ فايلي از پوشه دست زده نشد. فايلهاي بيمه اين پوشه را بررسي کنيد؛ تا اين "
+                          "سابقه برداشته نشود انتقال به اين پوشه انجام نمي شود: %2")
+        .arg(QDir::toNativeSeparators(p.folder), record);
+}
 
-    auto fail = [&](const QString& name) { throw ReplaceFailure{name, undo(finalNames, had)}; };
-    for (qsizetype i = 0; i < finalNames.size(); ++i) {
-        const QString& name = finalNames.at(i);
-        if (had.at(i) && (!stepAllowed(FileStep::SetAside, name) || !renameOver(path(name), path(setAsideName(name)))))
+QString claimRunRecordsFolder() { return recordsFolder(); }
+
+FolderReplacement::FolderReplacement(const QString& folder) : m_folder(folderKey(folder))
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    for (quint32 w : words)
+        m_token += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
+}
+
+QString FolderReplacement::temporaryName(const QString& finalName) const { return temporaryNameOf(m_token, finalName); }
+QString FolderReplacement::setAsideName(const QString& finalName) const { return setAsideNameOf(m_token, finalName); }
+QString FolderReplacement::temporaryPath(const QString& finalName) const
+{
+    return QDir(m_folder).filePath(temporaryName(finalName));
+}
+QString FolderReplacement::recordPath() const { return recordPathOf(m_token); }
+
+void FolderReplacement::begin(const QStringList& finalNames)
+{
+    m_names = finalNames;
+    Record r{m_folder, m_token, State::Writing, {}};
+    for (const QString& name : finalNames)
+        r.files << RecordedFile{name, {}, std::nullopt};
+    if (!stepAllowed(FileStep::Begin, QString()) || !writeRecord(r))
+        throw ReplaceFailure{recordPath(), true};
+}
+
+bool FolderReplacement::abandon()
+{
+    QFile f(recordPath());
+    if (!f.exists())
+        return true;  // nothing was made
+    QString folder, why;
+    const std::optional<Record> r = f.open(QIODevice::ReadOnly) ? parseRecord(f.readAll(), m_token, &folder, &why)
+                                                                : std::nullopt;
+    if (!r) {
+        qWarning("claim files: own record %s cannot be read (%s)", qPrintable(recordPath()), qPrintable(why));
+        return false;
+    }
+    return putRight(*r) == Recovery::Done;
+}
+
+void FolderReplacement::replace()
+{
+    const QDir dir(m_folder);
+    auto fail = [&](const QString& name) { throw ReplaceFailure{name, abandon()}; };
+
+    // What each new file is, and what it replaces: the record tells them apart from any other
+    // file of the folder later.
+    Record r{m_folder, m_token, State::Replacing, {}};
+    for (const QString& name : m_names) {
+        RecordedFile f{name, {}, std::nullopt};
+        const std::optional<Identity> made = identityOf(temporaryPath(name));
+        if (!made)
             fail(name);
-        if (!stepAllowed(FileStep::Rename, name) || !renameOver(path(temporaryName(name)), path(name)))
+        f.made = *made;
+        switch (kindOf(dir.filePath(name))) {
+        case Kind::Missing:
+            break;
+        case Kind::Regular:
+            f.earlier = identityOf(dir.filePath(name));
+            if (!f.earlier)
+                fail(name);
+            break;
+        case Kind::Other:
+            qWarning("claim files: %s is not a file", qPrintable(dir.filePath(name)));
             fail(name);
+        }
+        r.files << f;
+    }
+    // From here a kill is undone later.
+    if (!stepAllowed(FileStep::Journal, QString()) || !writeRecord(r))
+        fail(recordPath());
+
+    for (const RecordedFile& f : r.files) {
+        if (f.earlier && (!stepAllowed(FileStep::SetAside, f.name) ||
+                          !renameOver(dir.filePath(f.name), dir.filePath(setAsideName(f.name)))))
+            fail(f.name);
+        if (!stepAllowed(FileStep::Rename, f.name) || !renameOver(temporaryPath(f.name), dir.filePath(f.name)))
+            fail(f.name);
     }
     syncFolder(m_folder);
 
-    // The commit: without the journal the new files are the folder's.
-    if (!stepAllowed(FileStep::Commit, QString()) || !removeFile(path(journalName())))
-        fail(QString());
-    syncFolder(m_folder);
+    // The commit: from the record's new state on, the new files are the folder's.
+    r.state = State::Committed;
+    if (!stepAllowed(FileStep::Commit, QString()) || !writeRecord(r))
+        fail(recordPath());
 
-    // The earlier files; what cannot be removed now goes at the next run.
-    for (qsizetype i = 0; i < finalNames.size(); ++i)
-        if (had.at(i) && stepAllowed(FileStep::Cleanup, finalNames.at(i)))
-            removeFile(path(setAsideName(finalNames.at(i))));
-    noteFolder(m_folder, false);
+    // The earlier files; what cannot be removed now goes at the next run or start, and the
+    // record stays until then.
+    bool clean = true;
+    for (const RecordedFile& f : r.files)
+        if (f.earlier)
+            clean = stepAllowed(FileStep::Cleanup, f.name) && removeFile(dir.filePath(setAsideName(f.name))) && clean;
+    syncFolder(m_folder);
+    if (clean && removeFile(recordPath()))
+        syncFolder(recordsFolder());
 }
 
-void recoverNotedFolders()
+RecoveryProblem FolderReplacement::recoverFolder(const QString& folder)
 {
-    for (const QString& folder : notedFolders()) {
-        if (!QFileInfo(folder).isDir()) {
-            noteFolder(folder, false);
+    const QString key = folderKey(folder);
+    for (const ReadRecord& rr : readRecords()) {
+        if (rr.folder.compare(key, kPathCase) != 0)
+            continue;
+        const Recovery outcome = rr.record ? putRight(*rr.record) : Recovery::Untrusted;
+        if (outcome != Recovery::Done)
+            return {outcome, rr.folder, rr.path};
+    }
+    return {};
+}
+
+QList<RecoveryProblem> recoverNotedFolders()
+{
+    QList<RecoveryProblem> problems;
+    for (const ReadRecord& rr : readRecords()) {
+        if (!rr.record) {
+            problems << RecoveryProblem{Recovery::Untrusted, rr.folder, rr.path};
             continue;
         }
-        FolderReplacement(folder).recover();
+        if (!QFileInfo(rr.record->folder).isDir()) {
+            // A memory stick not in its place: the record waits for it.
+            qWarning("claim files: the folder %s of record %s is not there; kept for later",
+                     qPrintable(rr.record->folder), qPrintable(rr.path));
+            continue;
+        }
+        const Recovery outcome = putRight(*rr.record);
+        if (outcome != Recovery::Done)
+            problems << RecoveryProblem{outcome, rr.record->folder, rr.path};
     }
+    return problems;
 }
 
 }  // namespace claims

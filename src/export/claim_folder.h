@@ -1,19 +1,28 @@
 #pragma once
 // Replacing a run's set of claim files in their folder all together or not at all, also when
-// the program is killed part way.
+// the program is killed part way, touching no file of the folder that the run did not make.
 //
-// A run notes the folder in the data folder ("claim-folders.pending"), writes each new file
-// under a temporary name ("~claim-new-NOS1.TXT") and syncs it. Then it writes a journal
-// ("~claim-journal") naming the files it will replace. Each earlier file is set aside
-// ("~claim-old-NOS1.TXT") and the new one takes its name. Removing the journal is the
-// commit: before it, the earlier set is what counts; after it, the new one.
+// The chosen folder is the user's: nothing in it is ever read as an instruction, and no file
+// in it is removed or renamed for the shape of its name. What a run makes and moves is kept
+// in a record of its own in the data folder ("claim-runs/<token>.run"):
+//  - every run draws a token of 32 random hex digits; its temporary files are
+//    "~claim-<token>-new-NOS1.TXT" and the earlier files it sets aside
+//    "~claim-<token>-old-NOS1.TXT";
+//  - the record names the folder, the token, each claim file as a bare name, and, once the new
+//    files are whole, each new file's size and SHA-256 and whether an earlier file was there
+//    (with its size and SHA-256).
+// A run writes its record (state "writing") before its first temporary file, then (state
+// "replacing") before the first rename; each earlier file is set aside and the new one takes
+// its name; the record's state "committed" is the commit; then the set-aside files and the
+// record go. Before the commit a failure undoes at once; after a kill the next run into the
+// folder, or the next start of the program, undoes it (or finishes the clean-up of a
+// committed run) from the record.
 //
-// A failure before the commit undoes the renames at once. After a kill, the next run into the
-// folder, or the next start of the program (from the noted folders), finds the journal and
-// undoes the same way: the earlier files are back under their names and the new ones gone.
-// Every start of a run also removes what earlier runs left under temporary names (theirs, and
-// the "NOS2.TXT.AqifUI" kind of older versions of the program).
+// Undoing checks everything first: a record that cannot be read, names a file that is not a
+// bare claim file name, or finds a file to be overwritten or removed that is not the one it
+// recorded (size and SHA-256) is left as it is and nothing is touched.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,50 +31,74 @@ namespace claims {
 
 // The steps of a replacement where a test can make it fail or stop the process.
 enum class FileStep {
+    Begin,     // the run's record is written (before any file is made)
     Create,    // a temporary file is made
     Write,     // a file's lines reach the disk (flush and sync)
-    Journal,   // the journal is written
+    Journal,   // the record of the files to replace is written
     SetAside,  // an earlier file takes its set-aside name
     Rename,    // a new file takes its final name
-    Commit,    // the journal is removed
+    Commit,    // the record says the new files are the folder's
     Cleanup,   // the set-aside earlier files are removed
 };
 
 // Test hook: called before each step with the final name of the file it concerns (empty for
-// the journal and the commit). Returning false makes the step fail.
+// the record's steps). Returning false makes the step fail.
 using FileStepHook = std::function<bool(FileStep step, const QString& name)>;
 void setFileStepHook(FileStepHook hook);
 
 // A replacement failed: which file, and whether the folder is back as it was.
 struct ReplaceFailure {
-    QString file;      // final name of the file at fault (empty: the journal)
+    QString file;        // final name of the file at fault, or the record's path
     bool undone = true;  // false: the folder is left for the next run or start to undo
 };
+
+// A claim file's name that stays inside its folder: a bare name ending ".TXT", with no folder
+// part, no "..", no drive, no control character, and not one of the run's own temporary names.
+bool isBareClaimFileName(const QString& name);
+
+// How the folder stands after its earlier runs were put right.
+enum class Recovery {
+    Done,         // nothing left over, or undone / cleaned up from the records
+    LeftHalfway,  // a record was sound but a rename or removal failed: kept for the next try
+    Untrusted,    // a record cannot be read or does not match the folder: nothing touched
+};
+
+struct RecoveryProblem {
+    Recovery kind = Recovery::Done;
+    QString folder;  // the record's folder (empty when it cannot be read)
+    QString record;  // the record's path
+};
+
+// The user's words for a problem (Persian).
+QString recoveryText(const RecoveryProblem& problem);
+QString folderLeftHalfwayText(const QString& folder);
 
 class FolderReplacement {
 public:
     explicit FolderReplacement(const QString& folder);
 
-    static QString temporaryName(const QString& finalName);  // "~claim-new-" + name
-    static QString setAsideName(const QString& finalName);   // "~claim-old-" + name
-    static QString journalName();                             // "~claim-journal"
+    const QString& token() const { return m_token; }
+    QString temporaryName(const QString& finalName) const;  // "~claim-<token>-new-" + name
+    QString setAsideName(const QString& finalName) const;   // "~claim-<token>-old-" + name
+    QString temporaryPath(const QString& finalName) const;
+    QString recordPath() const;
 
-    // Undoes an interrupted replacement and removes earlier runs' temporary files. False (with
-    // the reason in the log) when an interrupted replacement could not be undone.
-    bool recover();
-
-    // Notes the folder in the data folder before the first temporary file is made, so that
-    // the next start of the program finds what a kill leaves (recover() drops the note).
-    void begin();
+    // Writes the run's record before the first temporary file is made. Throws ReplaceFailure.
+    void begin(const QStringList& finalNames);
     // Gives the files (already written and synced under their temporary names) their final
-    // names together. Throws ReplaceFailure; the caller then calls recover().
-    void replace(const QStringList& finalNames);
+    // names together. Throws ReplaceFailure.
+    void replace();
+    // Takes back what this run did (temporary files, renames) from its record; false when a
+    // step of it failed (the record then stays for the next run or start).
+    bool abandon();
+
+    // Puts right what earlier runs into `folder` left (at the start of a run).
+    static RecoveryProblem recoverFolder(const QString& folder);
 
 private:
-    QString path(const QString& name) const;
-    bool undo(const QStringList& finalNames, const QList<bool>& hadEarlier);
-
     QString m_folder;
+    QString m_token;
+    QStringList m_names;
 };
 
 // Called through the hook, then the step itself: a false hook is a failed step.
@@ -74,8 +107,11 @@ bool stepAllowed(FileStep step, const QString& name);
 // Syncs an open file's data to the disk; false on failure.
 bool syncToDisk(int handle);
 
-// Undoes the interrupted replacements of every folder noted in the data folder (at the start
-// of the program). Folders that could not be undone stay noted.
-void recoverNotedFolders();
+// The folder of the runs' records in the data folder.
+QString claimRunRecordsFolder();
+
+// Puts right every folder with a record in the data folder (at the start of the program).
+// Records whose folder is not there now are kept for later. Returns what the user is told.
+QList<RecoveryProblem> recoverNotedFolders();
 
 }  // namespace claims

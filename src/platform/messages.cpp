@@ -64,19 +64,27 @@ const QString kYes = QString::fromUtf8("بله");
 const QString kNo = QString::fromUtf8("خير");
 const QString kCancel = QString::fromUtf8("انصراف");
 
-// A right-to-left box over the active window; returns the button pressed.
-QAbstractButton *showBox(const QString &text, const QString &title, Messages::Icon icon,
-                         QMessageBox &box, const QList<QPair<QString, QMessageBox::ButtonRole>> &buttons,
-                         Qt::LayoutDirection reading = Qt::RightToLeft)
+void layOut(QMessageBox &box, const QString &text, const QString &title, Messages::Icon icon,
+            const QList<QPair<QString, QMessageBox::ButtonRole>> &buttons, Qt::LayoutDirection reading)
 {
     box.setIcon(boxIcon(icon));
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
-    box.setText(text);
+    // The label takes its paragraph's direction from the text's first letter, not from the
+    // box: a left-to-right sentence that starts with a Persian word gets a left-to-right mark.
+    box.setText(reading == Qt::LeftToRight && text.isRightToLeft() ? QString(QChar(0x200E)) + text : text);
     box.setLayoutDirection(reading);
     QList<QPushButton *> made;
     for (const auto &b : buttons)
         made << box.addButton(b.first, b.second);
     box.setDefaultButton(made.first());
+}
+
+// A right-to-left box over the active window; returns the button pressed.
+QAbstractButton *showBox(const QString &text, const QString &title, Messages::Icon icon,
+                         QMessageBox &box, const QList<QPair<QString, QMessageBox::ButtonRole>> &buttons,
+                         Qt::LayoutDirection reading = Qt::RightToLeft)
+{
+    layOut(box, text, title, icon, buttons, reading);
     box.exec();
     return box.clickedButton();
 }
@@ -135,6 +143,11 @@ Messages::Answer Messages::yesNoCancel(const QString &text, const QString &title
     if (pressed && pressed->text() == kNo)
         return No;
     return Cancel;   // the Cancel button, Escape or the close box
+}
+
+void Messages::layOutNotice(QMessageBox &box, const QString &text, Qt::LayoutDirection reading)
+{
+    layOut(box, text, {}, Icon::None, {{kOk, QMessageBox::AcceptRole}}, reading);
 }
 
 void Messages::queue(Answer answer) { state().answers.enqueue(answer); }

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <Qt>
 
+class QMessageBox;
+
 namespace platform {
 
 class Messages {
@@ -36,6 +38,8 @@ public:
     static void clearShown();
     static void reset();                // clears the queue and the shown texts
     static void setTestMode(bool on);   // same switch as platform::setTestMode
+    // Lays out `box` as ok() / okLeftToRight() show a notice, without showing it.
+    static void layOutNotice(QMessageBox &box, const QString &text, Qt::LayoutDirection reading);
 };
 
 } // namespace platform

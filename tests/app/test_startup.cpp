@@ -1,6 +1,7 @@
 // The start-up between main() and the login: the folder's lock first, then the file.
 #include <QtTest>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,34 +42,82 @@ private slots:
     void refusedFileEndsTheStart();
     void folderThatCannotBeMade();
     void interruptedClaimFilesAreUndone();
+    void untrustedClaimRecordIsToldAndLeft();
 };
 
 // A claim export killed while it renamed its files: the start puts the earlier files back and
-// removes the temporary ones.
+// removes the temporary ones, from the run's record in the data folder; the user's files, an
+// earlier version's journal among them, stay as they are.
 void TestStartup::interruptedClaimFilesAreUndone()
 {
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));
     const QString claims = dir.filePath(QStringLiteral("claims"));
-    QVERIFY(QDir().mkpath(data));
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/claim-runs")));
     QVERIFY(QDir().mkpath(claims));
     auto write = [](const QString& path, const QByteArray& bytes) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
+    auto sha = [](const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex(); };
+    const QString token = QStringLiteral("00112233445566778899aabbccddeeff");
     // NOS1 set aside and the new one in its place; NOS2 (new, no earlier file) not yet renamed.
-    write(claims + QStringLiteral("/~claim-old-NOS1.TXT"), "earlier NOS1\r\n");
+    write(claims + QStringLiteral("/~claim-%1-old-NOS1.TXT").arg(token), "earlier NOS1\r\n");
     write(claims + QStringLiteral("/NOS1.TXT"), "new NOS1\r\n");
-    write(claims + QStringLiteral("/~claim-new-NOS2.TXT"), "new NOS2\r\n");
+    write(claims + QStringLiteral("/~claim-%1-new-NOS2.TXT").arg(token), "new NOS2\r\n");
+    // The user's: an earlier version's journal and a look-alike of a temporary name.
     write(claims + QStringLiteral("/~claim-journal"), "claim-files 1\nNOS1.TXT\t1\nNOS2.TXT\t0\n");
-    write(data + QStringLiteral("/claim-folders.pending"), QFileInfo(claims).absoluteFilePath().toUtf8() + "\n");
+    write(claims + QStringLiteral("/~claim-new-NOS2.TXT"), "mine\r\n");
+    write(data + QStringLiteral("/claim-runs/%1.run").arg(token),
+          "claim-run 2\nfolder\t" + QFileInfo(claims).absoluteFilePath().toUtf8() + "\ntoken\t" + token.toLatin1() +
+              "\nstate\treplacing\n"
+              "file\tNOS1.TXT\t10\t" + sha("new NOS1\r\n") + "\t14\t" + sha("earlier NOS1\r\n") + "\n"
+              "file\tNOS2.TXT\t10\t" + sha("new NOS2\r\n") + "\t-\t-\nend\n");
 
     const auto lock = Startup::prepare({data, {}});
     QVERIFY(lock);
-    QCOMPARE(entries(claims), QStringList{QStringLiteral("NOS1.TXT")});
+    QVERIFY(Messages::shown().isEmpty());
+    QCOMPARE(entries(claims), (QStringList{"NOS1.TXT", "~claim-journal", "~claim-new-NOS2.TXT"}));
     QCOMPARE(fileBytes(claims + QStringLiteral("/NOS1.TXT")), QByteArray("earlier NOS1\r\n"));
-    QVERIFY(!QFile::exists(data + QStringLiteral("/claim-folders.pending")));
+    QCOMPARE(fileBytes(claims + QStringLiteral("/~claim-new-NOS2.TXT")), QByteArray("mine\r\n"));
+    QCOMPARE(entries(data + QStringLiteral("/claim-runs")), QStringList{});
+}
+
+// A record that names a file outside its folder: the start touches nothing, says so in
+// Persian and goes on.
+void TestStartup::untrustedClaimRecordIsToldAndLeft()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString claims = dir.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/claim-runs")));
+    QVERIFY(QDir().mkpath(claims));
+    const QString victim = dir.filePath(QStringLiteral("victim.TXT"));
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::WriteOnly));
+    v.write("elsewhere\r\n");
+    v.close();
+    const QString token = QStringLiteral("00112233445566778899aabbccddeeff");
+    const QString record = data + QStringLiteral("/claim-runs/%1.run").arg(token);
+    const QByteArray text = "claim-run 2\nfolder\t" + QFileInfo(claims).absoluteFilePath().toUtf8() + "\ntoken\t" +
+                            token.toLatin1() + "\nstate\twriting\nfile\t../victim.TXT\nend\n";
+    QFile r(record);
+    QVERIFY(r.open(QIODevice::WriteOnly));
+    r.write(text);
+    r.close();
+
+    const auto lock = Startup::prepare({data, {}});
+    QVERIFY(lock);
+    QCOMPARE(Messages::shown(),
+             QStringList{QStringLiteral("سابقه جايگزيني نيمه کاره فايلهاي بيمه در پوشه %1 خوانده نمي شود يا با فايلهاي "
+                                        "پوشه جور نيست؛ به هيچ فايلي از پوشه دست زده نشد. فايلهاي بيمه اين پوشه را "
+                                        "بررسي کنيد؛ تا اين سابقه برداشته نشود انتقال به اين پوشه انجام نمي شود: %2")
+                             .arg(QDir::toNativeSeparators(QFileInfo(claims).absoluteFilePath()),
+                                  QDir::toNativeSeparators(record))});
+    QCOMPARE(fileBytes(victim), QByteArray("elsewhere\r\n"));
+    QCOMPARE(fileBytes(record), text);
+    QCOMPARE(entries(claims), QStringList{});
 }
 
 void TestStartup::firstStartMakesTheFileAndHoldsTheFolder()

@@ -255,8 +255,15 @@ void TestClaimExportRun::clinicCodeMissingStops()
         r.in.lines = claims::ClaimLines::EachServiceRow;
     writeFile(r.path(QStringLiteral("TAMIN.TXT")), "earlier claim\r\n");
     QVERIFY(!r.go());
-    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("کد مرکز نزد بيمه «تامين اجتماعي» در جدول بيمه ها ثبت نشده است")});
-    QCOMPARE(Messages::shownTitles(), QStringList{kRequiredTitle});
+    const QString noCode = QStringLiteral("کد مرکز نزد بيمه «تامين اجتماعي» در جدول بيمه ها ثبت نشده است");
+    if (eachRow) {
+        // The unmerged window: the first patient's insurer code, then the sentence, untitled.
+        QCOMPARE(Messages::shown(), (QStringList{QStringLiteral("103"), kRequiredTitle + QLatin1Char('\n') + noCode}));
+        QCOMPARE(Messages::shownTitles(), (QStringList{QString(), QString()}));
+    } else {
+        QCOMPARE(Messages::shown(), QStringList{noCode});
+        QCOMPARE(Messages::shownTitles(), QStringList{kRequiredTitle});
+    }
     QCOMPARE(filesIn(r.out.path()), QStringList{QStringLiteral("TAMIN.TXT")});
     QCOMPARE(r.file(QStringLiteral("TAMIN.TXT")), QByteArray("earlier claim\r\n"));
 }

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "common/database.h"
 #include "export/claim_files.h"
 
 using namespace claims;
@@ -25,6 +26,13 @@ QStringList filesIn(const QString& folder)
 class TestClaimFiles : public QObject {
     Q_OBJECT
 private slots:
+    // The runs' records go into a data folder of the test's own.
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        clinic::DataFolder::set(m_data.path());
+    }
+    void cleanupTestCase() { QCOMPARE(QDir(m_data.filePath(QStringLiteral("claim-runs"))).entryList(QDir::Files), QStringList{}); }
     void fundGroupOfBox_data();
     void fundGroupOfBox();
     void fundFileOfName_data();
@@ -42,6 +50,9 @@ private slots:
     void discardLeavesEarlierFiles();
     void unwritableCharacterStops();
     void lineForNoFileIsNotEncoded();
+
+private:
+    QTemporaryDir m_data;
 };
 
 void TestClaimFiles::fundGroupOfBox_data()
@@ -101,6 +112,8 @@ void TestClaimFiles::insurerFileName_data()
     QTest::newRow("parent") << QVariant(QStringLiteral("..")) << QString();
     QTest::newRow("parent inside") << QVariant(QStringLiteral("x..y")) << QString();
     QTest::newRow("absolute") << QVariant(QStringLiteral("/etc/passwd")) << QString();
+    QTest::newRow("drive") << QVariant(QStringLiteral("c:TAMIN")) << QString();
+    QTest::newRow("ending in a dot") << QVariant(QStringLiteral("TAMIN.")) << QStringLiteral("TAMIN..TXT");
     QTest::newRow("blank") << QVariant(QStringLiteral("   ")) << QString();
     QTest::newRow("none") << QVariant() << QString();
 }

@@ -1,12 +1,16 @@
-// The claim files of a run replace the folder's earlier ones all together or not at all. Each
-// step of the replacement (each file made and written, the journal, each file set aside and
+// The claim files of a run replace the folder's earlier ones all together or not at all, and a
+// run touches no file of the folder that it did not make. Each step of the replacement (the
+// run's record, each file made and written, the record of the files, each file set aside and
 // renamed, the commit, the clean-up) and the work tables' store is made to fail in turn; and a
 // child process (this program run again with --claim-child) is killed at each of the steps on
-// the disk. Afterwards the folder holds all the earlier files or all the new ones, and no
-// temporary file survives the next run or the next start.
+// the disk. Afterwards the folder holds all the earlier files or all the new ones, no
+// temporary file of the program survives the next run or the next start, and the user's own
+// files (look-alikes of the program's names included) are there byte for byte. Records that
+// name anything but a run's own files are left as they are, with nothing touched.
 
 #include <QtTest>
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <csignal>
 
@@ -29,6 +33,26 @@ const QByteArray kEarlier1("earlier NOS1\r\n");
 const QByteArray kEarlier3("earlier NOS3\r\n");
 const QByteArray kUsers("the user's own notes\r\n");
 
+// Files of the user's beside the claim files, named like what programs leave behind.
+const QStringList kUsersNames = {
+    "notes.txt.Backup", "plan.TXT.Draft1", "list.txt.Copy01", "~claim-mine.txt", "NOS1.TXT.backup",
+    // the shape of an older version's temporary files, and its names
+    "NOS2.TXT.AqifUI", "~claim-new-NOS1.TXT", "~claim-new-NOS4.TXT", "~claim-old-NOS3.TXT", "~claim-journal",
+    "~claim-journal.new",
+    // claim files' names in another case, and another insurer's claim file
+    "nos1.txt", "Nos2.Txt", "TAMIN.TXT"};
+
+// The untrusted record's words, as the user reads them.
+QString untrustedText(const QString& folder, const QString& record)
+{
+    return QStringLiteral("سابقه جايگزيني نيمه کاره فايلهاي بيمه در پوشه %1 خوانده نمي شود يا با فايلهاي پوشه جور "
+                          "نيست؛ به هيچ فايلي از پوشه دست زده نشد. فايلهاي بيمه اين پوشه را بررسي کنيد؛ تا اين "
+                          "سابقه برداشته نشود انتقال به اين پوشه انجام نمي شود: %2")
+        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(record));
+}
+
+QByteArray usersBytes(const QString& name) { return "the user's own " + name.toUtf8() + "\r\n"; }
+
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -48,6 +72,61 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& n : filesIn(folder))
+        out[n] = readAll(QDir(folder).filePath(n));
+    return out;
+}
+
+QString recordsFolder(const QString& data) { return QDir(data).filePath(QStringLiteral("claim-runs")); }
+QStringList recordsIn(const QString& data) { return filesIn(recordsFolder(data)); }
+
+// The program's own temporary and set-aside names: its prefix and a token of 32 hex digits.
+QStringList ownTemporaries(const QString& folder)
+{
+    static const QRegularExpression own(QStringLiteral("^~claim-[0-9a-f]{32}-(new|old)-NOS[1-4]\\.TXT$"));
+    QStringList out;
+    for (const QString& n : filesIn(folder))
+        if (own.match(n).hasMatch())
+            out << n;
+    return out;
+}
+
+// Names that differ from the run's temporary and set-aside names only in letter case.
+QStringList caseVariantsOfTemporaries(const QString& folder)
+{
+    static const QRegularExpression own(QStringLiteral("^~claim-([0-9a-f]{32})-new-(.+)$"));
+    QStringList out;
+    for (const QString& n : filesIn(folder)) {
+        const QRegularExpressionMatch m = own.match(n);
+        if (!m.hasMatch())
+            continue;
+        const QString token = m.captured(1), name = m.captured(2);
+        const QStringList variants = {QStringLiteral("~CLAIM-") + token + QStringLiteral("-new-") + name,
+                                      QStringLiteral("~claim-") + token.toUpper() + QStringLiteral("-new-") + name,
+                                      QStringLiteral("~claim-") + token + QStringLiteral("-NEW-") + name,
+                                      QStringLiteral("~claim-") + token + QStringLiteral("-new-") + name.toLower(),
+                                      QStringLiteral("~claim-") + token + QStringLiteral("-Old-") + name,
+                                      QStringLiteral("~claim-") + token + QStringLiteral("-old-") + name.toLower()};
+        for (const QString& v : variants)
+            if (v != n)  // a token without letters has no upper case
+                out << v;
+    }
+    return out;
+}
+
+// Plants the look-alikes of the run's temporary names beside them; returns their names.
+QStringList plantCaseVariants(const QString& folder)
+{
+    const QStringList names = caseVariantsOfTemporaries(folder);
+    for (const QString& n : names)
+        writeFile(QDir(folder).filePath(n), usersBytes(n));
+    return names;
+}
+
 claims::ClaimRunInput monthInput(const QString& folder)
 {
     claims::ClaimRunInput in;
@@ -61,6 +140,7 @@ claims::ClaimRunInput monthInput(const QString& folder)
 const char* stepName(FileStep s)
 {
     switch (s) {
+    case FileStep::Begin: return "begin";
     case FileStep::Create: return "create";
     case FileStep::Write: return "write";
     case FileStep::Journal: return "journal";
@@ -74,31 +154,53 @@ const char* stepName(FileStep s)
 
 FileStep stepOf(const QString& name)
 {
-    for (FileStep s : {FileStep::Create, FileStep::Write, FileStep::Journal, FileStep::SetAside, FileStep::Rename,
-                       FileStep::Commit, FileStep::Cleanup})
+    for (FileStep s : {FileStep::Begin, FileStep::Create, FileStep::Write, FileStep::Journal, FileStep::SetAside,
+                       FileStep::Rename, FileStep::Commit, FileStep::Cleanup})
         if (name == QLatin1String(stepName(s)))
             return s;
     qFatal("no step %s", qPrintable(name));
 }
 
-// The child: runs the month's export into the folder and dies at the named step.
+// The child: runs the month's export into the folder and dies at the named step. With
+// "plant", the user's look-alikes of the run's temporary names are put beside them first
+// (their names listed in the data folder's "planted.list").
 int childMain(const QStringList& args)
 {
-    // --claim-child <data folder> <claim folder> <step> <file>
+    // --claim-child <data folder> <claim folder> <step> <file> [plant]
     platform::setTestMode(true);
     clinic::DataFolder::set(args.at(2));
+    const QString folder = args.at(3);
     const FileStep step = stepOf(args.at(4));
     const QString file = args.at(5) == QLatin1String("-") ? QString() : args.at(5);
+    const bool plant = args.size() > 6 && args.at(6) == QLatin1String("plant");
     claims::setFileStepHook([&](FileStep s, const QString& name) {
+        if (plant && s == FileStep::Write && name == QLatin1String("NOS1.TXT"))
+            writeFile(QDir(args.at(2)).filePath(QStringLiteral("planted.list")),
+                      plantCaseVariants(folder).join(QLatin1Char('\n')).toUtf8());
         if (s == step && name == file)
             std::raise(SIGKILL);
         return true;
     });
     clinic::Connection c;
-    claims::ClaimExportRun run(c, monthInput(args.at(3)));
+    claims::ClaimExportRun run(c, monthInput(folder));
     run.run();
     return 3;  // not killed: the step was never reached
 }
+
+// Runs the child to its death at the step.
+bool killedAt(const QString& data, const QString& folder, FileStep step, const QString& file, bool plant = false)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList args{QStringLiteral("--claim-child"), data, folder, QLatin1String(stepName(step)),
+                     file.isEmpty() ? QStringLiteral("-") : file};
+    if (plant)
+        args << QStringLiteral("plant");
+    child.start(QCoreApplication::applicationFilePath(), args);
+    return child.waitForFinished(60000) && child.exitStatus() == QProcess::CrashExit;
+}
+
+QByteArray sha256(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
 
 }  // namespace
 
@@ -118,6 +220,8 @@ private slots:
         for (const QString& n : kNos)
             m_new[n] = readAll(QDir(m_newDir.path()).filePath(n));
         QVERIFY(m_new["NOS1.TXT"].contains("<RC>2</RC>"));
+        QCOMPARE(filesIn(m_newDir.path()), kNos);
+        QCOMPARE(recordsIn(db.folder()), QStringList{});
     }
     void init()
     {
@@ -131,8 +235,15 @@ private slots:
     void workTablesStoreFails();
     void killAtEachStep_data();
     void killAtEachStep();
-    void leftoversOfEarlierRunsGo();
-    void unreadableJournalIsLeftAlone();
+    void usersFilesStay_data();
+    void usersFilesStay();
+    void plantedRecords_data();
+    void plantedRecords();
+    void journalsInTheFolderAreTheUsersFiles_data();
+    void journalsInTheFolderAreTheUsersFiles();
+    void fileChangedAfterAKillIsNotOverwritten();
+    void claimFileNames_data();
+    void claimFileNames();
 
 private:
     // The folder of a test with the earlier month in it.
@@ -166,6 +277,7 @@ static void stepRows()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("file");
+    QTest::addRow("begin") << int(FileStep::Begin) << QString();
     for (const QString& n : kNos)
         QTest::addRow("create %s", qPrintable(n)) << int(FileStep::Create) << n;
     for (const QString& n : kNos)
@@ -199,28 +311,41 @@ void TestClaimFolder::failureAtEachStep()
     claims::setFileStepHook({});
 
     if (FileStep(step) == FileStep::Cleanup) {
-        // After the commit: the new month is the folder's; the earlier file left set aside goes
-        // with the next run's first step.
+        // After the commit: the new month is the folder's; the earlier file left set aside, and
+        // the run's record naming it, go with the next run's first step.
         QVERIFY(ok);
         QCOMPARE(Messages::shown().size(), 1);
-        QVERIFY(filesIn(out.path()).contains(claims::FolderReplacement::setAsideName(file)));
-        QVERIFY(claims::FolderReplacement(out.path()).recover());
+        const QStringList left = ownTemporaries(out.path());
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().endsWith(QStringLiteral("-old-") + file), qPrintable(left.first()));
+        QCOMPARE(recordsIn(db.folder()).size(), 1);
+        QCOMPARE(int(claims::FolderReplacement::recoverFolder(out.path()).kind), int(claims::Recovery::Done));
         verifyNew(out.path());
+        QCOMPARE(recordsIn(db.folder()), QStringList{});
         return;
     }
     QVERIFY(!ok);
-    const QString named = file.isEmpty() ? QStringLiteral("~claim-journal") : file;
-    QCOMPARE(Messages::shown(), QStringList{claims::ClaimExportRun::fileFailed(named)});
-    QCOMPARE(Messages::shown().first(),
-             QStringLiteral("فايل بيمه %1 نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(named));
+    QCOMPARE(Messages::shown().size(), 1);
+    const QString sentence = QStringLiteral(" نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.");
+    if (file.isEmpty()) {
+        // The run's record in the data folder is the file at fault.
+        const QRegularExpression named(
+            QStringLiteral("^فايل بيمه %1[0-9a-f]{32}\\.run%2$")
+                .arg(QRegularExpression::escape(QDir::toNativeSeparators(recordsFolder(db.folder()) + "/")),
+                     QRegularExpression::escape(sentence)));
+        QVERIFY2(named.match(Messages::shown().first()).hasMatch(), qPrintable(Messages::shown().first()));
+    } else {
+        QCOMPARE(Messages::shown().first(), QStringLiteral("فايل بيمه ") + file + sentence);
+    }
     verifyEarlier(out.path());
-    QVERIFY(!QFile::exists(QDir(db.folder()).filePath("claim-folders.pending")));
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
 
     // The next run finds nothing to undo and puts the new month in place.
     Messages::reset();
     claims::ClaimExportRun again(c, monthInput(out.path()));
     QVERIFY(again.run());
     verifyNew(out.path());
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
 }
 
 // The work tables are stored before the files are put in place: a failed store says so and
@@ -249,6 +374,7 @@ void TestClaimFolder::workTablesStoreFails()
              qPrintable(Messages::shown().first()));
     QVERIFY(!Messages::shown().first().contains(QStringLiteral("disk I/O error")));
     verifyEarlier(out.path());
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
     // Nothing of the failed store is half there.
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM dsktt")).toInt(), 0);
 }
@@ -263,6 +389,9 @@ void TestClaimFolder::killAtEachStep_data()
         QTest::addRow("%s", qPrintable(label)) << int(s) << file << start;
         start = !start;
     };
+    row(QStringLiteral("begin"), FileStep::Begin, QString());
+    row(QStringLiteral("create NOS1.TXT"), FileStep::Create, QStringLiteral("NOS1.TXT"));
+    row(QStringLiteral("create NOS3.TXT"), FileStep::Create, QStringLiteral("NOS3.TXT"));
     for (const QString& n : kNos)
         row(QStringLiteral("write ") + n, FileStep::Write, n);
     row(QStringLiteral("journal"), FileStep::Journal, QString());
@@ -273,6 +402,7 @@ void TestClaimFolder::killAtEachStep_data()
     }
     row(QStringLiteral("commit"), FileStep::Commit, QString());
     row(QStringLiteral("cleanup NOS1.TXT"), FileStep::Cleanup, QStringLiteral("NOS1.TXT"));
+    row(QStringLiteral("cleanup NOS3.TXT"), FileStep::Cleanup, QStringLiteral("NOS3.TXT"));
 }
 
 void TestClaimFolder::killAtEachStep()
@@ -288,23 +418,17 @@ void TestClaimFolder::killAtEachStep()
     QTemporaryDir out;
     earlierMonth(out.path());
 
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--claim-child"), db.folder(), out.path(), QLatin1String(stepName(FileStep(step))),
-                 file.isEmpty() ? QStringLiteral("-") : file});
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);  // killed at the step
+    QVERIFY(killedAt(db.folder(), out.path(), FileStep(step), file));
 
     const bool committed = FileStep(step) == FileStep::Cleanup;
     if (atStart) {
-        // The start of the program finds the folder among the noted ones.
-        claims::recoverNotedFolders();
+        // The start of the program finds the run's record in the data folder.
+        QCOMPARE(claims::recoverNotedFolders().size(), 0);
         if (committed)
             verifyNew(out.path());
         else
             verifyEarlier(out.path());
-        QVERIFY(!QFile::exists(QDir(db.folder()).filePath("claim-folders.pending")));
+        QCOMPARE(recordsIn(db.folder()), QStringList{});
     }
     // The next run undoes what the start did not, and puts the new month in place.
     Messages::reset();
@@ -312,42 +436,263 @@ void TestClaimFolder::killAtEachStep()
     claims::ClaimExportRun run(c, monthInput(out.path()));
     QVERIFY(run.run());
     verifyNew(out.path());
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
 }
 
-void TestClaimFolder::leftoversOfEarlierRunsGo()
+void TestClaimFolder::usersFilesStay_data()
 {
+    QTest::addColumn<int>("step");  // -1: a whole run, no kill
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("export") << -1 << QString() << false;
+    const QList<QPair<FileStep, QString>> kills = {{FileStep::Write, "NOS3.TXT"},   {FileStep::Journal, {}},
+                                                   {FileStep::SetAside, "NOS1.TXT"}, {FileStep::Rename, "NOS2.TXT"},
+                                                   {FileStep::Rename, "NOS4.TXT"},   {FileStep::Commit, {}},
+                                                   {FileStep::Cleanup, "NOS3.TXT"}};
+    for (const auto& k : kills)
+        for (const bool start : {true, false})
+            QTest::addRow("killed at %s %s, then the %s", stepName(k.first), qPrintable(k.second),
+                          start ? "start" : "next run")
+                << int(k.first) << k.second << start;
+}
+
+// Files of the user's beside the claim files: look-alikes of the names of this program and of
+// its older versions, names that differ from the run's own temporary names only in case, and
+// another insurer's claim file, through an export, a killed export, the next start and run.
+void TestClaimFolder::usersFilesStay()
+{
+    QFETCH(int, step);
+    QFETCH(QString, file);
+    QFETCH(bool, atStart);
     TestDatabase db;
-    clinic::Connection c;
-    fixture::smallClinic(c);
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
     QTemporaryDir out;
     earlierMonth(out.path());
-    // An older version's temporary file, this version's, and a journal begun but not written.
-    writeFile(QDir(out.path()).filePath("NOS2.TXT.AqifUI"), "<Y>\r\n");
-    writeFile(QDir(out.path()).filePath("~claim-new-NOS4.TXT"), "<Y>\r\n");
-    writeFile(QDir(out.path()).filePath("~claim-journal.new"), "claim-files 1\n");
-    // Files of the user's that only look alike stay.
-    writeFile(QDir(out.path()).filePath("NOS1.TXT.backup"), "kept\r\n");
+    for (const QString& n : kUsersNames)
+        writeFile(QDir(out.path()).filePath(n), usersBytes(n));
+
+    QStringList planted;
+    auto usersFilesAreThere = [&] {
+        for (const QString& n : kUsersNames + planted)
+            if (readAll(QDir(out.path()).filePath(n)) != usersBytes(n))
+                return false;
+        return readAll(QDir(out.path()).filePath("notes.txt")) == kUsers;
+    };
+
+    if (step >= 0) {
+        QVERIFY(killedAt(db.folder(), out.path(), FileStep(step), file, true));
+        planted = QString::fromUtf8(readAll(QDir(db.folder()).filePath("planted.list"))).split(QLatin1Char('\n'));
+        QVERIFY(planted.size() >= 20);  // six look-alikes of each of the four temporary names
+        QVERIFY(usersFilesAreThere());
+        if (atStart) {
+            QCOMPARE(claims::recoverNotedFolders().size(), 0);
+            QVERIFY(usersFilesAreThere());
+            QCOMPARE(ownTemporaries(out.path()), QStringList{});
+            const bool committed = FileStep(step) == FileStep::Cleanup;
+            QCOMPARE(readAll(QDir(out.path()).filePath("NOS1.TXT")), committed ? m_new["NOS1.TXT"] : kEarlier1);
+            QCOMPARE(QFile::exists(QDir(out.path()).filePath("NOS2.TXT")), committed);
+        }
+    } else {
+        claims::setFileStepHook([&](FileStep s, const QString& name) {
+            if (s == FileStep::Write && name == QLatin1String("NOS1.TXT"))
+                planted = plantCaseVariants(out.path());
+            return true;
+        });
+    }
+    clinic::Connection c;
     claims::ClaimExportRun run(c, monthInput(out.path()));
     QVERIFY(run.run());
-    QCOMPARE(filesIn(out.path()),
-             (QStringList{"NOS1.TXT", "NOS1.TXT.backup", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT", "notes.txt"}));
-    QCOMPARE(readAll(QDir(out.path()).filePath("NOS4.TXT")), m_new["NOS4.TXT"]);
+    QVERIFY(planted.size() >= 20);
+
+    QVERIFY(usersFilesAreThere());
+    for (const QString& n : kNos)
+        QCOMPARE(readAll(QDir(out.path()).filePath(n)), m_new[n]);
+    QStringList expected = kNos + kUsersNames + planted + QStringList{"notes.txt"};
+    expected.sort();
+    QCOMPARE(filesIn(out.path()), expected);
+    QCOMPARE(ownTemporaries(out.path()), QStringList{});
+    QCOMPARE(recordsIn(db.folder()).filter(QStringLiteral(".run")), QStringList{});
 }
 
-// A journal that cannot be read is not acted on: the run stops and says the folder is left
-// part way, touching nothing.
-void TestClaimFolder::unreadableJournalIsLeftAlone()
+void TestClaimFolder::plantedRecords_data()
 {
+    // A record put in the data folder (a copy from another machine, a planted file), for the
+    // chosen folder. %F the folder, %V the victim's absolute path, %T the record's token.
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<bool>("ownToken");  // the token in the record is the one of its file name
+    const QByteArray head = "claim-run 2\nfolder\t%F\ntoken\t%T\n";
+    QTest::newRow("absolute path") << head + "state\twriting\nfile\t%V\nend\n" << true;
+    QTest::newRow("parent path") << head + "state\twriting\nfile\t../victim.TXT\nend\n" << true;
+    QTest::newRow("parent path, backslash") << head + "state\twriting\nfile\t..\\victim.TXT\nend\n" << true;
+    QTest::newRow("folder part") << head + "state\twriting\nfile\tsub/NOS1.TXT\nend\n" << true;
+    QTest::newRow("drive part") << head + "state\twriting\nfile\tc:NOS1.TXT\nend\n" << true;
+    QTest::newRow("file the run does not write") << head + "state\twriting\nfile\tnotes.txt\nend\n" << true;
+    QTest::newRow("the database") << head + "state\twriting\nfile\tkavosin.db\nend\n" << true;
+    QTest::newRow("another insurer beside the funds")
+        << head + "state\twriting\nfile\tNOS1.TXT\nfile\tTAMIN.TXT\nend\n" << true;
+    QTest::newRow("a temporary name as a claim file")
+        << head + "state\twriting\nfile\t~claim-%T-new-NOS1.TXT\nend\n" << true;
+    QTest::newRow("garbled line") << head + "state\twriting\nfile NOS1.TXT\nend\n" << true;
+    QTest::newRow("garbled bytes") << head + "state\twriting\n\x01\x02\xff\xfe\nend\n" << true;
+    QTest::newRow("no state") << head + "file\tNOS1.TXT\nend\n" << true;
+    QTest::newRow("cut short") << head + "state\twriting\nfile\tNOS1.TXT\n" << true;
+    QTest::newRow("another run's token") << head + "state\twriting\nfile\tNOS1.TXT\nend\n" << false;
+    // Sound names, but the folder's files are not the ones the record says it made.
+    QTest::newRow("a claim file the run did not make")
+        << head + "state\treplacing\nfile\tNOS1.TXT\t5\t" + sha256("other") + "\t-\t-\nend\n" << true;
+    QTest::newRow("a set-aside file the run did not make")
+        << head + "state\treplacing\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t5\t" + sha256("older") + "\nend\n"
+        << true;
+    QTest::newRow("a committed run's set-aside file it did not make")
+        << head + "state\tcommitted\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t5\t" + sha256("older") + "\nend\n"
+        << true;
+}
+
+void TestClaimFolder::plantedRecords()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(bool, ownToken);
     TestDatabase db;
     clinic::Connection c;
     fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(folder));
+    earlierMonth(folder);
+    const QString victim = parent.filePath(QStringLiteral("victim.TXT"));
+    writeFile(victim, "a file elsewhere\r\n");
+    const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
+    // A file under a set-aside name of the record's token, not made by any run.
+    writeFile(QDir(folder).filePath(QStringLiteral("~claim-%1-old-NOS3.TXT").arg(token)), "planted\r\n");
+    record.replace("%F", QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).toUtf8())
+        .replace("%V", victim.toUtf8())
+        .replace("%T", token.toLatin1());
+    QVERIFY(QDir().mkpath(recordsFolder(db.folder())));
+    const QString recordPath =
+        QDir(recordsFolder(db.folder())).filePath((ownToken ? token : QStringLiteral("f").repeated(32)) + ".run");
+    writeFile(recordPath, record);
+    const QMap<QString, QByteArray> before = snapshot(folder);
+
+    // The run stops before anything is made: nothing touched, the user told in Persian.
+    claims::ClaimExportRun run(c, monthInput(folder));
+    QVERIFY(!run.run());
+    QCOMPARE(Messages::shown(), QStringList{untrustedText(folder, recordPath)});
+    QCOMPARE(snapshot(folder), before);
+    QCOMPARE(readAll(victim), QByteArray("a file elsewhere\r\n"));
+    QCOMPARE(readAll(recordPath), record);
+    QCOMPARE(recordsIn(db.folder()), QStringList{QFileInfo(recordPath).fileName()});
+
+    // The start says the same and touches nothing either.
+    const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(int(problems.first().kind), int(claims::Recovery::Untrusted));
+    QCOMPARE(claims::recoveryText(problems.first()), untrustedText(folder, recordPath));
+    QCOMPARE(snapshot(folder), before);
+    QCOMPARE(readAll(victim), QByteArray("a file elsewhere\r\n"));
+    QCOMPARE(readAll(recordPath), record);
+}
+
+void TestClaimFolder::journalsInTheFolderAreTheUsersFiles_data()
+{
+    // The journal an earlier version kept in the claim folder, as one may be found there.
+    QTest::addColumn<QByteArray>("journal");
+    QTest::newRow("absolute path") << QByteArray("claim-files 1\n%V\t0\n");
+    QTest::newRow("parent path") << QByteArray("claim-files 1\n../victim.TXT\t0\n");
+    QTest::newRow("a claim file of the folder") << QByteArray("claim-files 1\nNOS1.TXT\t0\nNOS3.TXT\t0\n");
+    QTest::newRow("garbled") << QByteArray("something else\n");
+}
+
+// Nothing in the chosen folder is read as an instruction: the run writes its month and leaves
+// the journal and the files it names as they are.
+void TestClaimFolder::journalsInTheFolderAreTheUsersFiles()
+{
+    QFETCH(QByteArray, journal);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(folder));
+    earlierMonth(folder);
+    const QString victim = parent.filePath(QStringLiteral("victim.TXT"));
+    writeFile(victim, "a file elsewhere\r\n");
+    journal.replace("%V", victim.toUtf8());
+    writeFile(QDir(folder).filePath(QStringLiteral("~claim-journal")), journal);
+
+    claims::ClaimExportRun run(c, monthInput(folder));
+    QVERIFY(run.run());
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + folder +
+                                            QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
+    QCOMPARE(readAll(victim), QByteArray("a file elsewhere\r\n"));
+    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("~claim-journal"))), journal);
+    QCOMPARE(filesIn(folder), (QStringList{"NOS1.TXT", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT", "notes.txt", "~claim-journal"}));
+    for (const QString& n : kNos)
+        QCOMPARE(readAll(QDir(folder).filePath(n)), m_new[n]);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("~claim-journal"))), journal);
+}
+
+// After a kill the user edits the new NOS1.TXT before the program starts again: the start
+// does not put the earlier file over the user's edit, nor anything else, and says so.
+void TestClaimFolder::fileChangedAfterAKillIsNotOverwritten()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
     QTemporaryDir out;
     earlierMonth(out.path());
-    writeFile(QDir(out.path()).filePath("~claim-journal"), "something else\n");
+    QVERIFY(killedAt(db.folder(), out.path(), FileStep::Rename, QStringLiteral("NOS3.TXT")));
+    QCOMPARE(readAll(QDir(out.path()).filePath("NOS1.TXT")), m_new["NOS1.TXT"]);
+    writeFile(QDir(out.path()).filePath("NOS1.TXT"), "edited by the user\r\n");
+    const QMap<QString, QByteArray> before = snapshot(out.path());
+    const QStringList records = recordsIn(db.folder());
+    QCOMPARE(records.size(), 1);
+    const QString recordPath = QDir(recordsFolder(db.folder())).filePath(records.first());
+
+    const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(claims::recoveryText(problems.first()), untrustedText(out.path(), recordPath));
+    QCOMPARE(snapshot(out.path()), before);
+
+    clinic::Connection c;
     claims::ClaimExportRun run(c, monthInput(out.path()));
     QVERIFY(!run.run());
-    QCOMPARE(Messages::shown(), QStringList{claims::ClaimExportRun::folderLeftHalfway(out.path())});
-    QCOMPARE(filesIn(out.path()), (QStringList{"NOS1.TXT", "NOS3.TXT", "notes.txt", "~claim-journal"}));
+    QCOMPARE(Messages::shown(), QStringList{untrustedText(out.path(), recordPath)});
+    QCOMPARE(snapshot(out.path()), before);
+    QCOMPARE(recordsIn(db.folder()), records);
+}
+
+void TestClaimFolder::claimFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bare");
+    QTest::newRow("fund file") << "NOS1.TXT" << true;
+    QTest::newRow("insurer file") << "TAMIN.TXT" << true;
+    QTest::newRow("Persian name") << "تامين.TXT" << true;
+    QTest::newRow("lower case ending") << "TAMIN.txt" << false;
+    QTest::newRow("no name") << ".TXT" << false;
+    QTest::newRow("absolute") << "/tmp/TAMIN.TXT" << false;
+    QTest::newRow("parent") << "../TAMIN.TXT" << false;
+    QTest::newRow("two dots") << "A..B.TXT" << false;
+    QTest::newRow("a name ending in a dot") << "A..TXT" << true;
+    QTest::newRow("folder part") << "a/TAMIN.TXT" << false;
+    QTest::newRow("backslash") << "a\\TAMIN.TXT" << false;
+    QTest::newRow("drive") << "c:TAMIN.TXT" << false;
+    QTest::newRow("line break") << "TA\nMIN.TXT" << false;
+    QTest::newRow("leading blank") << " TAMIN.TXT" << false;
+    QTest::newRow("the program's own name") << "~claim-x.TXT" << false;
+}
+
+void TestClaimFolder::claimFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, bare);
+    QCOMPARE(claims::isBareClaimFileName(name), bare);
 }
 
 int main(int argc, char** argv)

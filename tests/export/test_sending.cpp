@@ -269,6 +269,8 @@ private slots:
     void workTableLeftEmpty();
     void stopsLeaveEarlierFiles_data();
     void stopsLeaveEarlierFiles();
+    void requiredFieldStopShowsTheInsurerCodeFirst_data();
+    void requiredFieldStopShowsTheInsurerCodeFirst();
     void progressSteps_data();
     void progressSteps();
     void progressOfARun();
@@ -390,7 +392,7 @@ void TestSending::stopsLeaveEarlierFiles_data()
     QTest::addColumn<QString>("message");
     const QString tamin = fixture::kTamin;
     const QString medical = fixture::kMedical;
-    const QString required = ClaimExportRun::requiredFieldTitle();
+    const QString required = QStringLiteral("يکي از فيلدهايي که براي ارسال به بيمه ضروري است تکميل نشده است");
     QTest::newRow("start unfilled") << medical << "__/__/__" << "03/07/30" << "" << ClaimExportRun::periodReversed();
     QTest::newRow("start after end") << tamin << "03/07/30" << "03/07/01" << ""
                                      << ClaimExportRun::periodReversed();
@@ -458,11 +460,53 @@ void TestSending::stopsLeaveEarlierFiles()
     QVERIFY(!run.run());
     QCOMPARE(folderContents(out.path()), before);
     QVERIFY(!Messages::shown().isEmpty());
+    // The required-field stop's sentence heads its box, followed by what it concerns.
     if (!message.isEmpty())
-        QVERIFY2(Messages::shown().contains(message) || Messages::shownTitles().contains(message),
+        QVERIFY2(std::any_of(Messages::shown().cbegin(), Messages::shown().cend(),
+                             [&](const QString& m) { return m == message || m.startsWith(message + '\n'); }),
                  qPrintable(Messages::shown().join(QLatin1Char('|'))));
     for (const QString& m : Messages::shown())
         QVERIFY(!m.contains(QStringLiteral("کپي شده است")));
+}
+
+void TestSending::requiredFieldStopShowsTheInsurerCodeFirst_data()
+{
+    QTest::addColumn<QString>("insurer");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("code");      // the first box: the insurer code of the patient looked up last
+    QTest::addColumn<QString>("concerns");  // what follows the sentence in the second box
+    QTest::newRow("no region, first prescription")
+        << fixture::kTamin << "UPDATE khadamat SET kh_ozvcode3 = NULL" << "103"
+        << QStringLiteral("علي احمدي به شماره دفترچه B-1 - نسخه شماره 1 با اولين جلسه 03/07/03");
+    QTest::newRow("no physiotherapist code, fund 6")
+        << fixture::kMedical << "UPDATE khadamat SET kh_fizio_nemzam = NULL WHERE kh_full_price = 60" << "105"
+        << QStringLiteral("مريم N-6 به شماره دفترچه N-6 - نسخه شماره 11 با اولين جلسه 03/07/11");
+    // Before any prescription: the first patient of the table, of another insurer here.
+    QTest::newRow("no clinic code") << fixture::kMedical << "UPDATE bime SET phis_code = NULL WHERE bim_code = 105"
+                                    << "103"
+                                    << QStringLiteral("کد مرکز نزد بيمه «خدمات درماني» در جدول بيمه ها ثبت نشده است");
+}
+
+// The required-field stop of this window: first a box with the insurer code of the patient,
+// then the sentence, both without a title; the sentence names the prescription it concerns.
+void TestSending::requiredFieldStopShowsTheInsurerCodeFirst()
+{
+    QFETCH(QString, insurer);
+    QFETCH(QString, sql);
+    QFETCH(QString, code);
+    QFETCH(QString, concerns);
+    TestDatabase db;
+    clinic::Connection c;
+    clinicOfTheseTests(c);
+    c.exec(sql);
+    QTemporaryDir out;
+    ClaimExportRun run(c, input(insurer, out.path()));
+    QVERIFY(!run.run());
+    QCOMPARE(Messages::shown(),
+             (QStringList{code, QStringLiteral("يکي از فيلدهايي که براي ارسال به بيمه ضروري است تکميل نشده است") +
+                                    QLatin1Char('\n') + concerns}));
+    QCOMPARE(Messages::shownTitles(), (QStringList{QString(), QString()}));
+    QCOMPARE(folderContents(out.path()), (QMap<QString, QByteArray>{}));
 }
 
 void TestSending::progressSteps_data()

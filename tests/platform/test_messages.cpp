@@ -1,5 +1,10 @@
 #include <QtTest>
 
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStyle>
+
 #include "platform/messages.h"
 #include "platform/testmode.h"
 
@@ -19,7 +24,32 @@ private slots:
     void answersAreTakenInOrder();
     void clearShownKeepsQueue();
     void questionWithoutAnswerFailsLoudly();
+    void leftToRightNoticeIsPaintedLeftToRight_data();
+    void leftToRightNoticeIsPaintedLeftToRight();
 };
+
+namespace {
+
+// The text of a laid-out box's label painted as Qt paints a plain label, its paragraph forced
+// to one direction.
+QImage forced(QLabel* label, const QString& text, Qt::LayoutDirection direction, const QImage& like)
+{
+    QImage image(like.size(), like.format());
+    image.setDevicePixelRatio(like.devicePixelRatio());
+    image.fill(label->palette().color(label->backgroundRole()));
+    QPainter p(&image);
+    p.setFont(label->font());
+    p.setPen(label->palette().color(label->foregroundRole()));
+    const int flags = int(QStyle::visualAlignment(direction, label->alignment())) |
+                      (label->wordWrap() ? int(Qt::TextWordWrap) : 0) |
+                      (direction == Qt::LeftToRight ? int(Qt::TextForceLeftToRight) : int(Qt::TextForceRightToLeft));
+    const int m = label->margin();
+    p.drawText(label->contentsRect().adjusted(m, m, -m, -m), flags, text);
+    p.end();
+    return image;
+}
+
+}  // namespace
 
 void TestMessages::testModeIsOnOffscreen()
 {
@@ -119,6 +149,43 @@ void TestMessages::questionWithoutAnswerFailsLoudly()
         QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(which));
         QVERIFY(child.readAllStandardError().contains("Messages:"));
     }
+}
+
+void TestMessages::leftToRightNoticeIsPaintedLeftToRight_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("folder") << QStringLiteral("/home/clinic/claims");
+    QTest::newRow("drive") << QStringLiteral("c:\\claims\\1403");
+}
+
+// The claim export's closing sentence, read left to right: "کپي شده است." stands at the left,
+// the folder keeps its leading slash at its start. What the box's label paints is compared with
+// the same text painted with its paragraph forced left to right, and right to left.
+void TestMessages::leftToRightNoticeIsPaintedLeftToRight()
+{
+    QFETCH(QString, folder);
+    const QString text =
+        QStringLiteral("  کپي شده است.    ") + folder + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
+    QMessageBox box;
+    Messages::layOutNotice(box, text, Qt::LeftToRight);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QCOMPARE(box.layoutDirection(), Qt::LeftToRight);
+    const QImage painted = label->grab().toImage();
+    const QImage leftToRight = forced(label, text, Qt::LeftToRight, painted);
+    const QImage rightToLeft = forced(label, text, Qt::RightToLeft, painted);
+    QVERIFY(leftToRight != rightToLeft);
+    QVERIFY(painted != rightToLeft);
+    QVERIFY(painted == leftToRight);
+    // Qt lays a plain label's paragraph out by its text's first strong letter.
+    QVERIFY(!label->text().isRightToLeft());
+
+    // A right-to-left notice of the same text stays as it was.
+    QMessageBox other;
+    Messages::layOutNotice(other, text, Qt::RightToLeft);
+    QCOMPARE(other.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(), text);
 }
 
 QTEST_MAIN(TestMessages)
