@@ -190,6 +190,15 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
             for (const QString &f : own)
                 if (c.cell.contains(QLatin1Char('{') + f + QLatin1Char('}')))
                     narrow << f;
+    // A group key summed from one field (Null as 0) is a number: that field holds the group's
+    // number, and the heading's mark comes from the lookup that names the group.
+    QString groupField = tpl.group;
+    bool numberedGroups = false;
+    for (const auto &d : tpl.derived)
+        if (d.name == tpl.group && d.table.isEmpty() && d.addends.size() == 1) {
+            groupField = d.addends.first();
+            numberedGroups = true;
+        }
     QSqlDatabase::database(QStringLiteral("fill")).transaction();
     for (int r = 0; r < rows; ++r) {
         QVariantList values;
@@ -197,7 +206,9 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
             const QString &f = own.at(i);
             if (isMoney(f))
                 values << 100000.0 * (1 + (r * 7 + i) % 23) + (r % 3) * 0.5;
-            else if (f == tpl.group || f == QStringLiteral("s_autocode"))
+            else if (f == groupField && numberedGroups)
+                values << QString::number(m_tokens ? groupOf(r) : 1 + r / 9);
+            else if (f == groupField || f == QStringLiteral("s_autocode"))
                 values << (m_tokens ? groupToken(groupOf(r)) : QString::number(1 + r / 9));
             else if (f == QStringLiteral("linenumber"))
                 values << QString::number(r);
@@ -223,7 +234,7 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
         exec(QStringLiteral("DELETE FROM %1").arg(d.table));
         for (int k = 1; k <= (m_tokens ? rows : rows / 9 + 1); ++k)
             exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(d.table, d.key, d.field),
-                 {m_tokens ? groupToken(k) : QString::number(k),
+                 {m_tokens && !numberedGroups ? groupToken(k) : QString::number(k),
                   m_tokens ? groupToken(k) + QLatin1Char(' ') + words(k, 4) : words(k, 4)});
     }
 }
