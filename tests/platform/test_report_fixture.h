@@ -183,6 +183,11 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
     for (const QString &f : own)
         decl << f + (isMoney(f) ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT"));
     exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tpl.table, decl.join(QStringLiteral(", "))));
+    // A group key the template adds up from fields: those fields hold the group's number.
+    QStringList numericGroup;
+    for (const auto &d : tpl.derived)
+        if (m_tokens && d.name == tpl.group)
+            numericGroup << d.addends;
     // Fields of columns too narrow for a mark on one line get no marks.
     QStringList narrow;
     for (const platform::ReportTemplate::Column &c : tpl.columns)
@@ -190,15 +195,6 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
             for (const QString &f : own)
                 if (c.cell.contains(QLatin1Char('{') + f + QLatin1Char('}')))
                     narrow << f;
-    // A group key summed from one field (Null as 0) is a number: that field holds the group's
-    // number, and the heading's mark comes from the lookup that names the group.
-    QString groupField = tpl.group;
-    bool numberedGroups = false;
-    for (const auto &d : tpl.derived)
-        if (d.name == tpl.group && d.table.isEmpty() && d.addends.size() == 1) {
-            groupField = d.addends.first();
-            numberedGroups = true;
-        }
     QSqlDatabase::database(QStringLiteral("fill")).transaction();
     for (int r = 0; r < rows; ++r) {
         QVariantList values;
@@ -206,9 +202,9 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
             const QString &f = own.at(i);
             if (isMoney(f))
                 values << 100000.0 * (1 + (r * 7 + i) % 23) + (r % 3) * 0.5;
-            else if (f == groupField && numberedGroups)
-                values << QString::number(m_tokens ? groupOf(r) : 1 + r / 9);
-            else if (f == groupField || f == QStringLiteral("s_autocode"))
+            else if (numericGroup.contains(f))
+                values << QString::number(groupOf(r));
+            else if (f == tpl.group || f == QStringLiteral("s_autocode"))
                 values << (m_tokens ? groupToken(groupOf(r)) : QString::number(1 + r / 9));
             else if (f == QStringLiteral("linenumber"))
                 values << QString::number(r);
@@ -234,7 +230,7 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
         exec(QStringLiteral("DELETE FROM %1").arg(d.table));
         for (int k = 1; k <= (m_tokens ? rows : rows / 9 + 1); ++k)
             exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(d.table, d.key, d.field),
-                 {m_tokens && !numberedGroups ? groupToken(k) : QString::number(k),
+                 {m_tokens && !numericGroup.contains(d.by) ? groupToken(k) : QString::number(k),
                   m_tokens ? groupToken(k) + QLatin1Char(' ') + words(k, 4) : words(k, 4)});
     }
 }

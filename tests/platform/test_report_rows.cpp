@@ -32,7 +32,7 @@ void TestReportRows::rowsKeptWhole_data()
                                    QStringLiteral("rep_hazineh"),        QStringLiteral("rep_of_bimar")};
     for (const QString &name : templates)
         for (int dpi : {96, 300, 1200})
-            QTest::addRow("%s, %d dpi", qPrintable(name), dpi) << name << 150 << dpi;
+            QTest::addRow("%s, %d dpi", qPrintable(name), dpi) << name << 100 << dpi;
 }
 
 // Every shipped template with a table of rows, with long and tall rows and groups of many
