@@ -18,8 +18,6 @@ const int kGap = 12;      // between pages and around them, screen pixels
 const int kShadow = 3;
 const qreal kZoomStep = 1.25;
 const qreal kLeastZoom = 0.02, kMostZoom = 2.0;
-
-QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 } // namespace
 
 // The pages one under another, each painted only when some of it is to be shown.
@@ -113,7 +111,7 @@ ReportPreview::ReportPreview(std::unique_ptr<Source> source, QWidget *parent)
     m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(m_bar);
     auto add = [this](const char *name, const char *label, const QKeySequence &key = {}) {
-        QAction *a = m_bar->addAction(text(label));
+        QAction *a = m_bar->addAction(QString::fromUtf8(label));
         a->setObjectName(QLatin1String(name));
         if (!key.isEmpty())
             a->setShortcut(key);
