@@ -89,6 +89,19 @@ void resetPeak()
         f.write("5");
 }
 
+// A preview made and shown as a run shows it: its pages found, those in view painted.
+platform::ReportPreview* shownPreview(platform::ReportControl& cr, benchmark::State& state)
+{
+    platform::ReportPreview* dialog = cr.createPreview();
+    if (!dialog) {
+        state.SkipWithError("no preview");
+        return nullptr;
+    }
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
+}
+
 void BM_ServiceInfoPdf(benchmark::State& state)
 {
     const int rows = fill(int(state.range(0)));
@@ -140,13 +153,9 @@ void BM_ServiceInfoPreview(benchmark::State& state)
         const long before = rssKb();
         QElapsedTimer t;
         t.start();
-        platform::ReportPreview* dialog = cr.createPreview();
-        if (!dialog) {
-            state.SkipWithError("no preview");
+        platform::ReportPreview* dialog = shownPreview(cr, state);
+        if (!dialog)
             break;
-        }
-        dialog->show();
-        QCoreApplication::processEvents();
         ms += t.nsecsElapsed() / 1e6;
         grown = qMax(grown, rssKb() - before);
         peak = qMax(peak, statusKb("VmHWM") - before);
@@ -175,13 +184,9 @@ void BM_ServiceInfoPreviewMemory(benchmark::State& state)
     const long before = rssKb();
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
-            platform::ReportPreview* dialog = cr.createPreview();
-            if (!dialog) {
-                state.SkipWithError("no preview");
+            platform::ReportPreview* dialog = shownPreview(cr, state);
+            if (!dialog)
                 return;
-            }
-            dialog->show();
-            QCoreApplication::processEvents();
             dialog->goToPage(dialog->pageCount() / 2);
             QCoreApplication::processEvents();
             dialog->close();   // deletes itself on close

@@ -12,6 +12,10 @@
 #include <QThread>
 #include <QThreadPool>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/look.h"
 
 namespace platform {
@@ -146,6 +150,15 @@ ReportControl::Pages::~Pages()
         }
     }
     m_ahead.clear();
+    m_kept.clear();
+    m_grid.reset();
+    m_doc.reset();
+#if defined(__GLIBC__)
+    // The windows were laid out by the pool's threads, each in an arena of its own; glibc
+    // keeps such an arena's freed pages unless asked, so each closed preview of a long
+    // report would leave the program tens of megabytes larger.
+    malloc_trim(0);
+#endif
 }
 
 void ReportControl::Pages::draw(QPainter &painter, int i)
