@@ -477,9 +477,9 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
             from = nextFrom;
             continued = false;
             atTop = true;
-            // Where rows are cut once they are cut again soon: a window of about two pages
-            // lays out less again than the four a window takes otherwise (the month's report
-            // in a third less time).
+            // Rows cut once are soon cut again, and the next window then starts anew: about two
+            // pages of rows lay out less twice than the four a window takes otherwise (the
+            // month's report in a third less time).
             span = qMax(16, 2 * perPage + 4);
             if (progress)
                 progress(from, n);
