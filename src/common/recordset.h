@@ -139,6 +139,8 @@ private:
     void placeRow(const Row& row, int& seg, int& idx);
     bool comesBefore(qint64 key, const QVariantList& tuple) const;
     void landOn(const Row& row);
+    // A find's end: the first row it read, else the edited row (eSeg, eIdx) when there is one.
+    bool landOnFound(const QVector<Row>& rows, int eSeg, int eIdx);
     // Places the row a find reached among the stretches (a query per few stretches), when a
     // walk, a count of places or an edit needs it.
     void settle();

@@ -84,18 +84,8 @@ bool Recordset::firstMatch(const Criteria& criteria, bool fromCurrent)
             conds << notEditedSql();
         m_cache.clear();
         const QVector<Row> rows = readRows(conds.join(QStringLiteral(" AND ")), params, false, 1, true, Find);
-        if (!rows.isEmpty()) {
-            landOn(rows.first());
-            visit(Jump);
+        if (landOnFound(rows, eSeg, eIdx))
             return true;
-        }
-        if (eSeg >= 0) {
-            m_place = InMain;
-            m_seg = eSeg;
-            m_idx = eIdx;
-            visit(Jump);
-            return true;
-        }
     }
     // Rows added through the set come last.
     if (!m_added.isEmpty()) {
@@ -148,19 +138,22 @@ bool Recordset::lastMatch(const Criteria& criteria)
         conds << notEditedSql();
     m_cache.clear();
     const QVector<Row> rows = readRows(conds.join(QStringLiteral(" AND ")), params, true, 1, true, Find);
+    return landOnFound(rows, eSeg, eIdx);
+}
+
+bool Recordset::landOnFound(const QVector<Row>& rows, int eSeg, int eIdx)
+{
     if (!rows.isEmpty()) {
         landOn(rows.first());
-        visit(Jump);
-        return true;
-    }
-    if (eSeg >= 0) {
+    } else if (eSeg >= 0) {
         m_place = InMain;
         m_seg = eSeg;
         m_idx = eIdx;
-        visit(Jump);
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    visit(Jump);
+    return true;
 }
 
 bool Recordset::findFirst(const Criteria& criteria)

@@ -58,6 +58,16 @@ inline void choose(platform::XPCombo* box, const QString& text)
     emit box->activated(i);
 }
 
+// A clerk retyping a box: a click into it, Ctrl+A, the text typed key by key.
+inline void retype(QWidget* box, const QString& text)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+    QTest::keyClick(at, Qt::Key_A, Qt::ControlModifier);
+    typeChars(at, text);
+}
+
 // A click into a box and out to another one.
 inline void passThrough(QWidget* box, QWidget* next)
 {
@@ -127,6 +137,22 @@ struct Entry {
     std::function<void()> showFirstClaim;  // "|<"
     std::function<QString()> share;        // the insurer's share the window keeps
 };
+
+// A new patient begun as a clerk does: booklet "555" and file "901" typed, each with Enter,
+// then the family and given names.
+inline void beginNewPatient(const Entry& e)
+{
+    e.booklet->setFocus(Qt::MouseFocusReason);
+    typeChars(e.booklet, QStringLiteral("555"));
+    QTest::keyClick(e.booklet, Qt::Key_Return);
+    if (e.file) {
+        e.file->setFocus(Qt::MouseFocusReason);
+        typeChars(e.file, QStringLiteral("901"));
+        QTest::keyClick(e.file, Qt::Key_Return);
+    }
+    e.family->setText(QStringLiteral("F"));
+    e.name->setText(QStringLiteral("N"));
+}
 
 inline void openScratchService(clinic::Connection& c, const QString& key)
 {

@@ -51,14 +51,13 @@ const QString kRural = QStringLiteral("روستايي");
 const QString kStaff = QStringLiteral("کارمندي");
 const QString kPlain = QStringLiteral("عادي");
 
-// A clerk retyping a box: a click into it, Ctrl+A, the text typed key by key.
-void retype(QWidget* box, const QString& text)
+// A stored claim of the patient, physician 4455, 03/01/01, performed by "کارشناس".
+void addClaimOf(clinic::Connection& c, qint64 patient)
 {
-    box->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-    QTest::keyClick(at, Qt::Key_A, Qt::ControlModifier);
-    typeChars(at, text);
+    test_rows::insert(c, QStringLiteral("khadamat"),
+                      {{QStringLiteral("bimar_code"), patient}, {QStringLiteral("pezeshk_code"), 4455},
+                       {QStringLiteral("kh_date"), QStringLiteral("03/01/01")},
+                       {QStringLiteral("kh_anjam_code"), 1}, {QStringLiteral("kh_anjam"), kPerformer}});
 }
 
 // A Medical Services patient of fund "روستايي" (4) and booklet kind "وظيفه" (8).
@@ -144,10 +143,7 @@ void TestEntryFaults::claimStaysWithItsPatient()
     const People p = addPeople();
     {
         clinic::Connection c;
-        test_rows::insert(c, QStringLiteral("khadamat"),
-                          {{QStringLiteral("bimar_code"), p.second}, {QStringLiteral("pezeshk_code"), 4455},
-                           {QStringLiteral("kh_date"), QStringLiteral("03/01/01")},
-                           {QStringLiteral("kh_anjam_code"), 1}, {QStringLiteral("kh_anjam"), kPerformer}});
+        addClaimOf(c, p.second);
     }
     const QString patientsBefore =
         scalar(QStringLiteral("SELECT group_concat(s_autocode || s_family || s_bimcode || s_file, '|') FROM sick")).toString();
@@ -285,16 +281,7 @@ void TestEntryFaults::newShowsAndStoresThePerformer()
     auto* w = static_cast<inp_khedmat*>(e.w);
     e.newRecord();
     QCOMPARE(w->XPCombo8->Text(), kPerformer);
-    e.booklet->setFocus(Qt::MouseFocusReason);
-    typeChars(e.booklet, QStringLiteral("555"));
-    QTest::keyClick(e.booklet, Qt::Key_Return);
-    if (e.file) {
-        e.file->setFocus(Qt::MouseFocusReason);
-        typeChars(e.file, QStringLiteral("901"));
-        QTest::keyClick(e.file, Qt::Key_Return);
-    }
-    e.family->setText(QStringLiteral("F"));
-    e.name->setText(QStringLiteral("N"));
+    beginNewPatient(e);
     e.fillRest();
     QCOMPARE(save(e), QStringList{kSaved});
     QCOMPARE(claimField(QStringLiteral("kh_anjam_code")).toInt(), 1);
@@ -310,16 +297,7 @@ void TestEntryFaults::insurerWithoutPercentage()
     setUpInsurers();
     Entry e = open(window);
     e.newRecord();
-    e.booklet->setFocus(Qt::MouseFocusReason);
-    typeChars(e.booklet, QStringLiteral("555"));
-    QTest::keyClick(e.booklet, Qt::Key_Return);
-    if (e.file) {
-        e.file->setFocus(Qt::MouseFocusReason);
-        typeChars(e.file, QStringLiteral("901"));
-        QTest::keyClick(e.file, Qt::Key_Return);
-    }
-    e.family->setText(QStringLiteral("F"));
-    e.name->setText(QStringLiteral("N"));
+    beginNewPatient(e);
     choose(e.insurer, kRialInsurer);
     e.fillRest();
     QCOMPARE(e.price->text(), QStringLiteral("6000"));
@@ -579,10 +557,7 @@ void TestEntryFaults::goneFileNumberIsNotKept()
     const People p = addPeople();
     {
         clinic::Connection c;
-        test_rows::insert(c, QStringLiteral("khadamat"),
-                          {{QStringLiteral("bimar_code"), p.second}, {QStringLiteral("pezeshk_code"), 4455},
-                           {QStringLiteral("kh_date"), QStringLiteral("03/01/01")},
-                           {QStringLiteral("kh_anjam_code"), 1}, {QStringLiteral("kh_anjam"), kPerformer}});
+        addClaimOf(c, p.second);
         c.exec(QStringLiteral("DELETE FROM sick WHERE s_autocode = ?"), {p.second});
     }
     Entry e = fullWindow();

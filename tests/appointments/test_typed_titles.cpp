@@ -28,16 +28,6 @@ using namespace entry_windows;
 
 namespace {
 
-// A click into the box, Ctrl+A, the title typed key by key.
-void retype(QWidget* box, const QString& text)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-    QTest::keyClick(at, Qt::Key_A, Qt::ControlModifier);
-    typeChars(at, text);
-}
-
 void retypeAndLeave(QWidget* box, const QString& text)
 {
     retype(box, text);
@@ -64,16 +54,7 @@ QVariant throughEntryWindow(const QString& window, const QString& field, const Q
     }
     Entry e = open(window);
     e.newRecord();
-    e.booklet->setFocus(Qt::MouseFocusReason);
-    typeChars(e.booklet, QStringLiteral("555"));
-    QTest::keyClick(e.booklet, Qt::Key_Return);
-    if (e.file) {
-        e.file->setFocus(Qt::MouseFocusReason);
-        typeChars(e.file, QStringLiteral("901"));
-        QTest::keyClick(e.file, Qt::Key_Return);
-    }
-    e.family->setText(QStringLiteral("F"));
-    e.name->setText(QStringLiteral("N"));
+    beginNewPatient(e);
     // The reception window starts with no insurer and no fund.
     if (field != QLatin1String("insurer"))
         choose(e.insurer, kMedical);

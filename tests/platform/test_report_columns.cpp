@@ -24,6 +24,7 @@
 
 #include "platform/look.h"
 #include "platform/report_control.h"
+#include "platform/report_control_pages.h"
 #include "platform/report_template.h"
 #include "platform/testmode.h"
 
@@ -135,32 +136,15 @@ QImage sheetAt(int dpi)
     return sheet;
 }
 
-// The report's HTML laid out as the report control lays out a page: the template's font,
-// no margin, blocks right to left, at the page's printable width on a device of `dpi`.
+// The report's HTML laid out as the report control lays out a page (its own document: the
+// template's font, no margin, blocks right to left), at the page's printable width on a
+// device of `dpi`.
 std::unique_ptr<QTextDocument> laidOut(const ReportTemplate &tpl, const QString &html, QPaintDevice *device,
                                        int dpi)
 {
-    platform::installFontSubstitutes();
-    auto doc = std::make_unique<QTextDocument>();
-    QFont font(tpl.fontFamily);
-    font.setPointSizeF(tpl.fontSize);
-    doc->setDefaultFont(font);
-    QTextOption option = doc->defaultTextOption();
-    option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    doc->setDefaultTextOption(option);
-    doc->setDocumentMargin(0);
-    doc->documentLayout()->setPaintDevice(device);
     const QPageLayout page(QPageSize(tpl.pageSize), tpl.orientation, tpl.margins, QPageLayout::Millimeter);
-    doc->setPageSize(page.paintRectPixels(dpi).size());
-    doc->setHtml(ReportTemplate::mirrorTables(html));
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (b.blockFormat().layoutDirection() != Qt::LayoutDirectionAuto)
-            continue;
-        QTextBlockFormat f;
-        f.setLayoutDirection(Qt::RightToLeft);
-        QTextCursor(b).mergeBlockFormat(f);
-    }
+    std::unique_ptr<QTextDocument> doc(
+        platform::report::newDocument(tpl, html, nullptr, device, page.paintRectPixels(dpi).size()));
     doc->size();   // lays the whole document out
     return doc;
 }
