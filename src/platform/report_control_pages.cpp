@@ -11,6 +11,7 @@
 #include <QTextTable>
 #include <QThread>
 #include <QThreadPool>
+#include <list>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -25,9 +26,13 @@ namespace report {
 namespace {
 bool g_layOutWhole = false;
 bool g_breakRows = false;
+bool g_pagesAhead = true;
+int g_foundAhead = 0;
 } // namespace
 
 bool layOutWhole() { return g_layOutWhole; }
+void setPagesAhead(bool on) { g_pagesAhead = on; }
+int pagesFoundAhead() { return g_foundAhead; }
 
 QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObject *parent, QPaintDevice *device,
                            const QSizeF &page, qreal topMargin, bool substitutes, Rules rules)
@@ -104,6 +109,8 @@ void ReportControl::setLayOutWhole(bool on) { report::g_layOutWhole = on; }
 void ReportControl::setBreakRows(bool on) { report::g_breakRows = on; }
 
 using report::g_breakRows;
+using report::g_foundAhead;
+using report::g_pagesAhead;
 
 using report::fixedOf;
 using report::kRuled;
@@ -120,16 +127,22 @@ ReportControl::Pages::Pages(const Prepared &p, QPaintDevice &device, const QSize
     for (const ReportTemplate::Column &c : p.tpl.columns)
         windows = windows && !c.width.isEmpty();
     m_windowed = windows;
+    m_heading.assign(parts.rows.size(), 0);
+    for (int r : parts.groupHeadings)
+        if (r >= 0 && r < int(m_heading.size()))
+            m_heading[r] = 1;
 }
 
 void ReportControl::Pages::paginate(const std::function<void(int, int)> &progress)
 {
     m_pages.clear();
     m_windows.clear();
+    g_foundAhead = 0;
     const bool windowed = m_windowed && paginateInWindows(progress);
     if (windowed)
         layOutAhead(0);
     if (!windowed) {
+        g_foundAhead = 0;
         m_pages.clear();
         m_windows = {Window{0, 0, 0, true}};
         load(0);
@@ -150,6 +163,8 @@ ReportControl::Pages::~Pages()
         }
     }
     m_ahead.clear();
+    for (auto &m : m_measured)
+        m.wait();
     m_kept.clear();
     m_grid.reset();
     m_doc.reset();
@@ -223,25 +238,13 @@ void ReportControl::Pages::layOutAhead(int from)
     for (int i = from; i < m_windows.size() && i <= from + inFlight; ++i) {
         if ((i == m_loaded && m_doc) || m_ahead.count(i) || kept(i))
             continue;
-        const Window w = m_windows.at(i);
-        const int tableAt = w.from == 0 ? prologueTables() : 0;
         auto done = std::make_shared<std::promise<std::shared_ptr<LaidOut>>>();
         m_ahead[i] = done->get_future();
-        const ReportTemplate tpl = m_p.tpl;
-        const QString html = windowHtml(w);
-        const QSizeF page = m_page;
-        const qreal shift = w.shift;
-        const int dpiX = m_device.logicalDpiX(), dpiY = m_device.logicalDpiY();
-        const QSize size(m_device.width(), m_device.height());
+        auto layOut = layOutElsewhere(m_windows.at(i), true);
         QThread *home = QThread::currentThread();
         QThreadPool::globalInstance()->start([=] {
             try {
-                auto out = std::make_shared<LaidOut>();
-                out->device = std::make_unique<MetricDevice>(dpiX, dpiY, size);
-                out->doc.reset(newDocument(tpl, html, nullptr, out->device.get(), page, shift, false,
-                                           rulesOf(w)));
-                out->doc->pageCount();   // laid out whole here, not while painting
-                out->grid = gridOf(*out->doc, w, tableAt, fixedOf(page.height()));
+                std::shared_ptr<LaidOut> out = layOut();
                 // The layout's size notice (a timer of this thread) goes out here, so no
                 // timer of the document is left running when it moves.
                 QCoreApplication::processEvents();
@@ -252,6 +255,25 @@ void ReportControl::Pages::layOutAhead(int from)
             }
         });
     }
+}
+
+std::function<std::shared_ptr<report::LaidOut>()> ReportControl::Pages::layOutElsewhere(const Window &w, bool grid)
+{
+    const int tableAt = w.from == 0 ? prologueTables() : 0;
+    const ReportTemplate tpl = m_p.tpl;
+    const QString html = windowHtml(w);
+    const QSizeF page = m_page;
+    const int dpiX = m_device.logicalDpiX(), dpiY = m_device.logicalDpiY();
+    const QSize size(m_device.width(), m_device.height());
+    return [=] {
+        auto out = std::make_shared<LaidOut>();
+        out->device = std::make_unique<MetricDevice>(dpiX, dpiY, size);
+        out->doc.reset(newDocument(tpl, html, nullptr, out->device.get(), page, w.shift, false, rulesOf(w)));
+        out->doc->pageCount();   // laid out whole here, not while painting
+        if (grid)
+            out->grid = gridOf(*out->doc, w, tableAt, fixedOf(page.height()));
+        return out;
+    };
 }
 
 ReportControl::Pages::Sheet ReportControl::Pages::documentFor(int i)
@@ -280,6 +302,12 @@ ReportControl::Pages::Sheet ReportControl::Pages::documentFor(int i)
     }
     while (m_kept.size() > m_keep - 1)
         m_kept.removeLast();
+    if (m_windows.at(i).metric) {
+        // Its pages were found on a metric device: it is painted as laid out there.
+        std::shared_ptr<LaidOut> out = layOutElsewhere(m_windows.at(i), true)();
+        m_kept.prepend({i, out});
+        return {out->doc.get(), out->grid.get()};
+    }
     load(i);
     return current();
 }
@@ -300,17 +328,17 @@ const report::LaidOut *ReportControl::Pages::kept(int i) const
     return nullptr;
 }
 
-QString ReportControl::Pages::windowHtml(const Window &w) const
+QString ReportControl::Pages::windowHtml(const Window &w, bool rowsOnly) const
 {
     const ReportTemplate::Parts &parts = m_p.parts;
     if (w.whole)
         return m_p.html;
-    QString html = w.from == 0 ? parts.before : QStringLiteral("<html><body dir=\"rtl\">\n");
+    QString html = w.from == 0 && !rowsOnly ? parts.before : QStringLiteral("<html><body dir=\"rtl\">\n");
     html += parts.tableStart;
     for (int r = w.from; r < w.to; ++r)
         html += parts.rows.at(r);
     html += parts.tableEnd;
-    html += w.to == parts.rows.size() ? parts.after : QStringLiteral("</body></html>\n");
+    html += w.to == parts.rows.size() && !rowsOnly ? parts.after : QStringLiteral("</body></html>\n");
     return html;
 }
 
@@ -346,13 +374,13 @@ int ReportControl::Pages::prologueTables()
     return m_prologueTables;
 }
 
-qreal ReportControl::Pages::top(QTextTable *table, int row) const
+qreal ReportControl::Pages::top(const QTextDocument &doc, QTextTable *table, int row)
 {
     const QTextBlock b = table->cellAt(row, 0).firstCursorPosition().block();
-    return m_doc->documentLayout()->blockBoundingRect(b).top();
+    return doc.documentLayout()->blockBoundingRect(b).top();
 }
 
-qreal ReportControl::Pages::bottom(QTextTable *table, int row) const
+qreal ReportControl::Pages::bottom(const QTextDocument &doc, QTextTable *table, int row)
 {
     qreal most = 0;
     for (int c = 0; c < table->columns(); ++c) {
@@ -360,19 +388,19 @@ qreal ReportControl::Pages::bottom(QTextTable *table, int row) const
         const QTextBlock b = cell.lastCursorPosition().block();
         // The block's rectangle stands where its layout is; a line moved to the next page
         // lies below it.
-        most = qMax(most, m_doc->documentLayout()->blockBoundingRect(b).top() + b.layout()->boundingRect().bottom());
+        most = qMax(most, doc.documentLayout()->blockBoundingRect(b).top() + b.layout()->boundingRect().bottom());
     }
     return most;
 }
 
-int ReportControl::Pages::cutAt(QTextTable *table, const Window &w, int first, int last) const
+int ReportControl::Pages::cutAt(const QTextDocument &doc, QTextTable *table, const Window &w, int first, int last,
+                                qreal h, const std::vector<char> &headings)
 {
-    const qreal h = fixedOf(m_page.height());
     const int rows = w.to - w.from;
     auto pageOf = [h](qreal y) { return int(std::floor(y / h)); };
-    auto startPage = [&](int r) { return pageOf(top(table, r)); };
-    auto endPage = [&](int r) { return pageOf(bottom(table, r) - kNear); };
-    auto heading = [&](int r) { return m_p.parts.groupHeadings.contains(w.from + r - 1); };
+    auto startPage = [&](int r) { return pageOf(top(doc, table, r)); };
+    auto endPage = [&](int r) { return pageOf(bottom(doc, table, r) - kNear); };
+    auto heading = [&](int r) { return headings.at(w.from + r - 1) != 0; };
     // Moving the first row under a page's heading gains nothing.
     auto firstOnPage = [&](int r) { return r == 1 || endPage(r - 1) < startPage(r); };
     for (int r = 1; r <= rows; ++r) {
@@ -392,6 +420,208 @@ int ReportControl::Pages::cutAt(QTextTable *table, const Window &w, int first, i
     return -1;
 }
 
+namespace {
+constexpr int kMeasureRows = 128;   // rows a thread measures at once
+} // namespace
+
+void ReportControl::Pages::measureRows()
+{
+    const int n = int(m_p.parts.rows.size());
+    m_sizes.assign(n, RowSize{});
+    m_measured.clear();
+    installFontSubstitutes();   // before any other thread lays out
+    const QSizeF unpaged(m_page.width(), -1);
+    for (int from = 0; from < n; from += kMeasureRows) {
+        // One row more than measured: a row's pitch runs to the next one's top.
+        // Laid out as a window after a moved row, but without pages (its rows are never cut).
+        const Window w{from, qMin(n, from + kMeasureRows + 1), 0, false};
+        const ReportTemplate tpl = m_p.tpl;
+        const QString html = windowHtml(w, true);
+        const int dpiX = m_device.logicalDpiX(), dpiY = m_device.logicalDpiY();
+        const QSize size(m_device.width(), m_device.height());
+        RowSize *sizes = m_sizes.data() + from;
+        qreal *rowTop = from == 0 ? &m_rowTop : nullptr;
+        auto task = std::make_shared<std::packaged_task<void()>>([=] {
+            MetricDevice device(dpiX, dpiY, size);
+            std::unique_ptr<QTextDocument> doc(
+                newDocument(tpl, html, nullptr, &device, unpaged, 0, false, Rules::Own));
+            QTextTable *table = topTables(*doc).value(0);
+            const int rows = w.to - w.from;
+            if (!table || table->rows() != rows + 1)
+                return;
+            if (rowTop)
+                *rowTop = top(*doc, table, 1);
+            for (int r = 1; r < rows; ++r) {
+                const qreal at = top(*doc, table, r);
+                sizes[r - 1] = RowSize{top(*doc, table, r + 1) - at, bottom(*doc, table, r) - at};
+            }
+        });
+        m_measured.push_back(task->get_future().share());
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
+    }
+}
+
+const ReportControl::Pages::RowSize *ReportControl::Pages::sizeOf(int row)
+{
+    if (row < 0 || row >= int(m_sizes.size()))
+        return nullptr;
+    m_measured.at(row / kMeasureRows).wait();
+    const RowSize &s = m_sizes.at(row);
+    return s.pitch > 0 ? &s : nullptr;
+}
+
+int ReportControl::Pages::foretell(int from)
+{
+    const int n = int(m_p.parts.rows.size());
+    if (m_measured.empty())
+        return -1;
+    m_measured.front().wait();
+    if (m_rowTop < 0)
+        return -1;
+    // Until a page has shown where Qt moves a line on, a row's text may reach the page's foot.
+    qreal limit = fixedOf(m_page.height());
+    if (m_fitsNot >= 0)
+        limit = m_fits >= 0 ? (m_fits + m_fitsNot) / 2 : m_fitsNot - kNear;
+    qreal y = m_rowTop;
+    int r = from;
+    for (; r < n; ++r) {
+        const RowSize *s = sizeOf(r);
+        if (!s)
+            return -1;
+        if (y + s->extent > limit)
+            break;
+        y += s->pitch;
+    }
+    if (r == from || r >= n)
+        return -1;
+    // A group heading goes with its first row.
+    if (r - 1 > from && m_heading.at(r - 1))
+        --r;
+    return r;
+}
+
+std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const Window &w)
+{
+    auto layOut = layOutElsewhere(w, false);
+    const qreal h = fixedOf(m_page.height());
+    const qreal rowTop = m_rowTop;
+    const std::vector<char> *headings = &m_heading;
+    auto task = std::make_shared<std::packaged_task<PageTry()>>([=] {
+        PageTry t;
+        std::shared_ptr<LaidOut> out = layOut();
+        QTextDocument &doc = *out->doc;
+        QTextTable *table = topTables(doc).value(0);
+        const int rows = w.to - w.from;
+        if (!table || table->rows() != rows + 1 || QTextCursor(doc.begin()).currentTable())
+            return t;
+        t.pages = doc.pageCount();
+        t.height = doc.documentLayout()->documentSize().height();
+        auto pageOf = [h](qreal y) { return int(std::floor(y / h)); };
+        while (t.whole < rows && pageOf(top(doc, table, t.whole + 1)) == 0 &&
+               pageOf(bottom(doc, table, t.whole + 1) - kNear) == 0)
+            ++t.whole;
+        // The page is found as a window after a moved row finds it: its rows must reach past it.
+        if (std::abs(top(doc, table, 1) - rowTop) > kSamePlace || pageOf(top(doc, table, rows)) < 1)
+            return t;
+        const int cut = cutAt(doc, table, w, 0, 0, h, *headings);
+        if (cut > 0) {
+            const qreal at = top(doc, table, cut);
+            t.cut = (bottom(doc, table, cut - 1) + at) / 2 - kAbove;
+            t.cutRow = cut;
+            t.next = w.from + cut - 1;
+        } else {
+            // No row moved: the next page's first row must start at its top, as after a moved row.
+            int next = 1;
+            while (next <= rows && bottom(doc, table, next) <= h)
+                ++next;
+            if (next <= rows && std::abs(top(doc, table, next) - h - rowTop) <= kSamePlace)
+                t.next = w.from + next - 1;
+        }
+        t.ok = t.next > w.from;
+        return t;
+    });
+    std::future<PageTry> done = task->get_future();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    return done;
+}
+
+void ReportControl::Pages::learn(const Window &w, const PageTry &t)
+{
+    // Where the rows would end, laid one under another from the page's top: those that lay
+    // whole on it, and the one after them, which did not.
+    qreal y = m_rowTop;
+    const int last = qMin(w.from + t.whole, w.to - 1);
+    for (int r = w.from; r <= last; ++r) {
+        const RowSize *s = sizeOf(r);
+        if (!s)
+            return;
+        const qreal end = y + s->extent;
+        if (r < w.from + t.whole)
+            m_fits = qMax(m_fits, end);
+        else if (m_fitsNot < 0 || end < m_fitsNot)
+            m_fitsNot = end;
+        y += s->pitch;
+    }
+}
+
+int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int)> &progress)
+{
+    const int n = int(m_p.parts.rows.size());
+    if (m_measured.empty())
+        measureRows();
+    const int depth = 2 * qMax(1, QThread::idealThreadCount());
+    std::list<std::pair<Window, std::future<PageTry>>> trying;
+    auto drop = [&] {
+        for (auto &t : trying)
+            t.second.wait();
+        trying.clear();
+    };
+    int foretold = from;   // the first row of the next page to try
+    bool more = true;
+    while (true) {
+        while (more && int(trying.size()) < depth) {
+            const int end = foretell(foretold);
+            // The window reaches two rows past the page, and stops short of the report's end.
+            more = end > foretold && end + 3 < n;
+            if (more) {
+                const Window w{foretold, end + 3, 0, false};
+                trying.emplace_back(w, tryPage(w));
+                foretold = end;
+            }
+        }
+        if (trying.empty())
+            return from;
+        Window w = trying.front().first;
+        PageTry t;
+        try {
+            t = trying.front().second.get();
+        } catch (...) {   // not laid out (no memory): the windows above lay the page out
+        }
+        trying.pop_front();
+        if (t.pages > 0)
+            learn(w, t);
+        if (!t.ok) {
+            drop();
+            return from;
+        }
+        w.pages = t.pages;
+        w.height = t.height;
+        w.metric = true;
+        m_windows << w;
+        m_pages << PageRef{int(m_windows.size()) - 1, 0, t.cut, t.cutRow};
+        ++g_foundAhead;
+        from = t.next;
+        if (progress)
+            progress(from, n);
+        // A page that ended elsewhere than foretold: the pages tried after it start wrong.
+        if (trying.empty() ? foretold != from : trying.front().first.from != from) {
+            drop();
+            foretold = from;
+            more = true;
+        }
+    }
+}
+
 bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)> &progress)
 {
     const int n = int(m_p.parts.rows.size());
@@ -402,6 +632,9 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
     bool atTop = false;     // row `from` starts a page of its own, under the heading
     int span = 48;   // rows of the first window
     while (true) {
+        if (atTop && !g_breakRows && g_pagesAhead) {
+            from = pagesAhead(from, progress);
+        }
         Window w{from, qMin(n, from + span), 0, false};
         // Row 1 of a window without the title starts at the same place in every window:
         // once known, the margin is set before the first layout.
@@ -417,13 +650,13 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
         if (from > 0 && atTop) {
             // A row moved to a page of its own is where a window without a margin puts it.
             if (m_natural < 0)
-                m_natural = top(table, 1);
+                m_natural = top(*m_doc, table, 1);
         } else if (from > 0) {
             // Row `from` goes where it was in the window before: same place on its page.
             // The margin is corrected until the row is there, to 1/128 of a pixel, so that
             // every later break falls where one document of every row has it.
             qreal shift = m_windows[wi].shift;
-            qreal now = top(table, 1);
+            qreal now = top(*m_doc, table, 1);
             if (m_natural < 0)
                 m_natural = now;
             if (offset < m_natural - 0.5 || m_natural >= h)
@@ -434,7 +667,7 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
                 m_loaded = -1;
                 load(wi);
                 table = mainTable(m_windows[wi]);
-                now = top(table, 1);
+                now = top(*m_doc, table, 1);
             }
             if (qAbs(now - offset) > kSamePlace)
                 return false;
@@ -450,7 +683,7 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
         const bool onlyFirst = w.from == 0 && docPages > 1;
         const bool end = w.to == n && !onlyFirst;
         // Pages before the one the window's last row starts on hold all their rows.
-        int last = end ? docPages - 1 : int(std::floor(top(table, w.to - w.from) / h)) - 1;
+        int last = end ? docPages - 1 : int(std::floor(top(*m_doc, table, w.to - w.from) / h)) - 1;
         if (onlyFirst)
             last = qMin(last, first);
         if (last < first) {
@@ -463,15 +696,15 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
         // Rows are kept whole: a row that would run over a page break though it fits on a
         // page, or a group heading whose rows start on the next page, starts the next page.
         // Its page ends above it; the next window starts with it at the top of a page.
-        const int cut = g_breakRows ? -1 : cutAt(table, w, first, last);
+        const int cut = g_breakRows ? -1 : cutAt(*m_doc, table, w, first, last, h, m_heading);
         if (cut > 0) {
-            const qreal at = top(table, cut);
+            const qreal at = top(*m_doc, table, cut);
             const int page = int(std::floor(at / h));
             for (int i = first; i < page; ++i)
                 m_pages << PageRef{wi, i};
             // The page ends between the last row's text and the moved row's: at the moved
             // row's edge (their paddings are alike), a little above it so no part of it is drawn.
-            m_pages << PageRef{wi, page, (bottom(table, cut - 1) + at) / 2 - kAbove, cut};
+            m_pages << PageRef{wi, page, (bottom(*m_doc, table, cut - 1) + at) / 2 - kAbove, cut};
             const int nextFrom = w.from + cut - 1;
             const int perPage = (nextFrom - from) / (page - first + 1) + 1;
             from = nextFrom;
@@ -497,13 +730,13 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
         const qreal edge = (last + 1) * h;
         int next = -1;
         for (int r = 1; r <= w.to - w.from; ++r)
-            if (bottom(table, r) > edge) {
+            if (bottom(*m_doc, table, r) > edge) {
                 next = r;
                 break;
             }
         if (next < 0)
             return false;
-        const qreal start = top(table, next);
+        const qreal start = top(*m_doc, table, next);
         continued = start < edge;
         const int startPage = continued ? last : last + 1;
         if (!continued && start >= edge + h)

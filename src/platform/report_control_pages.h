@@ -2,9 +2,10 @@
 // Page finding. A long report's table of rows is laid out a few pages at a time ("windows"),
 // each window a small document that starts where one document of every row would have its
 // first row: the same page breaks, the repeated heading and the rows running over a break, at
-// a cost a page that does not grow with the report. While the program's thread paints, pool
-// threads lay out the next windows on a device of the same resolution. Internal to the report
-// control.
+// a cost a page that does not grow with the report. A page that starts with a row at its top
+// is found by pool threads, many at once, from the rows' sizes measured beforehand. While the
+// program's thread paints, pool threads lay out the next windows on a device of the same
+// resolution. Internal to the report control.
 
 #include <QFont>
 #include <QList>
@@ -15,6 +16,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/report_control.h"
 #include "platform/report_control_grid.h"
@@ -86,6 +88,12 @@ struct LaidOut {
 // Every report laid out as one document (ReportControl::setLayOutWhole).
 bool layOutWhole();
 
+// Pages that start with a row at their top found by other threads, many at once (on by
+// default; tests compare with the windows laid out one after another), and how many pages the
+// last report found so.
+void setPagesAhead(bool on);
+int pagesFoundAhead();
+
 
 } // namespace platform::report
 
@@ -97,7 +105,9 @@ namespace platform {
 // would have its first row: the same page breaks, the repeated heading row and a row that
 // runs over a page break come out as in one document of every row, and a page costs the same
 // however long the report is. Templates without a table of columns with widths (whose
-// column widths would depend on every row) are laid out whole.
+// column widths would depend on every row) are laid out whole. Rows are kept whole, so most
+// pages start with a row at their top, where a page depends on nothing before it: such pages
+// are found by other threads, many at once, each as a window of its own (pagesAhead).
 class ReportControl::Pages {
     static constexpr qreal kSamePlace = 1.0 / 128;
     static constexpr qreal kNear = 0.01;
@@ -134,6 +144,7 @@ private:
         bool whole = false;     // the report's whole HTML
         int pages = -1;         // as laid out while finding the pages: its document's pages
         qreal height = -1;      // and height
+        bool metric = false;    // laid out on a MetricDevice while finding the pages
     };
     struct PageRef {
         int window = 0;
@@ -144,6 +155,23 @@ private:
     struct Sheet {
         QTextDocument *doc = nullptr;
         RowGrid *grid = nullptr;   // null: the document draws its own
+    };
+    // A row's room in a window that starts at a page's top, as laid out without pages: from
+    // its top to the next row's top, and to the end of its text (-1: not known).
+    struct RowSize {
+        qreal pitch = -1;
+        qreal extent = -1;
+    };
+    // A page that starts with row `from` at its top, laid out by another thread as a window of
+    // its own and its page found as a window after a moved row is here.
+    struct PageTry {
+        bool ok = false;   // the page found; else the window did not reach past it
+        int pages = 0;     // the window's document's pages and height
+        qreal height = 0;
+        int whole = 0;     // its first rows that lie whole on the page
+        qreal cut = -1;    // as PageRef
+        int cutRow = -1;
+        int next = -1;     // the report row at the next page's top
     };
 
     // A window's table of rows has our grid (RuledTable); the report laid out whole keeps Qt's.
@@ -159,19 +187,36 @@ private:
     // The current document, with its grid read on the first painting.
     Sheet current();
     const LaidOut *kept(int i) const;
-    QString windowHtml(const Window &w) const;
+    // `rowsOnly`: the table of rows alone, without the report's title or what follows its rows.
+    QString windowHtml(const Window &w, bool rowsOnly = false) const;
     // Makes window `i` the current document, laid out.
     void load(int i);
     QTextTable *mainTable(const Window &w);
     int prologueTables();
-    // Where report row r of the current window starts and ends (its cells' text).
-    qreal top(QTextTable *table, int row) const;
-    qreal bottom(QTextTable *table, int row) const;
+    // Where row r of a laid-out table starts and ends (its cells' text).
+    static qreal top(const QTextDocument &doc, QTextTable *table, int row);
+    static qreal bottom(const QTextDocument &doc, QTextTable *table, int row);
     bool paginateInWindows(const std::function<void(int, int)> &progress);
     // The row of the window's table (1-based) before which page `first`..`last` must end so
     // that no row runs over a page break but from the top of a page (one taller than a page)
-    // and no group heading is left at a page's foot; -1 when none.
-    int cutAt(QTextTable *table, const Window &w, int first, int last) const;
+    // and no group heading is left at a page's foot; -1 when none. `heading`: of report rows.
+    static int cutAt(const QTextDocument &doc, QTextTable *table, const Window &w, int first, int last, qreal h,
+                     const std::vector<char> &heading);
+    // A window's document laid out on a device of the same resolution as the one painted on.
+    std::function<std::shared_ptr<LaidOut>()> layOutElsewhere(const Window &w, bool grid);
+
+    // Pages that start with a row at their top. The rows' sizes, measured once by other
+    // threads, tell where each such page most likely ends; other threads lay each page out as
+    // a window of its own, many at once, and a page is taken as laid out, whatever was
+    // foretold. Returns the row at the top of the page after the last taken (`from` when none):
+    // the rows near the report's end, or a page no window found, are left to the windows above.
+    int pagesAhead(int from, const std::function<void(int, int)> &progress);
+    void measureRows();
+    const RowSize *sizeOf(int row);
+    // The row the page that starts with row `from` at its top is foretold to end before; -1: none.
+    int foretell(int from);
+    std::future<PageTry> tryPage(const Window &w);
+    void learn(const Window &w, const PageTry &t);
 
     const Prepared &m_p;
     QPaintDevice &m_device;
@@ -190,6 +235,14 @@ private:
     QList<std::pair<int, std::shared_ptr<LaidOut>>> m_kept;
     int m_keep = 1;
     int m_inFlight = 0;
+    std::vector<char> m_heading;   // report rows that are a group's heading
+    // Rows' sizes (pagesAhead), measured in chunks; the top of a window's first row without a
+    // margin; the lowest end of a row's text a page is believed to hold, learnt from the pages
+    // laid out (between the highest that fitted and the lowest that did not).
+    std::vector<RowSize> m_sizes;
+    std::vector<std::shared_future<void>> m_measured;
+    qreal m_rowTop = -1;
+    qreal m_fits = -1, m_fitsNot = -1;
 };
 
 } // namespace platform

@@ -34,6 +34,30 @@ inline QString locate() { return g_db; }
 
 inline const QString kPageBreak = QStringLiteral("\n\f\n");
 
+// Pixels of ink in `a` (a light grey line or darker) with none within two pixels in `b`.
+inline int inkApart(const QImage &a, const QImage &b)
+{
+    const int near = 2;
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *pa = a.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            if (pa[x] > 215)
+                continue;
+            bool found = false;
+            for (int dy = -near; dy <= near && !found; ++dy) {
+                if (y + dy < 0 || y + dy >= b.height())
+                    continue;
+                const uchar *pb = b.constScanLine(y + dy);
+                for (int dx = -near; dx <= near && !found; ++dx)
+                    found = x + dx >= 0 && x + dx < b.width() && pb[x + dx] <= 225;
+            }
+            apart += !found;
+        }
+    }
+    return apart;
+}
+
 // Words of several lengths, so rows take one, two or three lines.
 inline QString words(int row, int field)
 {

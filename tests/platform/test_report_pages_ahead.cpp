@@ -1,0 +1,72 @@
+// Pages that start with a row at their top are found by other threads, many at once, from the
+// rows' measured sizes; each page is taken as laid out there. Compared with the windows laid out
+// one after another, for shipped templates with a table of rows.
+
+#include "platform/report_control_pages.h"
+#include "test_report_fixture.h"
+
+using platform::ReportControl;
+
+class TestReportPagesAhead : public QObject, public ReportFixture {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pagesAheadAsInTurn_data();
+    void pagesAheadAsInTurn();
+};
+
+void TestReportPagesAhead::initTestCase()
+{
+    platform::setTestMode(true);
+    ReportControl::setDatabaseLocator(&locate);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestReportPagesAhead::pagesAheadAsInTurn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("service information, PDF") << QStringLiteral("rep_mahane") << 300 << 300;
+    QTest::newRow("service information, screen") << QStringLiteral("rep_mahane") << 200 << 96;
+    QTest::newRow("colleagues, grouped") << QStringLiteral("rep_daramad_hamkar") << 300 << 300;
+    QTest::newRow("expenses, portrait") << QStringLiteral("rep_hazineh") << 400 << 96;
+    QTest::newRow("social security services") << QStringLiteral("rep_mahane_tamin") << 250 << 300;
+    QTest::newRow("income statistics") << QStringLiteral("rep_daramad_koli") << 300 << 96;
+}
+
+// Pages found by other threads, many at once, from the rows' measured sizes: the same pages,
+// text and picture, as the windows laid out one after another find.
+void TestReportPagesAhead::pagesAheadAsInTurn()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rows);
+    QFETCH(int, dpi);
+    const QString file = prepare(name, QString(), rows);
+    QVERIFY(!file.isEmpty());
+    ReportControl cr;
+    cr.setReportFileName(file);
+    const QStringList texts = cr.renderPageTexts();
+    const QList<QImage> pages = cr.renderPageImages(dpi);
+    const int ahead = platform::report::pagesFoundAhead();
+    platform::report::setPagesAhead(false);
+    const auto restore = qScopeGuard([] { platform::report::setPagesAhead(true); });
+    const QStringList textsInTurn = cr.renderPageTexts();
+    const QList<QImage> inTurn = cr.renderPageImages(dpi);
+    QCOMPARE(platform::report::pagesFoundAhead(), 0);
+    // Most pages were found ahead; the report's first and last few are found in turn.
+    QVERIFY2(ahead > pages.size() / 2, qPrintable(QStringLiteral("%1 of %2").arg(ahead).arg(pages.size())));
+    for (int i = 0; i < qMin(texts.size(), textsInTurn.size()); ++i)
+        QCOMPARE(texts.at(i), textsInTurn.at(i));
+    QCOMPARE(texts.size(), textsInTurn.size());
+    QCOMPARE(pages.size(), inTurn.size());
+    for (int i = 0; i < pages.size(); ++i) {
+        const QImage a = pages.at(i).convertToFormat(QImage::Format_Grayscale8);
+        const QImage b = inTurn.at(i).convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(a.size(), b.size());
+        QVERIFY2(a == b || inkApart(a, b) + inkApart(b, a) == 0, qPrintable(QStringLiteral("page %1").arg(i + 1)));
+    }
+}
+
+QTEST_MAIN(TestReportPagesAhead)
+#include "test_report_pages_ahead.moc"
