@@ -168,6 +168,9 @@ ReportControl::Pages::~Pages()
     m_kept.clear();
     m_grid.reset();
     m_doc.reset();
+    // The threads end with the report: what each kept for its own (fonts, shaped text) goes
+    // with them.
+    m_pool.waitForDone();
 #if defined(__GLIBC__)
     // The windows were laid out by the pool's threads, each in an arena of its own; glibc
     // keeps such an arena's freed pages unless asked, so each closed preview of a long
@@ -242,7 +245,7 @@ void ReportControl::Pages::layOutAhead(int from)
         m_ahead[i] = done->get_future();
         auto layOut = layOutElsewhere(m_windows.at(i), true);
         QThread *home = QThread::currentThread();
-        QThreadPool::globalInstance()->start([=] {
+        m_pool.start([=] {
             try {
                 std::shared_ptr<LaidOut> out = layOut();
                 // The layout's size notice (a timer of this thread) goes out here, so no
@@ -457,7 +460,7 @@ void ReportControl::Pages::measureRows()
             }
         });
         m_measured.push_back(task->get_future().share());
-        QThreadPool::globalInstance()->start([task] { (*task)(); });
+        m_pool.start([task] { (*task)(); });
     }
 }
 
@@ -541,7 +544,7 @@ std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const W
         return t;
     });
     std::future<PageTry> done = task->get_future();
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    m_pool.start([task] { (*task)(); });
     return done;
 }
 

@@ -12,6 +12,7 @@
 #include <QPaintDevice>
 #include <QSizeF>
 #include <QString>
+#include <QThreadPool>
 #include <functional>
 #include <future>
 #include <map>
@@ -241,6 +242,7 @@ private:
     // laid out (between the highest that fitted and the lowest that did not).
     std::vector<RowSize> m_sizes;
     std::vector<std::shared_future<void>> m_measured;
+    QThreadPool m_pool;   // the threads that lay out elsewhere, the report's own
     qreal m_rowTop = -1;
     qreal m_fits = -1, m_fitsNot = -1;
 };
