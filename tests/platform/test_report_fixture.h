@@ -58,6 +58,34 @@ inline int inkApart(const QImage &a, const QImage &b)
     return apart;
 }
 
+// The same pages, one by one: the same text on each, and as many.
+inline void sameTexts(const QStringList &pages, const QStringList &expected)
+{
+    for (int i = 0; i < qMin(pages.size(), expected.size()); ++i)
+        QCOMPARE(pages.at(i), expected.at(i));
+    QCOMPARE(pages.size(), expected.size());
+}
+
+// The same pictures, page by page: no ink in one with no ink near it in the other (a line, a
+// letter missing, added or moved; a line's antialiased rim may fall a pixel to either side).
+// The two pictures of a page that differs are kept in CLINIC_KEEP_PDF, named `name` and the page.
+inline void samePictures(const QList<QImage> &pages, const QList<QImage> &expected, const QString &name)
+{
+    QCOMPARE(pages.size(), expected.size());
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    for (int i = 0; i < pages.size(); ++i) {
+        const QImage a = pages.at(i).convertToFormat(QImage::Format_Grayscale8);
+        const QImage b = expected.at(i).convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(a.size(), b.size());
+        const int apart = a == b ? 0 : inkApart(a, b) + inkApart(b, a);
+        if (!keep.isEmpty() && apart > 0) {
+            a.save(QDir(keep).filePath(QStringLiteral("%1-%2-ours.png").arg(name).arg(i + 1)));
+            b.save(QDir(keep).filePath(QStringLiteral("%1-%2-expected.png").arg(name).arg(i + 1)));
+        }
+        QVERIFY2(apart == 0, qPrintable(QStringLiteral("page %1: %2 pixels apart").arg(i + 1).arg(apart)));
+    }
+}
+
 // Words of several lengths, so rows take one, two or three lines.
 inline QString words(int row, int field)
 {

@@ -81,10 +81,7 @@ void TestReportPages::pagesAsBefore()
     QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(record));
     QString recorded = QString::fromUtf8(in.readAll());
     recorded.chop(1);
-    const QStringList before = recorded.split(kPageBreak);
-    for (int i = 0; i < qMin(before.size(), pages.size()); ++i)
-        QCOMPARE(pages.at(i), before.at(i));
-    QCOMPARE(pages.size(), before.size());
+    sameTexts(pages, recorded.split(kPageBreak));
 }
 
 
@@ -116,9 +113,7 @@ void TestReportPages::longReportAsOneDocument()
     const QStringList whole = cr.renderPageTexts();
     ReportControl::setLayOutWhole(false);
     QVERIFY2(whole.size() > 15, qPrintable(QString::number(whole.size())));
-    for (int i = 0; i < qMin(whole.size(), pages.size()); ++i)
-        QCOMPARE(pages.at(i), whole.at(i));
-    QCOMPARE(pages.size(), whole.size());
+    sameTexts(pages, whole);
 }
 
 void TestReportPages::gridAsOneDocument_data()
@@ -154,21 +149,7 @@ void TestReportPages::gridAsOneDocument()
     const QList<QImage> whole = cr.renderPageImages(dpi);
     ReportControl::setLayOutWhole(false);
     QVERIFY2(whole.size() > 2, qPrintable(QString::number(whole.size())));
-    QCOMPARE(pages.size(), whole.size());
-    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
-    for (int i = 0; i < pages.size(); ++i) {
-        const QImage a = pages.at(i).convertToFormat(QImage::Format_Grayscale8);
-        const QImage b = whole.at(i).convertToFormat(QImage::Format_Grayscale8);
-        QCOMPARE(a.size(), b.size());
-        // Ink with no ink near it in the other picture: a line or a letter missing, added or
-        // moved. (A line's antialiased rim may fall a pixel to either side.)
-        const int apart = inkApart(a, b) + inkApart(b, a);
-        if (!keep.isEmpty() && apart > 0) {
-            a.save(QDir(keep).filePath(QStringLiteral("%1-%2-%3-ours.png").arg(name).arg(dpi).arg(i + 1)));
-            b.save(QDir(keep).filePath(QStringLiteral("%1-%2-%3-qt.png").arg(name).arg(dpi).arg(i + 1)));
-        }
-        QVERIFY2(apart == 0, qPrintable(QStringLiteral("page %1: %2 pixels apart").arg(i + 1).arg(apart)));
-    }
+    samePictures(pages, whole, QStringLiteral("%1-%2").arg(name).arg(dpi));
 }
 
 QTEST_MAIN(TestReportPages)

@@ -56,16 +56,10 @@ void TestReportPagesAhead::pagesAheadAsInTurn()
     QCOMPARE(platform::report::pagesFoundAhead(), 0);
     // Most pages were found ahead; the report's first and last few are found in turn.
     QVERIFY2(ahead > pages.size() / 2, qPrintable(QStringLiteral("%1 of %2").arg(ahead).arg(pages.size())));
-    for (int i = 0; i < qMin(texts.size(), textsInTurn.size()); ++i)
-        QCOMPARE(texts.at(i), textsInTurn.at(i));
-    QCOMPARE(texts.size(), textsInTurn.size());
-    QCOMPARE(pages.size(), inTurn.size());
-    for (int i = 0; i < pages.size(); ++i) {
-        const QImage a = pages.at(i).convertToFormat(QImage::Format_Grayscale8);
-        const QImage b = inTurn.at(i).convertToFormat(QImage::Format_Grayscale8);
-        QCOMPARE(a.size(), b.size());
-        QVERIFY2(a == b || inkApart(a, b) + inkApart(b, a) == 0, qPrintable(QStringLiteral("page %1").arg(i + 1)));
-    }
+    sameTexts(texts, textsInTurn);
+    if (QTest::currentTestFailed())
+        return;
+    samePictures(pages, inTurn, QStringLiteral("%1-%2").arg(name).arg(dpi));
 }
 
 QTEST_MAIN(TestReportPagesAhead)
