@@ -572,7 +572,7 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
     const int n = int(m_p.parts.rows.size());
     if (m_measured.empty())
         measureRows();
-    const int depth = 2 * qMax(1, QThread::idealThreadCount());
+    const int depth = 2 * qMax(1, m_pool.maxThreadCount());
     std::list<std::pair<Window, std::future<PageTry>>> trying;
     auto drop = [&] {
         for (auto &t : trying)
@@ -584,10 +584,12 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
     while (true) {
         while (more && int(trying.size()) < depth) {
             const int end = foretell(foretold);
-            // The window reaches two rows past the page, and stops short of the report's end.
-            more = end > foretold && end + 3 < n;
+            // The window reaches past the page by the row moved to the next and the one after it
+            // (a heading moved with its first row: one more), and stops short of the report's end.
+            const int to = end < 0 ? n : end + (m_heading.at(end) ? 3 : 2);
+            more = end > foretold && to < n;
             if (more) {
-                const Window w{foretold, end + 3, 0, false};
+                const Window w{foretold, to, 0, false};
                 trying.emplace_back(w, tryPage(w));
                 foretold = end;
             }
