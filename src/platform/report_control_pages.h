@@ -163,8 +163,8 @@ private:
         qreal pitch = -1;
         qreal extent = -1;
     };
-    // A page that starts with row `from` at its top, laid out by another thread as a window of
-    // its own and its page found as a window after a moved row is here.
+    // A page that starts with a row at its top, laid out by another thread as a window of its
+    // own; where it ends is found as for a window after a moved row.
     struct PageTry {
         bool ok = false;   // the page found; else the window did not reach past it
         int pages = 0;     // the window's document's pages and height
@@ -237,14 +237,14 @@ private:
     int m_keep = 1;
     int m_inFlight = 0;
     std::vector<char> m_heading;   // report rows that are a group's heading
-    // Rows' sizes (pagesAhead), measured in chunks; the top of a window's first row without a
-    // margin; the lowest end of a row's text a page is believed to hold, learnt from the pages
-    // laid out (between the highest that fitted and the lowest that did not).
+    // For pagesAhead: the rows' sizes, measured in chunks; the top of a window's first row
+    // without a margin; the ends of rows' text, laid one under another from a page's top, learnt
+    // from the pages laid out: the highest a page held whole and the lowest it did not.
     std::vector<RowSize> m_sizes;
     std::vector<std::shared_future<void>> m_measured;
-    QThreadPool m_pool;   // the threads that lay out elsewhere, the report's own
     qreal m_rowTop = -1;
     qreal m_fits = -1, m_fitsNot = -1;
+    QThreadPool m_pool;   // the threads that lay out elsewhere: the report's own
 };
 
 } // namespace platform
