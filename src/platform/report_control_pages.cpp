@@ -600,7 +600,7 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
         PageTry t;
         try {
             t = trying.front().second.get();
-        } catch (...) {   // not laid out (no memory): the windows above lay the page out
+        } catch (...) {   // not laid out (no memory): the windows laid out in turn take the page
         }
         trying.pop_front();
         if (t.pages > 0)

@@ -210,7 +210,7 @@ private:
     // threads, tell where each such page most likely ends; other threads lay each page out as
     // a window of its own, many at once, and a page is taken as laid out, whatever was
     // foretold. Returns the row at the top of the page after the last taken (`from` when none):
-    // the rows near the report's end, or a page no window found, are left to the windows above.
+    // the rows near the report's end, or a page no window found, are left to the windows in turn.
     int pagesAhead(int from, const std::function<void(int, int)> &progress);
     void measureRows();
     const RowSize *sizeOf(int row);
