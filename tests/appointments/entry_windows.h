@@ -138,18 +138,25 @@ struct Entry {
     std::function<QString()> share;        // the insurer's share the window keeps
 };
 
-// A new patient begun as a clerk does: booklet "555" and file "901" typed, each with Enter,
-// then the family and given names.
-inline void beginNewPatient(const Entry& e)
+// A booklet number and (in the windows that have it) a file number typed as a clerk does,
+// each with Enter.
+inline void typeBookletAndFile(const Entry& e, const QString& booklet, const QString& file)
 {
     e.booklet->setFocus(Qt::MouseFocusReason);
-    typeChars(e.booklet, QStringLiteral("555"));
+    typeChars(e.booklet, booklet);
     QTest::keyClick(e.booklet, Qt::Key_Return);
     if (e.file) {
         e.file->setFocus(Qt::MouseFocusReason);
-        typeChars(e.file, QStringLiteral("901"));
+        typeChars(e.file, file);
         QTest::keyClick(e.file, Qt::Key_Return);
     }
+}
+
+// A new patient begun as a clerk does: booklet "555" and file "901", then the family and
+// given names.
+inline void beginNewPatient(const Entry& e)
+{
+    typeBookletAndFile(e, QStringLiteral("555"), QStringLiteral("901"));
     e.family->setText(QStringLiteral("F"));
     e.name->setText(QStringLiteral("N"));
 }

@@ -233,13 +233,8 @@ void TestEntryFaults::newPatientKeepsWhatWasTyped()
     addPeople();
     Entry e = open(window);
     e.newRecord();
-    e.booklet->setFocus(Qt::MouseFocusReason);
-    typeChars(e.booklet, QStringLiteral("555111"));
-    QTest::keyClick(e.booklet, Qt::Key_Return);
+    typeBookletAndFile(e, QStringLiteral("555111"), QStringLiteral("900"));
     if (e.file) {
-        e.file->setFocus(Qt::MouseFocusReason);
-        typeChars(e.file, QStringLiteral("900"));
-        QTest::keyClick(e.file, Qt::Key_Return);
         QCOMPARE(e.booklet->text(), QStringLiteral("555111"));
         QCOMPARE(e.file->text(), QStringLiteral("900"));
     }
