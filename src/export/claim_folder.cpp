@@ -1,6 +1,7 @@
 #include "export/claim_folder.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,10 +30,11 @@ FileStepHook& hook()
     return h;
 }
 
-const char kRecordHead[] = "claim-run 2";
+const char kRecordHead[] = "claim-run 3";
 const char kRecordEnd[] = "end";
 const QString kPrefix = QStringLiteral("~claim-");
 const QString kRecordSuffix = QStringLiteral(".run");
+const QString kStagedSuffix = QStringLiteral(".new");
 
 #ifdef Q_OS_WIN
 constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
@@ -114,6 +116,14 @@ bool hasIdentity(const QString& path, const Identity& expected)
     return id && *id == expected;
 }
 
+// A file's last write, as the folder's disk keeps it (a rename keeps it; a file written again,
+// even with the same bytes, gets a later one).
+qint64 writeTimeOf(const QString& path)
+{
+    const QDateTime t = QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+    return t.isValid() ? t.toMSecsSinceEpoch() : -1;
+}
+
 QString folderKey(const QString& folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
 
 // ---- The run's record ----------------------------------------------------------------------
@@ -123,8 +133,15 @@ enum class State { Writing, Replacing, Committed };
 struct RecordedFile {
     QString name;
     Identity made;                    // the new file
+    qint64 madeAt = -1;               // its last write: a later run's file of the same bytes is not it
     std::optional<Identity> earlier;  // the file it replaces, when there was one
 };
+
+// The run's own new file under its final name: its bytes and its write time.
+bool isMadeFile(const QString& path, const RecordedFile& f)
+{
+    return hasIdentity(path, f.made) && writeTimeOf(path) == f.madeAt;
+}
 
 struct Record {
     QString folder;
@@ -157,7 +174,8 @@ QByteArray recordText(const Record& r)
     for (const RecordedFile& f : r.files) {
         text += "file\t" + f.name.toUtf8();
         if (r.state != State::Writing)
-            text += '\t' + identityText(f.made) + '\t' + identityText(f.earlier);
+            text += '\t' + identityText(f.made) + '\t' + QByteArray::number(f.madeAt) + '\t' +
+                    identityText(f.earlier);
         text += '\n';
     }
     return text + kRecordEnd + '\n';
@@ -226,7 +244,7 @@ std::optional<Record> parseRecord(const QByteArray& bytes, const QString& fileTo
     QStringList seen;
     for (qsizetype i = 4; i < lines.size() - 2; ++i) {
         const QList<QByteArray> parts = lines.at(i).split('\t');
-        const qsizetype want = r.state == State::Writing ? 2 : 6;
+        const qsizetype want = r.state == State::Writing ? 2 : 7;
         if (parts.size() != want || parts.at(0) != "file")
             return fail("a line that is no file of the run");
         RecordedFile f;
@@ -239,8 +257,10 @@ std::optional<Record> parseRecord(const QByteArray& bytes, const QString& fileTo
         if (r.state != State::Writing) {
             bool ok = true;
             const std::optional<Identity> made = parseIdentity(parts.at(2), parts.at(3), &ok);
-            f.earlier = parseIdentity(parts.at(4), parts.at(5), &ok);
-            if (!ok || !made)
+            bool time = false;
+            f.madeAt = parts.at(4).toLongLong(&time);
+            f.earlier = parseIdentity(parts.at(5), parts.at(6), &ok);
+            if (!ok || !made || !time || f.madeAt < 0)
                 return fail("a file without its size and digest");
             f.made = *made;
         }
@@ -287,6 +307,9 @@ bool writeRecord(const Record& r)
 
 QString temporaryNameOf(const QString& token, const QString& name) { return kPrefix + token + QStringLiteral("-new-") + name; }
 QString setAsideNameOf(const QString& token, const QString& name) { return kPrefix + token + QStringLiteral("-old-") + name; }
+// The run's mark in the claim folder: it binds the run's record to the folder wherever the
+// folder is found later (another mount point or drive letter).
+QString markerNameOf(const QString& token) { return kPrefix + token + kRecordSuffix; }
 
 // One step of putting a folder right.
 struct Action {
@@ -294,11 +317,12 @@ struct Action {
     QString to;
 };
 
-// Checks the folder against the record before anything is touched; the steps that put it
-// right, or nothing (with the reason in the log) when a file is not what the record says.
-std::optional<QList<Action>> planFor(const Record& r)
+// Checks the folder (where it is now) against the record before anything is touched; the
+// steps that put it right, or nothing (with the reason in the log) when a file is not what the
+// record says.
+std::optional<QList<Action>> planFor(const Record& r, const QString& folder)
 {
-    const QDir dir(r.folder);
+    const QDir dir(folder);
     QList<Action> restore;
     QList<Action> remove;
     auto refuse = [&](const QString& file, const char* reason) -> std::optional<QList<Action>> {
@@ -323,11 +347,13 @@ std::optional<QList<Action>> planFor(const Record& r)
                 return refuse(setAsideNameOf(r.token, f.name), "set aside before the record says so");
             break;
         case State::Replacing:
+            // A file under a final name is the run's own only with its bytes and its write
+            // time: a later run's file of the same bytes is never taken for it.
             if (ok == Kind::Regular) {
                 // The earlier file was set aside: it takes its name back over the new one.
                 if (!f.earlier || !hasIdentity(o, *f.earlier))
                     return refuse(setAsideNameOf(r.token, f.name), "not the earlier file the run set aside");
-                if (fk == Kind::Other || (fk == Kind::Regular && !hasIdentity(fin, f.made)))
+                if (fk == Kind::Other || (fk == Kind::Regular && !isMadeFile(fin, f)))
                     return refuse(f.name, "not the file the run made");
                 restore.prepend({o, fin});
             } else if (tk == Kind::Missing) {
@@ -337,7 +363,7 @@ std::optional<QList<Action>> planFor(const Record& r)
                     if (fk != Kind::Regular || !hasIdentity(fin, *f.earlier))
                         return refuse(f.name, "neither the earlier file nor the run's");
                 } else if (fk == Kind::Regular) {
-                    if (!hasIdentity(fin, f.made))
+                    if (!isMadeFile(fin, f))
                         return refuse(f.name, "not the file the run made");
                     remove.append({QString(), fin});
                 } else if (fk == Kind::Other) {
@@ -361,32 +387,44 @@ std::optional<QList<Action>> planFor(const Record& r)
     return restore + remove;
 }
 
-// Puts the folder right from a sound record and removes the record.
-Recovery putRight(const Record& r)
+// The run's mark and record go once its files are settled (the mark first: a record without
+// its mark is still found by its folder's path, a mark without a record would stay for good).
+bool finish(const Record& r, const QString& folder)
 {
-    const std::optional<QList<Action>> plan = planFor(r);
+    const QString marker = QDir(folder).filePath(markerNameOf(r.token));
+    if (kindOf(marker) == Kind::Regular && !removeFile(marker))
+        return false;
+    syncFolder(folder);
+    const QString record = recordPathOf(r.token);
+    if (QFileInfo::exists(record) && !removeFile(record))
+        return false;
+    if (QFileInfo::exists(record + kStagedSuffix))
+        removeFile(record + kStagedSuffix);
+    syncFolder(recordsFolder());
+    return true;
+}
+
+// Puts the folder (where it is now) right from a sound record and removes the record.
+Recovery putRight(const Record& r, const QString& folder)
+{
+    const std::optional<QList<Action>> plan = planFor(r, folder);
     if (!plan)
         return Recovery::Untrusted;
     if (r.state != State::Writing || !plan->isEmpty())
         qWarning("claim files: putting right run %s (%s) in %s", qPrintable(r.token), stateWord(r.state),
-                 qPrintable(r.folder));
+                 qPrintable(folder));
     bool ok = true;
     for (const Action& a : *plan)
         ok = (a.from.isEmpty() ? removeFile(a.to) : renameOver(a.from, a.to)) && ok;
-    syncFolder(r.folder);
-    if (!ok)
+    syncFolder(folder);
+    if (!ok || !finish(r, folder))
         return Recovery::LeftHalfway;
-    const QString record = recordPathOf(r.token);
-    if (!removeFile(record))
-        return Recovery::LeftHalfway;
-    if (QFileInfo::exists(record + QStringLiteral(".new")))
-        removeFile(record + QStringLiteral(".new"));
-    syncFolder(recordsFolder());
     return Recovery::Done;
 }
 
 struct ReadRecord {
     QString path;
+    QString token;   // from the file's name
     QString folder;  // as far as it could be read
     std::optional<Record> record;
 };
@@ -400,10 +438,11 @@ QList<ReadRecord> readRecords()
                                              QDir::Name)) {
         ReadRecord rr;
         rr.path = dir.filePath(name);
+        rr.token = name.chopped(kRecordSuffix.size());
         QFile f(rr.path);
         QString why;
         if (f.open(QIODevice::ReadOnly))
-            rr.record = parseRecord(f.readAll(), name.chopped(kRecordSuffix.size()), &rr.folder, &why);
+            rr.record = parseRecord(f.readAll(), rr.token, &rr.folder, &why);
         else
             why = f.errorString();
         if (!rr.record)
@@ -412,6 +451,40 @@ QList<ReadRecord> readRecords()
         out << rr;
     }
     return out;
+}
+
+// The tokens of the runs' marks in a folder (regular files of the mark's exact name).
+QStringList markedTokens(const QString& folder)
+{
+    static const QRegularExpression re(QStringLiteral("^~claim-([0-9a-f]{32})\\.run$"));
+    QStringList out;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QRegularExpressionMatch m = re.match(name);
+        if (m.hasMatch() && kindOf(dir.filePath(name)) == Kind::Regular)
+            out << m.captured(1);
+    }
+    return out;
+}
+
+bool isMarked(const QString& folder, const QString& token)
+{
+    return kindOf(QDir(folder).filePath(markerNameOf(token))) == Kind::Regular;
+}
+
+// A record found by its folder's path alone, without its mark there, is followed only where
+// it touches nothing but files named with its own token: while it is writing, or once it is
+// committed. A record halfway through its renames waits for its own folder.
+bool followedByPath(const Record& r) { return r.state != State::Replacing; }
+
+RecoveryProblem settle(const ReadRecord& rr, const QString& folder)
+{
+    if (!rr.record)
+        return {Recovery::Untrusted, folder, rr.path};
+    const Recovery outcome = putRight(*rr.record, folder);
+    if (outcome == Recovery::Done)
+        return {};
+    return {outcome, folder, rr.path};
 }
 
 }  // namespace
@@ -478,15 +551,36 @@ QString FolderReplacement::temporaryPath(const QString& finalName) const
     return QDir(m_folder).filePath(temporaryName(finalName));
 }
 QString FolderReplacement::recordPath() const { return recordPathOf(m_token); }
+QString FolderReplacement::markerPath() const { return QDir(m_folder).filePath(markerNameOf(m_token)); }
 
 void FolderReplacement::begin(const QStringList& finalNames)
 {
     m_names = finalNames;
     Record r{m_folder, m_token, State::Writing, {}};
     for (const QString& name : finalNames)
-        r.files << RecordedFile{name, {}, std::nullopt};
+        r.files << RecordedFile{name, {}, -1, std::nullopt};
     if (!stepAllowed(FileStep::Begin, QString()) || !writeRecord(r))
         throw ReplaceFailure{recordPath(), true};
+
+    // The mark goes into the folder after the record (a mark without a record would be taken
+    // for the user's file) and before the first temporary file.
+    QFile marker(markerPath());
+    const QByteArray text = m_token.toLatin1() + '\n';
+    // A new file only: a file already under the name is never the run's mark.
+    const bool made = stepAllowed(FileStep::Mark, QString()) && marker.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    const bool marked = made && marker.write(text) == text.size() && marker.flush() && syncToDisk(marker.handle());
+    if (!marked)
+        qWarning("claim files: %s: %s", qPrintable(markerPath()), qPrintable(marker.errorString()));
+    marker.close();
+    if (!marked) {
+        if (made)
+            removeFile(markerPath());
+        syncFolder(m_folder);
+        removeFile(recordPath());
+        syncFolder(recordsFolder());
+        throw ReplaceFailure{markerPath(), true};
+    }
+    syncFolder(m_folder);
 }
 
 bool FolderReplacement::abandon()
@@ -501,7 +595,7 @@ bool FolderReplacement::abandon()
         qWarning("claim files: own record %s cannot be read (%s)", qPrintable(recordPath()), qPrintable(why));
         return false;
     }
-    return putRight(*r) == Recovery::Done;
+    return putRight(*r, m_folder) == Recovery::Done;
 }
 
 void FolderReplacement::replace()
@@ -513,9 +607,10 @@ void FolderReplacement::replace()
     // file of the folder later.
     Record r{m_folder, m_token, State::Replacing, {}};
     for (const QString& name : m_names) {
-        RecordedFile f{name, {}, std::nullopt};
+        RecordedFile f{name, {}, -1, std::nullopt};
         const std::optional<Identity> made = identityOf(temporaryPath(name));
-        if (!made)
+        f.madeAt = writeTimeOf(temporaryPath(name));
+        if (!made || f.madeAt < 0)
             fail(name);
         f.made = *made;
         switch (kindOf(dir.filePath(name))) {
@@ -551,25 +646,44 @@ void FolderReplacement::replace()
         fail(recordPath());
 
     // The earlier files; what cannot be removed now goes at the next run or start, and the
-    // record stays until then.
+    // mark and the record stay until then.
     bool clean = true;
     for (const RecordedFile& f : r.files)
         if (f.earlier)
             clean = stepAllowed(FileStep::Cleanup, f.name) && removeFile(dir.filePath(setAsideName(f.name))) && clean;
     syncFolder(m_folder);
-    if (clean && removeFile(recordPath()))
-        syncFolder(recordsFolder());
+    if (clean)
+        finish(r, m_folder);
 }
 
 RecoveryProblem FolderReplacement::recoverFolder(const QString& folder)
 {
     const QString key = folderKey(folder);
-    for (const ReadRecord& rr : readRecords()) {
-        if (rr.folder.compare(key, kPathCase) != 0)
+    const QList<ReadRecord> records = readRecords();
+    QStringList settled;
+    // The runs marked in the folder, under whatever path the folder had then.
+    for (const QString& token : markedTokens(key)) {
+        for (const ReadRecord& rr : records) {
+            if (rr.token != token)
+                continue;
+            settled << rr.path;
+            const RecoveryProblem p = settle(rr, key);
+            if (p.kind != Recovery::Done)
+                return p;
+        }
+    }
+    // Records naming the folder's path whose mark is not in it.
+    for (const ReadRecord& rr : records) {
+        if (settled.contains(rr.path) || rr.folder.compare(key, kPathCase) != 0)
             continue;
-        const Recovery outcome = rr.record ? putRight(*rr.record) : Recovery::Untrusted;
-        if (outcome != Recovery::Done)
-            return {outcome, rr.folder, rr.path};
+        if (rr.record && !followedByPath(*rr.record)) {
+            qWarning("claim files: record %s names %s, which holds no mark of its run; kept for its own folder",
+                     qPrintable(rr.path), qPrintable(key));
+            continue;
+        }
+        const RecoveryProblem p = settle(rr, key);
+        if (p.kind != Recovery::Done)
+            return p;
     }
     return {};
 }
@@ -582,15 +696,22 @@ QList<RecoveryProblem> recoverNotedFolders()
             problems << RecoveryProblem{Recovery::Untrusted, rr.folder, rr.path};
             continue;
         }
-        if (!QFileInfo(rr.record->folder).isDir()) {
+        const Record& r = *rr.record;
+        if (!QFileInfo(r.folder).isDir()) {
             // A memory stick not in its place: the record waits for it.
-            qWarning("claim files: the folder %s of record %s is not there; kept for later",
-                     qPrintable(rr.record->folder), qPrintable(rr.path));
+            qWarning("claim files: the folder %s of record %s is not there; kept for later", qPrintable(r.folder),
+                     qPrintable(rr.path));
             continue;
         }
-        const Recovery outcome = putRight(*rr.record);
-        if (outcome != Recovery::Done)
-            problems << RecoveryProblem{outcome, rr.record->folder, rr.path};
+        if (!isMarked(r.folder, r.token) && !followedByPath(r)) {
+            // Another folder under the path, or the run's folder after a later run settled it.
+            qWarning("claim files: the folder %s holds no mark of record %s; kept for its own folder",
+                     qPrintable(r.folder), qPrintable(rr.path));
+            continue;
+        }
+        const RecoveryProblem p = settle(rr, r.folder);
+        if (p.kind != Recovery::Done)
+            problems << p;
     }
     return problems;
 }

@@ -6,21 +6,28 @@
 // in it is removed or renamed for the shape of its name. What a run makes and moves is kept
 // in a record of its own in the data folder ("claim-runs/<token>.run"):
 //  - every run draws a token of 32 random hex digits; its temporary files are
-//    "~claim-<token>-new-NOS1.TXT" and the earlier files it sets aside
-//    "~claim-<token>-old-NOS1.TXT";
+//    "~claim-<token>-new-NOS1.TXT", the earlier files it sets aside
+//    "~claim-<token>-old-NOS1.TXT", and its mark in the folder "~claim-<token>.run";
 //  - the record names the folder, the token, each claim file as a bare name, and, once the new
-//    files are whole, each new file's size and SHA-256 and whether an earlier file was there
-//    (with its size and SHA-256).
-// A run writes its record (state "writing") before its first temporary file, then (state
-// "replacing") before the first rename; each earlier file is set aside and the new one takes
-// its name; the record's state "committed" is the commit; then the set-aside files and the
-// record go. Before the commit a failure undoes at once; after a kill the next run into the
-// folder, or the next start of the program, undoes it (or finishes the clean-up of a
-// committed run) from the record.
+//    files are whole, each new file's size, SHA-256 and write time and whether an earlier file
+//    was there (with its size and SHA-256).
+// A run writes its record (state "writing"), then its mark, before its first temporary file,
+// then the record (state "replacing") before the first rename; each earlier file is set aside
+// and the new one takes its name; the record's state "committed" is the commit; then the
+// set-aside files, the mark and the record go. Before the commit a failure undoes at once;
+// after a kill the next run into the folder, or the next start of the program, undoes it (or
+// finishes the clean-up of a committed run) from the record.
+//
+// The mark binds the record to its folder, under whatever path the folder is found later (a
+// memory stick at another mount point or drive letter): a run first settles every record
+// whose mark is in its folder. A record halfway through its renames is followed only where
+// its mark is (a folder at its path without the mark is another folder, or one a later run
+// has settled); a mark without a record is the user's file.
 //
 // Undoing checks everything first: a record that cannot be read, names a file that is not a
 // bare claim file name, or finds a file to be overwritten or removed that is not the one it
-// recorded (size and SHA-256) is left as it is and nothing is touched.
+// recorded (size and SHA-256, and for its new files the write time) is left as it is and
+// nothing is touched.
 
 #include <QList>
 #include <QString>
@@ -32,6 +39,7 @@ namespace claims {
 // The steps of a replacement where a test can make it fail or stop the process.
 enum class FileStep {
     Begin,     // the run's record is written (before any file is made)
+    Mark,      // the run's mark is made in the folder
     Create,    // a temporary file is made
     Write,     // a file's lines reach the disk (flush and sync)
     Journal,   // the record of the files to replace is written
@@ -82,6 +90,7 @@ public:
     QString setAsideName(const QString& finalName) const;   // "~claim-<token>-old-" + name
     QString temporaryPath(const QString& finalName) const;
     QString recordPath() const;
+    QString markerPath() const;                              // "~claim-<token>.run" in the folder
 
     // Writes the run's record before the first temporary file is made. Throws ReplaceFailure.
     void begin(const QStringList& finalNames);

@@ -141,6 +141,7 @@ const char* stepName(FileStep s)
 {
     switch (s) {
     case FileStep::Begin: return "begin";
+    case FileStep::Mark: return "mark";
     case FileStep::Create: return "create";
     case FileStep::Write: return "write";
     case FileStep::Journal: return "journal";
@@ -154,7 +155,7 @@ const char* stepName(FileStep s)
 
 FileStep stepOf(const QString& name)
 {
-    for (FileStep s : {FileStep::Begin, FileStep::Create, FileStep::Write, FileStep::Journal, FileStep::SetAside,
+    for (FileStep s : {FileStep::Begin, FileStep::Mark, FileStep::Create, FileStep::Write, FileStep::Journal, FileStep::SetAside,
                        FileStep::Rename, FileStep::Commit, FileStep::Cleanup})
         if (name == QLatin1String(stepName(s)))
             return s;
@@ -200,6 +201,11 @@ bool killedAt(const QString& data, const QString& folder, FileStep step, const Q
     return child.waitForFinished(60000) && child.exitStatus() == QProcess::CrashExit;
 }
 
+QString setAsideNameOfToken(const QString& token, const char* name)
+{
+    return QStringLiteral("~claim-%1-old-%2").arg(token, QLatin1String(name));
+}
+
 QByteArray sha256(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
 
 }  // namespace
@@ -242,6 +248,12 @@ private slots:
     void journalsInTheFolderAreTheUsersFiles_data();
     void journalsInTheFolderAreTheUsersFiles();
     void fileChangedAfterAKillIsNotOverwritten();
+    void killedThenFolderMoved_data();
+    void killedThenFolderMoved();
+    void twoFoldersEachWithAWaitingRecord();
+    void copiedFromAnotherMachine_data();
+    void copiedFromAnotherMachine();
+    void folderEmptiedAndMadeAgain();
     void claimFileNames_data();
     void claimFileNames();
 
@@ -278,6 +290,7 @@ static void stepRows()
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("file");
     QTest::addRow("begin") << int(FileStep::Begin) << QString();
+    QTest::addRow("mark") << int(FileStep::Mark) << QString();
     for (const QString& n : kNos)
         QTest::addRow("create %s", qPrintable(n)) << int(FileStep::Create) << n;
     for (const QString& n : kNos)
@@ -327,7 +340,14 @@ void TestClaimFolder::failureAtEachStep()
     QVERIFY(!ok);
     QCOMPARE(Messages::shown().size(), 1);
     const QString sentence = QStringLiteral(" نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.");
-    if (file.isEmpty()) {
+    if (FileStep(step) == FileStep::Mark) {
+        // The run's mark in the claim folder is the file at fault.
+        const QRegularExpression named(
+            QStringLiteral("^فايل بيمه %1~claim-[0-9a-f]{32}\\.run%2$")
+                .arg(QRegularExpression::escape(QDir::toNativeSeparators(out.path() + "/")),
+                     QRegularExpression::escape(sentence)));
+        QVERIFY2(named.match(Messages::shown().first()).hasMatch(), qPrintable(Messages::shown().first()));
+    } else if (file.isEmpty()) {
         // The run's record in the data folder is the file at fault.
         const QRegularExpression named(
             QStringLiteral("^فايل بيمه %1[0-9a-f]{32}\\.run%2$")
@@ -390,6 +410,7 @@ void TestClaimFolder::killAtEachStep_data()
         start = !start;
     };
     row(QStringLiteral("begin"), FileStep::Begin, QString());
+    row(QStringLiteral("mark"), FileStep::Mark, QString());
     row(QStringLiteral("create NOS1.TXT"), FileStep::Create, QStringLiteral("NOS1.TXT"));
     row(QStringLiteral("create NOS3.TXT"), FileStep::Create, QStringLiteral("NOS3.TXT"));
     for (const QString& n : kNos)
@@ -523,7 +544,7 @@ void TestClaimFolder::plantedRecords_data()
     // chosen folder. %F the folder, %V the victim's absolute path, %T the record's token.
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<bool>("ownToken");  // the token in the record is the one of its file name
-    const QByteArray head = "claim-run 2\nfolder\t%F\ntoken\t%T\n";
+    const QByteArray head = "claim-run 3\nfolder\t%F\ntoken\t%T\n";
     QTest::newRow("absolute path") << head + "state\twriting\nfile\t%V\nend\n" << true;
     QTest::newRow("parent path") << head + "state\twriting\nfile\t../victim.TXT\nend\n" << true;
     QTest::newRow("parent path, backslash") << head + "state\twriting\nfile\t..\\victim.TXT\nend\n" << true;
@@ -542,12 +563,12 @@ void TestClaimFolder::plantedRecords_data()
     QTest::newRow("another run's token") << head + "state\twriting\nfile\tNOS1.TXT\nend\n" << false;
     // Sound names, but the folder's files are not the ones the record says it made.
     QTest::newRow("a claim file the run did not make")
-        << head + "state\treplacing\nfile\tNOS1.TXT\t5\t" + sha256("other") + "\t-\t-\nend\n" << true;
+        << head + "state\treplacing\nfile\tNOS1.TXT\t5\t" + sha256("other") + "\t1700000000000\t-\t-\nend\n" << true;
     QTest::newRow("a set-aside file the run did not make")
-        << head + "state\treplacing\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t5\t" + sha256("older") + "\nend\n"
+        << head + "state\treplacing\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t1700000000000\t5\t" + sha256("older") + "\nend\n"
         << true;
     QTest::newRow("a committed run's set-aside file it did not make")
-        << head + "state\tcommitted\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t5\t" + sha256("older") + "\nend\n"
+        << head + "state\tcommitted\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t1700000000000\t5\t" + sha256("older") + "\nend\n"
         << true;
 }
 
@@ -565,8 +586,10 @@ void TestClaimFolder::plantedRecords()
     const QString victim = parent.filePath(QStringLiteral("victim.TXT"));
     writeFile(victim, "a file elsewhere\r\n");
     const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
-    // A file under a set-aside name of the record's token, not made by any run.
+    // A file under a set-aside name of the record's token, not made by any run, and the mark
+    // that binds the record to the folder.
     writeFile(QDir(folder).filePath(QStringLiteral("~claim-%1-old-NOS3.TXT").arg(token)), "planted\r\n");
+    writeFile(QDir(folder).filePath(QStringLiteral("~claim-%1.run").arg(token)), token.toLatin1() + "\n");
     record.replace("%F", QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).toUtf8())
         .replace("%V", victim.toUtf8())
         .replace("%T", token.toLatin1());
@@ -665,6 +688,221 @@ void TestClaimFolder::fileChangedAfterAKillIsNotOverwritten()
     QCOMPARE(Messages::shown(), QStringList{untrustedText(out.path(), recordPath)});
     QCOMPARE(snapshot(out.path()), before);
     QCOMPARE(recordsIn(db.folder()), records);
+}
+
+// A memory stick comes back at another mount point (a drive letter on Windows): the folder is
+// the same, its path is not.
+static void moveFolder(const QString& from, const QString& to) { QVERIFY(QDir().rename(from, to)); }
+
+void TestClaimFolder::killedThenFolderMoved_data()
+{
+    QTest::addColumn<int>("step");  // -1: the stick is pulled out at the first rename, no kill
+    QTest::addColumn<QString>("file");
+    QTest::newRow("stick pulled at the first rename") << -1 << QString();
+    QTest::newRow("begin") << int(FileStep::Begin) << QString();
+    QTest::newRow("mark") << int(FileStep::Mark) << QString();
+    QTest::newRow("create NOS1.TXT") << int(FileStep::Create) << QStringLiteral("NOS1.TXT");
+    QTest::newRow("write NOS4.TXT") << int(FileStep::Write) << QStringLiteral("NOS4.TXT");
+    QTest::newRow("journal") << int(FileStep::Journal) << QString();
+    for (const QString& n : kNos) {
+        if (n == "NOS1.TXT" || n == "NOS3.TXT")
+            QTest::addRow("set aside %s", qPrintable(n)) << int(FileStep::SetAside) << n;
+        QTest::addRow("rename %s", qPrintable(n)) << int(FileStep::Rename) << n;
+    }
+    QTest::newRow("commit") << int(FileStep::Commit) << QString();
+    QTest::newRow("cleanup NOS1.TXT") << int(FileStep::Cleanup) << QStringLiteral("NOS1.TXT");
+    QTest::newRow("cleanup NOS3.TXT") << int(FileStep::Cleanup) << QStringLiteral("NOS3.TXT");
+}
+
+// A run stops part way; the folder is then found under another path and the month exported
+// there; the folder goes back to its first path and the program starts. The export the clerk
+// was told of stays byte for byte: the waiting record was settled by the export, through its
+// mark, before anything was written.
+void TestClaimFolder::killedThenFolderMoved()
+{
+    QFETCH(int, step);
+    QFETCH(QString, file);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString first = parent.filePath(QStringLiteral("stick"));
+    const QString second = parent.filePath(QStringLiteral("stick1"));
+    QVERIFY(QDir().mkpath(first));
+    earlierMonth(first);
+
+    if (step < 0) {
+        claims::setFileStepHook([&](FileStep s, const QString& name) {
+            if (s == FileStep::SetAside && name == QLatin1String("NOS1.TXT"))
+                moveFolder(first, second);
+            return true;
+        });
+        claims::ClaimExportRun run(c, monthInput(first));
+        QVERIFY(!run.run());
+        claims::setFileStepHook({});
+        QCOMPARE(Messages::shown(),
+                 QStringList{QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا "
+                                            "شروع دوباره برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
+                                 .arg(first)});
+        QCOMPARE(recordsIn(db.folder()).size(), 1);
+    } else {
+        QVERIFY(killedAt(db.folder(), first, FileStep(step), file));
+        moveFolder(first, second);
+    }
+    // The start does not find the folder at its path.
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+
+    Messages::reset();
+    claims::ClaimExportRun run(c, monthInput(second));
+    QVERIFY(run.run());
+    verifyNew(second);
+    const QMap<QString, QByteArray> acknowledged = snapshot(second);
+
+    moveFolder(second, first);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    QCOMPARE(snapshot(first), acknowledged);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    // The next export finds nothing left over either.
+    claims::ClaimExportRun again(c, monthInput(first));
+    QVERIFY(again.run());
+    QCOMPARE(snapshot(first), acknowledged);
+}
+
+// Two folders each with a run stopped halfway through its renames: an export into one settles
+// that folder's record alone; the start settles the other.
+void TestClaimFolder::twoFoldersEachWithAWaitingRecord()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    QTemporaryDir parent;
+    const QString a = parent.filePath(QStringLiteral("a")), moved = parent.filePath(QStringLiteral("a-moved"));
+    const QString b = parent.filePath(QStringLiteral("b"));
+    QVERIFY(QDir().mkpath(a));
+    QVERIFY(QDir().mkpath(b));
+    earlierMonth(a);
+    earlierMonth(b);
+    QVERIFY(killedAt(db.folder(), a, FileStep::Rename, QStringLiteral("NOS2.TXT")));
+    QVERIFY(killedAt(db.folder(), b, FileStep::Rename, QStringLiteral("NOS2.TXT")));
+    QCOMPARE(recordsIn(db.folder()).size(), 2);
+    moveFolder(a, moved);
+    const QMap<QString, QByteArray> bHalfway = snapshot(b);
+
+    clinic::Connection c;
+    claims::ClaimExportRun run(c, monthInput(moved));
+    QVERIFY(run.run());
+    verifyNew(moved);
+    QCOMPARE(snapshot(b), bHalfway);
+    QCOMPARE(recordsIn(db.folder()).size(), 1);
+
+    moveFolder(moved, a);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyNew(a);
+    verifyEarlier(b);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+}
+
+void TestClaimFolder::copiedFromAnotherMachine_data()
+{
+    QTest::addColumn<bool>("marker");  // the run's mark in the claim folder
+    QTest::addColumn<bool>("record");  // its record in this program's data folder
+    QTest::newRow("a mark without a record") << true << false;
+    QTest::newRow("a record without its mark") << false << true;
+    QTest::newRow("a mark and its record, files written after them") << true << true;
+}
+
+// A run stopped halfway (its record saying that NOS1 to NOS4 are its new files, of the same bytes
+// as this month's) where a program that did not know the record has exported the month since:
+// the mark alone is the user's file; the record alone is another folder's; both together find
+// files written after the record (same bytes, a later write). Nothing of the export changes,
+// and the files the record does not own are never touched.
+void TestClaimFolder::copiedFromAnotherMachine()
+{
+    QFETCH(bool, marker);
+    QFETCH(bool, record);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(folder));
+    earlierMonth(folder);
+
+    // The other machine's run, stopped after its renames of NOS1 and NOS2.
+    const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString markName = QStringLiteral("~claim-%1.run").arg(token);
+    QByteArray text = "claim-run 3\nfolder\t" + QDir::cleanPath(folder).toUtf8() + "\ntoken\t" + token.toLatin1() +
+                      "\nstate\treplacing\n";
+    for (const QString& n : kNos) {
+        const QByteArray earlier = n == "NOS1.TXT" ? kEarlier1 : n == "NOS3.TXT" ? kEarlier3 : QByteArray();
+        text += "file\t" + n.toLatin1() + '\t' + QByteArray::number(m_new[n].size()) + '\t' + sha256(m_new[n]) +
+                "\t1700000000000\t" +
+                (earlier.isEmpty() ? QByteArray("-\t-") : QByteArray::number(earlier.size()) + '\t' + sha256(earlier)) +
+                '\n';
+    }
+    text += "end\n";
+    writeFile(QDir(folder).filePath(setAsideNameOfToken(token, "NOS1.TXT")), kEarlier1);
+    if (marker)
+        writeFile(QDir(folder).filePath(markName), token.toLatin1() + '\n');
+    const QString recordPath = QDir(recordsFolder(db.folder())).filePath(token + ".run");
+
+    // The month exported by a program without the record.
+    claims::ClaimExportRun run(c, monthInput(folder));
+    QVERIFY(run.run());
+    const QMap<QString, QByteArray> acknowledged = snapshot(folder);
+    QCOMPARE(acknowledged.value("NOS1.TXT"), m_new["NOS1.TXT"]);
+    QCOMPARE(acknowledged.value(setAsideNameOfToken(token, "NOS1.TXT")), kEarlier1);
+    QCOMPARE(acknowledged.contains(markName), marker);
+
+    if (record) {
+        QVERIFY(QDir().mkpath(recordsFolder(db.folder())));
+        writeFile(recordPath, text);
+    }
+    Messages::reset();
+    const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
+    QCOMPARE(snapshot(folder), acknowledged);
+    claims::ClaimExportRun again(c, monthInput(folder));
+    const bool exported = again.run();
+    QCOMPARE(snapshot(folder), acknowledged);
+    if (marker && record) {
+        // Files written after the record: it is not followed, and the clerk is told.
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(int(problems.first().kind), int(claims::Recovery::Untrusted));
+        QVERIFY(!exported);
+        QCOMPARE(readAll(recordPath), text);
+    } else {
+        QCOMPARE(problems.size(), 0);
+        QVERIFY(exported);
+        QCOMPARE(recordsIn(db.folder()), record ? QStringList{token + ".run"} : QStringList{});
+    }
+}
+
+// After a kill halfway through the renames the clerk empties the folder and makes it again
+// with the earlier month: the record is not followed over the folder made after it, and the
+// month is exported into it.
+void TestClaimFolder::folderEmptiedAndMadeAgain()
+{
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(folder));
+    earlierMonth(folder);
+    QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    earlierMonth(folder);
+
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyEarlier(folder);
+    claims::ClaimExportRun run(c, monthInput(folder));
+    QVERIFY(run.run());
+    verifyNew(folder);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyNew(folder);
 }
 
 void TestClaimFolder::claimFileNames_data()
