@@ -165,11 +165,20 @@ bool ClaimExportRun::runChecked()
         throw Stop{folderUnusable(folder)};
     // An earlier run stopped part way (a kill, a power cut) is undone before anything else,
     // from its own record; a record that does not match the folder stops the run untouched.
-    const RecoveryProblem left = FolderReplacement::recoverFolder(folder);
-    if (left.kind == Recovery::Untrusted)
-        throw Stop{recoveryText(left)};
-    if (left.kind == Recovery::LeftHalfway)
-        throw Stop{folderLeftHalfway(folder)};
+    // The clerk who has looked at the folder may set such a record aside; the run then writes
+    // the whole set.
+    for (;;) {
+        const RecoveryProblem left = FolderReplacement::recoverFolder(folder);
+        if (left.kind == Recovery::Done)
+            break;
+        if (left.kind == Recovery::LeftHalfway)
+            throw Stop{folderLeftHalfway(folder)};
+        if (!platform::Messages::yesNo(recoveryText(left) + QStringLiteral("\n\n") + setAsideQuestion(), {},
+                                       platform::Messages::Icon::Warning))
+            return false;
+        if (!setAsideRecord(left))
+            throw Stop{setAsideFailedText(QDir::toNativeSeparators(folder))};
+    }
     const bool medicalServices = m_in.insurer == medicalServicesTitle();
     int oneFund = 0;
     if (medicalServices && !m_in.allFunds) {

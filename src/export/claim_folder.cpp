@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "common/database.h"
+#include "common/text_services.h"
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -477,14 +478,47 @@ bool isMarked(const QString& folder, const QString& token)
 // committed. A record halfway through its renames waits for its own folder.
 bool followedByPath(const Record& r) { return r.state != State::Replacing; }
 
+// Which run each claim file of a record holds now, for the user.
+void describe(const Record& r, const QString& folder, RecoveryProblem* p)
+{
+    p->readable = true;
+    if (r.state == State::Writing)
+        return;  // nothing of the run has a final name yet
+    const QDir dir(folder);
+    for (const RecordedFile& f : r.files) {
+        const QString fin = dir.filePath(f.name);
+        if (kindOf(fin) == Kind::Missing)
+            continue;
+        if (kindOf(fin) == Kind::Regular && hasIdentity(fin, f.made))
+            p->ofStoppedRun << f.name;
+        else if (kindOf(fin) == Kind::Regular && f.earlier && hasIdentity(fin, *f.earlier))
+            p->ofEarlierRun << f.name;
+        else
+            p->changed << f.name;
+    }
+}
+
 RecoveryProblem settle(const ReadRecord& rr, const QString& folder)
 {
+    RecoveryProblem p{Recovery::Untrusted, folder, rr.path};
     if (!rr.record)
-        return {Recovery::Untrusted, folder, rr.path};
-    const Recovery outcome = putRight(*rr.record, folder);
-    if (outcome == Recovery::Done)
+        return p;
+    p.kind = putRight(*rr.record, folder);
+    if (p.kind == Recovery::Done)
         return {};
-    return {outcome, folder, rr.path};
+    if (p.kind == Recovery::Untrusted)
+        describe(*rr.record, folder, &p);
+    return p;
+}
+
+// Reads the record a problem names, when it can be read.
+std::optional<Record> recordOf(const QString& path)
+{
+    QFile f(path);
+    QString folder, why;
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parseRecord(f.readAll(), QFileInfo(path).fileName().chopped(kRecordSuffix.size()), &folder, &why);
 }
 
 }  // namespace
@@ -518,20 +552,79 @@ QString folderLeftHalfwayText(const QString& folder)
 {
     return QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا شروع دوباره "
                           "برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
-        .arg(folder);
+        .arg(clinic::leftToRightValue(folder));
 }
 
 QString recoveryText(const RecoveryProblem& p)
 {
-    const QString record = QDir::toNativeSeparators(p.record);
+    const QString folder = clinic::leftToRightValue(QDir::toNativeSeparators(p.folder));
     if (p.kind == Recovery::LeftHalfway)
         return folderLeftHalfwayText(QDir::toNativeSeparators(p.folder));
     if (p.folder.isEmpty())
-        return QStringLiteral("سابقه جايگزيني فايلهاي بيمه خوانده نمي شود؛ به هيچ فايلي دست زده نشد: %1").arg(record);
-    return QStringLiteral("سابقه جايگزيني نيمه کاره فايلهاي بيمه در پوشه %1 خوانده نمي شود يا با فايلهاي پوشه جور "
-                          "نيست؛ به هيچ فايلي از پوشه دست زده نشد. فايلهاي بيمه اين پوشه را بررسي کنيد؛ تا اين "
-                          "سابقه برداشته نشود انتقال به اين پوشه انجام نمي شود: %2")
-        .arg(QDir::toNativeSeparators(p.folder), record);
+        return QStringLiteral("سابقه جايگزيني فايلهاي بيمه خوانده نمي شود؛ به هيچ فايلي دست زده نشد: %1")
+            .arg(clinic::leftToRightValue(QDir::toNativeSeparators(p.record)));
+    const QString whatToDo =
+        QStringLiteral("براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را "
+                       "بپذيريد؛ برنامه فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد و همه فايلهاي بيمه "
+                       "را از نو مي نويسد.");
+    if (!p.readable)
+        return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ فايلي از "
+                              "پوشه دست نزد. فايلهاي بيمه اين پوشه ممکن است از دو انتقال باشند؛ آنها را همين گونه که "
+                              "هستند براي بيمه نفرستيد.")
+                   .arg(folder) +
+               QLatin1Char('\n') + whatToDo;
+    QString text = QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند و فايلهاي پوشه از آن پس تغيير کرده "
+                                  "اند؛ برنامه به هيچ فايلي از پوشه دست نزد.")
+                       .arg(folder);
+    const QString comma = QStringLiteral("، ");
+    if (!p.ofStoppedRun.isEmpty())
+        text += QStringLiteral("\nفايلهاي انتقال نيمه کاره: ") + p.ofStoppedRun.join(comma);
+    if (!p.ofEarlierRun.isEmpty())
+        text += QStringLiteral("\nفايلهاي انتقال پيش از آن: ") + p.ofEarlierRun.join(comma);
+    if (!p.changed.isEmpty())
+        text += QStringLiteral("\nفايلهايي که پس از آن عوض شده اند: ") + p.changed.join(comma);
+    return text +
+           QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال نيستند؛ آنها را همين گونه که هستند براي بيمه "
+                          "نفرستيد.\n") +
+           whatToDo;
+}
+
+QString setAsideQuestion()
+{
+    return QStringLiteral("سابقه انتقال نيمه کاره کنار گذاشته شود و فايلهاي بيمه از نو نوشته شوند؟");
+}
+
+QString setAsideFailedText(const QString& folder)
+{
+    return QStringLiteral("سابقه انتقال نيمه کاره پوشه %1 کنار گذاشته نشد؛ انتقال انجام نشد.")
+        .arg(clinic::leftToRightValue(folder));
+}
+
+bool setAsideRecord(const RecoveryProblem& p)
+{
+    const QDir dir(p.folder);
+    const std::optional<Record> r = recordOf(p.record);
+    if (r && !p.folder.isEmpty()) {
+        // Only what is provably the run's own: its names, with the recorded size and digest.
+        for (const RecordedFile& f : r->files) {
+            const QString t = dir.filePath(temporaryNameOf(r->token, f.name));
+            const QString o = dir.filePath(setAsideNameOf(r->token, f.name));
+            if (r->state != State::Writing && kindOf(t) == Kind::Regular && hasIdentity(t, f.made))
+                removeFile(t);
+            if (f.earlier && kindOf(o) == Kind::Regular && hasIdentity(o, *f.earlier))
+                removeFile(o);
+        }
+        const QString marker = dir.filePath(markerNameOf(r->token));
+        if (kindOf(marker) == Kind::Regular)
+            removeFile(marker);
+        syncFolder(p.folder);
+    }
+    const QString aside = QDir(recordsFolder()).filePath(QStringLiteral("set-aside"));
+    if (!QDir().mkpath(aside) || !renameOver(p.record, QDir(aside).filePath(QFileInfo(p.record).fileName())))
+        return false;
+    qWarning("claim files: record %s set aside by the user", qPrintable(p.record));
+    syncFolder(recordsFolder());
+    return true;
 }
 
 QString claimRunRecordsFolder() { return recordsFolder(); }
@@ -578,7 +671,8 @@ void FolderReplacement::begin(const QStringList& finalNames)
         syncFolder(m_folder);
         removeFile(recordPath());
         syncFolder(recordsFolder());
-        throw ReplaceFailure{markerPath(), true};
+        // The user knows the claim files, not the mark: the first of them was not written.
+        throw ReplaceFailure{finalNames.value(0, markerPath()), true};
     }
     syncFolder(m_folder);
 }

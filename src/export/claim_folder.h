@@ -73,13 +73,30 @@ enum class Recovery {
 
 struct RecoveryProblem {
     Recovery kind = Recovery::Done;
-    QString folder;  // the record's folder (empty when it cannot be read)
+    QString folder;  // the folder where it was found (empty when the record cannot be read)
     QString record;  // the record's path
+    // For a record that does not match its folder: the claim files of the folder that hold
+    // the stopped run's new files, those that hold the files it was replacing, and those that
+    // hold neither (changed since). Empty when the record cannot be read.
+    bool readable = false;
+    QStringList ofStoppedRun;
+    QStringList ofEarlierRun;
+    QStringList changed;
 };
 
-// The user's words for a problem (Persian).
+// The user's words for a problem (Persian): what happened, which claim files are of which
+// run, that they are not to be sent as they are, and what to do.
 QString recoveryText(const RecoveryProblem& problem);
 QString folderLeftHalfwayText(const QString& folder);
+// The export window's offer once the clerk has read recoveryText.
+QString setAsideQuestion();
+QString setAsideFailedText(const QString& folder);
+
+// Sets aside a record that does not match its folder (the clerk has looked at the folder):
+// removes from the folder the run's temporary and set-aside files whose size and SHA-256 are
+// still the recorded ones, and its mark; keeps every other file; the record goes to
+// "claim-runs/set-aside/", never read again. False when the record could not be moved.
+bool setAsideRecord(const RecoveryProblem& problem);
 
 class FolderReplacement {
 public:

@@ -114,11 +114,14 @@ void TestStartup::untrustedClaimRecordIsToldAndLeft()
     const auto lock = Startup::prepare({data, {}});
     QVERIFY(lock);
     QCOMPARE(Messages::shown(),
-             QStringList{QStringLiteral("سابقه جايگزيني نيمه کاره فايلهاي بيمه در پوشه %1 خوانده نمي شود يا با فايلهاي "
-                                        "پوشه جور نيست؛ به هيچ فايلي از پوشه دست زده نشد. فايلهاي بيمه اين پوشه را "
-                                        "بررسي کنيد؛ تا اين سابقه برداشته نشود انتقال به اين پوشه انجام نمي شود: %2")
-                             .arg(QDir::toNativeSeparators(QFileInfo(claims).absoluteFilePath()),
-                                  QDir::toNativeSeparators(record))});
+             QStringList{QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ "
+                                        "فايلي از پوشه دست نزد. فايلهاي بيمه اين پوشه ممکن است از دو انتقال باشند؛ "
+                                        "آنها را همين گونه که هستند براي بيمه نفرستيد.\nبراي رفع آن، انتقال را دوباره "
+                                        "به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را بپذيريد؛ "
+                                        "برنامه فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد و همه "
+                                        "فايلهاي بيمه را از نو مي نويسد.")
+                             .arg(QChar(0x202A) + QDir::toNativeSeparators(QFileInfo(claims).absoluteFilePath()) +
+                                  QChar(0x202C))});
     QCOMPARE(fileBytes(victim), QByteArray("elsewhere\r\n"));
     QCOMPARE(fileBytes(record), text);
     QCOMPARE(entries(claims), QStringList{});

@@ -42,14 +42,44 @@ const QStringList kUsersNames = {
     // claim files' names in another case, and another insurer's claim file
     "nos1.txt", "Nos2.Txt", "TAMIN.TXT"};
 
-// The untrusted record's words, as the user reads them.
-QString untrustedText(const QString& folder, const QString& record)
+// A path inside a Persian sentence, kept left to right.
+QString ltr(const QString& path) { return QChar(0x202A) + QDir::toNativeSeparators(path) + QChar(0x202C); }
+
+const QString kWhatToDo = QStringLiteral(
+    "براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را بپذيريد؛ برنامه "
+    "فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد و همه فايلهاي بيمه را از نو مي نويسد.");
+const QString kSetAsideQuestion =
+    QStringLiteral("سابقه انتقال نيمه کاره کنار گذاشته شود و فايلهاي بيمه از نو نوشته شوند؟");
+
+// A record of the folder that cannot be read, as the user reads it.
+QString unreadableText(const QString& folder)
 {
-    return QStringLiteral("سابقه جايگزيني نيمه کاره فايلهاي بيمه در پوشه %1 خوانده نمي شود يا با فايلهاي پوشه جور "
-                          "نيست؛ به هيچ فايلي از پوشه دست زده نشد. فايلهاي بيمه اين پوشه را بررسي کنيد؛ تا اين "
-                          "سابقه برداشته نشود انتقال به اين پوشه انجام نمي شود: %2")
-        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(record));
+    return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ فايلي از "
+                          "پوشه دست نزد. فايلهاي بيمه اين پوشه ممکن است از دو انتقال باشند؛ آنها را همين گونه که "
+                          "هستند براي بيمه نفرستيد.\n")
+               .arg(ltr(folder)) +
+           kWhatToDo;
 }
+
+// A record that does not match its folder: which claim files are of which run.
+QString blockedText(const QString& folder, const QString& stopped, const QString& earlier, const QString& changed)
+{
+    QString text = QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند و فايلهاي پوشه از آن پس تغيير کرده "
+                                  "اند؛ برنامه به هيچ فايلي از پوشه دست نزد.")
+                       .arg(ltr(folder));
+    if (!stopped.isEmpty())
+        text += QStringLiteral("\nفايلهاي انتقال نيمه کاره: ") + stopped;
+    if (!earlier.isEmpty())
+        text += QStringLiteral("\nفايلهاي انتقال پيش از آن: ") + earlier;
+    if (!changed.isEmpty())
+        text += QStringLiteral("\nفايلهايي که پس از آن عوض شده اند: ") + changed;
+    return text +
+           QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال نيستند؛ آنها را همين گونه که هستند براي بيمه نفرستيد.\n") +
+           kWhatToDo;
+}
+
+// What the export window asks with it.
+QString offered(const QString& text) { return text + QStringLiteral("\n\n") + kSetAsideQuestion; }
 
 QByteArray usersBytes(const QString& name) { return "the user's own " + name.toUtf8() + "\r\n"; }
 
@@ -341,12 +371,8 @@ void TestClaimFolder::failureAtEachStep()
     QCOMPARE(Messages::shown().size(), 1);
     const QString sentence = QStringLiteral(" نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.");
     if (FileStep(step) == FileStep::Mark) {
-        // The run's mark in the claim folder is the file at fault.
-        const QRegularExpression named(
-            QStringLiteral("^فايل بيمه %1~claim-[0-9a-f]{32}\\.run%2$")
-                .arg(QRegularExpression::escape(QDir::toNativeSeparators(out.path() + "/")),
-                     QRegularExpression::escape(sentence)));
-        QVERIFY2(named.match(Messages::shown().first()).hasMatch(), qPrintable(Messages::shown().first()));
+        // The run's mark in the claim folder: the first claim file was not written.
+        QCOMPARE(Messages::shown().first(), QStringLiteral("فايل بيمه NOS1.TXT") + sentence);
     } else if (file.isEmpty()) {
         // The run's record in the data folder is the file at fault.
         const QRegularExpression named(
@@ -544,38 +570,41 @@ void TestClaimFolder::plantedRecords_data()
     // chosen folder. %F the folder, %V the victim's absolute path, %T the record's token.
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<bool>("ownToken");  // the token in the record is the one of its file name
+    QTest::addColumn<QString>("changed");  // a readable record: the claim file it finds changed
     const QByteArray head = "claim-run 3\nfolder\t%F\ntoken\t%T\n";
-    QTest::newRow("absolute path") << head + "state\twriting\nfile\t%V\nend\n" << true;
-    QTest::newRow("parent path") << head + "state\twriting\nfile\t../victim.TXT\nend\n" << true;
-    QTest::newRow("parent path, backslash") << head + "state\twriting\nfile\t..\\victim.TXT\nend\n" << true;
-    QTest::newRow("folder part") << head + "state\twriting\nfile\tsub/NOS1.TXT\nend\n" << true;
-    QTest::newRow("drive part") << head + "state\twriting\nfile\tc:NOS1.TXT\nend\n" << true;
-    QTest::newRow("file the run does not write") << head + "state\twriting\nfile\tnotes.txt\nend\n" << true;
-    QTest::newRow("the database") << head + "state\twriting\nfile\tkavosin.db\nend\n" << true;
+    QTest::newRow("absolute path") << head + "state\twriting\nfile\t%V\nend\n" << true << QString();
+    QTest::newRow("parent path") << head + "state\twriting\nfile\t../victim.TXT\nend\n" << true << QString();
+    QTest::newRow("parent path, backslash") << head + "state\twriting\nfile\t..\\victim.TXT\nend\n" << true << QString();
+    QTest::newRow("folder part") << head + "state\twriting\nfile\tsub/NOS1.TXT\nend\n" << true << QString();
+    QTest::newRow("drive part") << head + "state\twriting\nfile\tc:NOS1.TXT\nend\n" << true << QString();
+    QTest::newRow("file the run does not write") << head + "state\twriting\nfile\tnotes.txt\nend\n" << true << QString();
+    QTest::newRow("the database") << head + "state\twriting\nfile\tkavosin.db\nend\n" << true << QString();
     QTest::newRow("another insurer beside the funds")
-        << head + "state\twriting\nfile\tNOS1.TXT\nfile\tTAMIN.TXT\nend\n" << true;
+        << head + "state\twriting\nfile\tNOS1.TXT\nfile\tTAMIN.TXT\nend\n" << true << QString();
     QTest::newRow("a temporary name as a claim file")
-        << head + "state\twriting\nfile\t~claim-%T-new-NOS1.TXT\nend\n" << true;
-    QTest::newRow("garbled line") << head + "state\twriting\nfile NOS1.TXT\nend\n" << true;
-    QTest::newRow("garbled bytes") << head + "state\twriting\n\x01\x02\xff\xfe\nend\n" << true;
-    QTest::newRow("no state") << head + "file\tNOS1.TXT\nend\n" << true;
-    QTest::newRow("cut short") << head + "state\twriting\nfile\tNOS1.TXT\n" << true;
-    QTest::newRow("another run's token") << head + "state\twriting\nfile\tNOS1.TXT\nend\n" << false;
+        << head + "state\twriting\nfile\t~claim-%T-new-NOS1.TXT\nend\n" << true << QString();
+    QTest::newRow("garbled line") << head + "state\twriting\nfile NOS1.TXT\nend\n" << true << QString();
+    QTest::newRow("garbled bytes") << head + "state\twriting\n\x01\x02\xff\xfe\nend\n" << true << QString();
+    QTest::newRow("no state") << head + "file\tNOS1.TXT\nend\n" << true << QString();
+    QTest::newRow("cut short") << head + "state\twriting\nfile\tNOS1.TXT\n" << true << QString();
+    QTest::newRow("another run's token") << head + "state\twriting\nfile\tNOS1.TXT\nend\n" << false << QString();
     // Sound names, but the folder's files are not the ones the record says it made.
     QTest::newRow("a claim file the run did not make")
-        << head + "state\treplacing\nfile\tNOS1.TXT\t5\t" + sha256("other") + "\t1700000000000\t-\t-\nend\n" << true;
+        << head + "state\treplacing\nfile\tNOS1.TXT\t5\t" + sha256("other") + "\t1700000000000\t-\t-\nend\n" << true
+        << QStringLiteral("NOS1.TXT");
     QTest::newRow("a set-aside file the run did not make")
         << head + "state\treplacing\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t1700000000000\t5\t" + sha256("older") + "\nend\n"
-        << true;
+        << true << QStringLiteral("NOS3.TXT");
     QTest::newRow("a committed run's set-aside file it did not make")
         << head + "state\tcommitted\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t1700000000000\t5\t" + sha256("older") + "\nend\n"
-        << true;
+        << true << QStringLiteral("NOS3.TXT");
 }
 
 void TestClaimFolder::plantedRecords()
 {
     QFETCH(QByteArray, record);
     QFETCH(bool, ownToken);
+    QFETCH(QString, changed);
     TestDatabase db;
     clinic::Connection c;
     fixture::smallClinic(c);
@@ -599,10 +628,13 @@ void TestClaimFolder::plantedRecords()
     writeFile(recordPath, record);
     const QMap<QString, QByteArray> before = snapshot(folder);
 
-    // The run stops before anything is made: nothing touched, the user told in Persian.
+    // The run stops before anything is made: nothing touched, the user told in Persian and
+    // asked whether to set the record aside (not now).
+    const QString told = changed.isEmpty() ? unreadableText(folder) : blockedText(folder, {}, {}, changed);
+    Messages::queue(Messages::No);
     claims::ClaimExportRun run(c, monthInput(folder));
     QVERIFY(!run.run());
-    QCOMPARE(Messages::shown(), QStringList{untrustedText(folder, recordPath)});
+    QCOMPARE(Messages::shown(), QStringList{offered(told)});
     QCOMPARE(snapshot(folder), before);
     QCOMPARE(readAll(victim), QByteArray("a file elsewhere\r\n"));
     QCOMPARE(readAll(recordPath), record);
@@ -612,7 +644,7 @@ void TestClaimFolder::plantedRecords()
     const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
     QCOMPARE(problems.size(), 1);
     QCOMPARE(int(problems.first().kind), int(claims::Recovery::Untrusted));
-    QCOMPARE(claims::recoveryText(problems.first()), untrustedText(folder, recordPath));
+    QCOMPARE(claims::recoveryText(problems.first()), told);
     QCOMPARE(snapshot(folder), before);
     QCOMPARE(readAll(victim), QByteArray("a file elsewhere\r\n"));
     QCOMPARE(readAll(recordPath), record);
@@ -659,7 +691,9 @@ void TestClaimFolder::journalsInTheFolderAreTheUsersFiles()
 }
 
 // After a kill the user edits the new NOS1.TXT before the program starts again: the start
-// does not put the earlier file over the user's edit, nor anything else, and says so.
+// does not put the earlier file over the user's edit, nor anything else, and says which claim
+// files are of which run. The export asks; refused, nothing changes; accepted, the run's own
+// temporary files go, and the month is written whole.
 void TestClaimFolder::fileChangedAfterAKillIsNotOverwritten()
 {
     TestDatabase db;
@@ -675,19 +709,32 @@ void TestClaimFolder::fileChangedAfterAKillIsNotOverwritten()
     const QMap<QString, QByteArray> before = snapshot(out.path());
     const QStringList records = recordsIn(db.folder());
     QCOMPARE(records.size(), 1);
-    const QString recordPath = QDir(recordsFolder(db.folder())).filePath(records.first());
+    const QString told = blockedText(out.path(), "NOS2.TXT", {}, "NOS1.TXT");
 
     const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
     QCOMPARE(problems.size(), 1);
-    QCOMPARE(claims::recoveryText(problems.first()), untrustedText(out.path(), recordPath));
+    QCOMPARE(claims::recoveryText(problems.first()), told);
     QCOMPARE(snapshot(out.path()), before);
 
     clinic::Connection c;
+    Messages::queue(Messages::No);
     claims::ClaimExportRun run(c, monthInput(out.path()));
     QVERIFY(!run.run());
-    QCOMPARE(Messages::shown(), QStringList{untrustedText(out.path(), recordPath)});
+    QCOMPARE(Messages::shown(), QStringList{offered(told)});
     QCOMPARE(snapshot(out.path()), before);
     QCOMPARE(recordsIn(db.folder()), records);
+
+    Messages::reset();
+    Messages::queue(Messages::Yes);
+    claims::ClaimExportRun again(c, monthInput(out.path()));
+    QVERIFY(again.run());
+    QCOMPARE(Messages::shown(), (QStringList{offered(told), QStringLiteral("  کپي شده است.    ") + out.path() +
+                                                                 QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
+    verifyNew(out.path());
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    QCOMPARE(filesIn(QDir(recordsFolder(db.folder())).filePath("set-aside")), records);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyNew(out.path());
 }
 
 // A memory stick comes back at another mount point (a drive letter on Windows): the folder is
@@ -743,7 +790,7 @@ void TestClaimFolder::killedThenFolderMoved()
         QCOMPARE(Messages::shown(),
                  QStringList{QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا "
                                             "شروع دوباره برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
-                                 .arg(first)});
+                                 .arg(ltr(first))});
         QCOMPARE(recordsIn(db.folder()).size(), 1);
     } else {
         QVERIFY(killedAt(db.folder(), first, FileStep(step), file));
@@ -863,6 +910,8 @@ void TestClaimFolder::copiedFromAnotherMachine()
     Messages::reset();
     const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
     QCOMPARE(snapshot(folder), acknowledged);
+    if (marker && record)
+        Messages::queue(Messages::No);
     claims::ClaimExportRun again(c, monthInput(folder));
     const bool exported = again.run();
     QCOMPARE(snapshot(folder), acknowledged);
@@ -870,6 +919,8 @@ void TestClaimFolder::copiedFromAnotherMachine()
         // Files written after the record: it is not followed, and the clerk is told.
         QCOMPARE(problems.size(), 1);
         QCOMPARE(int(problems.first().kind), int(claims::Recovery::Untrusted));
+        QCOMPARE(claims::recoveryText(problems.first()),
+                 blockedText(folder, "NOS1.TXT، NOS2.TXT، NOS3.TXT، NOS4.TXT", {}, {}));
         QVERIFY(!exported);
         QCOMPARE(readAll(recordPath), text);
     } else {
