@@ -784,6 +784,14 @@ RecoveryProblem FolderReplacement::recoverFolder(const QString& folder)
 
 QList<RecoveryProblem> recoverNotedFolders()
 {
+    // A record's next state written aside when the program stopped, before it was renamed
+    // over the record: the record as it was is the one that counts.
+    static const QRegularExpression staged(QStringLiteral("^[0-9a-f]{32}\\.run\\.new$"));
+    const QDir records(recordsFolder());
+    for (const QString& name : records.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (staged.match(name).hasMatch() && kindOf(records.filePath(name)) == Kind::Regular)
+            removeFile(records.filePath(name));
+
     QList<RecoveryProblem> problems;
     for (const ReadRecord& rr : readRecords()) {
         if (!rr.record) {

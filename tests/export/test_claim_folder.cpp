@@ -284,6 +284,7 @@ private slots:
     void copiedFromAnotherMachine_data();
     void copiedFromAnotherMachine();
     void folderEmptiedAndMadeAgain();
+    void stagedRecordsGoAtTheStart();
     void claimFileNames_data();
     void claimFileNames();
 
@@ -954,6 +955,38 @@ void TestClaimFolder::folderEmptiedAndMadeAgain()
     verifyNew(folder);
     QCOMPARE(claims::recoverNotedFolders().size(), 0);
     verifyNew(folder);
+}
+
+// A record's next state written aside when the program was stopped, before it took the
+// record's place: the start removes it (with or without its record); other files stay.
+void TestClaimFolder::stagedRecordsGoAtTheStart()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    QTemporaryDir out;
+    earlierMonth(out.path());
+    // A run stopped before its first record took its place, and one halfway through its renames
+    // whose next state was being written.
+    QVERIFY(QDir().mkpath(recordsFolder(db.folder())));
+    const QString alone = QStringLiteral("0123456789abcdef0123456789abcdef.run.new");
+    writeFile(QDir(recordsFolder(db.folder())).filePath(alone), "claim-run 3\nfolder\t");
+    QVERIFY(killedAt(db.folder(), out.path(), FileStep::Rename, QStringLiteral("NOS2.TXT")));
+    const QStringList runs = recordsIn(db.folder()).filter(QRegularExpression(QStringLiteral("\\.run$")));
+    QCOMPARE(runs.size(), 1);
+    const QString record = runs.constFirst();
+    writeFile(QDir(recordsFolder(db.folder())).filePath(record + ".new"), "claim-run 3\nfolder\t/else");
+    const QStringList others = {"notes.run.new", "0123.run.new", "0123456789ABCDEF0123456789ABCDEF.run.new"};
+    for (const QString& n : others)
+        writeFile(QDir(recordsFolder(db.folder())).filePath(n), "other\n");
+
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyEarlier(out.path());
+    QStringList left = others;
+    left.sort();
+    QCOMPARE(recordsIn(db.folder()), left);
 }
 
 void TestClaimFolder::claimFileNames_data()
