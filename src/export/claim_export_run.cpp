@@ -8,6 +8,7 @@
 #include "export/claim_folder.h"
 #include "export/claim_format.h"
 #include "export/claim_source.h"
+#include "common/failure_report.h"
 #include "common/persian_date_check.h"
 #include "common/text_services.h"
 #include "platform/messages.h"
@@ -48,9 +49,11 @@ QString ClaimExportRun::requiredField(const QString& patientText)
 {
     return QStringLiteral(" خطا در اطلاعات بيمار  ") + patientText;
 }
-QString ClaimExportRun::folderUnusable(const QString& folder)
+QString ClaimExportRun::folderUnusable(const QString& folder, std::error_code cause)
 {
-    return QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") + folder;
+    const QString why = clinic::fileFailureCause(cause);
+    return QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") + clinic::leftToRightValue(folder) +
+           (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
 }
 QString ClaimExportRun::oneFundWritesNothing()
 {
@@ -75,9 +78,15 @@ QString ClaimExportRun::unwritableCharacter(QChar c, const QString& record)
         .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper())
         .arg(record);
 }
-QString ClaimExportRun::fileFailed(const QString& file)
+QString ClaimExportRun::fileFailed(const QString& file, std::error_code cause)
 {
-    return QStringLiteral("فايل بيمه %1 نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(file);
+    // A claim file's bare name reads as it is; a path is kept left to right.
+    const bool path = file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'));
+    const QString name = path ? clinic::leftToRightValue(file) : file;
+    const QString why = clinic::fileFailureCause(cause);
+    if (why.isEmpty())
+        return QStringLiteral("فايل بيمه %1 نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(name);
+    return QStringLiteral("فايل بيمه %1 نوشته نشد: %2 فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(name, why);
 }
 QString ClaimExportRun::folderLeftHalfway(const QString& folder) { return folderLeftHalfwayText(folder); }
 QString ClaimExportRun::noClinicCode(const QString& insurer)
@@ -142,7 +151,7 @@ bool ClaimExportRun::run()
     } catch (const clinic::DbError& e) {
         platform::Messages::ok(databaseFailed(clinic::failureText(e, "claim export")));
     } catch (const ClaimFileError& e) {
-        platform::Messages::ok(e.folderAsBefore ? fileFailed(e.file) : folderLeftHalfway(m_in.folder.trimmed()));
+        platform::Messages::ok(e.folderAsBefore ? fileFailed(e.file, e.cause) : folderLeftHalfway(m_in.folder.trimmed()));
     }
     return false;
 }
@@ -161,8 +170,9 @@ bool ClaimExportRun::runChecked()
     if (!isRealDay(m_in.firstDay) || !isRealDay(m_in.lastDay))
         throw Stop{periodIncomplete()};
     const QString folder = m_in.folder.trimmed();
-    if (!folderProblem(folder).isEmpty())
-        throw Stop{folderUnusable(folder)};
+    std::error_code unusable;
+    if (!folderProblem(folder, &unusable).isEmpty())
+        throw Stop{folderUnusable(folder, unusable)};
     // An earlier run stopped part way (a kill, a power cut) is undone before anything else,
     // from its own record; a record that does not match the folder stops the run untouched.
     // The clerk who has looked at the folder may set such a record aside; the run then writes

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <system_error>
 
 #include "common/database.h"
 #include "export/claim_work_tables.h"
@@ -64,13 +65,14 @@ public:
     static QString profileIncomplete();
     static QString requiredFieldTitle();
     static QString requiredField(const QString& patientText);
-    static QString folderUnusable(const QString& folder);
+    // The cause, when the system named one the user can act on, follows in Persian.
+    static QString folderUnusable(const QString& folder, std::error_code cause = {});
     static QString oneFundWritesNothing();
     static QString fundHasNoFile(const QString& fund);
     static QString unknownInsurer(const QString& insurer);
     static QString badFileName(const QString& insurer, const QString& fileName);
     static QString unwritableCharacter(QChar c, const QString& record);
-    static QString fileFailed(const QString& file);
+    static QString fileFailed(const QString& file, std::error_code cause = {});
     static QString folderLeftHalfway(const QString& folder);
     static QString noClinicCode(const QString& insurer);
     static QString workTablesFailed(const QString& cause);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -31,6 +32,20 @@ FileStepHook& hook()
     return h;
 }
 
+// What a step refused by the test hook reports.
+std::error_code& hookCause()
+{
+    static std::error_code c;
+    return c;
+}
+
+// Why the last step failed, as far as the system said.
+std::error_code& lastCause()
+{
+    static std::error_code c;
+    return c;
+}
+
 const char kRecordHead[] = "claim-run 3";
 const char kRecordEnd[] = "end";
 const QString kPrefix = QStringLiteral("~claim-");
@@ -50,8 +65,10 @@ bool renameOver(const QString& from, const QString& to)
 {
     std::error_code ec;
     std::filesystem::rename(fsPath(from), fsPath(to), ec);
-    if (ec)
+    if (ec) {
         qWarning("claim files: rename %s -> %s: %s", qPrintable(from), qPrintable(to), ec.message().c_str());
+        lastCause() = ec;
+    }
     return !ec;
 }
 
@@ -285,6 +302,7 @@ QString recordPathOf(const QString& token) { return QDir(recordsFolder()).filePa
 bool writeRecord(const Record& r)
 {
     if (!QDir().mkpath(recordsFolder())) {
+        lastCause() = std::make_error_code(std::errc::io_error);
         qWarning("claim files: the folder %s was not made", qPrintable(recordsFolder()));
         return false;
     }
@@ -292,10 +310,13 @@ bool writeRecord(const Record& r)
     const QString staged = target + QStringLiteral(".new");
     const QByteArray text = recordText(r);
     QFile f(staged);
+    errno = 0;
     const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
                          f.flush() && syncToDisk(f.handle());
-    if (!written)
+    if (!written) {
+        noteFileFailure(f, errno);
         qWarning("claim files: %s: %s", qPrintable(staged), qPrintable(f.errorString()));
+    }
     f.close();
     if (!written || !renameOver(staged, target)) {
         if (QFileInfo::exists(staged))
@@ -523,9 +544,34 @@ std::optional<Record> recordOf(const QString& path)
 
 }  // namespace
 
-void setFileStepHook(FileStepHook h) { hook() = std::move(h); }
+void setFileStepHook(FileStepHook h, std::error_code cause)
+{
+    hook() = std::move(h);
+    hookCause() = cause;
+}
 
-bool stepAllowed(FileStep step, const QString& name) { return !hook() || hook()(step, name); }
+bool stepAllowed(FileStep step, const QString& name)
+{
+    lastCause() = {};
+    if (!hook() || hook()(step, name))
+        return true;
+    lastCause() = hookCause();
+    return false;
+}
+
+std::error_code lastFailureCause() { return lastCause(); }
+
+void noteFileFailure(const QFileDevice& f, int systemError)
+{
+    if (systemError != 0)
+        lastCause() = std::error_code(systemError, std::generic_category());
+    else if (f.error() == QFileDevice::ResourceError)
+        lastCause() = std::make_error_code(std::errc::no_space_on_device);
+    else if (f.error() == QFileDevice::PermissionsError)
+        lastCause() = std::make_error_code(std::errc::permission_denied);
+    else
+        lastCause() = {};
+}
 
 bool syncToDisk(int handle)
 {
@@ -653,17 +699,23 @@ void FolderReplacement::begin(const QStringList& finalNames)
     for (const QString& name : finalNames)
         r.files << RecordedFile{name, {}, -1, std::nullopt};
     if (!stepAllowed(FileStep::Begin, QString()) || !writeRecord(r))
-        throw ReplaceFailure{recordPath(), true};
+        throw ReplaceFailure{recordPath(), true, lastCause()};
 
     // The mark goes into the folder after the record (a mark without a record would be taken
     // for the user's file) and before the first temporary file.
     QFile marker(markerPath());
     const QByteArray text = m_token.toLatin1() + '\n';
     // A new file only: a file already under the name is never the run's mark.
-    const bool made = stepAllowed(FileStep::Mark, QString()) && marker.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    const bool allowed = stepAllowed(FileStep::Mark, QString());
+    errno = 0;
+    const bool made = allowed && marker.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     const bool marked = made && marker.write(text) == text.size() && marker.flush() && syncToDisk(marker.handle());
-    if (!marked)
+    if (!marked) {
+        if (allowed)
+            noteFileFailure(marker, errno);
         qWarning("claim files: %s: %s", qPrintable(markerPath()), qPrintable(marker.errorString()));
+    }
+    const std::error_code cause = lastCause();
     marker.close();
     if (!marked) {
         if (made)
@@ -672,7 +724,7 @@ void FolderReplacement::begin(const QStringList& finalNames)
         removeFile(recordPath());
         syncFolder(recordsFolder());
         // The user knows the claim files, not the mark: the first of them was not written.
-        throw ReplaceFailure{finalNames.value(0, markerPath()), true};
+        throw ReplaceFailure{finalNames.value(0, markerPath()), true, cause};
     }
     syncFolder(m_folder);
 }
@@ -695,7 +747,12 @@ bool FolderReplacement::abandon()
 void FolderReplacement::replace()
 {
     const QDir dir(m_folder);
-    auto fail = [&](const QString& name) { throw ReplaceFailure{name, abandon()}; };
+    // The cause is taken before the undo's own steps.
+    auto fail = [&](const QString& name) {
+        const std::error_code cause = lastCause();
+        throw ReplaceFailure{name, abandon(), cause};
+    };
+    lastCause() = {};
 
     // What each new file is, and what it replaces: the record tells them apart from any other
     // file of the folder later.
@@ -717,6 +774,8 @@ void FolderReplacement::replace()
             break;
         case Kind::Other:
             qWarning("claim files: %s is not a file", qPrintable(dir.filePath(name)));
+            if (QFileInfo(dir.filePath(name)).isDir())
+                lastCause() = std::make_error_code(std::errc::is_a_directory);
             fail(name);
         }
         r.files << f;

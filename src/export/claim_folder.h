@@ -33,6 +33,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <system_error>
+
+class QFileDevice;
 
 namespace claims {
 
@@ -50,14 +53,15 @@ enum class FileStep {
 };
 
 // Test hook: called before each step with the final name of the file it concerns (empty for
-// the record's steps). Returning false makes the step fail.
+// the record's steps). Returning false makes the step fail, for `cause` (none: no cause known).
 using FileStepHook = std::function<bool(FileStep step, const QString& name)>;
-void setFileStepHook(FileStepHook hook);
+void setFileStepHook(FileStepHook hook, std::error_code cause = {});
 
 // A replacement failed: which file, and whether the folder is back as it was.
 struct ReplaceFailure {
     QString file;        // final name of the file at fault, or the record's path
     bool undone = true;  // false: the folder is left for the next run or start to undo
+    std::error_code cause;  // why, as far as the system said
 };
 
 // A claim file's name that stays inside its folder: a bare name ending ".TXT", with no folder
@@ -129,6 +133,12 @@ private:
 
 // Called through the hook, then the step itself: a false hook is a failed step.
 bool stepAllowed(FileStep step, const QString& name);
+
+// Why the last step failed, as far as the system said (none: not known).
+std::error_code lastFailureCause();
+// Notes why a call on an open file failed: the system's error number it left (errno, set to 0
+// before the call), else the kind of Qt's error.
+void noteFileFailure(const QFileDevice& f, int systemError);
 
 // Syncs an open file's data to the disk; false on failure.
 bool syncToDisk(int handle);

@@ -375,9 +375,9 @@ void TestClaimFolder::failureAtEachStep()
         // The run's mark in the claim folder: the first claim file was not written.
         QCOMPARE(Messages::shown().first(), QStringLiteral("فايل بيمه NOS1.TXT") + sentence);
     } else if (file.isEmpty()) {
-        // The run's record in the data folder is the file at fault.
+        // The run's record in the data folder is the file at fault, its path left to right.
         const QRegularExpression named(
-            QStringLiteral("^فايل بيمه %1[0-9a-f]{32}\\.run%2$")
+            QStringLiteral("^فايل بيمه \u202A%1[0-9a-f]{32}\\.run\u202C%2$")
                 .arg(QRegularExpression::escape(QDir::toNativeSeparators(recordsFolder(db.folder()) + "/")),
                      QRegularExpression::escape(sentence)));
         QVERIFY2(named.match(Messages::shown().first()).hasMatch(), qPrintable(Messages::shown().first()));
