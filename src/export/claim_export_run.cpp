@@ -114,11 +114,12 @@ int advancedProgress(int value, qint64 n)
     return sum <= 100 ? int(roundHalfEven(sum)) : 100;
 }
 
-bool isRealDay(const QString& text)
+bool isRealDay(const QString& text) { return isCompleteDate(text) && PersianDateNamesDay(text); }
+
+bool isPeriodEnd(const QString& text, const QString& monthLastDay)
 {
-    // The calendar's own rule, except that a claim month of Esfand always ends on its 30th
-    // (the month box gives YY/12/30 in every year).
-    return isCompleteDate(text) && (PersianDateNamesDay(text) || text.mid(3) == QLatin1String("12/30"));
+    return isRealDay(text) ||
+           (isCompleteDate(text) && text == monthLastDay && text.mid(3) == QLatin1String("12/30"));
 }
 
 bool isCompleteDate(const QString& text)
@@ -167,7 +168,7 @@ bool ClaimExportRun::runChecked()
     if (m_in.firstDay > m_in.lastDay)
         throw Stop{periodReversed()};
     // A period is two days of the calendar ("99/99/99" would take in every later month).
-    if (!isRealDay(m_in.firstDay) || !isRealDay(m_in.lastDay))
+    if (!isRealDay(m_in.firstDay) || !isPeriodEnd(m_in.lastDay, m_in.monthLastDay))
         throw Stop{periodIncomplete()};
     const QString folder = m_in.folder.trimmed();
     std::error_code unusable;

@@ -22,6 +22,7 @@ enum class ClaimLines { Merged, EachServiceRow };
 struct ClaimRunInput {
     QString firstDay;    // Text1, YY/MM/DD as the masked box reads
     QString lastDay;     // Text2
+    QString monthLastDay;  // the last day the month box put into Text2, while Text2 still holds it
     QString insurer;     // XPCombo1, as typed or picked
     QString fund;        // XPCombo2
     bool allFunds = true;  // Check1
@@ -40,9 +41,11 @@ int advancedProgress(int value, qint64 n);
 
 // A date box holds a whole date: six digits in the places of YY/MM/DD.
 bool isCompleteDate(const QString& text);
-// A whole date that names a day of the calendar (PersianDateNamesDay); the 30th of Esfand
-// always, as the claim month's last day.
+// A whole date that names a day of the calendar (PersianDateNamesDay).
 bool isRealDay(const QString& text);
+// The period's last day: a real day, or the 30th of Esfand that the month box gives as the
+// claim month's end in every year (a typed one of a common year names no day).
+bool isPeriodEnd(const QString& text, const QString& monthLastDay);
 
 class ClaimExportRun {
 public:

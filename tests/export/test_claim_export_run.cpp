@@ -195,7 +195,7 @@ void TestClaimExportRun::isRealDay_data()
     QTest::newRow("first of a month") << QStringLiteral("03/07/01") << true;
     QTest::newRow("31st of a first-half month") << QStringLiteral("03/06/31") << true;
     QTest::newRow("30th of Esfand, leap year") << QStringLiteral("03/12/30") << true;
-    QTest::newRow("30th of Esfand, other year: the claim month's end") << QStringLiteral("04/12/30") << true;
+    QTest::newRow("30th of Esfand, common year") << QStringLiteral("04/12/30") << false;
     QTest::newRow("31st of Esfand") << QStringLiteral("04/12/31") << false;
     QTest::newRow("31st of Mehr") << QStringLiteral("03/07/31") << false;
     QTest::newRow("99/99/99") << QStringLiteral("99/99/99") << false;

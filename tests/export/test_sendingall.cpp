@@ -89,6 +89,8 @@ private slots:
     void monthToPeriod();
     void pickingAgainOverwritesTypedDates();
     void yearInPersianDigits();
+    void typedEsfandThirtiethOfACommonYear_data();
+    void typedEsfandThirtiethOfACommonYear();
     void folderPicker();
     void optionCaptionsPickTheOption();
     void transfer();
@@ -172,6 +174,53 @@ void TestSendingall::yearInPersianDigits()
     pick(w->XPCombo3, monthIndex(QStringLiteral("دي")));
     QCOMPARE(w->Text1->Text(), QStringLiteral("03/10/01"));
     QCOMPARE(w->Text2->Text(), QStringLiteral("03/10/30"));
+}
+
+void TestSendingall::typedEsfandThirtiethOfACommonYear_data()
+{
+    QTest::addColumn<QString>("year");   // picked with Esfand first, when not empty
+    QTest::addColumn<QString>("first");  // typed
+    QTest::addColumn<QString>("last");   // typed
+    QTest::addColumn<QString>("shown");
+    const QString refused = QStringLiteral("تاريخ شروع و پايان دوره بايد کامل وارد شود");
+    const QString none = QStringLiteral("هيچ موردي پيدا نشد");
+    QTest::newRow("typed 04/12/30, a common year") << QString() << "041201" << "041230" << refused;
+    QTest::newRow("typed 04/12/29") << QString() << "041201" << "041229" << none;
+    QTest::newRow("typed 03/12/30, a leap year") << QString() << "031201" << "031230" << none;
+    QTest::newRow("typed 04/12/30 as the first day") << QString() << "041230" << "041230" << refused;
+    QTest::newRow("Esfand picked in a common year") << "04" << QString() << QString() << none;
+}
+
+// The period boxes go by the program's one calendar: the 30th of Esfand of a common year names no
+// day and is refused as typed; the month box's Esfand ends on its 30th in every year.
+void TestSendingall::typedEsfandThirtiethOfACommonYear()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, shown);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    auto* w = Forms::show<sendingall>();
+    QTemporaryDir out;
+    w->Text3->setText(out.path());
+    if (!year.isEmpty()) {
+        w->Text4->setText(year);
+        pick(w->XPCombo3, monthIndex(QStringLiteral("اسفند")));
+        QCOMPARE(w->Text2->Text(), year + QStringLiteral("/12/30"));
+    } else {
+        w->Text1->setFocus();
+        QTest::keyClicks(w->Text1, first);
+        QTest::keyClick(w->Text1, Qt::Key_Tab);
+        QTest::keyClicks(w->Text2, last);
+        QCOMPARE(w->Text2->Text(), last.left(2) + '/' + last.mid(2, 2) + '/' + last.mid(4));
+    }
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList{shown});
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 void TestSendingall::folderPicker()
