@@ -55,6 +55,10 @@ bool pathReadsLeftToRight(const QString& text, qsizetype from, const QString& pa
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label || label->text() != text)
         return false;
+    // Qt lays a plain label's paragraph out by its text's first strong letter: right to left
+    // here, as the layout below.
+    if (!label->text().isRightToLeft())
+        return false;
     QTextLayout layout(text, label->font());
     QTextOption option(QStyle::visualAlignment(Qt::RightToLeft, label->alignment()));
     option.setTextDirection(Qt::RightToLeft);
