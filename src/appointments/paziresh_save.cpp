@@ -37,7 +37,10 @@ using prescription::numberValue;
 // ---------------------------------------------------------------------------------------------
 bool paziresh::Entry_control()
 {
-    const QStringList failures = reception::requiredFieldFailures(entry::widgetReader(this));
+    const QStringList failures = reception::requiredFieldFailures(
+        entry::widgetReader(this, [this](const QString& title) {
+            return m_lookups && m_lookups->insurerByTitle(title).has_value();
+        }));
     error_cheking::beginCheck();
     for (const QString& head : failures)
         error_cheking::addFailure(head);
