@@ -327,9 +327,8 @@ public:
                     order << i - 1;
         if (order.isEmpty())
             return true;
-        // In order, one page after another: the windows are laid out ahead on every core.
+        // In order, one page after another: the window painted is the one kept.
         m_pages.setKeep(1);
-        m_pages.setAhead(0);
         QPainter painter;
         bool ok = painter.begin(&printer);
         Progress progress(text(kPrinting));
@@ -351,13 +350,9 @@ public:
     }
 
 private:
-    // A view shows a page or two at a time and moves a little: a few windows laid out ahead
-    // are enough, and each holds memory.
-    void viewing()
-    {
-        m_pages.setKeep(3);
-        m_pages.setAhead(2);
-    }
+    // A view shows a page or two at a time and moves a little: a few windows kept are
+    // enough, and each holds memory.
+    void viewing() { m_pages.setKeep(4); }
 
     std::shared_ptr<const Prepared> m_report;
     MetricDevice m_device;
