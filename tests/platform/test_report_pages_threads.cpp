@@ -4,6 +4,8 @@
 
 #include <QScrollArea>
 #include <QThreadPool>
+#include <QScrollBar>
+#include <QSpinBox>
 
 #include "platform/report_control_pages.h"
 #include "test_report_fixture.h"
@@ -68,6 +70,7 @@ private slots:
     void cleanup();
     void usableAfterThePoolThreadsEnd();
     void previewsPaintWhileAnotherIsFound();
+    void shortReportOpensAtItsTop();
 
 private:
     // Pages `from`..`to` (1-based) of `pdf` are, word for word and place for place, pages
@@ -265,6 +268,35 @@ void TestReportPagesThreads::previewsPaintWhileAnotherIsFound()
         samePages(after, o.before, 1, o.dialog->pageCount());
     }
     QCOMPARE(platform::Messages::shown(), QStringList());
+}
+
+// The clinical file's report of two pages opens on its first page, with its title in view.
+void TestReportPagesThreads::shortReportOpensAtItsTop()
+{
+    const QString file = prepare(QStringLiteral("rep_of_bimar"), QString(), 40);
+    QVERIFY(!file.isEmpty());
+    ReportControl cr;
+    cr.setReportFileName(file);
+    ReportPreview *dialog = cr.createPreview();
+    QVERIFY(dialog);
+    QScopedPointer<ReportPreview> owner(dialog);
+    QCOMPARE(dialog->pageCount(), 2);
+    dialog->resize(1000, 740);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog->currentPage(), 1);
+    auto *box = dialog->findChild<QSpinBox *>(QStringLiteral("pageBox"));
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("1 / 2"));
+    // The view starts within the first page's top margin: its first line shows.
+    auto *pages = dialog->findChild<QScrollArea *>(QStringLiteral("pages"));
+    QVERIFY(pages);
+    const QPageLayout layout = dialog->pageLayout();
+    const qreal margin = layout.paintRectPixels(dialog->resolution()).top() * dialog->zoom();
+    QVERIFY2(pages->verticalScrollBar()->value() < margin,
+             qPrintable(QStringLiteral("%1 against %2").arg(pages->verticalScrollBar()->value()).arg(margin)));
+    QVERIFY(dialog->pagesLastPainted().contains(0));
 }
 
 QTEST_MAIN(TestReportPagesThreads)
