@@ -37,6 +37,7 @@ using report::text;
 namespace {
 
 QPrinter *g_testPrinter = nullptr;
+std::function<bool(QPrintDialog &)> g_testPrintDialog;
 
 const char kNoPrinter[] = "هيچ چاپگري در اين رايانه تعريف نشده است؛ گزارش %1 چاپ نشد.";
 const char kPrintFailed[] = "چاپ گزارش %1 انجام نشد.";
@@ -363,6 +364,10 @@ private:
 };
 
 void ReportControl::setTestPrinter(QPrinter *printer) { g_testPrinter = printer; }
+void ReportControl::setTestPrintDialog(std::function<bool(QPrintDialog &)> answer)
+{
+    g_testPrintDialog = std::move(answer);
+}
 
 ReportPreview *ReportControl::preview(const Prepared &p)
 {
@@ -383,13 +388,18 @@ ReportPreview *ReportControl::preview(const Prepared &p)
             return;
         printer->setPageLayout(report->layout);
         printer->setDocName(base);
-        if (!isTestMode()) {
+        if (!isTestMode() || g_testPrintDialog) {
             QPrintDialog ask(printer, dialog);
             ask.setLayoutDirection(Qt::RightToLeft);
-            ask.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
-                           QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+            // Added to Qt's own choices, printing to a file (PDF) among them: a machine without
+            // a printer still prints to a file.
+            for (auto option : {QAbstractPrintDialog::PrintToFile, QAbstractPrintDialog::PrintPageRange,
+                                QAbstractPrintDialog::PrintCurrentPage, QAbstractPrintDialog::PrintCollateCopies,
+                                QAbstractPrintDialog::PrintShowPageSize})
+                ask.setOption(option);
             ask.setMinMax(1, sheets->pageCount());
-            if (ask.exec() != QDialog::Accepted)
+            const bool accepted = isTestMode() ? g_testPrintDialog(ask) : ask.exec() == QDialog::Accepted;
+            if (!accepted)
                 return;
         }
         if (!sheets->print(*printer, dialog->currentPage()))
