@@ -10,6 +10,7 @@
 #include <QTextTable>
 #include <QThreadPool>
 #include <list>
+#include <mutex>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -379,6 +380,34 @@ int ReportControl::Pages::cutAt(const QTextDocument &doc, QTextTable *table, con
 
 namespace {
 constexpr int kMeasureRows = 128;   // rows a thread measures at once
+
+// Work handed to a pool thread under a lock of our own as well as the pool's: the pool's lock
+// is Qt's own, which race detectors do not see, so all the work reads would look unguarded.
+class Job : public QRunnable {
+public:
+    static void start(QThreadPool &pool, std::function<void()> work)
+    {
+        auto *job = new Job;
+        {
+            const std::lock_guard<std::mutex> hand(s_hand);
+            job->m_work = std::move(work);
+        }
+        pool.start(job);
+    }
+    void run() override
+    {
+        std::function<void()> work;
+        {
+            const std::lock_guard<std::mutex> hand(s_hand);
+            work.swap(m_work);
+        }
+        work();
+    }
+
+private:
+    static inline std::mutex s_hand;
+    std::function<void()> m_work;
+};
 } // namespace
 
 void ReportControl::Pages::measureRows()
@@ -414,7 +443,7 @@ void ReportControl::Pages::measureRows()
             }
         });
         m_measured.push_back(task->get_future().share());
-        m_pool.start([task] { (*task)(); });
+        Job::start(m_pool, [task] { (*task)(); });
     }
 }
 
@@ -498,7 +527,7 @@ std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const W
         return t;
     });
     std::future<PageTry> done = task->get_future();
-    m_pool.start([task] { (*task)(); });
+    Job::start(m_pool, [task] { (*task)(); });
     return done;
 }
 

@@ -285,6 +285,9 @@ void TestReportPagesThreads::shortReportOpensAtItsTop()
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCoreApplication::processEvents();
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
+    if (!keep.isEmpty())
+        dialog->grab().save(QDir(keep).filePath(QStringLiteral("preview-two-pages.png")));
     QCOMPARE(dialog->currentPage(), 1);
     auto *box = dialog->findChild<QSpinBox *>(QStringLiteral("pageBox"));
     QVERIFY(box);
