@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <cmath>
 
-#include "common/error_cheking.h"
 #include "common/text_services.h"
 #include "entry/entry_support.h"
 #include "entry/prescription_store.h"
@@ -37,11 +36,7 @@ using prescription::numberValue;
 // ---------------------------------------------------------------------------------------------
 bool paziresh::Entry_control()
 {
-    const QStringList failures = reception::requiredFieldFailures(entry::widgetReader(this));
-    error_cheking::beginCheck();
-    for (const QString& head : failures)
-        error_cheking::addFailure(head);
-    return !error_cheking::finishCheck();
+    return showFailures(reception::requiredFieldFailures(entry::widgetReader(this)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "common/error_cheking.h"
 #include "common/text_services.h"
 #include "entry_support.h"
 #include "inp_khedmat.h"
@@ -34,12 +33,7 @@ using prescription::typed;
 // The required fields: true when at least one failed (the validation-error window shows them).
 bool inp_khedmat::Entry_control()
 {
-    const prescription::FieldReader read = entry::widgetReader(this);
-    const QStringList failures = prescription::requiredFieldFailures(read);
-    error_cheking::beginCheck();
-    for (const QString& head : failures)
-        error_cheking::addFailure(head);
-    return !error_cheking::finishCheck();
+    return showFailures(prescription::requiredFieldFailures(entry::widgetReader(this)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -51,27 +45,18 @@ void inp_khedmat::Command14_Click()
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
     m_patient.forgetShownNumber();
-    const bool newBefore = m_recordIsNew;
     p_control = Entry_control();
     if (p_control)
         return;
-    const bool saved = entry::saveInOneTransaction(
-        *dbs, {bimar, doci, khdm}, {sk.get(), dr.get(), rsn.get()},
-        [this] {
-            savePatient();
-            savePhysician();
-            savePrescription();
-            saveServiceLists();
-            savePayments();
-        },
-        "Command14_Click");
-    if (!saved) {
-        m_recordIsNew = newBefore;
+    const bool saved = storeRecord([this] {
+        savePatient();
+        savePhysician();
+        savePrescription();
+        saveServiceLists();
+        savePayments();
+    });
+    if (!saved)
         return;
-    }
-    m_recordIsNew = false;
-    m_patient.noteStored();
-    showSavedNotice();
     Check1->setChecked(false);
     Check2->setChecked(false);
     platform::Messages::ok(prescription::savedMessage());

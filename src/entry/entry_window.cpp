@@ -1,0 +1,157 @@
+// The frame the three prescription windows share: load steps, scratch lists, browsing, the
+// required-field check, Save's transaction and the saved notice.
+
+#include "entry_window.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include "common/error_cheking.h"
+#include "entry_support.h"
+#include "platform/xpcombo.h"
+#include "prescription_rules.h"
+#include "refdata/codes.h"
+
+using clinic::Recordset;
+
+EntryWindow::EntryWindow(QWidget* parent) : platform::Window(parent) {}
+
+EntryWindow::~EntryWindow() { closeFrame(); }
+
+void EntryWindow::adfild()
+{
+    clinic::adfild(strDBName.isEmpty() ? clinic::DataFolder::databaseFile() : strDBName);
+}
+
+void EntryWindow::connectFrame(std::function<void()> newRecord, std::function<void()> save,
+                               std::function<void()> remove)
+{
+    connect(Command1, &QPushButton::clicked, this, std::move(newRecord));
+    connect(Command14, &QPushButton::clicked, this, std::move(save));
+    connect(Command13, &QPushButton::clicked, this, std::move(remove));
+    if (m_showBrowsed) {
+        connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+        connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+        connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+        connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    }
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void EntryWindow::fillPatientWords()
+{
+    XPCombo1->AddItem(codes::maleWord());
+    XPCombo1->AddItem(codes::femaleWord());
+    for (const QString& w : codes::bookletKindWords())
+        XPCombo3->AddItem(w);
+    for (const QString& w : codes::fundWords())
+        XPCombo9->AddItem(w);
+}
+
+void EntryWindow::openConnection()
+{
+    strDBName = clinic::DataFolder::databaseFile();
+    dbs = std::make_unique<clinic::Connection>(strDBName);
+    clinic::createScratchTables(*dbs);
+}
+
+std::unique_ptr<Recordset> EntryWindow::openTable(const QString& table, const QString& order)
+{
+    return std::make_unique<Recordset>(*dbs, table, clinic::Criteria(), order);
+}
+
+void EntryWindow::openTables()
+{
+    oz = openTable(QStringLiteral("aza"));
+    sk = openTable(QStringLiteral("sick"));
+    kh = openTable(QStringLiteral("khedmat"), QStringLiteral("olaviat DESC, kh_name ASC"));
+    dr = openTable(QStringLiteral("doctors"));
+    tk = openTable(QStringLiteral("tashkhis"));
+    bmm = openTable(QStringLiteral("bime"));
+    prd = openTable(QStringLiteral("pardakhtiha"));
+    lstkh = openTable(QStringLiteral("list_of_khadamat"));
+}
+
+void EntryWindow::fillReferenceLists()
+{
+    // The clinic's code at the insurer is the first insurer row's, whichever is chosen; the
+    // walk leaves bmm on no row.
+    bmm->moveFirst();
+    if (bmm->hasCurrent()) {
+        Text30->setText(bmm->text(QStringLiteral("phis_code")));
+        for (; !bmm->eof(); bmm->moveNext())
+            XPCombo2->AddItem(bmm->text(QStringLiteral("bim_name")));
+    }
+    entry::fillCombo(XPCombo6, *tk, QStringLiteral("t_name"));
+    entry::fillCombo(XPCombo7, *oz, QStringLiteral("o_name"));
+}
+
+void EntryWindow::closeFrame()
+{
+    for (auto* rs : {&rsn, &oz, &sk, &kh, &dr, &tk, &bmm, &prd, &lstkh, &tmplstkh, &tmplstkh2,
+                     &tmplstkh3, &tmplstkh4})
+        rs->reset();
+    dbs.reset();
+}
+
+void EntryWindow::emptyScratchLists() { entry::emptyScratchLists(*dbs); }
+
+void EntryWindow::reopenScratchLists()
+{
+    entry::openScratchLists(*dbs, {&tmplstkh, &tmplstkh2, &tmplstkh3, &tmplstkh4});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Browsing
+
+void EntryWindow::Command5_Click() { navigate(0); }
+void EntryWindow::Command4_Click() { navigate(1); }
+void EntryWindow::Command3_Click() { navigate(2); }
+void EntryWindow::Command2_Click() { navigate(3); }
+
+void EntryWindow::navigate(int button)
+{
+    using prescription::Step;
+    static const Step steps[] = {Step::First, Step::Previous, Step::Next, Step::Last};
+    if (!m_showBrowsed)
+        return;
+    // A failure ends the step without a word, as on an empty browse set.
+    entry::silent([&] {
+        openrsn();
+        entry::browseStep(*rsn, steps[button], khdm->text(), {Command5, Command4, Command3, Command2},
+                          m_showBrowsed);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks, Save, the notice
+
+bool EntryWindow::showFailures(const QStringList& failures)
+{
+    error_cheking::beginCheck();
+    for (const QString& head : failures)
+        error_cheking::addFailure(head);
+    return !error_cheking::finishCheck();
+}
+
+bool EntryWindow::storeRecord(const std::function<void()>& writes)
+{
+    const bool newBefore = m_recordIsNew;
+    const bool saved = entry::saveInOneTransaction(*dbs, {bimar, doci, khdm}, {sk.get(), dr.get(), rsn.get()},
+                                                   writes, "Command14_Click");
+    if (!saved) {
+        m_recordIsNew = newBefore;
+        return false;
+    }
+    m_recordIsNew = false;
+    m_patient.noteStored();
+    showSavedNotice();
+    return true;
+}
+
+void EntryWindow::showSavedNotice() { entry::SavedNotice::show(Label42, Timer1, bk); }
+
+void EntryWindow::Timer1_Timer() { entry::SavedNotice::tick(Label42, Timer1, bk); }
