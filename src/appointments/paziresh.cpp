@@ -34,8 +34,6 @@ paziresh::paziresh(QWidget* parent) : EntryWindow(parent), ui(std::make_unique<U
     ui->setupUi(this);
     setObjectName(QStringLiteral("paziresh"));
     bindControls();
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
     setupCore();
     connectHandlers();
 }

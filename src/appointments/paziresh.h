@@ -26,16 +26,6 @@
 #include "entry/pricing.h"
 #include "reception_lookups.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTimer;
-namespace platform {
-class MaskEdBox;
-class XPCombo;
-}  // namespace platform
 namespace Ui {
 class paziresh;
 }
@@ -85,8 +75,7 @@ public:
     void Text9_Change();
     void Text9_Validate(bool Cancel = false);
 
-    // Keys (paziresh_keys.cpp): true when the key was taken by the key chain.
-    bool fieldKeyDown(QWidget* box, int key);
+    // Keys (paziresh_keys.cpp): the focus left a box of the key chain.
     void fieldLeft(QWidget* box);
 
     // Insurer, diagnosis and pricing (paziresh_pricing.cpp).

@@ -47,14 +47,6 @@ const QList<KeyRoute>& keyRoutes()
     return routes;
 }
 
-const entry::KeyRoute* keyRoute(const QString& box)
-{
-    for (const KeyRoute& r : keyRoutes())
-        if (r.box == box)
-            return &r;
-    return nullptr;
-}
-
 namespace {
 
 using prescription::RequiredField;

@@ -8,13 +8,19 @@
 
 #include "common/error_cheking.h"
 #include "entry_support.h"
+#include "field_keys.h"
 #include "platform/xpcombo.h"
 #include "prescription_rules.h"
 #include "refdata/codes.h"
 
 using clinic::Recordset;
 
-EntryWindow::EntryWindow(QWidget* parent) : platform::Window(parent) {}
+EntryWindow::EntryWindow(QWidget* parent) : platform::Window(parent)
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+}
 
 EntryWindow::~EntryWindow() { closeFrame(); }
 
@@ -36,6 +42,57 @@ void EntryWindow::connectFrame(std::function<void()> newRecord, std::function<vo
         connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     }
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void EntryWindow::bindKeys(const QList<entry::KeyRoute>& routes, entry::KeySteps steps,
+                           std::function<void(QWidget*)> left, std::function<void(QWidget*)> entered,
+                           const QList<QWidget*>& more)
+{
+    m_keyRoutes = &routes;
+    m_keySteps = std::move(steps);
+    m_keySteps.insurerForwardWhenFundOn = XPCombo9->objectName();
+    entry::FieldKeyHandlers handlers;
+    handlers.keyDown = [this](QWidget* box, int key) { return fieldKeyDown(box, key); };
+    handlers.left = std::move(left);
+    handlers.entered = std::move(entered);
+    entry::connectFieldKeys(this, routes, handlers, more);
+}
+
+bool EntryWindow::fieldKeyDown(QWidget* box, int key)
+{
+    const entry::KeyRoute* route = m_keyRoutes ? entry::keyRoute(*m_keyRoutes, box->objectName()) : nullptr;
+    if (!route)
+        return false;
+    return entry::routeKey(this, box, *route, key, m_keySteps);
+}
+
+entry::PatientBoxes EntryWindow::patientBoxes() const
+{
+    entry::PatientBoxes p;
+    p.key = bimar;
+    p.file = Text1;
+    p.booklet = Text7;
+    p.validity = text8;
+    p.sex = XPCombo1;
+    p.insurer = XPCombo2;
+    p.kind = XPCombo3;
+    p.fund = XPCombo9;
+    return p;
+}
+
+entry::PhysicianBoxes EntryWindow::physicianBoxes() const
+{
+    entry::PhysicianBoxes d;
+    d.key = doci;
+    d.council = Text9;
+    d.family = Text10;
+    d.name = Text11;
+    return d;
+}
+
+void EntryWindow::setupInsurerRule(std::function<void()> reprice)
+{
+    m_insurerRule.setup(XPCombo2, XPCombo9, XPCombo3, std::move(reprice));
 }
 
 // ---------------------------------------------------------------------------------------------

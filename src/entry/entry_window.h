@@ -15,6 +15,7 @@
 #include "common/database.h"
 #include "dialogs/history_owner.h"
 #include "entry/entry_core.h"
+#include "entry/key_routing.h"
 #include "entry/region_list.h"
 #include "entry/service_list_group.h"
 #include "platform/forms.h"
@@ -60,6 +61,9 @@ public:
     void adfild();  // the later fields of sick, when missing
     virtual void openrsn() = 0;
 
+    // A key in a box of the window's key map: true when its route took it.
+    bool fieldKeyDown(QWidget* box, int key);
+
     // The browse buttons of a window that browses (none in reception).
     void Command5_Click();  // first
     void Command4_Click();  // previous
@@ -102,7 +106,7 @@ public:
                 *Command7 = nullptr, *Command22 = nullptr, *Command20 = nullptr, *Command24 = nullptr;
     // First, previous, next, last: only in a window that browses.
     QPushButton *Command5 = nullptr, *Command4 = nullptr, *Command3 = nullptr, *Command2 = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* Timer1 = nullptr;  // the saved notice's steps, every 100 ms
 
 protected:
     explicit EntryWindow(QWidget* parent = nullptr);
@@ -153,6 +157,22 @@ protected:
     void emptyScratchLists();
     void reopenScratchLists();
 
+    // The window's key map (its own table of routes) and the steps its keys run, with the
+    // insurer's forward move to the fund (XPCombo9) while that is on, as in every window. The
+    // boxes of the map send their keys to fieldKeyDown; leaving or entering one (or one of
+    // `more`) runs `left` or `entered`.
+    void bindKeys(const QList<entry::KeyRoute>& routes, entry::KeySteps steps,
+                  std::function<void(QWidget*)> left, std::function<void(QWidget*)> entered = {},
+                  const QList<QWidget*>& more = {});
+
+    // The entry core's boxes every window has: the patient's key, file and booklet numbers,
+    // validity, sex, insurer, kind and fund; the physician's key, council number, family and
+    // name. A window adds its own (the name boxes differ between the forms).
+    entry::PatientBoxes patientBoxes() const;
+    entry::PhysicianBoxes physicianBoxes() const;
+    // The insurer rule on the insurer, fund and kind boxes; `reprice` is the window's pricing.
+    void setupInsurerRule(std::function<void()> reprice);
+
     // The validation-error window with these failures: true when one failed (Save stops).
     static bool showFailures(const QStringList& failures);
 
@@ -173,4 +193,6 @@ private:
     void navigate(int button);
 
     std::function<void()> m_showBrowsed;
+    const QList<entry::KeyRoute>* m_keyRoutes = nullptr;
+    entry::KeySteps m_keySteps;
 };

@@ -32,8 +32,6 @@ inp_khedmat::inp_khedmat(QWidget* parent)
 {
     ui->setupUi(this);
     bindControls();
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
     setupCore();
     connectHandlers();
 }

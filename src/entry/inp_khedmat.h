@@ -22,19 +22,10 @@
 #include "entry/signature_sheet.h"
 
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 class QRadioButton;
-class QTimer;
 namespace platform {
 class FlexGrid;
-class MaskEdBox;
 class ReportControl;
-class XPCombo;
 }  // namespace platform
 namespace Ui {
 class inp_khedmat;
@@ -99,8 +90,7 @@ public:
     void Text9_Validate(bool Cancel = false);  // council number, unless Check2 is ticked
     void Text9_Change();
     void Text24_GotFocus();
-    // Keyboard (inp_khedmat_keys.cpp): true when the box's key was taken by the key map.
-    bool fieldKeyDown(QWidget* box, int key);
+    // Keyboard (inp_khedmat_keys.cpp).
     void fieldLeft(QWidget* box);  // the focus left a box of the window
     void check_duplicate_visit();
     // Header combo boxes (inp_khedmat_header.cpp).

@@ -37,9 +37,6 @@ inp_khedmat_min::inp_khedmat_min(QWidget* parent)
     ui->setupUi(this);
     bindControls();
     orderTabs();
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
     setupCore();
     connectHandlers();
 }

@@ -19,18 +19,8 @@
 #include "entry/entry_window.h"
 
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 class QRadioButton;
-class QTimer;
-namespace platform {
-class MaskEdBox;
-class XPCombo;
-}  // namespace platform
 namespace Ui {
 class inp_khedmat_min;
 }
@@ -97,7 +87,6 @@ public:
     void XPCombo2_Confirm();              // the insurer confirmed (its event, Enter, Down, Left)
     void XPCombo6_Click();                // diagnosis title to code
     void XPCombo7_Click();                // region title to key
-    bool fieldKeyDown(QWidget* box, int key);  // true when the key was taken
 
     // Body regions and service lists (inp_khedmat_min_regions.cpp).
     void Command17_Click();  // adds the region in hand
