@@ -171,10 +171,7 @@ void paziresh::savePrescription()
     set("num_of_K4", 0);
     set("bimar_code", keyOf(bimar->text()));
 
-    qint64 diagnosis = 0;
-    if (tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
-        diagnosis = tk->value(QStringLiteral("t_code")).toLongLong();
-    set("kh_tashkhis", diagnosis);
+    set("kh_tashkhis", diagnosisCode());
 
     m_storedKey = r.update();
     khdm->setText(QString::number(m_storedKey));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/criteria.h"
 #include "common/error_cheking.h"
 #include "entry_support.h"
 #include "field_keys.h"
@@ -13,6 +14,7 @@
 #include "prescription_rules.h"
 #include "refdata/codes.h"
 
+using clinic::Criteria;
 using clinic::Recordset;
 
 EntryWindow::EntryWindow(QWidget* parent) : platform::Window(parent)
@@ -181,6 +183,40 @@ void EntryWindow::navigate(int button)
         entry::browseStep(*rsn, steps[button], khdm->text(), {Command5, Command4, Command3, Command2},
                           m_showBrowsed);
     });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Diagnosis
+
+void EntryWindow::showDiagnosisTitle()
+{
+    entry::silent([&] {
+        if (!tk)
+            return;
+        if (!tk->isEmpty() && tk->findFirst(Criteria::number(QStringLiteral("t_code"), Text15->text())))
+            XPCombo6->setText(tk->text(QStringLiteral("t_name")));
+        else
+            XPCombo6->setText(QString());
+    });
+}
+
+void EntryWindow::showDiagnosisCode()
+{
+    entry::silent([&] {
+        if (!tk)
+            return;
+        if (!tk->isEmpty() && tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
+            entry::setBoxText(Text15, tk->text(QStringLiteral("t_code")));
+        else
+            entry::setBoxText(Text15, QString());
+    });
+}
+
+qint64 EntryWindow::diagnosisCode()
+{
+    if (tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
+        return tk->value(QStringLiteral("t_code")).toLongLong();
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -173,6 +173,13 @@ protected:
     // The insurer rule on the insurer, fund and kind boxes; `reprice` is the window's pricing.
     void setupInsurerRule(std::function<void()> reprice);
 
+    // The diagnosis boxes find each other in tashkhis: the title of the code typed (XPCombo6
+    // from Text15), the code of the title chosen (Text15 from XPCombo6), empty when there is
+    // none; a save stores the chosen title's code, 0 for none.
+    void showDiagnosisTitle();
+    void showDiagnosisCode();
+    qint64 diagnosisCode();
+
     // The validation-error window with these failures: true when one failed (Save stops).
     static bool showFailures(const QStringList& failures);
 

@@ -80,17 +80,7 @@ void inp_khedmat::Text12_Change()
     });
 }
 
-void inp_khedmat::Text15_Change()
-{
-    entry::silent([&] {
-        if (!tk)
-            return;
-        if (!tk->isEmpty() && tk->findFirst(Criteria::number(QStringLiteral("t_code"), Text15->text())))
-            XPCombo6->setText(tk->text(QStringLiteral("t_name")));
-        else
-            XPCombo6->setText(QString());
-    });
-}
+void inp_khedmat::Text15_Change() { showDiagnosisTitle(); }
 
 void inp_khedmat::Text24_Change()
 {

@@ -163,10 +163,7 @@ void inp_khedmat::savePrescription()
     set("bimar_code", keyValue(bimar->text()));
     set("pezeshk_code", Text9->text());
 
-    qint64 diagnosis = 0;
-    if (tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
-        diagnosis = tk->value(QStringLiteral("t_code")).toLongLong();
-    set("kh_tashkhis", diagnosis);
+    set("kh_tashkhis", diagnosisCode());
 
     khdm->setText(QString::number(r.update()));
 }

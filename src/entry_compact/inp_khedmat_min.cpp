@@ -218,29 +218,9 @@ void inp_khedmat_min::clearForNew()
 
 // ---------------------------------------------------------------------------------------------
 // Diagnosis code and title: each finds the other in tashkhis.
-void inp_khedmat_min::Text15_Change()
-{
-    entry::silent([&] {
-        if (!tk)
-            return;
-        if (!tk->isEmpty() && tk->findFirst(Criteria::number(QStringLiteral("t_code"), Text15->text())))
-            XPCombo6->setText(tk->text(QStringLiteral("t_name")));
-        else
-            XPCombo6->setText(QString());
-    });
-}
+void inp_khedmat_min::Text15_Change() { showDiagnosisTitle(); }
 
-void inp_khedmat_min::XPCombo6_Click()
-{
-    entry::silent([&] {
-        if (!tk)
-            return;
-        if (!tk->isEmpty() && tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
-            setBoxText(Text15, tk->text(QStringLiteral("t_code")));
-        else
-            setBoxText(Text15, QString());
-    });
-}
+void inp_khedmat_min::XPCombo6_Click() { showDiagnosisCode(); }
 
 void inp_khedmat_min::XPCombo7_Click() { m_regions->lookUpPicked(); }
 

@@ -169,10 +169,7 @@ void inp_khedmat_min::savePrescription()
         set("num_of_K4", 0);
     set("bimar_code", keyValue(bimar->text()));
 
-    qint64 diagnosis = 0;
-    if (tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
-        diagnosis = tk->value(QStringLiteral("t_code")).toLongLong();
-    set("kh_tashkhis", diagnosis);
+    set("kh_tashkhis", diagnosisCode());
 
     khdm->setText(QString::number(r.update()));
 }
