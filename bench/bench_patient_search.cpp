@@ -1,7 +1,8 @@
 // The patients window and its search dialog as the user waits for them, on the synthetic
-// clinic at 100,000 patients and at 10,000: opening the window (shown and painted), a
-// keystroke in the family filter while the list is filled, and clearing the filter (every
-// patient listed). Each beside the bare SQLite query that reads the same rows.
+// clinic of the size CLINIC_BENCH_PATIENTS chooses (100,000 patients unless set): opening the
+// window (shown and painted), a keystroke in the family filter while the list is filled, and
+// clearing the filter (every patient listed). Each beside the bare SQLite query that reads the
+// same rows.
 
 #include <sqlite3.h>
 
@@ -22,14 +23,15 @@
 #include "synthetic_clinic.h"
 
 namespace {
-QString g_big, g_small;
+QString g_clinic;
 
 // Family names of the synthetic clinic begin with these; "م" lists a tenth of the patients,
 // "مح" a third of those.
 const QString kFirst = QStringLiteral("م");
 const QString kSecond = QStringLiteral("مح");
 
-const QString& fileFor(int patients) { return patients >= 100000 ? g_big : g_small; }
+// The one clinic benchmarked; the argument names its size in the results.
+const QString& fileFor(int) { return g_clinic; }
 
 void useFile(const QString& file) { clinic::DataFolder::set(QFileInfo(file).path()); }
 
@@ -157,7 +159,7 @@ void BM_ClearFamilyFilter_Bare(benchmark::State& state)
     bareRead(state, fileFor(static_cast<int>(state.range(0))), {"SELECT rowid, s_family FROM sick ORDER BY rowid"});
 }
 
-void sizes(benchmark::internal::Benchmark* b) { b->ArgName("patients")->Arg(10000)->Arg(100000); }
+void sizes(benchmark::internal::Benchmark* b) { b->ArgName("patients")->Arg(bench::chosenSize().patients); }
 
 BENCHMARK(BM_LoadPatientsWindow)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPatientsWindow)->Apply(sizes)->Unit(benchmark::kMillisecond);
@@ -173,20 +175,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    const QString folder = bench::benchFolder();
-    g_big = bench::ensureSyntheticClinic(folder, bench::ClinicSize{});
-    g_small = bench::ensureSyntheticClinic(folder + QStringLiteral("-10k"), bench::ClinicSize{10000, 50000, 200});
+    g_clinic = bench::chosenClinic();
     QString message;
-    clinic::prepareDatabase(g_big, &message);  // the indexes of the later schema versions
-    clinic::prepareDatabase(g_small, &message);
+    clinic::prepareDatabase(g_clinic, &message);  // the indexes of the later schema versions
+    const std::string size = "/patients:" + std::to_string(bench::chosenSize().patients);
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (const char* size : {"/patients:10000", "/patients:100000"})
-        pairs.emplace_back(std::string("BM_LoadPatientsWindow") + size, std::string("BM_OpenPatientsWindow_Bare") + size);
+    pairs.emplace_back("BM_LoadPatientsWindow" + size, "BM_OpenPatientsWindow_Bare" + size);
     for (const char* bm : {"BM_OpenPatientsWindow", "BM_FamilyKeystroke", "BM_ClearFamilyFilter"})
-        for (const char* size : {"/patients:10000", "/patients:100000"})
-            pairs.emplace_back(std::string(bm) + size, std::string(bm) + "_Bare" + size);
-    // The same benchmark at both sizes: how much a tenfold table costs.
-    pairs.emplace_back("BM_LoadPatientsWindow/patients:100000", "BM_LoadPatientsWindow/patients:10000");
-    pairs.emplace_back("BM_OpenPatientsWindow/patients:100000", "BM_OpenPatientsWindow/patients:10000");
+        pairs.emplace_back(std::string(bm) + size, std::string(bm) + "_Bare" + size);
     return bench::runWithRatios(argc, argv, pairs);
 }

@@ -231,9 +231,10 @@ int main(int argc, char** argv)
     platform::setTestMode(true);
     QTemporaryDir out;
     g_out = &out;
-    // The same prepared copy as the month's reports benchmark: the clinic with a profile.
+    // A copy of its own (its work table is filled here; another benchmark running at the same
+    // time fills its own): the clinic with a profile.
     g_db = bench::preparedCopy(
-        bench::benchFolder(), QStringLiteral("reports"),
+        bench::benchFolder(), QStringLiteral("report"),
         {QStringLiteral("INSERT INTO sabetha (markaz_name, co_code) VALUES ('مرکز فيزيوتراپي نمونه', '1234')"),
          QStringLiteral("UPDATE bime SET phis_code = '5566'")});
     clinic::DataFolder::set(QFileInfo(g_db).path());

@@ -36,7 +36,9 @@ using prescription::numberValue;
 // ---------------------------------------------------------------------------------------------
 bool paziresh::Entry_control()
 {
-    return showFailures(reception::requiredFieldFailures(entry::widgetReader(this)));
+    // The reception's own lookup: the one its save stores the insurer's code by.
+    return showFailures(reception::requiredFieldFailures(entry::widgetReader(
+        this, [this](const QString& title) { return m_lookups && m_lookups->insurerByTitle(title).has_value(); })));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,25 +6,20 @@
 
 namespace clinical {
 
-// A several-line text box with a typing limit (0: none).
+// A several-line text box with a typing limit (0: none), kept as every box's is
+// (platform::limitTyping).
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
 
     int maxLength() const { return m_maxLength; }
-    void setMaxLength(int length) { m_maxLength = length; }
+    void setMaxLength(int length);
 
     QString text() const { return toPlainText(); }
     void setText(const QString& text) { setPlainText(text); }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
-
 private:
-    // Characters that may still be typed in place of the selection.
-    int room() const;
     int m_maxLength = 0;
 };
 

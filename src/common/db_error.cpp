@@ -1,5 +1,7 @@
 #include "db_error.h"
 
+#include "failure_report.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -42,7 +44,7 @@ QString failureText(const std::exception& e, const char* procedure)
     case SQLITE_AUTH:
         return QStringLiteral("اطلاعات ذخيره نشد: برنامه اجازه نوشتن در فايل اطلاعات را ندارد.");
     case SQLITE_FULL:
-        return QStringLiteral("اطلاعات ذخيره نشد: جاي خالي ديسک تمام شده است.");
+        return QStringLiteral("اطلاعات ذخيره نشد: ") + fileFailureCause(std::make_error_code(std::errc::no_space_on_device));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("فايل اطلاعات در دست کار ديگري است؛ چند لحظه بعد دوباره امتحان کنيد.");

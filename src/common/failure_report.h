@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <exception>
+#include <system_error>
 
 namespace clinic {
 
@@ -16,5 +17,10 @@ QString failureMessage(const std::exception& e, const char* procedure, const QSt
 // Shows failureMessage in an OK box.
 void reportFailure(const std::exception& e, const char* procedure, const QString& text = {},
                    bool withCause = true);
+
+// The Persian words for why a file could not be made, written or renamed, from the system's
+// error: the disk is full, the program may not write there, or a folder stands under the
+// file's name. Empty for any other cause (its words go to the log only).
+QString fileFailureCause(std::error_code cause);
 
 }  // namespace clinic

@@ -261,6 +261,8 @@ QString foldSql(const QString& sqlExpr)
     return sql;
 }
 
+QString leftToRightValue(const QString& value) { return QChar(0x202A) + value + QChar(0x202C); }
+
 QString asciiDigits(const QString& text)
 {
     // One rule for the boxes and the criteria.

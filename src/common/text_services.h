@@ -62,4 +62,9 @@ int digitValue(char32_t c);
 // The number a number box holds, its digits read as above: LeadingNumber of the text.
 double typedNumber(const QString& text);
 
+// A value read left to right (a folder's path, a file's name) inside a right-to-left sentence:
+// embedded between the left-to-right embedding and pop marks, so that a leading slash stays
+// at its start and a path's parts keep their order.
+QString leftToRightValue(const QString& value);
+
 }  // namespace clinic

@@ -78,9 +78,10 @@ void setComboText(platform::XPCombo* combo, const QString& text)
         combo->setText(text);
 }
 
-prescription::FieldReader widgetReader(QWidget* window)
+prescription::FieldReader widgetReader(QWidget* window, std::function<bool(const QString& title)> namesInsurer)
 {
     prescription::FieldReader read;
+    read.namesInsurer = std::move(namesInsurer);
     read.text = [window](const QString& name) -> QString {
         QWidget* w = window->findChild<QWidget*>(name);
         if (auto* masked = qobject_cast<platform::MaskEdBox*>(w))
@@ -183,6 +184,16 @@ void browseStep(clinic::Recordset& rs, prescription::Step how, const QString& ke
     apply(buttons[3], changes.last);
     if (how != prescription::Step::Last)
         show();
+}
+
+bool saveStops(const std::function<bool()>& check, const char* procedure)
+{
+    try {
+        return check();
+    } catch (const std::exception& e) {
+        clinic::reportFailure(e, procedure, prescription::saveFailedMessage());
+        return true;
+    }
 }
 
 bool saveInOneTransaction(clinic::Connection& c, std::initializer_list<QLabel*> keys,

@@ -41,8 +41,10 @@ void setComboText(platform::XPCombo* combo, const QString& text);
 
 // Reads a window's controls by object name for the required-field checks: a masked box as
 // it reads (prompt characters included), a combo's text, a line edit's text, a list's items,
-// a label's caption. A name the window lacks is an error.
-prescription::FieldReader widgetReader(QWidget* window);
+// a label's caption. A name the window lacks is an error. `namesInsurer` is the lookup the
+// window's save stores the insurer's code by.
+prescription::FieldReader widgetReader(QWidget* window,
+                                       std::function<bool(const QString& title)> namesInsurer = {});
 
 // Scratch lists 1..`lists` become copies of the prescription's stored lists (the rest are left
 // alone).
@@ -76,6 +78,11 @@ void openScratchLists(clinic::Connection& c, const std::array<std::unique_ptr<cl
 // the step asks for. Nothing happens on an empty set.
 void browseStep(clinic::Recordset& rs, prescription::Step how, const QString& keyOnShow,
                 const std::array<QPushButton*, 4>& buttons, const std::function<void()>& show);
+
+// A save's required-field check: true when the save stops, because a field failed (the
+// validation-error window lists it) or the check could not read the database (the save's
+// failure message says why).
+bool saveStops(const std::function<bool()>& check, const char* procedure);
 
 // A save's writes in one transaction. On a failure nothing is written: the key labels get
 // their captions back, the recordsets are read again and the save's failure message shows.

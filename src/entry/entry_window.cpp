@@ -13,6 +13,7 @@
 #include "platform/xpcombo.h"
 #include "prescription_rules.h"
 #include "refdata/codes.h"
+#include "refdata/registry_support.h"
 
 using clinic::Criteria;
 using clinic::Recordset;
@@ -221,6 +222,12 @@ qint64 EntryWindow::diagnosisCode()
 
 // ---------------------------------------------------------------------------------------------
 // Checks, Save, the notice
+
+prescription::FieldReader EntryWindow::fieldReader()
+{
+    return entry::widgetReader(
+        this, [this](const QString& title) { return registry::insurerNamed(bmm.get(), title).has_value(); });
+}
 
 bool EntryWindow::showFailures(const QStringList& failures)
 {

@@ -16,6 +16,7 @@
 #include "dialogs/history_owner.h"
 #include "entry/entry_core.h"
 #include "entry/key_routing.h"
+#include "entry/prescription_checks.h"
 #include "entry/region_list.h"
 #include "entry/service_list_group.h"
 #include "platform/forms.h"
@@ -180,6 +181,9 @@ protected:
     void showDiagnosisCode();
     qint64 diagnosisCode();
 
+    // What the required-field checks read: the window's controls, and whether a typed title
+    // names an insurer, found as the save finds it to store the insurer's code.
+    prescription::FieldReader fieldReader();
     // The validation-error window with these failures: true when one failed (Save stops).
     static bool showFailures(const QStringList& failures);
 

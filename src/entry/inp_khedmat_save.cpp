@@ -21,6 +21,7 @@
 #include "prescription_store.h"
 #include "refdata/codes.h"
 #include "refdata/registry_rules.h"
+#include "refdata/registry_support.h"
 
 using clinic::Criteria;
 using clinic::Recordset;
@@ -33,7 +34,7 @@ using prescription::typed;
 // The required fields: true when at least one failed (the validation-error window shows them).
 bool inp_khedmat::Entry_control()
 {
-    return showFailures(prescription::requiredFieldFailures(entry::widgetReader(this)));
+    return showFailures(prescription::requiredFieldFailures(fieldReader()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -45,7 +46,7 @@ void inp_khedmat::Command14_Click()
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
     m_patient.forgetShownNumber();
-    p_control = Entry_control();
+    p_control = entry::saveStops([this] { return Entry_control(); }, "Command14_Click");
     if (p_control)
         return;
     const bool saved = storeRecord([this] {
@@ -70,9 +71,8 @@ void inp_khedmat::savePatient()
     else
         sk->addNew();
 
-    sbmk = 0;
-    if (!bmm->isEmpty() && bmm->findFirst(Criteria::text(QStringLiteral("bim_name"), XPCombo2->Text())))
-        sbmk = bmm->value(QStringLiteral("bim_code")).toLongLong();
+    // The required-field check has made sure the title names an insurer.
+    sbmk = registry::insurerNamed(bmm.get(), XPCombo2->Text()).value_or(0);
 
     auto set = [this](const char* field, const QVariant& v) { sk->setValue(QLatin1String(field), typed(v)); };
     set("s_file", Text1->text());

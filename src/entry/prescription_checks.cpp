@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
 
 #include "common/persian_date_check.h"
 #include "common/text_services.h"
@@ -69,7 +70,7 @@ const QList<RequiredField>& fullWindowChecks()
         labelled("Text3", Test::Text, "Label4"),
         labelled("Text1", Test::Text, "Label2"),
         labelled("XPCombo1", Test::Text, "Label9"),
-        labelled("XPCombo2", Test::Text, "Label10"),
+        labelled("XPCombo2", Test::Insurer, "Label10"),
         labelled("XPCombo9", Test::Text, "Label43"),
         labelled("XPCombo3", Test::Text, "Label11"),
         labelled("text8", Test::ValidityDate, "Label13"),
@@ -133,6 +134,12 @@ bool failed(const RequiredField& r, const FieldReader& read)
         return !PersianLongDateNamesDay(read.text(r.control));
     case Test::List:
         return read.items(r.control) == 0;
+    case Test::Insurer: {
+        if (!read.namesInsurer)
+            throw std::logic_error("required fields: no insurer lookup");
+        const QString title = read.text(r.control);
+        return title.trimmed().isEmpty() || !read.namesInsurer(title);
+    }
     }
     return false;
 }

@@ -16,18 +16,21 @@ bool hasVisitOn(clinic::Connection& c, const QString& patientKey, const QString&
 
 // --- required fields of a save -------------------------------------------------------------
 // How a check reads the window: the text of a control (a masked box as it reads, with its
-// prompt characters), the number of items of a list, and a label's caption.
+// prompt characters), the number of items of a list, a label's caption, and whether a typed
+// title names an insurer (read as the window's save reads it to store the insurer's code).
 struct FieldReader {
     std::function<QString(const QString& control)> text;
     std::function<int(const QString& control)> items;
     std::function<QString(const QString& label)> caption;
+    std::function<bool(const QString& title)> namesInsurer;
 };
 
 // One required-field test: the control it reads, what counts as missing, from how many regions
 // on it applies, and the pieces of its line (captions of labels and fixed texts, joined as
 // they stand).
 struct RequiredField {
-    enum class Test { Text, Date, ValidityDate, List };
+    // Insurer: an empty text, or one that names no insurer, which would be stored as none.
+    enum class Test { Text, Date, ValidityDate, List, Insurer };
     enum class Needs { Always, TwoRegions, ThreeRegions, FourRegionsExactly };
     struct Piece {
         bool caption;  // true: the caption of the label named; false: the text itself
@@ -44,8 +47,9 @@ RequiredField::Piece literal(const QString& text);
 
 // The tests of a table in order; the result is the head of each failed test's line. A text
 // of blanks is empty, a date box whose text names no real day is empty (its empty mask, part
-// of a date, "99/99/99"), a list without items is empty; the region count is the number at
-// the start of Text25, Persian digits read as digits.
+// of a date, "99/99/99"), a list without items is empty, an insurer box whose title names no
+// insurer is empty; the region count is the number at the start of Text25, Persian digits
+// read as digits.
 QStringList requiredFieldFailures(const QList<RequiredField>& checks, const FieldReader& read);
 
 // The 38 required-field tests of a save, in their order; the result is the head of each

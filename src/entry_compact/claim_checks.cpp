@@ -39,7 +39,7 @@ const QList<RequiredField>& requiredFields()
 {
     static const QList<RequiredField> checks = {
         labelled("XPCombo1", Test::Text, "Label9"),
-        labelled("XPCombo2", Test::Text, "Label10"),
+        labelled("XPCombo2", Test::Insurer, "Label10"),
         labelled("XPCombo9", Test::Text, "Label43"),
         labelled("XPCombo3", Test::Text, "Label11"),
         labelled("text8", Test::ValidityDate, "Label13"),

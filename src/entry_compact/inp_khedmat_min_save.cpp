@@ -21,6 +21,7 @@
 #include "platform/xpcombo.h"
 #include "refdata/codes.h"
 #include "refdata/registry_rules.h"
+#include "refdata/registry_support.h"
 
 using clinic::Criteria;
 using clinic::Recordset;
@@ -35,7 +36,7 @@ using prescription::typed;
 // them); when none failed that window closes.
 bool inp_khedmat_min::Entry_control()
 {
-    return showFailures(prescription::requiredFieldFailures(compact::requiredFields(), entry::widgetReader(this)));
+    return showFailures(prescription::requiredFieldFailures(compact::requiredFields(), fieldReader()));
 }
 
 // The older check: its findings go into the validation-error window's text box.
@@ -59,7 +60,7 @@ void inp_khedmat_min::Command14_Click()
         return;
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
-    p_control = Entry_control();
+    p_control = entry::saveStops([this] { return Entry_control(); }, "Command14_Click");
     // An empty file number is filled even when a check failed.
     if (Text1->text().trimmed().isEmpty())
         entry::silent([&] { Text1->setText(NumberText(maxp())); });
@@ -91,9 +92,8 @@ void inp_khedmat_min::savePatient()
     set("s_name", Text2->text());
     set("s_family", Text3->text());
     // The insurer whose title is the text of the box, found as every title is; bmm stays on it.
-    sbmk = 0;
-    if (!bmm->isEmpty() && bmm->findFirst(Criteria::text(QStringLiteral("bim_name"), XPCombo2->Text())))
-        sbmk = bmm->value(QStringLiteral("bim_code")).toLongLong();
+    // The required-field check has made sure there is one.
+    sbmk = registry::insurerNamed(bmm.get(), XPCombo2->Text()).value_or(0);
     set("s_bm_k", sbmk);
     set("box", codes::fundCode(XPCombo9->Text()));
     // A booklet kind outside the list leaves the stored one.

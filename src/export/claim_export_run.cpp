@@ -8,6 +8,7 @@
 #include "export/claim_folder.h"
 #include "export/claim_format.h"
 #include "export/claim_source.h"
+#include "common/failure_report.h"
 #include "common/persian_date_check.h"
 #include "common/text_services.h"
 #include "platform/messages.h"
@@ -48,9 +49,11 @@ QString ClaimExportRun::requiredField(const QString& patientText)
 {
     return QStringLiteral(" خطا در اطلاعات بيمار  ") + patientText;
 }
-QString ClaimExportRun::folderUnusable(const QString& folder)
+QString ClaimExportRun::folderUnusable(const QString& folder, std::error_code cause)
 {
-    return QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") + folder;
+    const QString why = clinic::fileFailureCause(cause);
+    return QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") + clinic::leftToRightValue(folder) +
+           (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
 }
 QString ClaimExportRun::oneFundWritesNothing()
 {
@@ -75,9 +78,15 @@ QString ClaimExportRun::unwritableCharacter(QChar c, const QString& record)
         .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper())
         .arg(record);
 }
-QString ClaimExportRun::fileFailed(const QString& file)
+QString ClaimExportRun::fileFailed(const QString& file, std::error_code cause)
 {
-    return QStringLiteral("فايل بيمه %1 نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(file);
+    // A claim file's bare name reads as it is; a path is kept left to right.
+    const bool path = file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'));
+    const QString name = path ? clinic::leftToRightValue(file) : file;
+    const QString why = clinic::fileFailureCause(cause);
+    if (why.isEmpty())
+        return QStringLiteral("فايل بيمه %1 نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(name);
+    return QStringLiteral("فايل بيمه %1 نوشته نشد: %2 فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(name, why);
 }
 QString ClaimExportRun::folderLeftHalfway(const QString& folder) { return folderLeftHalfwayText(folder); }
 QString ClaimExportRun::noClinicCode(const QString& insurer)
@@ -105,11 +114,12 @@ int advancedProgress(int value, qint64 n)
     return sum <= 100 ? int(roundHalfEven(sum)) : 100;
 }
 
-bool isRealDay(const QString& text)
+bool isRealDay(const QString& text) { return isCompleteDate(text) && PersianDateNamesDay(text); }
+
+bool isPeriodEnd(const QString& text, const QString& monthLastDay)
 {
-    // The calendar's own rule, except that a claim month of Esfand always ends on its 30th
-    // (the month box gives YY/12/30 in every year).
-    return isCompleteDate(text) && (PersianDateNamesDay(text) || text.mid(3) == QLatin1String("12/30"));
+    return isRealDay(text) ||
+           (isCompleteDate(text) && text == monthLastDay && text.mid(3) == QLatin1String("12/30"));
 }
 
 bool isCompleteDate(const QString& text)
@@ -142,7 +152,7 @@ bool ClaimExportRun::run()
     } catch (const clinic::DbError& e) {
         platform::Messages::ok(databaseFailed(clinic::failureText(e, "claim export")));
     } catch (const ClaimFileError& e) {
-        platform::Messages::ok(e.folderAsBefore ? fileFailed(e.file) : folderLeftHalfway(m_in.folder.trimmed()));
+        platform::Messages::ok(e.folderAsBefore ? fileFailed(e.file, e.cause) : folderLeftHalfway(m_in.folder.trimmed()));
     }
     return false;
 }
@@ -158,18 +168,28 @@ bool ClaimExportRun::runChecked()
     if (m_in.firstDay > m_in.lastDay)
         throw Stop{periodReversed()};
     // A period is two days of the calendar ("99/99/99" would take in every later month).
-    if (!isRealDay(m_in.firstDay) || !isRealDay(m_in.lastDay))
+    if (!isRealDay(m_in.firstDay) || !isPeriodEnd(m_in.lastDay, m_in.monthLastDay))
         throw Stop{periodIncomplete()};
     const QString folder = m_in.folder.trimmed();
-    if (!folderProblem(folder).isEmpty())
-        throw Stop{folderUnusable(folder)};
+    std::error_code unusable;
+    if (!folderProblem(folder, &unusable).isEmpty())
+        throw Stop{folderUnusable(folder, unusable)};
     // An earlier run stopped part way (a kill, a power cut) is undone before anything else,
     // from its own record; a record that does not match the folder stops the run untouched.
-    const RecoveryProblem left = FolderReplacement::recoverFolder(folder);
-    if (left.kind == Recovery::Untrusted)
-        throw Stop{recoveryText(left)};
-    if (left.kind == Recovery::LeftHalfway)
-        throw Stop{folderLeftHalfway(folder)};
+    // The clerk who has looked at the folder may set such a record aside; the run then writes
+    // the whole set.
+    for (;;) {
+        const RecoveryProblem left = FolderReplacement::recoverFolder(folder);
+        if (left.kind == Recovery::Done)
+            break;
+        if (left.kind == Recovery::LeftHalfway)
+            throw Stop{folderLeftHalfway(folder)};
+        if (!platform::Messages::yesNo(recoveryText(left) + QStringLiteral("\n\n") + setAsideQuestion(), {},
+                                       platform::Messages::Icon::Warning))
+            return false;
+        if (!setAsideRecord(left))
+            throw Stop{setAsideFailedText(QDir::toNativeSeparators(folder))};
+    }
     const bool medicalServices = m_in.insurer == medicalServicesTitle();
     int oneFund = 0;
     if (medicalServices && !m_in.allFunds) {

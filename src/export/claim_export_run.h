@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <system_error>
 
 #include "common/database.h"
 #include "export/claim_work_tables.h"
@@ -21,6 +22,7 @@ enum class ClaimLines { Merged, EachServiceRow };
 struct ClaimRunInput {
     QString firstDay;    // Text1, YY/MM/DD as the masked box reads
     QString lastDay;     // Text2
+    QString monthLastDay;  // the last day the month box put into Text2, while Text2 still holds it
     QString insurer;     // XPCombo1, as typed or picked
     QString fund;        // XPCombo2
     bool allFunds = true;  // Check1
@@ -39,9 +41,11 @@ int advancedProgress(int value, qint64 n);
 
 // A date box holds a whole date: six digits in the places of YY/MM/DD.
 bool isCompleteDate(const QString& text);
-// A whole date that names a day of the calendar (PersianDateNamesDay); the 30th of Esfand
-// always, as the claim month's last day.
+// A whole date that names a day of the calendar (PersianDateNamesDay).
 bool isRealDay(const QString& text);
+// The period's last day: a real day, or the 30th of Esfand that the month box gives as the
+// claim month's end in every year (a typed one of a common year names no day).
+bool isPeriodEnd(const QString& text, const QString& monthLastDay);
 
 class ClaimExportRun {
 public:
@@ -64,13 +68,14 @@ public:
     static QString profileIncomplete();
     static QString requiredFieldTitle();
     static QString requiredField(const QString& patientText);
-    static QString folderUnusable(const QString& folder);
+    // The cause, when the system named one the user can act on, follows in Persian.
+    static QString folderUnusable(const QString& folder, std::error_code cause = {});
     static QString oneFundWritesNothing();
     static QString fundHasNoFile(const QString& fund);
     static QString unknownInsurer(const QString& insurer);
     static QString badFileName(const QString& insurer, const QString& fileName);
     static QString unwritableCharacter(QChar c, const QString& record);
-    static QString fileFailed(const QString& file);
+    static QString fileFailed(const QString& file, std::error_code cause = {});
     static QString folderLeftHalfway(const QString& folder);
     static QString noClinicCode(const QString& insurer);
     static QString workTablesFailed(const QString& cause);

@@ -24,6 +24,7 @@ void ClaimExportWindow::wire()
 void ClaimExportWindow::Form_Load()
 {
     Check1->setChecked(true);
+    m_monthLastDay.clear();
     claim_window::openAndListInsurers(db, XPCombo1);
     showInitialInsurer();
     claim_window::fillBoxes(controls());
@@ -36,7 +37,11 @@ claim_window::Controls ClaimExportWindow::controls() const
     return {XPCombo1, XPCombo2, Check1, Text4, XPCombo3, Text1, Text2, ProgBarXP1, Text3};
 }
 
-void ClaimExportWindow::MonthToPeriod() { claim_window::monthToPeriod(controls()); }
+void ClaimExportWindow::MonthToPeriod()
+{
+    claim_window::monthToPeriod(controls());
+    m_monthLastDay = Text2->Text();
+}
 
 void ClaimExportWindow::Dir1_Click() { claim_window::pickFolder(controls(), m_folderTitle); }
 
@@ -45,6 +50,9 @@ void ClaimExportWindow::Dir1_Change(const QString& folder) { claim_window::setFo
 void ClaimExportWindow::Command1_Click()
 {
     claims::ClaimRunInput input = claim_window::input(controls());
+    // The month box's Esfand ends on its 30th in every year; a typed date goes by the calendar.
+    if (input.lastDay == m_monthLastDay)
+        input.monthLastDay = m_monthLastDay;
     completeInput(input);
     claim_window::run(db, controls(), input);
 }

@@ -88,4 +88,5 @@ private:
     claim_window::Controls controls() const;
 
     QString m_folderTitle;
+    QString m_monthLastDay;  // what the month box last put into the last-day box
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <QTemporaryFile>
 
 #include "export/claim_encoding.h"
@@ -70,13 +71,17 @@ QString insurerFileName(const QVariant& filname)
     return !base.isEmpty() && isBareClaimFileName(name) ? name : QString();
 }
 
-QString folderProblem(const QString& folder)
+QString folderProblem(const QString& folder, std::error_code* cause)
 {
     const QFileInfo info(folder);
     if (folder.trimmed().isEmpty() || !info.exists() || !info.isDir())
         return QStringLiteral("missing");
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("~claim-probe-XXXXXX")));
+    errno = 0;
     if (!probe.open()) {
+        noteFileFailure(probe, errno);
+        if (cause)
+            *cause = lastFailureCause();
         qWarning("claim files: %s: %s", qPrintable(probe.fileTemplate()), qPrintable(probe.errorString()));
         return QStringLiteral("not writable");
     }
@@ -89,8 +94,9 @@ UnwritableText::UnwritableText(const QString& text, int position)
 {
 }
 
-ClaimFileError::ClaimFileError(const QString& name, bool asBefore)
-    : std::runtime_error("claim file not written: " + name.toStdString()), file(name), folderAsBefore(asBefore)
+ClaimFileError::ClaimFileError(const QString& name, bool asBefore, std::error_code why)
+    : std::runtime_error("claim file not written: " + name.toStdString()), file(name), folderAsBefore(asBefore),
+      cause(why)
 {
 }
 
@@ -138,7 +144,7 @@ void ClaimFiles::open()
     try {
         replacement->begin(names());
     } catch (const ReplaceFailure& e) {
-        throw ClaimFileError(QDir::toNativeSeparators(e.file));
+        throw ClaimFileError(QDir::toNativeSeparators(e.file), true, e.cause);
     }
     m_replacement = std::move(replacement);
     for (int k = 1; k <= 4; ++k) {
@@ -146,9 +152,13 @@ void ClaimFiles::open()
             continue;
         auto file = std::make_unique<QFile>(m_replacement->temporaryPath(m_names[k]));
         // A new file only: nothing of the folder is ever written over under a temporary name.
-        if (!stepAllowed(FileStep::Create, m_names[k]) || !file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const bool allowed = stepAllowed(FileStep::Create, m_names[k]);
+        errno = 0;
+        if (!allowed || !file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (allowed)
+                noteFileFailure(*file, errno);
             qWarning("claim files: %s: %s", qPrintable(file->fileName()), qPrintable(file->errorString()));
-            throw ClaimFileError(m_names[k]);
+            throw ClaimFileError(m_names[k], true, lastFailureCause());
         }
         m_files[k] = std::move(file);
     }
@@ -170,9 +180,11 @@ void ClaimFiles::write(const std::array<bool, 5>& targets, const QString& line)
         QFile* f = m_files[k].get();
         if (!targets[k] || !f)
             continue;
+        errno = 0;
         if (f->write(encoded.bytes) != encoded.bytes.size() || f->write(kLineEnd) != kLineEnd.size()) {
+            noteFileFailure(*f, errno);
             qWarning("claim files: %s: %s", qPrintable(f->fileName()), qPrintable(f->errorString()));
-            throw ClaimFileError(m_names[k]);
+            throw ClaimFileError(m_names[k], true, lastFailureCause());
         }
         ++m_lines;
     }
@@ -214,9 +226,13 @@ void ClaimFiles::commit()
         QFile* f = m_files[k].get();
         if (!f)
             continue;
-        if (!stepAllowed(FileStep::Write, m_names[k]) || !f->flush() || !syncToDisk(f->handle())) {
+        const bool allowed = stepAllowed(FileStep::Write, m_names[k]);
+        errno = 0;
+        if (!allowed || !f->flush() || !syncToDisk(f->handle())) {
+            if (allowed)
+                noteFileFailure(*f, errno);
             qWarning("claim files: %s: %s", qPrintable(f->fileName()), qPrintable(f->errorString()));
-            throw ClaimFileError(m_names[k]);
+            throw ClaimFileError(m_names[k], true, lastFailureCause());
         }
         f->close();
     }
@@ -227,7 +243,7 @@ void ClaimFiles::commit()
         const bool undone = e.undone || m_replacement->abandon();
         if (undone)
             m_replacement.reset();
-        throw ClaimFileError(QDir::toNativeSeparators(e.file), undone);
+        throw ClaimFileError(QDir::toNativeSeparators(e.file), undone, e.cause);
     }
     for (auto& f : m_files)
         f.reset();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "export/claim_folder.h"
 
@@ -35,8 +36,9 @@ QStringList fundNames();
 // "..") or is blank.
 QString insurerFileName(const QVariant& filname);
 
-// Empty when the folder exists and a file can be made in it; otherwise why not.
-QString folderProblem(const QString& folder);
+// Empty when the folder exists and a file can be made in it; otherwise why not (and the
+// system's cause of a file that could not be made).
+QString folderProblem(const QString& folder, std::error_code* cause = nullptr);
 
 enum class FileMode {
     OtherInsurer,  // file 1, named by the insurer's file name
@@ -54,9 +56,10 @@ struct UnwritableText : std::runtime_error {
 // A file that could not be made, written or put in place: its final name, and whether the
 // folder holds its earlier files (false: the next run or start puts them back).
 struct ClaimFileError : std::runtime_error {
-    explicit ClaimFileError(const QString& file, bool folderAsBefore = true);
+    explicit ClaimFileError(const QString& file, bool folderAsBefore = true, std::error_code cause = {});
     QString file;
     bool folderAsBefore = true;
+    std::error_code cause;  // why, as far as the system said
 };
 
 class ClaimFiles {

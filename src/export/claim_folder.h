@@ -6,32 +6,43 @@
 // in it is removed or renamed for the shape of its name. What a run makes and moves is kept
 // in a record of its own in the data folder ("claim-runs/<token>.run"):
 //  - every run draws a token of 32 random hex digits; its temporary files are
-//    "~claim-<token>-new-NOS1.TXT" and the earlier files it sets aside
-//    "~claim-<token>-old-NOS1.TXT";
+//    "~claim-<token>-new-NOS1.TXT", the earlier files it sets aside
+//    "~claim-<token>-old-NOS1.TXT", and its mark in the folder "~claim-<token>.run";
 //  - the record names the folder, the token, each claim file as a bare name, and, once the new
-//    files are whole, each new file's size and SHA-256 and whether an earlier file was there
-//    (with its size and SHA-256).
-// A run writes its record (state "writing") before its first temporary file, then (state
-// "replacing") before the first rename; each earlier file is set aside and the new one takes
-// its name; the record's state "committed" is the commit; then the set-aside files and the
-// record go. Before the commit a failure undoes at once; after a kill the next run into the
-// folder, or the next start of the program, undoes it (or finishes the clean-up of a
-// committed run) from the record.
+//    files are whole, each new file's size, SHA-256 and write time and whether an earlier file
+//    was there (with its size and SHA-256).
+// A run writes its record (state "writing"), then its mark, before its first temporary file,
+// then the record (state "replacing") before the first rename; each earlier file is set aside
+// and the new one takes its name; the record's state "committed" is the commit; then the
+// set-aside files, the mark and the record go. Before the commit a failure undoes at once;
+// after a kill the next run into the folder, or the next start of the program, undoes it (or
+// finishes the clean-up of a committed run) from the record.
+//
+// The mark binds the record to its folder, under whatever path the folder is found later (a
+// memory stick at another mount point or drive letter): a run first settles every record
+// whose mark is in its folder. A record halfway through its renames is followed only where
+// its mark is (a folder at its path without the mark is another folder, or one a later run
+// has settled); a mark without a record is the user's file.
 //
 // Undoing checks everything first: a record that cannot be read, names a file that is not a
 // bare claim file name, or finds a file to be overwritten or removed that is not the one it
-// recorded (size and SHA-256) is left as it is and nothing is touched.
+// recorded (size and SHA-256, and for its new files the write time) is left as it is and
+// nothing is touched.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <system_error>
+
+class QFileDevice;
 
 namespace claims {
 
 // The steps of a replacement where a test can make it fail or stop the process.
 enum class FileStep {
     Begin,     // the run's record is written (before any file is made)
+    Mark,      // the run's mark is made in the folder
     Create,    // a temporary file is made
     Write,     // a file's lines reach the disk (flush and sync)
     Journal,   // the record of the files to replace is written
@@ -42,14 +53,15 @@ enum class FileStep {
 };
 
 // Test hook: called before each step with the final name of the file it concerns (empty for
-// the record's steps). Returning false makes the step fail.
+// the record's steps). Returning false makes the step fail, for `cause` (none: no cause known).
 using FileStepHook = std::function<bool(FileStep step, const QString& name)>;
-void setFileStepHook(FileStepHook hook);
+void setFileStepHook(FileStepHook hook, std::error_code cause = {});
 
 // A replacement failed: which file, and whether the folder is back as it was.
 struct ReplaceFailure {
     QString file;        // final name of the file at fault, or the record's path
     bool undone = true;  // false: the folder is left for the next run or start to undo
+    std::error_code cause;  // why, as far as the system said
 };
 
 // A claim file's name that stays inside its folder: a bare name ending ".TXT", with no folder
@@ -65,13 +77,30 @@ enum class Recovery {
 
 struct RecoveryProblem {
     Recovery kind = Recovery::Done;
-    QString folder;  // the record's folder (empty when it cannot be read)
+    QString folder;  // the folder where it was found (empty when the record cannot be read)
     QString record;  // the record's path
+    // For a record that does not match its folder: the claim files of the folder that hold
+    // the stopped run's new files, those that hold the files it was replacing, and those that
+    // hold neither (changed since). Empty when the record cannot be read.
+    bool readable = false;
+    QStringList ofStoppedRun;
+    QStringList ofEarlierRun;
+    QStringList changed;
 };
 
-// The user's words for a problem (Persian).
+// The user's words for a problem (Persian): what happened, which claim files are of which
+// run, that they are not to be sent as they are, and what to do.
 QString recoveryText(const RecoveryProblem& problem);
 QString folderLeftHalfwayText(const QString& folder);
+// The export window's offer once the clerk has read recoveryText.
+QString setAsideQuestion();
+QString setAsideFailedText(const QString& folder);
+
+// Sets aside a record that does not match its folder (the clerk has looked at the folder):
+// removes from the folder the run's temporary and set-aside files whose size and SHA-256 are
+// still the recorded ones, and its mark; keeps every other file; the record goes to
+// "claim-runs/set-aside/", never read again. False when the record could not be moved.
+bool setAsideRecord(const RecoveryProblem& problem);
 
 class FolderReplacement {
 public:
@@ -82,6 +111,7 @@ public:
     QString setAsideName(const QString& finalName) const;   // "~claim-<token>-old-" + name
     QString temporaryPath(const QString& finalName) const;
     QString recordPath() const;
+    QString markerPath() const;                              // "~claim-<token>.run" in the folder
 
     // Writes the run's record before the first temporary file is made. Throws ReplaceFailure.
     void begin(const QStringList& finalNames);
@@ -103,6 +133,12 @@ private:
 
 // Called through the hook, then the step itself: a false hook is a failed step.
 bool stepAllowed(FileStep step, const QString& name);
+
+// Why the last step failed, as far as the system said (none: not known).
+std::error_code lastFailureCause();
+// Notes why a call on an open file failed: the system's error number it left (errno, set to 0
+// before the call), else the kind of Qt's error.
+void noteFileFailure(const QFileDevice& f, int systemError);
 
 // Syncs an open file's data to the disk; false on failure.
 bool syncToDisk(int handle);

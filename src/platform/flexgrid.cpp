@@ -192,6 +192,12 @@ void FlexGrid::setCellBackColor(int row, int col, const QColor &color)
     it->setBackground(color);
 }
 
+void FlexGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    QTableWidget::dataChanged(topLeft, bottomRight, roles);
+    viewport()->update();
+}
+
 // The item of a cell, made and styled on first use.
 QTableWidgetItem *FlexGrid::cell(int row, int col)
 {

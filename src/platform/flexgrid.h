@@ -57,6 +57,13 @@ signals:
     void Click();      // a cell was clicked; Row()/Col() already name it
     void DblClick();
 
+protected:
+    // A cell's change repaints the whole grid: in a right-to-left grid Qt repaints a changed
+    // cell one pixel off where it painted it, which would leave a trace of its old colour at
+    // the cell's edge. The repaints of one pass are painted once.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+
 private:
     void styleCells(int row0, int row1, int col0, int col1);
     QTableWidgetItem *cell(int row, int col);

@@ -20,6 +20,7 @@
 #include "platform/report_preview.h"
 
 class QPagedPaintDevice;
+class QPrintDialog;
 class QPrinter;
 class QSqlError;
 class QPaintDevice;
@@ -100,6 +101,9 @@ public:
     // The preview's Print prints to `printer` as it is set (its range, copies, resolution), as
     // if the print dialog had been accepted with those choices. Null: Print does nothing.
     static void setTestPrinter(QPrinter *printer);
+    // With it set, Print in test mode makes the print dialog as a run does and gives it to
+    // `answer` in place of the user: true prints as chosen there, false cancels.
+    static void setTestPrintDialog(std::function<bool(QPrintDialog &)> answer);
     // Every report laid out as one document, as before pages were laid out a few at a time
     // (tests compare the two).
     static void setLayOutWhole(bool on);

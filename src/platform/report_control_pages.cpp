@@ -1,7 +1,6 @@
 #include "platform/report_control_pages.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QPainter>
 #include <QSet>
 #include <QTextBlock>
@@ -9,9 +8,9 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTextTable>
-#include <QThread>
 #include <QThreadPool>
 #include <list>
+#include <mutex>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,11 +27,15 @@ bool g_layOutWhole = false;
 bool g_breakRows = false;
 bool g_pagesAhead = true;
 int g_foundAhead = 0;
+int g_threadExpiry = -1;
+std::function<void()> g_whileFinding;
 } // namespace
 
 bool layOutWhole() { return g_layOutWhole; }
 void setPagesAhead(bool on) { g_pagesAhead = on; }
 int pagesFoundAhead() { return g_foundAhead; }
+void setThreadExpiry(int ms) { g_threadExpiry = ms; }
+void setWhileFinding(std::function<void()> step) { g_whileFinding = std::move(step); }
 
 QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObject *parent, QPaintDevice *device,
                            const QSizeF &page, qreal topMargin, bool substitutes, Rules rules)
@@ -111,6 +114,8 @@ void ReportControl::setBreakRows(bool on) { report::g_breakRows = on; }
 using report::g_breakRows;
 using report::g_foundAhead;
 using report::g_pagesAhead;
+using report::g_threadExpiry;
+using report::g_whileFinding;
 
 using report::fixedOf;
 using report::kRuled;
@@ -131,6 +136,8 @@ ReportControl::Pages::Pages(const Prepared &p, QPaintDevice &device, const QSize
     for (int r : parts.groupHeadings)
         if (r >= 0 && r < int(m_heading.size()))
             m_heading[r] = 1;
+    if (g_threadExpiry >= 0)
+        m_pool.setExpiryTimeout(g_threadExpiry);
 }
 
 void ReportControl::Pages::paginate(const std::function<void(int, int)> &progress)
@@ -138,9 +145,13 @@ void ReportControl::Pages::paginate(const std::function<void(int, int)> &progres
     m_pages.clear();
     m_windows.clear();
     g_foundAhead = 0;
-    const bool windowed = m_windowed && paginateInWindows(progress);
-    if (windowed)
-        layOutAhead(0);
+    const auto step = [&](int done, int total) {
+        if (progress)
+            progress(done, total);
+        if (g_whileFinding)
+            g_whileFinding();
+    };
+    const bool windowed = m_windowed && paginateInWindows(step);
     if (!windowed) {
         g_foundAhead = 0;
         m_pages.clear();
@@ -154,15 +165,7 @@ void ReportControl::Pages::paginate(const std::function<void(int, int)> &progres
 
 ReportControl::Pages::~Pages()
 {
-    // Windows still being laid out elsewhere are taken and let go here, by the program's
-    // thread (their documents belong to it).
-    for (auto &ahead : m_ahead) {
-        try {
-            ahead.second.get();
-        } catch (...) {
-        }
-    }
-    m_ahead.clear();
+    // Rows still being measured write into this report's sizes: they end first.
     for (auto &m : m_measured)
         m.wait();
     m_kept.clear();
@@ -172,7 +175,7 @@ ReportControl::Pages::~Pages()
     // with them.
     m_pool.waitForDone();
 #if defined(__GLIBC__)
-    // The windows were laid out by the pool's threads, each in an arena of its own; glibc
+    // The pages were found by the pool's threads, each in an arena of its own; glibc
     // keeps such an arena's freed pages unless asked, so each closed preview of a long
     // report would leave the program tens of megabytes larger.
     malloc_trim(0);
@@ -223,43 +226,6 @@ std::unique_ptr<report::RowGrid> ReportControl::Pages::gridOf(QTextDocument &doc
     return std::make_unique<RowGrid>(doc, *table, ruled, w.from == 0, pageHeight);
 }
 
-void ReportControl::Pages::layOutAhead(int from)
-{
-    const int inFlight = m_inFlight > 0 ? m_inFlight : qMax(1, QThread::idealThreadCount() - 1);
-    // Windows laid out for places the painting has left (a preview's jump) are let go.
-    for (auto it = m_ahead.begin(); it != m_ahead.end();) {
-        if (it->first >= from && it->first <= from + inFlight) {
-            ++it;
-            continue;
-        }
-        try {
-            it->second.get();
-        } catch (...) {
-        }
-        it = m_ahead.erase(it);
-    }
-    for (int i = from; i < m_windows.size() && i <= from + inFlight; ++i) {
-        if ((i == m_loaded && m_doc) || m_ahead.count(i) || kept(i))
-            continue;
-        auto done = std::make_shared<std::promise<std::shared_ptr<LaidOut>>>();
-        m_ahead[i] = done->get_future();
-        auto layOut = layOutElsewhere(m_windows.at(i), true);
-        QThread *home = QThread::currentThread();
-        m_pool.start([=] {
-            try {
-                std::shared_ptr<LaidOut> out = layOut();
-                // The layout's size notice (a timer of this thread) goes out here, so no
-                // timer of the document is left running when it moves.
-                QCoreApplication::processEvents();
-                out->doc->moveToThread(home);
-                done->set_value(std::move(out));   // no reference left in this thread
-            } catch (...) {
-                done->set_exception(std::current_exception());
-            }
-        });
-    }
-}
-
 std::function<std::shared_ptr<report::LaidOut>()> ReportControl::Pages::layOutElsewhere(const Window &w, bool grid)
 {
     const int tableAt = w.from == 0 ? prologueTables() : 0;
@@ -279,40 +245,37 @@ std::function<std::shared_ptr<report::LaidOut>()> ReportControl::Pages::layOutEl
     };
 }
 
+// Every document painted is laid out here, by the thread that paints it: a document laid out
+// by a pool thread would hold that thread's fonts (Qt keeps font engines a thread), which go
+// when the thread ends after a while without work, and which that thread may be using for
+// another report at the same moment.
 ReportControl::Pages::Sheet ReportControl::Pages::documentFor(int i)
 {
-    if (const LaidOut *out = kept(i))
-        return {out->doc.get(), out->grid.get()};
     if (m_loaded == i && m_doc)
         return current();
-    layOutAhead(i);
-    const auto ahead = m_ahead.find(i);
-    if (ahead != m_ahead.end()) {
-        std::shared_ptr<LaidOut> out;
-        try {
-            out = ahead->second.get();
-        } catch (...) {
-        }
-        m_ahead.erase(ahead);
-        const Window &w = m_windows.at(i);
-        if (out && out->doc->pageCount() == w.pages &&
-            out->doc->documentLayout()->documentSize().height() == w.height) {
-            m_kept.prepend({i, out});
-            while (m_kept.size() > m_keep)
-                m_kept.removeLast();
-            return {out->doc.get(), out->grid.get()};
-        }
+    for (qsizetype k = 0; k < m_kept.size(); ++k) {
+        if (m_kept.at(k).first != i)
+            continue;
+        m_kept.move(k, 0);
+        const LaidOut &out = *m_kept.first().second;
+        return {out.doc.get(), out.grid.get()};
     }
-    while (m_kept.size() > m_keep - 1)
+    while (m_kept.size() >= m_keep)
         m_kept.removeLast();
-    if (m_windows.at(i).metric) {
-        // Its pages were found on a metric device: it is painted as laid out there.
-        std::shared_ptr<LaidOut> out = layOutElsewhere(m_windows.at(i), true)();
-        m_kept.prepend({i, out});
-        return {out->doc.get(), out->grid.get()};
+    const Window &w = m_windows.at(i);
+    std::shared_ptr<LaidOut> out;
+    if (w.metric) {
+        // Found by a pool thread on a metric device: laid out here on one alike, as found.
+        out = layOutElsewhere(w, true)();
+    } else {
+        // Found by this thread on the device painted on: laid out again as then.
+        out = std::make_shared<LaidOut>();
+        out->doc.reset(newDocument(m_p.tpl, windowHtml(w), nullptr, &m_device, m_page, w.whole ? 0 : w.shift, true,
+                                   rulesOf(w)));
+        out->grid = gridOf(*out->doc, w, w.from == 0 ? prologueTables() : 0, fixedOf(m_page.height()));
     }
-    load(i);
-    return current();
+    m_kept.prepend({i, out});
+    return {out->doc.get(), out->grid.get()};
 }
 
 ReportControl::Pages::Sheet ReportControl::Pages::current()
@@ -321,14 +284,6 @@ ReportControl::Pages::Sheet ReportControl::Pages::current()
     if (!m_grid)
         m_grid = gridOf(*m_doc, w, w.from == 0 ? prologueTables() : 0, fixedOf(m_page.height()));
     return {m_doc.get(), m_grid.get()};
-}
-
-const report::LaidOut *ReportControl::Pages::kept(int i) const
-{
-    for (const auto &k : m_kept)
-        if (k.first == i)
-            return k.second.get();
-    return nullptr;
 }
 
 QString ReportControl::Pages::windowHtml(const Window &w, bool rowsOnly) const
@@ -425,6 +380,34 @@ int ReportControl::Pages::cutAt(const QTextDocument &doc, QTextTable *table, con
 
 namespace {
 constexpr int kMeasureRows = 128;   // rows a thread measures at once
+
+// Work handed to a pool thread under a lock of our own as well as the pool's: the pool's lock
+// is Qt's own, which race detectors do not see, so all the work reads would look unguarded.
+class Job : public QRunnable {
+public:
+    static void start(QThreadPool &pool, std::function<void()> work)
+    {
+        auto *job = new Job;
+        {
+            const std::lock_guard<std::mutex> hand(s_hand);
+            job->m_work = std::move(work);
+        }
+        pool.start(job);
+    }
+    void run() override
+    {
+        std::function<void()> work;
+        {
+            const std::lock_guard<std::mutex> hand(s_hand);
+            work.swap(m_work);
+        }
+        work();
+    }
+
+private:
+    static inline std::mutex s_hand;
+    std::function<void()> m_work;
+};
 } // namespace
 
 void ReportControl::Pages::measureRows()
@@ -460,7 +443,7 @@ void ReportControl::Pages::measureRows()
             }
         });
         m_measured.push_back(task->get_future().share());
-        m_pool.start([task] { (*task)(); });
+        Job::start(m_pool, [task] { (*task)(); });
     }
 }
 
@@ -544,7 +527,7 @@ std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const W
         return t;
     });
     std::future<PageTry> done = task->get_future();
-    m_pool.start([task] { (*task)(); });
+    Job::start(m_pool, [task] { (*task)(); });
     return done;
 }
 

@@ -3,9 +3,9 @@
 // each window a small document that starts where one document of every row would have its
 // first row: the same page breaks, the repeated heading and the rows running over a break, at
 // a cost a page that does not grow with the report. A page that starts with a row at its top
-// is found by pool threads, many at once, from the rows' sizes measured beforehand. While the
-// program's thread paints, pool threads lay out the next windows on a device of the same
-// resolution. Internal to the report control.
+// is found by pool threads, many at once, from the rows' sizes measured beforehand; a pool
+// thread only finds where pages end, on documents it makes and destroys itself. What is
+// painted is laid out by the program's thread. Internal to the report control.
 
 #include <QFont>
 #include <QList>
@@ -15,7 +15,6 @@
 #include <QThreadPool>
 #include <functional>
 #include <future>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,8 +47,9 @@ QTextDocument *newDocument(const ReportTemplate &tpl, const QString &html, QObje
 QList<QTextTable *> topTables(QTextDocument &doc);
 
 // A device of a page's size and resolution that only answers its metrics: what a document's
-// layout asks of the device it is made for (fonts are sized by its resolution). Another
-// thread lays out on it what the program's thread paints on the real device.
+// layout asks of the device it is made for (fonts are sized by its resolution). A page found
+// on it by a pool thread is laid out on it again by the program's thread, which paints it on
+// the real device.
 class MetricDevice : public QPaintDevice {
 public:
     MetricDevice(int dpiX, int dpiY, QSize size) : m_dpiX(dpiX), m_dpiY(dpiY), m_size(size) {}
@@ -79,7 +79,8 @@ private:
 };
 
 // A window's document, laid out, with the device it was laid out for (the layout keeps
-// asking it for metrics while it paints) and the grid it is drawn with, if ours.
+// asking it for metrics while it paints) and the grid it is drawn with, if ours. Made, used
+// and destroyed by one thread.
 struct LaidOut {
     std::unique_ptr<QPaintDevice> device;   // null: laid out for the device painted on
     std::unique_ptr<QTextDocument> doc;
@@ -95,6 +96,12 @@ bool layOutWhole();
 void setPagesAhead(bool on);
 int pagesFoundAhead();
 
+// Tests: the report's pool threads end after `ms` without work (-1: Qt's own time), and
+// `step` runs on the program's thread at each step of finding the pages, while the pool's
+// threads lay pages out (empty: nothing).
+void setThreadExpiry(int ms);
+void setWhileFinding(std::function<void()> step);
+
 
 } // namespace platform::report
 
@@ -108,7 +115,8 @@ namespace platform {
 // however long the report is. Templates without a table of columns with widths (whose
 // column widths would depend on every row) are laid out whole. Rows are kept whole, so most
 // pages start with a row at their top, where a page depends on nothing before it: such pages
-// are found by other threads, many at once, each as a window of its own (pagesAhead).
+// are found by other threads, many at once, each as a window of its own (pagesAhead). Those
+// threads keep nothing: the program's thread lays out again each window it paints, a few kept.
 class ReportControl::Pages {
     static constexpr qreal kSamePlace = 1.0 / 128;
     static constexpr qreal kNear = 0.01;
@@ -123,11 +131,9 @@ public:
 
     int count() const { return int(m_pages.size()); }
 
-    // How many windows laid out elsewhere stay for painting again: one when the pages are
+    // How many windows laid out for painting stay for painting again: one when the pages are
     // painted in order; a preview, where pages come and go as the view moves, keeps more.
     void setKeep(int windows) { m_keep = qMax(1, windows); }
-    // How many windows after the one painted are laid out meanwhile (0: one a core).
-    void setAhead(int windows) { m_inFlight = windows; }
 
     // Paints page `i` at the painter's origin, within the page's area.
     void draw(QPainter &painter, int i);
@@ -179,15 +185,11 @@ private:
     static Rules rulesOf(const Window &w);
     // The grid window `w`'s document is drawn with, when its table `tableAt` has ours.
     static std::unique_ptr<RowGrid> gridOf(QTextDocument &doc, const Window &w, int tableAt, qreal pageHeight);
-    // While the program's thread paints, other threads lay out the windows that come next, on
-    // a device of the same resolution; a window whose layout does not come out as it did while
-    // finding the pages (its pages and height) is laid out again here.
-    void layOutAhead(int from);
-    // Window `i`'s document for painting.
+    // Window `i`'s document for painting, laid out by this thread as it was when its pages
+    // were found (a page found by a pool thread: on a device of the same resolution).
     Sheet documentFor(int i);
     // The current document, with its grid read on the first painting.
     Sheet current();
-    const LaidOut *kept(int i) const;
     // `rowsOnly`: the table of rows alone, without the report's title or what follows its rows.
     QString windowHtml(const Window &w, bool rowsOnly = false) const;
     // Makes window `i` the current document, laid out.
@@ -203,7 +205,8 @@ private:
     // and no group heading is left at a page's foot; -1 when none. `heading`: of report rows.
     static int cutAt(const QTextDocument &doc, QTextTable *table, const Window &w, int first, int last, qreal h,
                      const std::vector<char> &heading);
-    // A window's document laid out on a device of the same resolution as the one painted on.
+    // A window's document laid out on a device of the same resolution as the one painted on,
+    // by the thread that calls what is returned.
     std::function<std::shared_ptr<LaidOut>()> layOutElsewhere(const Window &w, bool grid);
 
     // Pages that start with a row at their top. The rows' sizes, measured once by other
@@ -231,11 +234,9 @@ private:
     std::unique_ptr<QTextDocument> m_doc;
     std::unique_ptr<RowGrid> m_grid;   // m_doc's, once painted
     int m_loaded = -1;
-    std::map<int, std::future<std::shared_ptr<LaidOut>>> m_ahead;   // windows laid out elsewhere
-    // The windows last painted that were laid out elsewhere, the latest first.
+    // The windows last painted, besides the current document, the latest first.
     QList<std::pair<int, std::shared_ptr<LaidOut>>> m_kept;
     int m_keep = 1;
-    int m_inFlight = 0;
     std::vector<char> m_heading;   // report rows that are a group's heading
     // For pagesAhead: the rows' sizes, measured in chunks; the top of a window's first row
     // without a margin; the ends of rows' text, laid one under another from a page's top, learnt
@@ -244,7 +245,7 @@ private:
     std::vector<std::shared_future<void>> m_measured;
     qreal m_rowTop = -1;
     qreal m_fits = -1, m_fitsNot = -1;
-    QThreadPool m_pool;   // the threads that lay out elsewhere: the report's own
+    QThreadPool m_pool;   // the threads that find pages: the report's own
 };
 
 } // namespace platform

@@ -37,6 +37,7 @@ using report::text;
 namespace {
 
 QPrinter *g_testPrinter = nullptr;
+std::function<bool(QPrintDialog &)> g_testPrintDialog;
 
 const char kNoPrinter[] = "هيچ چاپگري در اين رايانه تعريف نشده است؛ گزارش %1 چاپ نشد.";
 const char kPrintFailed[] = "چاپ گزارش %1 انجام نشد.";
@@ -327,9 +328,8 @@ public:
                     order << i - 1;
         if (order.isEmpty())
             return true;
-        // In order, one page after another: the windows are laid out ahead on every core.
+        // In order, one page after another: the window painted is the one kept.
         m_pages.setKeep(1);
-        m_pages.setAhead(0);
         QPainter painter;
         bool ok = painter.begin(&printer);
         Progress progress(text(kPrinting));
@@ -351,13 +351,9 @@ public:
     }
 
 private:
-    // A view shows a page or two at a time and moves a little: a few windows laid out ahead
-    // are enough, and each holds memory.
-    void viewing()
-    {
-        m_pages.setKeep(3);
-        m_pages.setAhead(2);
-    }
+    // A view shows a page or two at a time and moves a little: a few windows kept are
+    // enough, and each holds memory.
+    void viewing() { m_pages.setKeep(4); }
 
     std::shared_ptr<const Prepared> m_report;
     MetricDevice m_device;
@@ -368,6 +364,10 @@ private:
 };
 
 void ReportControl::setTestPrinter(QPrinter *printer) { g_testPrinter = printer; }
+void ReportControl::setTestPrintDialog(std::function<bool(QPrintDialog &)> answer)
+{
+    g_testPrintDialog = std::move(answer);
+}
 
 ReportPreview *ReportControl::preview(const Prepared &p)
 {
@@ -388,13 +388,18 @@ ReportPreview *ReportControl::preview(const Prepared &p)
             return;
         printer->setPageLayout(report->layout);
         printer->setDocName(base);
-        if (!isTestMode()) {
+        if (!isTestMode() || g_testPrintDialog) {
             QPrintDialog ask(printer, dialog);
             ask.setLayoutDirection(Qt::RightToLeft);
-            ask.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
-                           QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+            // Added to Qt's own choices, printing to a file (PDF) among them: a machine without
+            // a printer still prints to a file.
+            for (auto option : {QAbstractPrintDialog::PrintToFile, QAbstractPrintDialog::PrintPageRange,
+                                QAbstractPrintDialog::PrintCurrentPage, QAbstractPrintDialog::PrintCollateCopies,
+                                QAbstractPrintDialog::PrintShowPageSize})
+                ask.setOption(option);
             ask.setMinMax(1, sheets->pageCount());
-            if (ask.exec() != QDialog::Accepted)
+            const bool accepted = isTestMode() ? g_testPrintDialog(ask) : ask.exec() == QDialog::Accepted;
+            if (!accepted)
                 return;
         }
         if (!sheets->print(*printer, dialog->currentPage()))

@@ -184,7 +184,7 @@ int ReportPreview::currentPage() const
     // The page across the view's middle line; the last pages, which cannot reach the top,
     // once the view is at its end.
     const QScrollBar *bar = m_scroll->verticalScrollBar();
-    if (m_wanted > 0 && bar->value() == m_wantedAt)
+    if (m_wanted > 0 && bar->value() == placeOf(m_wanted))
         return m_wanted;
     const int middle = bar->value() + m_scroll->viewport()->height() / 2;
     return qBound(1, (middle - kGap / 2) / m_view->step() + 1, pageCount());
@@ -195,11 +195,15 @@ void ReportPreview::goToPage(int page)
     if (pageCount() == 0)
         return;
     page = qBound(1, page, pageCount());
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    bar->setValue(m_view->pageTop(page - 1) - kGap / 2);
+    m_scroll->verticalScrollBar()->setValue(placeOf(page));
     m_wanted = page;
-    m_wantedAt = bar->value();
     syncBox();
+}
+
+int ReportPreview::placeOf(int page) const
+{
+    const QScrollBar *bar = m_scroll->verticalScrollBar();
+    return qBound(bar->minimum(), m_view->pageTop(page - 1) - kGap / 2, bar->maximum());
 }
 
 void ReportPreview::setZoom(qreal zoom)

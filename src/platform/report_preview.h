@@ -59,6 +59,8 @@ protected:
 private:
     class View;
     void syncBox();
+    // Where the scroll bar stands with page `page` (1-based) at the top, or as near as it goes.
+    int placeOf(int page) const;
 
     std::unique_ptr<Source> m_source;
     QToolBar *m_bar = nullptr;
@@ -68,8 +70,10 @@ private:
     View *m_view = nullptr;
     qreal m_zoom = 0.25;
     bool m_fit = true;   // the zoom follows the window's width until the user zooms
-    int m_wanted = 0;     // the page last gone to, while the view stays where it put it
-    int m_wantedAt = -1;
+    // The page last gone to, while the view stays where going there puts it (a resize may
+    // have moved the scroll bar within its new range): page 1 when it opens, so fitting the
+    // width before the view has its size keeps the view at its top.
+    int m_wanted = 1;
 };
 
 } // namespace platform

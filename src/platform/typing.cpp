@@ -1,11 +1,11 @@
 #include "platform/typing.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace platform {
 
@@ -13,36 +13,44 @@ namespace {
 
 constexpr int kQtLargest = 32767;  // QLineEdit's maxLength when nothing limits it
 
-// Limits what is typed into a several-line box: a key or a paste that would make the text
-// longer than the limit (and longer than it already is) is swallowed.
+// Limits what the user puts into a several-line box, whichever way it arrives (keys, Ctrl+V,
+// the context menu, a middle-click paste, a drop, an input method): the document's own change
+// is cut, so no path is missed. What passes the limit (and the text's length before the
+// change, for a longer stored text) is taken off the end of what was added, in the same undo
+// step. Text the program sets (setPlainText, clear) arrives with undo switched off and stays
+// whole.
 class PlainTypingLimit : public QObject {
 public:
     PlainTypingLimit(QPlainTextEdit *box, int length) : QObject(box), m_box(box), m_limit(length)
     {
-        box->installEventFilter(this);
+        connect(box->document(), &QTextDocument::contentsChange, this, &PlainTypingLimit::changed);
     }
     void setLimit(int length) { m_limit = length; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+private:
+    void changed(int position, int removed, int added)
     {
-        if (watched != m_box || event->type() != QEvent::KeyPress || m_box->isReadOnly())
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        QString added;
-        if (key->matches(QKeySequence::Paste))
-            added = QApplication::clipboard()->text();
-        else if (!key->text().isEmpty() && (key->text().at(0).isPrint()
-                                            || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
-            added = key->text().at(0).isPrint() ? key->text() : QStringLiteral("\n");
-        if (added.isEmpty())
-            return false;
-        const int now = m_box->toPlainText().size();
-        const int after = now - m_box->textCursor().selectedText().size() + added.size();
-        return after > m_limit && after > now;
+        QTextDocument *doc = m_box->document();
+        if (m_limit <= 0 || added <= removed || !doc->isUndoRedoEnabled())
+            return;
+        // The change counts the last paragraph's end when it reaches it; the text does not.
+        const int all = doc->characterCount();
+        const int now = all - 1;
+        if (now <= m_limit)
+            return;
+        const int end = std::min(position + added, now);
+        const int before = all - added + removed - 1;
+        const int keep = std::max(m_limit, before) - (now - (end - position));
+        if (position + keep >= end)
+            return;
+        QTextCursor cut(doc);
+        cut.joinPreviousEditBlock();
+        cut.setPosition(position + std::max(0, keep));
+        cut.setPosition(end, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+        cut.endEditBlock();
     }
 
-private:
     QPlainTextEdit *m_box;
     int m_limit;
 };

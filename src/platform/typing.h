@@ -58,7 +58,9 @@ private:
 // keeps its mask's length) gets its TypingRules.
 void applyTypingRules(QWidget *root);
 
-// At most `length` characters typed into the box, whatever the program writes into it.
+// At most `length` characters typed into the box, whatever the program writes into it. A
+// several-line box keeps its limit whichever way the user's text arrives (keys, paste, the
+// context menu, a middle-click paste, a drop, an input method): what passes it is cut off.
 void limitTyping(QLineEdit *box, int length);
 void limitTyping(QPlainTextEdit *box, int length);
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "codes.h"
+#include "common/error_cheking.h"
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 #include "registry_rules.h"
@@ -81,6 +82,7 @@ bimar::bimar(QWidget* parent) : RegistryWindow(parent), ui(std::make_unique<Ui::
     r.numberField = QStringLiteral("s_file");
     r.show = [this] { sik_show(); };
     r.clear = [this] { sik_new(); };
+    r.check = [this] { return insurerChecked(); };
     r.write = [this](clinic::Recordset& rows) { writePatient(rows); };
     // The patients window shows no message: the saved row becomes current.
     r.saved = [this](qint64 key) { sk->moveToKey(key); };
@@ -178,6 +180,22 @@ void bimar::sik_new()
 }
 
 // ---------------------------------------------------------------------------------------------
+bool bimar::insurerChecked()
+{
+    // A typed title that names no insurer would store the patient under none, out of every
+    // insurer's claims: the save stops with the insurer box's required-field line. An empty
+    // box stores none, as it always has.
+    const QString title = XPCombo2->Text();
+    const bool named = title.trimmed().isEmpty() || registry::insurerNamed(bmm.get(), title);
+    if (named && !m_insurerRefused)
+        return true;
+    m_insurerRefused = !named;
+    error_cheking::beginCheck();
+    if (!named)
+        error_cheking::addFailure(ui->Label8->text());
+    return error_cheking::finishCheck();
+}
+
 void bimar::writePatient(clinic::Recordset& rows)
 {
     rows.setValue(QStringLiteral("s_file"), Text1->text());
@@ -194,11 +212,7 @@ void bimar::writePatient(clinic::Recordset& rows)
     rows.setValue(QStringLiteral("mob"), registry::contactForStorage(Text12->text()));
     rows.setValue(QStringLiteral("ghad"), registry::measureForStorage(Text9->text()));
     rows.setValue(QStringLiteral("vazn"), registry::measureForStorage(Text5->text()));
-    QVariant insurer = 0;
-    if (bmm && !bmm->isEmpty()
-        && bmm->findFirst(Criteria::text(QStringLiteral("bim_name"), XPCombo2->Text())))
-        insurer = bmm->value(QStringLiteral("bim_code"));
-    rows.setValue(QStringLiteral("s_bm_k"), insurer);
+    rows.setValue(QStringLiteral("s_bm_k"), registry::insurerNamed(bmm.get(), XPCombo2->Text()).value_or(0));
     rows.setValue(QStringLiteral("box"), codes::fundCode(XPCombo9->Text()));
     if (const auto kind = registry::patientBookletKindForStorage(XPCombo3->Text()))
         rows.setValue(QStringLiteral("s_daftar_k"), *kind);

@@ -67,8 +67,12 @@ public:
     QPushButton* Command9;
 
 private:
+    // Save's check: false when the insurer typed names no insurer (the validation-error window
+    // says so).
+    bool insurerChecked();
     // Save's assignments, in order.
     void writePatient(clinic::Recordset& rows);
+    bool m_insurerRefused = false;  // the last save stopped at the insurer
 
     std::unique_ptr<Ui::bimar> ui;
 };

@@ -26,6 +26,15 @@ QString inUseMessage()
     return QStringLiteral("بعلت مورد استفاده قرار گرفتن مشخصات اين فرد در اسناد ثبت شده قابل حذف نمي باشد");
 }
 
+std::optional<qint64> insurerNamed(clinic::Recordset* bime, const QString& title)
+{
+    if (!bime || title.trimmed().isEmpty() || bime->isEmpty())
+        return std::nullopt;
+    if (!bime->findFirst(clinic::Criteria::text(QStringLiteral("bim_name"), title)))
+        return std::nullopt;
+    return bime->value(QStringLiteral("bim_code")).toLongLong();
+}
+
 bool moveTo(clinic::Recordset* rs, Move move)
 {
     if (!rs)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 
 class QLineEdit;
 
@@ -40,6 +41,12 @@ private:
 QString savedMessage();     // after Save in the physicians and colleagues windows
 QString deleteQuestion();   // Yes/No before Delete
 QString inUseMessage();     // Delete refused: a stored prescription names the person
+
+// The insurer a typed title names: the code of the first insurer of the set whose title is the
+// text as every typed title is read (trimmed, yeh and kaf folded); nullopt when none has it,
+// which a save refuses rather than store the patient under no insurer. The set stays on the
+// insurer found.
+std::optional<qint64> insurerNamed(clinic::Recordset* bime, const QString& title);
 
 // The First / Previous / Next / Last buttons. Previous and Next stop at the ends rather than
 // leave the set; false when there is no row to show.

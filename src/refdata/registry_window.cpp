@@ -88,7 +88,7 @@ void RegistryWindow::Command7_Click()
 {
     guarded("Command7_Click", [&] {
         clinic::Recordset* rows = m_r.rows->get();
-        if (!rows)
+        if (!rows || (m_r.check && !m_r.check()))
             return;
         registry::PendingWrite pending(*rows);
         const double id = LeadingNumber(m_r.key->text().trimmed());

@@ -59,6 +59,8 @@ protected:
         QString numberField;
         std::function<void()> show;   // shows the current row
         std::function<void()> clear;  // the boxes for a new row
+        // Save goes on only when this passes (none: Save checks nothing).
+        std::function<bool()> check;
         // Save's assignments, in order, into the row being written.
         std::function<void(clinic::Recordset& rows)> write;
         // After Save wrote the row `key` and the counter label holds it.

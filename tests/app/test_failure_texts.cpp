@@ -792,7 +792,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("logged");
         QTest::newRow("full disk") << false
-                                   << QStringLiteral("فايل بيمه TAMIN.TXT نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.")
+                                   << QStringLiteral("فايل بيمه TAMIN.TXT نوشته نشد: جاي خالي ديسک تمام شده است. فايلهاي "
+                                                     "پيشين پوشه همان گونه که بودند مانده اند.")
                                    << QStringLiteral("No space left on device");
         QTest::newRow("read-only disk") << true << QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ")
                                         << QStringLiteral("Read-only file system");
@@ -840,7 +841,10 @@ private slots:
         emit w->XPCombo1->activated(insurer);
         g_log.clear();
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(Messages::shown(), QStringList{readOnly ? shown + folder : shown});
+        QCOMPARE(Messages::shown(),
+                 QStringList{readOnly ? shown + QChar(0x202A) + folder + QChar(0x202C) +
+                                            QStringLiteral("\nبرنامه اجازه نوشتن در اين پوشه را ندارد.")
+                                      : shown});
         QVERIFY2(g_log.join(QLatin1Char('\n')).contains(logged), qPrintable(g_log.join(QLatin1Char('\n'))));
         QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         left.removeAll(QStringLiteral("filler"));

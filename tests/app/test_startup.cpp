@@ -69,11 +69,15 @@ void TestStartup::interruptedClaimFilesAreUndone()
     // The user's: an earlier version's journal and a look-alike of a temporary name.
     write(claims + QStringLiteral("/~claim-journal"), "claim-files 1\nNOS1.TXT\t1\nNOS2.TXT\t0\n");
     write(claims + QStringLiteral("/~claim-new-NOS2.TXT"), "mine\r\n");
+    // The run's mark, and its record with the new NOS1's write time.
+    write(claims + QStringLiteral("/~claim-%1.run").arg(token), token.toLatin1() + "\n");
+    const QByteArray written = QByteArray::number(
+        QFileInfo(claims + QStringLiteral("/NOS1.TXT")).fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch());
     write(data + QStringLiteral("/claim-runs/%1.run").arg(token),
-          "claim-run 2\nfolder\t" + QFileInfo(claims).absoluteFilePath().toUtf8() + "\ntoken\t" + token.toLatin1() +
+          "claim-run 3\nfolder\t" + QFileInfo(claims).absoluteFilePath().toUtf8() + "\ntoken\t" + token.toLatin1() +
               "\nstate\treplacing\n"
-              "file\tNOS1.TXT\t10\t" + sha("new NOS1\r\n") + "\t14\t" + sha("earlier NOS1\r\n") + "\n"
-              "file\tNOS2.TXT\t10\t" + sha("new NOS2\r\n") + "\t-\t-\nend\n");
+              "file\tNOS1.TXT\t10\t" + sha("new NOS1\r\n") + "\t" + written + "\t14\t" + sha("earlier NOS1\r\n") + "\n"
+              "file\tNOS2.TXT\t10\t" + sha("new NOS2\r\n") + "\t" + written + "\t-\t-\nend\n");
 
     const auto lock = Startup::prepare({data, {}});
     QVERIFY(lock);
@@ -100,7 +104,7 @@ void TestStartup::untrustedClaimRecordIsToldAndLeft()
     v.close();
     const QString token = QStringLiteral("00112233445566778899aabbccddeeff");
     const QString record = data + QStringLiteral("/claim-runs/%1.run").arg(token);
-    const QByteArray text = "claim-run 2\nfolder\t" + QFileInfo(claims).absoluteFilePath().toUtf8() + "\ntoken\t" +
+    const QByteArray text = "claim-run 3\nfolder\t" + QFileInfo(claims).absoluteFilePath().toUtf8() + "\ntoken\t" +
                             token.toLatin1() + "\nstate\twriting\nfile\t../victim.TXT\nend\n";
     QFile r(record);
     QVERIFY(r.open(QIODevice::WriteOnly));
@@ -110,11 +114,14 @@ void TestStartup::untrustedClaimRecordIsToldAndLeft()
     const auto lock = Startup::prepare({data, {}});
     QVERIFY(lock);
     QCOMPARE(Messages::shown(),
-             QStringList{QStringLiteral("سابقه جايگزيني نيمه کاره فايلهاي بيمه در پوشه %1 خوانده نمي شود يا با فايلهاي "
-                                        "پوشه جور نيست؛ به هيچ فايلي از پوشه دست زده نشد. فايلهاي بيمه اين پوشه را "
-                                        "بررسي کنيد؛ تا اين سابقه برداشته نشود انتقال به اين پوشه انجام نمي شود: %2")
-                             .arg(QDir::toNativeSeparators(QFileInfo(claims).absoluteFilePath()),
-                                  QDir::toNativeSeparators(record))});
+             QStringList{QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ "
+                                        "فايلي از پوشه دست نزد. فايلهاي بيمه اين پوشه ممکن است از دو انتقال باشند؛ "
+                                        "آنها را همين گونه که هستند براي بيمه نفرستيد.\nبراي رفع آن، انتقال را دوباره "
+                                        "به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را بپذيريد؛ "
+                                        "برنامه فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد و همه "
+                                        "فايلهاي بيمه را از نو مي نويسد.")
+                             .arg(QChar(0x202A) + QDir::toNativeSeparators(QFileInfo(claims).absoluteFilePath()) +
+                                  QChar(0x202C))});
     QCOMPARE(fileBytes(victim), QByteArray("elsewhere\r\n"));
     QCOMPARE(fileBytes(record), text);
     QCOMPARE(entries(claims), QStringList{});

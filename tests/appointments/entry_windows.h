@@ -322,12 +322,9 @@ inline Entry open(const QString& window)
     return receptionWindow();
 }
 
-// F2 from the box that has the focus; the window's answer is read back.
-inline QStringList save(const Entry& e)
+// The messages shown meanwhile and the lines of the validation-error window, when it shows.
+inline QStringList answer(const Entry& e)
 {
-    Messages::reset();
-    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : e.w;
-    QTest::keyClick(at, Qt::Key_F2);
     for (QTimer* t : e.w->findChildren<QTimer*>())
         t->stop();
     QStringList shown = Messages::shown();
@@ -340,6 +337,26 @@ inline QStringList save(const Entry& e)
     if (qEnvironmentVariableIsSet("SHOW_MESSAGES"))
         qWarning() << shown;
     return shown;
+}
+
+// F2 from the box that has the focus; the window's answer is read back.
+inline QStringList save(const Entry& e)
+{
+    Messages::reset();
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : e.w;
+    QTest::keyClick(at, Qt::Key_F2);
+    return answer(e);
+}
+
+// A click on " (F2) ذخيره"; the window's answer is read back.
+inline QStringList saveWithButton(const Entry& e)
+{
+    Messages::reset();
+    auto* button = e.w->findChild<QPushButton*>(QStringLiteral("Command14"));
+    if (!button)
+        qFatal("no save button");
+    QTest::mouseClick(button, Qt::LeftButton);
+    return answer(e);
 }
 
 inline QVariant claimField(const QString& field)

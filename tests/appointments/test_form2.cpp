@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include "appointments/Form2.h"
@@ -139,6 +140,7 @@ private slots:
     void dayPickedShowsTheDay();
     void bookingShownOnItsDayAndSlotOnly();
     void bedWhiteAgainInEveryColumn();
+    void pickRepaintsTheWholeGrid();
     void bookingWithoutAPatientCounted();
     void twoBookingsOnOneBed();
     void twelveBedsRefreshed();
@@ -348,6 +350,48 @@ void TestForm2::bedWhiteAgainInEveryColumn()
     QVERIFY(w->takhts->TextMatrix(6, 3).isEmpty());
     QCOMPARE(w->M1->CellBackColor(slotRow(w, QStringLiteral("16:30")), 0), kWhite);
     QCOMPARE(w->M1->CellBackColor(slotRow(w, QStringLiteral("17:00")), 0), kRed);
+}
+
+// What the screen shows of the grids after two picks in turn is what they paint afresh: no
+// trace of the earlier pick's colours is left at the cells' edges (offscreen the slot grid's
+// red edge shows such a trace; under X the booked beds' green ones as well).
+void TestForm2::pickRepaintsTheWholeGrid()
+{
+    TestDatabase db;
+    platform::applyPersianLook(*qApp);
+    patient(QStringLiteral("5500000007"), QStringLiteral("علي"), QStringLiteral("محمدي"));
+    book(1405, 9, 23, 9, 30, 2, QStringLiteral("5500000007"));
+    book(1405, 9, 23, 9, 30, 4, QStringLiteral("7700000001"));
+    auto* w = shown();
+    pickDay(w, QStringLiteral("1405/09/23"));
+    pickSlot(w, QStringLiteral("09:30"));
+    QCOMPARE(w->Text2->text(), QStringLiteral("2"));
+    QTest::qWait(50);
+    pickDay(w, QStringLiteral("1405/09/24"));
+    pickSlot(w, QStringLiteral("10:00"));
+    QCOMPARE(w->Text2->text(), QStringLiteral("0"));
+    QTest::qWait(50);
+    // The window as its backing store holds it, against each grid painted fresh.
+    const QImage screen = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_PNG");
+    QStringList traces;
+    for (FlexGrid* grid : {w->M1, w->takhts}) {
+        const QRect at(grid->mapTo(w, QPoint(0, 0)), grid->size());
+        const QImage shownPart = screen.copy(at);
+        const QImage fresh = grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!keep.isEmpty()) {
+            shownPart.save(QDir(keep).filePath(grid->objectName() + QStringLiteral("-shown.png")));
+            fresh.save(QDir(keep).filePath(grid->objectName() + QStringLiteral("-fresh.png")));
+        }
+        QCOMPARE(shownPart.size(), fresh.size());
+        int differ = 0;
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                differ += shownPart.pixel(x, y) != fresh.pixel(x, y);
+        if (differ)
+            traces << QStringLiteral("%1: %2 pixels differ").arg(grid->objectName()).arg(differ);
+    }
+    QVERIFY2(traces.isEmpty(), qPrintable(traces.join(QStringLiteral("; "))));
 }
 
 void TestForm2::bookingWithoutAPatientCounted()

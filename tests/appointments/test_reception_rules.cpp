@@ -10,7 +10,8 @@
 
 namespace {
 
-// Boxes as a table of texts; lists as item counts; captions as the label's name in brackets.
+// Boxes as a table of texts; lists as item counts; captions as the label's name in brackets;
+// "x" the one insurer's title.
 struct FakeWindow {
     QHash<QString, QString> texts;
     QHash<QString, int> items;
@@ -20,6 +21,7 @@ struct FakeWindow {
         r.text = [this](const QString& c) { return texts.value(c); };
         r.items = [this](const QString& c) { return items.value(c); };
         r.caption = [](const QString& l) { return QStringLiteral("[%1]").arg(l); };
+        r.namesInsurer = [](const QString& title) { return title.trimmed() == QLatin1String("x"); };
         return r;
     }
 };
@@ -53,7 +55,8 @@ private slots:
 void TestReceptionRules::lines_data()
 {
     QTest::addColumn<QString>("regions");
-    QTest::addColumn<QStringList>("empty");  // boxes emptied ("#" before a list's name)
+    // Boxes emptied ("#" before a list's name), or given a text ("box=text").
+    QTest::addColumn<QStringList>("empty");
     QTest::addColumn<QStringList>("heads");
     QTest::newRow("all filled") << "1" << QStringList{} << QStringList{};
     QTest::newRow("list 1 and K1") << "1" << QStringList{"#ListBox1", "Text34"}
@@ -66,6 +69,10 @@ void TestReceptionRules::lines_data()
                                      << QStringList{"[Label29] براي  K3  ", " مقدار K3 "};
     QTest::newRow("first session") << "1" << QStringList{"Text18"} << QStringList{"شروع خدمت"};
     QTest::newRow("blank sessions") << "1" << QStringList{"Text26"} << QStringList{"[Label33]"};
+    QTest::newRow("no insurer") << "1" << QStringList{"XPCombo2"} << QStringList{"[Label10]"};
+    QTest::newRow("an insurer with blanks around") << "1" << QStringList{"XPCombo2= x "} << QStringList{};
+    QTest::newRow("a title that names no insurer") << "1" << QStringList{"XPCombo2=تامين"}
+                                                   << QStringList{"[Label10]"};
     QTest::newRow("both diagnosis boxes") << "1" << QStringList{"XPCombo6", "Text15"}
                                           << QStringList{"[Label22]", "[Label22]"};
 }
@@ -79,6 +86,8 @@ void TestReceptionRules::lines()
     for (const QString& e : empty) {
         if (e.startsWith(QLatin1Char('#')))
             w.items[e.mid(1)] = 0;
+        else if (e.contains(QLatin1Char('=')))
+            w.texts[e.section(QLatin1Char('='), 0, 0)] = e.section(QLatin1Char('='), 1);
         else
             w.texts[e] = QStringLiteral("  ");
     }

@@ -12,6 +12,7 @@
 
 #include "appointments/paziresh.h"
 #include "common/database.h"
+#include "common/error_cheking.h"
 #include "entry/inp_khedmat.h"
 #include "entry_compact/inp_khedmat_min.h"
 #include "entry_windows.h"
@@ -151,6 +152,10 @@ private slots:
     }
     void sameCodeEitherLetters_data();
     void sameCodeEitherLetters();
+    void titleNamingNoInsurerIsRefused_data();
+    void titleNamingNoInsurerIsRefused();
+    void claimUnderNoInsurerIsRefused_data();
+    void claimUnderNoInsurerIsRefused();
 };
 
 void TestTypedTitles::sameCodeEitherLetters_data()
@@ -204,6 +209,123 @@ void TestTypedTitles::sameCodeEitherLetters()
     }
     QCOMPARE(stored[0].toString(), code.toString());
     QCOMPARE(stored[1].toString(), code.toString());
+}
+
+// A half-typed title names no insurer, in either yeh: the save stops with the insurer box's
+// required-field line and no row changes. The title typed whole then saves.
+void TestTypedTitles::titleNamingNoInsurerIsRefused_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<QString>("typed");
+    for (const char* w : {"full", "compact", "reception"}) {
+        const QString n = QString::fromLatin1(w);
+        QTest::newRow(qPrintable(n + ", F2")) << n << false << QStringLiteral("تامین");
+        QTest::newRow(qPrintable(n + ", button")) << n << true << QStringLiteral("تامين");
+        QTest::newRow(qPrintable(n + ", blanks, F2")) << n << false << QStringLiteral(" بيمه ");
+    }
+    QTest::newRow("patients, button") << QStringLiteral("patients") << true << QStringLiteral("تامین");
+    QTest::newRow("patients, Arabic yeh") << QStringLiteral("patients") << true << QStringLiteral("تامين");
+}
+
+void TestTypedTitles::titleNamingNoInsurerIsRefused()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, button);
+    QFETCH(QString, typed);
+    const QString line = QStringLiteral("بيمه بدرستي وارد نشده است");
+    TestDatabase db;
+    setUpInsurers();
+    if (window == QLatin1String("patients")) {
+        auto* w = platform::Forms::show<bimar>();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->Command1->click();
+        w->Text1->setFocus(Qt::MouseFocusReason);
+        typeChars(w->Text1, QStringLiteral("3001"));
+        retypeAndLeave(w->XPCombo2, typed);
+        const QString before = dumpDatabase();
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QCOMPARE(dumpDatabase(), before);
+        QVERIFY(platform::Forms::isLoaded<error_cheking>());
+        const QListWidget* list = platform::Forms::get<error_cheking>()->List1;
+        QVERIFY(platform::Forms::get<error_cheking>()->isVisible());
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), line);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        retypeAndLeave(w->XPCombo2, QStringLiteral("تامین اجتماعی"));
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QCOMPARE(patientField(w->bimarLabel->text().toLongLong(), QStringLiteral("s_bm_k")).toInt(), 103);
+        QVERIFY(!platform::Forms::isLoaded<error_cheking>());
+        return;
+    }
+    Entry e = open(window);
+    e.newRecord();
+    beginNewPatient(e);
+    e.fillRest();
+    retype(e.insurer, typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(e.insurer->Text(), typed);
+    const QString before = dumpDatabase();
+    const QStringList shown = button ? saveWithButton(e) : save(e);
+    QVERIFY2(shown.contains(line), qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY(!shown.contains(kSaved));
+    QCOMPARE(dumpDatabase(), before);
+    // The clerk comes back to the window from the list of what is missing.
+    e.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.w));
+    retype(e.insurer, QStringLiteral("تامین اجتماعی"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    e.fillRest();
+    QCOMPARE(button ? saveWithButton(e) : save(e), QStringList{kSaved});
+    QCOMPARE(patientField(e.key->text().toLongLong(), QStringLiteral("s_bm_k")).toInt(), 103);
+}
+
+// A claim whose patient is stored under no insurer (s_bm_k 0) shows an empty insurer box and is
+// refused until an insurer is chosen; then it is stored under it.
+void TestTypedTitles::claimUnderNoInsurerIsRefused_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* w : {"full", "compact", "reception"})
+        QTest::newRow(w) << QString::fromLatin1(w);
+}
+
+void TestTypedTitles::claimUnderNoInsurerIsRefused()
+{
+    QFETCH(QString, window);
+    TestDatabase db;
+    setUpInsurers();
+    qint64 patient = 0;
+    {
+        clinic::Connection c;
+        patient = test_rows::insert(c, QStringLiteral("sick"),
+                                    {{QStringLiteral("s_bimcode"), QStringLiteral("Z0")}, {QStringLiteral("s_file"), QStringLiteral("40")},
+                                     {QStringLiteral("s_family"), QStringLiteral("Zero")}, {QStringLiteral("s_name"), QStringLiteral("N")},
+                                     {QStringLiteral("s_db_validate"), QStringLiteral("14050630")},
+                                     {QStringLiteral("s_sex"), 0}, {QStringLiteral("s_bm_k"), 0},
+                                     {QStringLiteral("s_daftar_k"), 1}, {QStringLiteral("box"), 1}});
+        test_rows::insert(c, QStringLiteral("khadamat"),
+                          {{QStringLiteral("bimar_code"), patient}, {QStringLiteral("pezeshk_code"), 4455},
+                           {QStringLiteral("kh_date"), QStringLiteral("03/01/01")}, {QStringLiteral("kh_anjam_code"), 1},
+                           {QStringLiteral("kh_anjam"), kPerformer}});
+    }
+    Entry e = open(window);
+    if (e.showFirstClaim) {
+        e.showFirstClaim();
+    } else {
+        e.newRecord();
+        typeBookletAndFile(e, QStringLiteral("Z0"), QString());
+    }
+    QCOMPARE(e.key->text().toLongLong(), patient);
+    QCOMPARE(e.insurer->Text(), QString());
+    e.fillRest();
+    const QString before = dumpDatabase();
+    const QStringList shown = save(e);
+    QVERIFY2(shown.contains(QStringLiteral("بيمه بدرستي وارد نشده است")), qPrintable(shown.join(QLatin1Char('|'))));
+    QCOMPARE(dumpDatabase(), before);
+    choose(e.insurer, kTamin);
+    QCOMPARE(saveWithButton(e), QStringList{kSaved});
+    QCOMPARE(patientField(patient, QStringLiteral("s_bm_k")).toInt(), 103);
 }
 
 QTEST_MAIN(TestTypedTitles)

@@ -156,13 +156,15 @@ void TestInpKhedmatSave::storeConversions()
 }
 
 namespace {
-// A reader over plain maps: unknown controls read empty, labels read as their own names.
+// A reader over plain maps: unknown controls read empty, labels read as their own names, every
+// title but "nobody" names an insurer.
 prescription::FieldReader mapReader(const QMap<QString, QString>& texts, const QMap<QString, int>& items)
 {
     prescription::FieldReader r;
     r.text = [texts](const QString& c) { return texts.value(c); };
     r.items = [items](const QString& c) { return items.value(c); };
     r.caption = [](const QString& l) { return l; };
+    r.namesInsurer = [](const QString& title) { return title != QLatin1String("nobody"); };
     return r;
 }
 }  // namespace
@@ -194,6 +196,9 @@ void TestInpKhedmatSave::requiredFieldsInOrder()
     QVERIFY(prescription::requiredFieldFailures(mapReader({{"text8", "____/__/__"}}, {})).contains("Label13"));
     QVERIFY(prescription::requiredFieldFailures(mapReader({{"text8", "__/__/__"}}, {})).contains("Label13"));
     QVERIFY(!prescription::requiredFieldFailures(mapReader({{"text8", "1405/06/31"}}, {})).contains("Label13"));
+    // An insurer title that names no insurer is no insurer.
+    QVERIFY(prescription::requiredFieldFailures(mapReader({{"XPCombo2", "nobody"}}, {})).contains("Label10"));
+    QVERIFY(!prescription::requiredFieldFailures(mapReader({{"XPCombo2", "somebody"}}, {})).contains("Label10"));
 }
 
 void TestInpKhedmatSave::regionCountDecidesTheLists_data()
@@ -368,10 +373,10 @@ void TestInpKhedmatSave::savedFieldConversions()
     const QString patient = w->bimar->text();
     const QString key = w->khdm->text();
     // Fund "ايرانيان" and a word in no list both store 7; a booklet kind in no list keeps the
-    // stored one; an insurer no row has stores 0.
+    // stored one; a title with blanks around names its insurer.
     for (const QString& fund : {QStringLiteral("ايرانيان"), QStringLiteral("?")}) {
         // The insurer first: its rule sets the fund and the kind when it changes.
-        w->XPCombo2->setText(QStringLiteral("no insurer"));
+        w->XPCombo2->setText(QStringLiteral(" تامين اجتماعي "));
         w->XPCombo9->setText(fund);
         w->XPCombo3->setText(QStringLiteral("unknown kind"));
         w->Text21->setText(QStringLiteral("12a"));
@@ -388,7 +393,7 @@ void TestInpKhedmatSave::savedFieldConversions()
         QCOMPARE(Messages::shown().last(), kSaved);
         QCOMPARE(scalar(QStringLiteral("SELECT box || '/' || s_daftar_k || '/' || s_bm_k FROM sick WHERE s_autocode = ?"),
                         {patient}).toString(),
-                 QStringLiteral("7/7/0"));
+                 QStringLiteral("7/7/103"));
         QCOMPARE(scalar(QStringLiteral("SELECT kh_full_price || '/' || kh_db_page || '/' || kh_fizio_nemzam || '/' || real_daryaft "
                                        "FROM khadamat WHERE kh_autocode = ?"), {key}).toString(),
                  QStringLiteral("0/12/0/300"));

@@ -210,8 +210,9 @@ void TestInpKhedmatMinSave::fieldConversions()
     TestDatabase db;
     auto* w = Forms::get<inp_khedmat_min>();
     fillValid(w, 1);
-    // The insurer first: its rule sets the fund when it changes.
-    w->XPCombo2->setText(QStringLiteral("nobody"));
+    // The insurer first: its rule sets the fund when it changes. Blanks around a title still
+    // name the insurer.
+    w->XPCombo2->setText(QStringLiteral(" تامين اجتماعي "));
     w->XPCombo9->setText(QStringLiteral("no such fund"));
     w->XPCombo1->setText(QStringLiteral("any word"));
     w->List1->clear();
@@ -225,8 +226,8 @@ void TestInpKhedmatMinSave::fieldConversions()
     QCOMPARE(Messages::shown(), QStringList{kSaved});
     QCOMPARE(field("sick", "box", "1", {}).toInt(), 7);
     QCOMPARE(field("sick", "s_sex", "1", {}).toInt(), 1);
-    QCOMPARE(field("sick", "s_bm_k", "1", {}).toInt(), 0);
-    QCOMPARE(w->sbmk, qint64(0));
+    QCOMPARE(field("sick", "s_bm_k", "1", {}).toInt(), 103);
+    QCOMPARE(w->sbmk, qint64(103));
     QCOMPARE(field("khadamat", "kh_ozvcode", "1", {}).toInt(), 12);
     QVERIFY(field("khadamat", "kh_ozvcode2", "1", {}).isNull());
     QCOMPARE(field("khadamat", "kh_ozvcode3", "1", {}).toInt(), 7);

@@ -3,9 +3,13 @@
 
 #include <QtTest>
 
+#include <QProcess>
+#include <QScopeGuard>
+
 #include "claim_fixture.h"
 #include "common/database.h"
 #include "export/claim_export_run.h"
+#include "export/claim_folder.h"
 #include "export/claim_work_tables.h"
 #include "platform/messages.h"
 #include "platform/testmode.h"
@@ -103,6 +107,9 @@ private slots:
     void unwritableCharacterNamesTheRecord();
     void insurerFileNameOutsideTheFolder_data();
     void insurerFileNameOutsideTheFolder();
+    void failedWriteNamesItsCause_data();
+    void failedWriteNamesItsCause();
+    void readOnlyFolderNamesItsCause();
     void databaseFailureStops();
 
     void successMessageAndProgress();
@@ -188,7 +195,7 @@ void TestClaimExportRun::isRealDay_data()
     QTest::newRow("first of a month") << QStringLiteral("03/07/01") << true;
     QTest::newRow("31st of a first-half month") << QStringLiteral("03/06/31") << true;
     QTest::newRow("30th of Esfand, leap year") << QStringLiteral("03/12/30") << true;
-    QTest::newRow("30th of Esfand, other year: the claim month's end") << QStringLiteral("04/12/30") << true;
+    QTest::newRow("30th of Esfand, common year") << QStringLiteral("04/12/30") << false;
     QTest::newRow("31st of Esfand") << QStringLiteral("04/12/31") << false;
     QTest::newRow("31st of Mehr") << QStringLiteral("03/07/31") << false;
     QTest::newRow("99/99/99") << QStringLiteral("99/99/99") << false;
@@ -530,6 +537,88 @@ void TestClaimExportRun::insurerFileNameOutsideTheFolder()
     QCOMPARE(Messages::shown(), QStringList{ClaimExportRun::badFileName(fixture::kTamin, filname)});
     QCOMPARE(QDir(parent.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     QCOMPARE(filesIn(r.in.folder), QStringList{});
+}
+
+void TestClaimExportRun::failedWriteNamesItsCause_data()
+{
+    // "folder": a folder stands under the claim file's name; otherwise the step fails for the cause.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a folder named like the claim file")
+        << "folder"
+        << QStringLiteral("فايل بيمه TAMIN.TXT نوشته نشد: به جاي فايل، پوشه اي به همين نام در آنجا هست. فايلهاي پيشين "
+                          "پوشه همان گونه که بودند مانده اند.");
+    QTest::newRow("disk full as the lines reach the disk")
+        << "full"
+        << QStringLiteral("فايل بيمه TAMIN.TXT نوشته نشد: جاي خالي ديسک تمام شده است. فايلهاي پيشين پوشه همان گونه "
+                          "که بودند مانده اند.");
+    QTest::newRow("no permission to rename")
+        << "permission"
+        << QStringLiteral("فايل بيمه TAMIN.TXT نوشته نشد: برنامه اجازه نوشتن در اين پوشه را ندارد. فايلهاي پيشين پوشه "
+                          "همان گونه که بودند مانده اند.");
+    QTest::newRow("a cause the user cannot act on")
+        << "other"
+        << QStringLiteral("فايل بيمه TAMIN.TXT نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.");
+}
+
+// A claim file that is not written says why in Persian; the folder keeps what it had.
+void TestClaimExportRun::failedWriteNamesItsCause()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    Run r;
+    fixture::smallClinic(r.c);
+    if (how == "folder") {
+        QVERIFY(QDir().mkpath(r.path(QStringLiteral("TAMIN.TXT"))));
+    } else {
+        const claims::FileStep step = how == "full" ? claims::FileStep::Write : claims::FileStep::Rename;
+        const std::errc cause = how == "full"         ? std::errc::no_space_on_device
+                                : how == "permission" ? std::errc::permission_denied
+                                                      : std::errc::io_error;
+        claims::setFileStepHook([step](claims::FileStep s, const QString&) { return s != step; },
+                                std::make_error_code(cause));
+    }
+    const bool ok = r.go();
+    claims::setFileStepHook({});
+    QVERIFY(!ok);
+    QCOMPARE(Messages::shown(), QStringList{shown});
+    QCOMPARE(filesIn(r.out.path()), QStringList{});
+    QCOMPARE(QFileInfo(r.path(QStringLiteral("TAMIN.TXT"))).isDir(), how == "folder");
+}
+
+// A folder the program may not write in: the export says so, with the cause, and makes nothing.
+void TestClaimExportRun::readOnlyFolderNamesItsCause()
+{
+    Run r;
+    fixture::smallClinic(r.c);
+    const QString folder = r.path(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser));
+    auto locked = [&] {
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+        const bool writable = probe.open(QIODevice::WriteOnly);
+        if (writable)
+            probe.remove();
+        return !writable;
+    };
+    // An administrator writes in any folder that is only marked read-only: the folder is then
+    // made unchangeable, where the disk allows it.
+    bool immutable = false;
+    if (!locked())
+        immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+    const auto unlock = qScopeGuard([&] {
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (!locked())
+        QSKIP("no folder here is closed to this user");
+    r.in.folder = folder;
+    QVERIFY(!r.go());
+    QCOMPARE(Messages::shown(),
+             QStringList{QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") + QChar(0x202A) + folder +
+                         QChar(0x202C) + QStringLiteral("\nبرنامه اجازه نوشتن در اين پوشه را ندارد.")});
+    QCOMPARE(filesIn(folder), QStringList{});
 }
 
 void TestClaimExportRun::databaseFailureStops()

@@ -42,14 +42,44 @@ const QStringList kUsersNames = {
     // claim files' names in another case, and another insurer's claim file
     "nos1.txt", "Nos2.Txt", "TAMIN.TXT"};
 
-// The untrusted record's words, as the user reads them.
-QString untrustedText(const QString& folder, const QString& record)
+// A path inside a Persian sentence, kept left to right.
+QString ltr(const QString& path) { return QChar(0x202A) + QDir::toNativeSeparators(path) + QChar(0x202C); }
+
+const QString kWhatToDo = QStringLiteral(
+    "براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را بپذيريد؛ برنامه "
+    "فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد و همه فايلهاي بيمه را از نو مي نويسد.");
+const QString kSetAsideQuestion =
+    QStringLiteral("سابقه انتقال نيمه کاره کنار گذاشته شود و فايلهاي بيمه از نو نوشته شوند؟");
+
+// A record of the folder that cannot be read, as the user reads it.
+QString unreadableText(const QString& folder)
 {
-    return QStringLiteral("سابقه جايگزيني نيمه کاره فايلهاي بيمه در پوشه %1 خوانده نمي شود يا با فايلهاي پوشه جور "
-                          "نيست؛ به هيچ فايلي از پوشه دست زده نشد. فايلهاي بيمه اين پوشه را بررسي کنيد؛ تا اين "
-                          "سابقه برداشته نشود انتقال به اين پوشه انجام نمي شود: %2")
-        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(record));
+    return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ فايلي از "
+                          "پوشه دست نزد. فايلهاي بيمه اين پوشه ممکن است از دو انتقال باشند؛ آنها را همين گونه که "
+                          "هستند براي بيمه نفرستيد.\n")
+               .arg(ltr(folder)) +
+           kWhatToDo;
 }
+
+// A record that does not match its folder: which claim files are of which run.
+QString blockedText(const QString& folder, const QString& stopped, const QString& earlier, const QString& changed)
+{
+    QString text = QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند و فايلهاي پوشه از آن پس تغيير کرده "
+                                  "اند؛ برنامه به هيچ فايلي از پوشه دست نزد.")
+                       .arg(ltr(folder));
+    if (!stopped.isEmpty())
+        text += QStringLiteral("\nفايلهاي انتقال نيمه کاره: ") + stopped;
+    if (!earlier.isEmpty())
+        text += QStringLiteral("\nفايلهاي انتقال پيش از آن: ") + earlier;
+    if (!changed.isEmpty())
+        text += QStringLiteral("\nفايلهايي که پس از آن عوض شده اند: ") + changed;
+    return text +
+           QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال نيستند؛ آنها را همين گونه که هستند براي بيمه نفرستيد.\n") +
+           kWhatToDo;
+}
+
+// What the export window asks with it.
+QString offered(const QString& text) { return text + QStringLiteral("\n\n") + kSetAsideQuestion; }
 
 QByteArray usersBytes(const QString& name) { return "the user's own " + name.toUtf8() + "\r\n"; }
 
@@ -141,6 +171,7 @@ const char* stepName(FileStep s)
 {
     switch (s) {
     case FileStep::Begin: return "begin";
+    case FileStep::Mark: return "mark";
     case FileStep::Create: return "create";
     case FileStep::Write: return "write";
     case FileStep::Journal: return "journal";
@@ -154,7 +185,7 @@ const char* stepName(FileStep s)
 
 FileStep stepOf(const QString& name)
 {
-    for (FileStep s : {FileStep::Begin, FileStep::Create, FileStep::Write, FileStep::Journal, FileStep::SetAside,
+    for (FileStep s : {FileStep::Begin, FileStep::Mark, FileStep::Create, FileStep::Write, FileStep::Journal, FileStep::SetAside,
                        FileStep::Rename, FileStep::Commit, FileStep::Cleanup})
         if (name == QLatin1String(stepName(s)))
             return s;
@@ -200,6 +231,11 @@ bool killedAt(const QString& data, const QString& folder, FileStep step, const Q
     return child.waitForFinished(60000) && child.exitStatus() == QProcess::CrashExit;
 }
 
+QString setAsideNameOfToken(const QString& token, const char* name)
+{
+    return QStringLiteral("~claim-%1-old-%2").arg(token, QLatin1String(name));
+}
+
 QByteArray sha256(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
 
 }  // namespace
@@ -242,6 +278,13 @@ private slots:
     void journalsInTheFolderAreTheUsersFiles_data();
     void journalsInTheFolderAreTheUsersFiles();
     void fileChangedAfterAKillIsNotOverwritten();
+    void killedThenFolderMoved_data();
+    void killedThenFolderMoved();
+    void twoFoldersEachWithAWaitingRecord();
+    void copiedFromAnotherMachine_data();
+    void copiedFromAnotherMachine();
+    void folderEmptiedAndMadeAgain();
+    void stagedRecordsGoAtTheStart();
     void claimFileNames_data();
     void claimFileNames();
 
@@ -278,6 +321,7 @@ static void stepRows()
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("file");
     QTest::addRow("begin") << int(FileStep::Begin) << QString();
+    QTest::addRow("mark") << int(FileStep::Mark) << QString();
     for (const QString& n : kNos)
         QTest::addRow("create %s", qPrintable(n)) << int(FileStep::Create) << n;
     for (const QString& n : kNos)
@@ -327,10 +371,13 @@ void TestClaimFolder::failureAtEachStep()
     QVERIFY(!ok);
     QCOMPARE(Messages::shown().size(), 1);
     const QString sentence = QStringLiteral(" نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.");
-    if (file.isEmpty()) {
-        // The run's record in the data folder is the file at fault.
+    if (FileStep(step) == FileStep::Mark) {
+        // The run's mark in the claim folder: the first claim file was not written.
+        QCOMPARE(Messages::shown().first(), QStringLiteral("فايل بيمه NOS1.TXT") + sentence);
+    } else if (file.isEmpty()) {
+        // The run's record in the data folder is the file at fault, its path left to right.
         const QRegularExpression named(
-            QStringLiteral("^فايل بيمه %1[0-9a-f]{32}\\.run%2$")
+            QStringLiteral("^فايل بيمه \u202A%1[0-9a-f]{32}\\.run\u202C%2$")
                 .arg(QRegularExpression::escape(QDir::toNativeSeparators(recordsFolder(db.folder()) + "/")),
                      QRegularExpression::escape(sentence)));
         QVERIFY2(named.match(Messages::shown().first()).hasMatch(), qPrintable(Messages::shown().first()));
@@ -390,6 +437,7 @@ void TestClaimFolder::killAtEachStep_data()
         start = !start;
     };
     row(QStringLiteral("begin"), FileStep::Begin, QString());
+    row(QStringLiteral("mark"), FileStep::Mark, QString());
     row(QStringLiteral("create NOS1.TXT"), FileStep::Create, QStringLiteral("NOS1.TXT"));
     row(QStringLiteral("create NOS3.TXT"), FileStep::Create, QStringLiteral("NOS3.TXT"));
     for (const QString& n : kNos)
@@ -523,38 +571,41 @@ void TestClaimFolder::plantedRecords_data()
     // chosen folder. %F the folder, %V the victim's absolute path, %T the record's token.
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<bool>("ownToken");  // the token in the record is the one of its file name
-    const QByteArray head = "claim-run 2\nfolder\t%F\ntoken\t%T\n";
-    QTest::newRow("absolute path") << head + "state\twriting\nfile\t%V\nend\n" << true;
-    QTest::newRow("parent path") << head + "state\twriting\nfile\t../victim.TXT\nend\n" << true;
-    QTest::newRow("parent path, backslash") << head + "state\twriting\nfile\t..\\victim.TXT\nend\n" << true;
-    QTest::newRow("folder part") << head + "state\twriting\nfile\tsub/NOS1.TXT\nend\n" << true;
-    QTest::newRow("drive part") << head + "state\twriting\nfile\tc:NOS1.TXT\nend\n" << true;
-    QTest::newRow("file the run does not write") << head + "state\twriting\nfile\tnotes.txt\nend\n" << true;
-    QTest::newRow("the database") << head + "state\twriting\nfile\tkavosin.db\nend\n" << true;
+    QTest::addColumn<QString>("changed");  // a readable record: the claim file it finds changed
+    const QByteArray head = "claim-run 3\nfolder\t%F\ntoken\t%T\n";
+    QTest::newRow("absolute path") << head + "state\twriting\nfile\t%V\nend\n" << true << QString();
+    QTest::newRow("parent path") << head + "state\twriting\nfile\t../victim.TXT\nend\n" << true << QString();
+    QTest::newRow("parent path, backslash") << head + "state\twriting\nfile\t..\\victim.TXT\nend\n" << true << QString();
+    QTest::newRow("folder part") << head + "state\twriting\nfile\tsub/NOS1.TXT\nend\n" << true << QString();
+    QTest::newRow("drive part") << head + "state\twriting\nfile\tc:NOS1.TXT\nend\n" << true << QString();
+    QTest::newRow("file the run does not write") << head + "state\twriting\nfile\tnotes.txt\nend\n" << true << QString();
+    QTest::newRow("the database") << head + "state\twriting\nfile\tkavosin.db\nend\n" << true << QString();
     QTest::newRow("another insurer beside the funds")
-        << head + "state\twriting\nfile\tNOS1.TXT\nfile\tTAMIN.TXT\nend\n" << true;
+        << head + "state\twriting\nfile\tNOS1.TXT\nfile\tTAMIN.TXT\nend\n" << true << QString();
     QTest::newRow("a temporary name as a claim file")
-        << head + "state\twriting\nfile\t~claim-%T-new-NOS1.TXT\nend\n" << true;
-    QTest::newRow("garbled line") << head + "state\twriting\nfile NOS1.TXT\nend\n" << true;
-    QTest::newRow("garbled bytes") << head + "state\twriting\n\x01\x02\xff\xfe\nend\n" << true;
-    QTest::newRow("no state") << head + "file\tNOS1.TXT\nend\n" << true;
-    QTest::newRow("cut short") << head + "state\twriting\nfile\tNOS1.TXT\n" << true;
-    QTest::newRow("another run's token") << head + "state\twriting\nfile\tNOS1.TXT\nend\n" << false;
+        << head + "state\twriting\nfile\t~claim-%T-new-NOS1.TXT\nend\n" << true << QString();
+    QTest::newRow("garbled line") << head + "state\twriting\nfile NOS1.TXT\nend\n" << true << QString();
+    QTest::newRow("garbled bytes") << head + "state\twriting\n\x01\x02\xff\xfe\nend\n" << true << QString();
+    QTest::newRow("no state") << head + "file\tNOS1.TXT\nend\n" << true << QString();
+    QTest::newRow("cut short") << head + "state\twriting\nfile\tNOS1.TXT\n" << true << QString();
+    QTest::newRow("another run's token") << head + "state\twriting\nfile\tNOS1.TXT\nend\n" << false << QString();
     // Sound names, but the folder's files are not the ones the record says it made.
     QTest::newRow("a claim file the run did not make")
-        << head + "state\treplacing\nfile\tNOS1.TXT\t5\t" + sha256("other") + "\t-\t-\nend\n" << true;
+        << head + "state\treplacing\nfile\tNOS1.TXT\t5\t" + sha256("other") + "\t1700000000000\t-\t-\nend\n" << true
+        << QStringLiteral("NOS1.TXT");
     QTest::newRow("a set-aside file the run did not make")
-        << head + "state\treplacing\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t5\t" + sha256("older") + "\nend\n"
-        << true;
+        << head + "state\treplacing\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t1700000000000\t5\t" + sha256("older") + "\nend\n"
+        << true << QStringLiteral("NOS3.TXT");
     QTest::newRow("a committed run's set-aside file it did not make")
-        << head + "state\tcommitted\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t5\t" + sha256("older") + "\nend\n"
-        << true;
+        << head + "state\tcommitted\nfile\tNOS3.TXT\t5\t" + sha256("other") + "\t1700000000000\t5\t" + sha256("older") + "\nend\n"
+        << true << QStringLiteral("NOS3.TXT");
 }
 
 void TestClaimFolder::plantedRecords()
 {
     QFETCH(QByteArray, record);
     QFETCH(bool, ownToken);
+    QFETCH(QString, changed);
     TestDatabase db;
     clinic::Connection c;
     fixture::smallClinic(c);
@@ -565,8 +616,10 @@ void TestClaimFolder::plantedRecords()
     const QString victim = parent.filePath(QStringLiteral("victim.TXT"));
     writeFile(victim, "a file elsewhere\r\n");
     const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
-    // A file under a set-aside name of the record's token, not made by any run.
+    // A file under a set-aside name of the record's token, not made by any run, and the mark
+    // that binds the record to the folder.
     writeFile(QDir(folder).filePath(QStringLiteral("~claim-%1-old-NOS3.TXT").arg(token)), "planted\r\n");
+    writeFile(QDir(folder).filePath(QStringLiteral("~claim-%1.run").arg(token)), token.toLatin1() + "\n");
     record.replace("%F", QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).toUtf8())
         .replace("%V", victim.toUtf8())
         .replace("%T", token.toLatin1());
@@ -576,10 +629,13 @@ void TestClaimFolder::plantedRecords()
     writeFile(recordPath, record);
     const QMap<QString, QByteArray> before = snapshot(folder);
 
-    // The run stops before anything is made: nothing touched, the user told in Persian.
+    // The run stops before anything is made: nothing touched, the user told in Persian and
+    // asked whether to set the record aside (not now).
+    const QString told = changed.isEmpty() ? unreadableText(folder) : blockedText(folder, {}, {}, changed);
+    Messages::queue(Messages::No);
     claims::ClaimExportRun run(c, monthInput(folder));
     QVERIFY(!run.run());
-    QCOMPARE(Messages::shown(), QStringList{untrustedText(folder, recordPath)});
+    QCOMPARE(Messages::shown(), QStringList{offered(told)});
     QCOMPARE(snapshot(folder), before);
     QCOMPARE(readAll(victim), QByteArray("a file elsewhere\r\n"));
     QCOMPARE(readAll(recordPath), record);
@@ -589,7 +645,7 @@ void TestClaimFolder::plantedRecords()
     const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
     QCOMPARE(problems.size(), 1);
     QCOMPARE(int(problems.first().kind), int(claims::Recovery::Untrusted));
-    QCOMPARE(claims::recoveryText(problems.first()), untrustedText(folder, recordPath));
+    QCOMPARE(claims::recoveryText(problems.first()), told);
     QCOMPARE(snapshot(folder), before);
     QCOMPARE(readAll(victim), QByteArray("a file elsewhere\r\n"));
     QCOMPARE(readAll(recordPath), record);
@@ -636,7 +692,9 @@ void TestClaimFolder::journalsInTheFolderAreTheUsersFiles()
 }
 
 // After a kill the user edits the new NOS1.TXT before the program starts again: the start
-// does not put the earlier file over the user's edit, nor anything else, and says so.
+// does not put the earlier file over the user's edit, nor anything else, and says which claim
+// files are of which run. The export asks; refused, nothing changes; accepted, the run's own
+// temporary files go, and the month is written whole.
 void TestClaimFolder::fileChangedAfterAKillIsNotOverwritten()
 {
     TestDatabase db;
@@ -652,19 +710,283 @@ void TestClaimFolder::fileChangedAfterAKillIsNotOverwritten()
     const QMap<QString, QByteArray> before = snapshot(out.path());
     const QStringList records = recordsIn(db.folder());
     QCOMPARE(records.size(), 1);
-    const QString recordPath = QDir(recordsFolder(db.folder())).filePath(records.first());
+    const QString told = blockedText(out.path(), "NOS2.TXT", {}, "NOS1.TXT");
 
     const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
     QCOMPARE(problems.size(), 1);
-    QCOMPARE(claims::recoveryText(problems.first()), untrustedText(out.path(), recordPath));
+    QCOMPARE(claims::recoveryText(problems.first()), told);
     QCOMPARE(snapshot(out.path()), before);
 
     clinic::Connection c;
+    Messages::queue(Messages::No);
     claims::ClaimExportRun run(c, monthInput(out.path()));
     QVERIFY(!run.run());
-    QCOMPARE(Messages::shown(), QStringList{untrustedText(out.path(), recordPath)});
+    QCOMPARE(Messages::shown(), QStringList{offered(told)});
     QCOMPARE(snapshot(out.path()), before);
     QCOMPARE(recordsIn(db.folder()), records);
+
+    Messages::reset();
+    Messages::queue(Messages::Yes);
+    claims::ClaimExportRun again(c, monthInput(out.path()));
+    QVERIFY(again.run());
+    QCOMPARE(Messages::shown(), (QStringList{offered(told), QStringLiteral("  کپي شده است.    ") + out.path() +
+                                                                 QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
+    verifyNew(out.path());
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    QCOMPARE(filesIn(QDir(recordsFolder(db.folder())).filePath("set-aside")), records);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyNew(out.path());
+}
+
+// A memory stick comes back at another mount point (a drive letter on Windows): the folder is
+// the same, its path is not.
+static void moveFolder(const QString& from, const QString& to) { QVERIFY(QDir().rename(from, to)); }
+
+void TestClaimFolder::killedThenFolderMoved_data()
+{
+    QTest::addColumn<int>("step");  // -1: the stick is pulled out at the first rename, no kill
+    QTest::addColumn<QString>("file");
+    QTest::newRow("stick pulled at the first rename") << -1 << QString();
+    QTest::newRow("begin") << int(FileStep::Begin) << QString();
+    QTest::newRow("mark") << int(FileStep::Mark) << QString();
+    QTest::newRow("create NOS1.TXT") << int(FileStep::Create) << QStringLiteral("NOS1.TXT");
+    QTest::newRow("write NOS4.TXT") << int(FileStep::Write) << QStringLiteral("NOS4.TXT");
+    QTest::newRow("journal") << int(FileStep::Journal) << QString();
+    for (const QString& n : kNos) {
+        if (n == "NOS1.TXT" || n == "NOS3.TXT")
+            QTest::addRow("set aside %s", qPrintable(n)) << int(FileStep::SetAside) << n;
+        QTest::addRow("rename %s", qPrintable(n)) << int(FileStep::Rename) << n;
+    }
+    QTest::newRow("commit") << int(FileStep::Commit) << QString();
+    QTest::newRow("cleanup NOS1.TXT") << int(FileStep::Cleanup) << QStringLiteral("NOS1.TXT");
+    QTest::newRow("cleanup NOS3.TXT") << int(FileStep::Cleanup) << QStringLiteral("NOS3.TXT");
+}
+
+// A run stops part way; the folder is then found under another path and the month exported
+// there; the folder goes back to its first path and the program starts. The export the clerk
+// was told of stays byte for byte: the waiting record was settled by the export, through its
+// mark, before anything was written.
+void TestClaimFolder::killedThenFolderMoved()
+{
+    QFETCH(int, step);
+    QFETCH(QString, file);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString first = parent.filePath(QStringLiteral("stick"));
+    const QString second = parent.filePath(QStringLiteral("stick1"));
+    QVERIFY(QDir().mkpath(first));
+    earlierMonth(first);
+
+    if (step < 0) {
+        claims::setFileStepHook([&](FileStep s, const QString& name) {
+            if (s == FileStep::SetAside && name == QLatin1String("NOS1.TXT"))
+                moveFolder(first, second);
+            return true;
+        });
+        claims::ClaimExportRun run(c, monthInput(first));
+        QVERIFY(!run.run());
+        claims::setFileStepHook({});
+        QCOMPARE(Messages::shown(),
+                 QStringList{QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا "
+                                            "شروع دوباره برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
+                                 .arg(ltr(first))});
+        QCOMPARE(recordsIn(db.folder()).size(), 1);
+    } else {
+        QVERIFY(killedAt(db.folder(), first, FileStep(step), file));
+        moveFolder(first, second);
+    }
+    // The start does not find the folder at its path.
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+
+    Messages::reset();
+    claims::ClaimExportRun run(c, monthInput(second));
+    QVERIFY(run.run());
+    verifyNew(second);
+    const QMap<QString, QByteArray> acknowledged = snapshot(second);
+
+    moveFolder(second, first);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    QCOMPARE(snapshot(first), acknowledged);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    // The next export finds nothing left over either.
+    claims::ClaimExportRun again(c, monthInput(first));
+    QVERIFY(again.run());
+    QCOMPARE(snapshot(first), acknowledged);
+}
+
+// Two folders each with a run stopped halfway through its renames: an export into one settles
+// that folder's record alone; the start settles the other.
+void TestClaimFolder::twoFoldersEachWithAWaitingRecord()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    QTemporaryDir parent;
+    const QString a = parent.filePath(QStringLiteral("a")), moved = parent.filePath(QStringLiteral("a-moved"));
+    const QString b = parent.filePath(QStringLiteral("b"));
+    QVERIFY(QDir().mkpath(a));
+    QVERIFY(QDir().mkpath(b));
+    earlierMonth(a);
+    earlierMonth(b);
+    QVERIFY(killedAt(db.folder(), a, FileStep::Rename, QStringLiteral("NOS2.TXT")));
+    QVERIFY(killedAt(db.folder(), b, FileStep::Rename, QStringLiteral("NOS2.TXT")));
+    QCOMPARE(recordsIn(db.folder()).size(), 2);
+    moveFolder(a, moved);
+    const QMap<QString, QByteArray> bHalfway = snapshot(b);
+
+    clinic::Connection c;
+    claims::ClaimExportRun run(c, monthInput(moved));
+    QVERIFY(run.run());
+    verifyNew(moved);
+    QCOMPARE(snapshot(b), bHalfway);
+    QCOMPARE(recordsIn(db.folder()).size(), 1);
+
+    moveFolder(moved, a);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyNew(a);
+    verifyEarlier(b);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+}
+
+void TestClaimFolder::copiedFromAnotherMachine_data()
+{
+    QTest::addColumn<bool>("marker");  // the run's mark in the claim folder
+    QTest::addColumn<bool>("record");  // its record in this program's data folder
+    QTest::newRow("a mark without a record") << true << false;
+    QTest::newRow("a record without its mark") << false << true;
+    QTest::newRow("a mark and its record, files written after them") << true << true;
+}
+
+// A run stopped halfway (its record saying that NOS1 to NOS4 are its new files, of the same bytes
+// as this month's) where a program that did not know the record has exported the month since:
+// the mark alone is the user's file; the record alone is another folder's; both together find
+// files written after the record (same bytes, a later write). Nothing of the export changes,
+// and the files the record does not own are never touched.
+void TestClaimFolder::copiedFromAnotherMachine()
+{
+    QFETCH(bool, marker);
+    QFETCH(bool, record);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(folder));
+    earlierMonth(folder);
+
+    // The other machine's run, stopped after its renames of NOS1 and NOS2.
+    const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString markName = QStringLiteral("~claim-%1.run").arg(token);
+    QByteArray text = "claim-run 3\nfolder\t" + QDir::cleanPath(folder).toUtf8() + "\ntoken\t" + token.toLatin1() +
+                      "\nstate\treplacing\n";
+    for (const QString& n : kNos) {
+        const QByteArray earlier = n == "NOS1.TXT" ? kEarlier1 : n == "NOS3.TXT" ? kEarlier3 : QByteArray();
+        text += "file\t" + n.toLatin1() + '\t' + QByteArray::number(m_new[n].size()) + '\t' + sha256(m_new[n]) +
+                "\t1700000000000\t" +
+                (earlier.isEmpty() ? QByteArray("-\t-") : QByteArray::number(earlier.size()) + '\t' + sha256(earlier)) +
+                '\n';
+    }
+    text += "end\n";
+    writeFile(QDir(folder).filePath(setAsideNameOfToken(token, "NOS1.TXT")), kEarlier1);
+    if (marker)
+        writeFile(QDir(folder).filePath(markName), token.toLatin1() + '\n');
+    const QString recordPath = QDir(recordsFolder(db.folder())).filePath(token + ".run");
+
+    // The month exported by a program without the record.
+    claims::ClaimExportRun run(c, monthInput(folder));
+    QVERIFY(run.run());
+    const QMap<QString, QByteArray> acknowledged = snapshot(folder);
+    QCOMPARE(acknowledged.value("NOS1.TXT"), m_new["NOS1.TXT"]);
+    QCOMPARE(acknowledged.value(setAsideNameOfToken(token, "NOS1.TXT")), kEarlier1);
+    QCOMPARE(acknowledged.contains(markName), marker);
+
+    if (record) {
+        QVERIFY(QDir().mkpath(recordsFolder(db.folder())));
+        writeFile(recordPath, text);
+    }
+    Messages::reset();
+    const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
+    QCOMPARE(snapshot(folder), acknowledged);
+    if (marker && record)
+        Messages::queue(Messages::No);
+    claims::ClaimExportRun again(c, monthInput(folder));
+    const bool exported = again.run();
+    QCOMPARE(snapshot(folder), acknowledged);
+    if (marker && record) {
+        // Files written after the record: it is not followed, and the clerk is told.
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(int(problems.first().kind), int(claims::Recovery::Untrusted));
+        QCOMPARE(claims::recoveryText(problems.first()),
+                 blockedText(folder, "NOS1.TXT، NOS2.TXT، NOS3.TXT، NOS4.TXT", {}, {}));
+        QVERIFY(!exported);
+        QCOMPARE(readAll(recordPath), text);
+    } else {
+        QCOMPARE(problems.size(), 0);
+        QVERIFY(exported);
+        QCOMPARE(recordsIn(db.folder()), record ? QStringList{token + ".run"} : QStringList{});
+    }
+}
+
+// After a kill halfway through the renames the clerk empties the folder and makes it again
+// with the earlier month: the record is not followed over the folder made after it, and the
+// month is exported into it.
+void TestClaimFolder::folderEmptiedAndMadeAgain()
+{
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(folder));
+    earlierMonth(folder);
+    QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    earlierMonth(folder);
+
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyEarlier(folder);
+    claims::ClaimExportRun run(c, monthInput(folder));
+    QVERIFY(run.run());
+    verifyNew(folder);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyNew(folder);
+}
+
+// A record's next state written aside when the program was stopped, before it took the
+// record's place: the start removes it (with or without its record); other files stay.
+void TestClaimFolder::stagedRecordsGoAtTheStart()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    QTemporaryDir out;
+    earlierMonth(out.path());
+    // A run stopped before its first record took its place, and one halfway through its renames
+    // whose next state was being written.
+    QVERIFY(QDir().mkpath(recordsFolder(db.folder())));
+    const QString alone = QStringLiteral("0123456789abcdef0123456789abcdef.run.new");
+    writeFile(QDir(recordsFolder(db.folder())).filePath(alone), "claim-run 3\nfolder\t");
+    QVERIFY(killedAt(db.folder(), out.path(), FileStep::Rename, QStringLiteral("NOS2.TXT")));
+    const QStringList runs = recordsIn(db.folder()).filter(QRegularExpression(QStringLiteral("\\.run$")));
+    QCOMPARE(runs.size(), 1);
+    const QString record = runs.constFirst();
+    writeFile(QDir(recordsFolder(db.folder())).filePath(record + ".new"), "claim-run 3\nfolder\t/else");
+    const QStringList others = {"notes.run.new", "0123.run.new", "0123456789ABCDEF0123456789ABCDEF.run.new"};
+    for (const QString& n : others)
+        writeFile(QDir(recordsFolder(db.folder())).filePath(n), "other\n");
+
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyEarlier(out.path());
+    QStringList left = others;
+    left.sort();
+    QCOMPARE(recordsIn(db.folder()), left);
 }
 
 void TestClaimFolder::claimFileNames_data()

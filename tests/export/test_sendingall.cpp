@@ -3,6 +3,10 @@
 
 #include <QtTest>
 
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextLayout>
+
 #include "claim_fixture.h"
 #include "common/database.h"
 #include "common/persian_calendar.h"
@@ -29,6 +33,52 @@ void pick(platform::XPCombo* box, int index)
 
 int monthIndex(const QString& name) { return PersianMonthNumber(name) - 1; }
 
+QMap<QString, QByteArray> filesOf(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        QFile f(QDir(folder).filePath(n));
+        out[n] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
+    return out;
+}
+
+// Whether `path`, at `from` in `text`, is laid out left to right on one line of a message
+// box's label of a right-to-left notice, as the label lays its text out.
+bool pathReadsLeftToRight(const QString& text, qsizetype from, const QString& path)
+{
+    QMessageBox box;
+    Messages::layOutNotice(box, text, Qt::RightToLeft);
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box))
+        return false;
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || label->text() != text)
+        return false;
+    // Qt lays a plain label's paragraph out by its text's first strong letter: right to left
+    // here, as the layout below.
+    if (!label->text().isRightToLeft())
+        return false;
+    QTextLayout layout(text, label->font());
+    QTextOption option(QStyle::visualAlignment(Qt::RightToLeft, label->alignment()));
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(label->contentsRect().width());
+    layout.endLayout();
+    const QTextLine line = layout.lineForTextPosition(int(from));
+    if (!line.isValid() || line.textStart() + line.textLength() < from + path.size())
+        return false;
+    // The caret places between two of the path's characters, each to the right of the one
+    // before (a leading slash laid out right to left would stand at the path's right end).
+    for (qsizetype i = from + 1; i + 1 < from + path.size(); ++i)
+        if (!(line.cursorToX(int(i)) < line.cursorToX(int(i + 1))))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 class TestSendingall : public QObject {
@@ -43,11 +93,14 @@ private slots:
     void monthToPeriod();
     void pickingAgainOverwritesTypedDates();
     void yearInPersianDigits();
+    void typedEsfandThirtiethOfACommonYear_data();
+    void typedEsfandThirtiethOfACommonYear();
     void folderPicker();
     void optionCaptionsPickTheOption();
     void transfer();
     void transferSameRegion();
     void failedRenameIsReported();
+    void editedAfterAStopThenSetAside();
     void reopenRestoresInitialValues();
     void lookOfTheWindow();
 };
@@ -125,6 +178,53 @@ void TestSendingall::yearInPersianDigits()
     pick(w->XPCombo3, monthIndex(QStringLiteral("دي")));
     QCOMPARE(w->Text1->Text(), QStringLiteral("03/10/01"));
     QCOMPARE(w->Text2->Text(), QStringLiteral("03/10/30"));
+}
+
+void TestSendingall::typedEsfandThirtiethOfACommonYear_data()
+{
+    QTest::addColumn<QString>("year");   // picked with Esfand first, when not empty
+    QTest::addColumn<QString>("first");  // typed
+    QTest::addColumn<QString>("last");   // typed
+    QTest::addColumn<QString>("shown");
+    const QString refused = QStringLiteral("تاريخ شروع و پايان دوره بايد کامل وارد شود");
+    const QString none = QStringLiteral("هيچ موردي پيدا نشد");
+    QTest::newRow("typed 04/12/30, a common year") << QString() << "041201" << "041230" << refused;
+    QTest::newRow("typed 04/12/29") << QString() << "041201" << "041229" << none;
+    QTest::newRow("typed 03/12/30, a leap year") << QString() << "031201" << "031230" << none;
+    QTest::newRow("typed 04/12/30 as the first day") << QString() << "041230" << "041230" << refused;
+    QTest::newRow("Esfand picked in a common year") << "04" << QString() << QString() << none;
+}
+
+// The period boxes go by the program's one calendar: the 30th of Esfand of a common year names no
+// day and is refused as typed; the month box's Esfand ends on its 30th in every year.
+void TestSendingall::typedEsfandThirtiethOfACommonYear()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, shown);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    auto* w = Forms::show<sendingall>();
+    QTemporaryDir out;
+    w->Text3->setText(out.path());
+    if (!year.isEmpty()) {
+        w->Text4->setText(year);
+        pick(w->XPCombo3, monthIndex(QStringLiteral("اسفند")));
+        QCOMPARE(w->Text2->Text(), year + QStringLiteral("/12/30"));
+    } else {
+        w->Text1->setFocus();
+        QTest::keyClicks(w->Text1, first);
+        QTest::keyClick(w->Text1, Qt::Key_Tab);
+        QTest::keyClicks(w->Text2, last);
+        QCOMPARE(w->Text2->Text(), last.left(2) + '/' + last.mid(2, 2) + '/' + last.mid(4));
+    }
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList{shown});
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 void TestSendingall::folderPicker()
@@ -217,6 +317,92 @@ void TestSendingall::failedRenameIsReported()
     QFile f(QDir(out.path()).filePath(QStringLiteral("NOS1.TXT")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("earlier NOS1\r\n"));
+}
+
+// A run stopped halfway through its renames (the folder taken away at the rename of NOS3 and
+// put back), then NOS1.TXT edited by hand: the transfer says which claim files are of which run
+// and that they are not to be sent, its path read left to right, and asks; with Yes the run's
+// own temporary files go, the edited file is replaced with the rest, and the folder holds the
+// month byte for byte as a clean transfer writes it.
+void TestSendingall::editedAfterAStopThenSetAside()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    auto* w = Forms::get<sendingall>();
+    QTemporaryDir parent;
+    const QString clean = parent.filePath(QStringLiteral("clean"));
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    const QString away = parent.filePath(QStringLiteral("away"));
+    QVERIFY(QDir().mkpath(clean));
+    QVERIFY(QDir().mkpath(folder));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(QDir(folder).filePath(QStringLiteral("NOS3.TXT")), "earlier NOS3\r\n");
+    write(QDir(folder).filePath(QStringLiteral("notes.txt")), "the user's notes\r\n");
+    w->Text4->setText(QStringLiteral("03"));
+    pick(w->XPCombo3, monthIndex(QStringLiteral("مهر")));
+
+    // The month as a clean transfer writes it.
+    w->Text3->setText(clean);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    const QMap<QString, QByteArray> month = filesOf(clean);
+    QCOMPARE(month.keys(), (QStringList{"NOS1.TXT", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT"}));
+
+    claims::setFileStepHook([&](claims::FileStep s, const QString& name) {
+        if (s == claims::FileStep::Rename && name == QLatin1String("NOS3.TXT"))
+            QDir().rename(folder, away);
+        return true;
+    });
+    w->Text3->setText(folder);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    claims::setFileStepHook({});
+    QVERIFY(QDir().rename(away, folder));
+    write(QDir(folder).filePath(QStringLiteral("NOS1.TXT")), "edited by hand\r\n");
+    const QMap<QString, QByteArray> halfway = filesOf(folder);
+    QCOMPARE(halfway.size(), 7);  // NOS1, NOS2, notes, the mark, NOS3 set aside, NOS3 and NOS4 new
+
+    const QString ltrFolder = QChar(0x202A) + QDir::toNativeSeparators(folder) + QChar(0x202C);
+    const QString told =
+        QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند و فايلهاي پوشه از آن پس تغيير کرده اند؛ برنامه "
+                       "به هيچ فايلي از پوشه دست نزد.\nفايلهاي انتقال نيمه کاره: NOS2.TXT\nفايلهايي که پس از آن عوض "
+                       "شده اند: NOS1.TXT\nفايلهاي بيمه اين پوشه همه از يک انتقال نيستند؛ آنها را همين گونه که هستند "
+                       "براي بيمه نفرستيد.\nبراي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه "
+                       "انتقال نيمه کاره را بپذيريد؛ برنامه فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد "
+                       "و همه فايلهاي بيمه را از نو مي نويسد.\n\nسابقه انتقال نيمه کاره کنار گذاشته شود و فايلهاي "
+                       "بيمه از نو نوشته شوند؟")
+            .arg(ltrFolder);
+
+    // Not now: nothing changes.
+    Messages::reset();
+    Messages::queue(Messages::No);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList{told});
+    QCOMPARE(filesOf(folder), halfway);
+
+    // The folder's path reads left to right inside the sentence, as laid out in the box; the
+    // same sentence without the marks would not.
+    const qsizetype at = told.indexOf(QDir::toNativeSeparators(folder));
+    QVERIFY(pathReadsLeftToRight(told, at, QDir::toNativeSeparators(folder)));
+    QString bare = told;
+    bare.remove(QChar(0x202A)).remove(QChar(0x202C));
+    QVERIFY(!pathReadsLeftToRight(bare, at - 1, QDir::toNativeSeparators(folder)));
+
+    // Set aside, and the month written whole.
+    Messages::reset();
+    Messages::queue(Messages::Yes);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), (QStringList{told, QStringLiteral("  کپي شده است.    ") + folder +
+                                                       QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
+    QMap<QString, QByteArray> expected = month;
+    expected["notes.txt"] = "the user's notes\r\n";
+    QCOMPARE(filesOf(folder), expected);
+    QCOMPARE(QDir(claims::claimRunRecordsFolder()).entryList(QDir::Files), QStringList{});
 }
 
 void TestSendingall::transferSameRegion()

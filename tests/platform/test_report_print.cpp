@@ -2,6 +2,8 @@
 // choices (a range, the current page, copies): each printed page holds the words of the same
 // page of the preview and of "ذخيره به صورت PDF", each where it stands there.
 
+#include <QPrintDialog>
+
 #include "test_report_fixture.h"
 
 using platform::Messages;
@@ -13,6 +15,7 @@ private slots:
     void initTestCase();
     void printedPagesAsPreview_data();
     void printedPagesAsPreview();
+    void printDialogOffersAFile();
 };
 
 void TestReportPrint::initTestCase()
@@ -131,6 +134,81 @@ void TestReportPrint::printedPagesAsPreview()
                                                      .arg(QFileInfo(pdf).fileName(), apart)));
         }
     }
+    QCOMPARE(Messages::shown(), QStringList());
+}
+
+// Print asks with the print dialog: a range, the current page, copies, and printing to a file,
+// for a machine without a printer. The page chosen there is the one printed; cancelled,
+// nothing is.
+void TestReportPrint::printDialogOffersAFile()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    Messages::reset();
+    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), 160);
+    QVERIFY(!file.isEmpty());
+    ReportControl cr;
+    cr.setReportFileName(file);
+    platform::ReportPreview *dialog = cr.createPreview();
+    QVERIFY(dialog);
+    QScopedPointer<platform::ReportPreview> owner(dialog);
+    const int count = dialog->pageCount();
+    dialog->resize(1000, 740);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->goToPage(3);
+    const QString shown = m_dir.filePath(QStringLiteral("shown-page.pdf"));
+    {
+        QPdfWriter writer(shown);
+        writer.setResolution(dialog->resolution());
+        writer.setPageLayout(dialog->pageLayout());
+        QPainter painter(&writer);
+        dialog->drawPage(painter, 2);
+    }
+
+    const QString paper = m_dir.filePath(QStringLiteral("chosen.pdf"));
+    QFile::remove(paper);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(paper);
+    printer.setResolution(600);
+    ReportControl::setTestPrinter(&printer);
+    const auto restore = qScopeGuard([] {
+        ReportControl::setTestPrinter(nullptr);
+        ReportControl::setTestPrintDialog({});
+    });
+    int asked = 0;
+    bool accept = true;
+    ReportControl::setTestPrintDialog([&](QPrintDialog &ask) {
+        ++asked;
+        [&] {
+            QVERIFY(ask.testOption(QAbstractPrintDialog::PrintToFile));
+            QVERIFY(ask.testOption(QAbstractPrintDialog::PrintPageRange));
+            QVERIFY(ask.testOption(QAbstractPrintDialog::PrintCurrentPage));
+            QVERIFY(ask.testOption(QAbstractPrintDialog::PrintCollateCopies));
+            QCOMPARE(ask.minPage(), 1);
+            QCOMPARE(ask.maxPage(), count);
+            QCOMPARE(ask.printer(), &printer);
+        }();
+        ask.printer()->setPrintRange(QPrinter::CurrentPage);
+        return accept;
+    });
+    auto *print = dialog->findChild<QAction *>(QStringLiteral("print"));
+    QVERIFY(print);
+    print->trigger();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(asked, 1);
+    QCOMPARE(pdfPages(paper), 1);
+    const QString apart = wordsApart(pdfPageWords(paper, 1), pdfPageWords(shown, 1));
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
+
+    // Cancelled: nothing printed.
+    QFile::remove(paper);
+    accept = false;
+    print->trigger();
+    QCOMPARE(asked, 2);
+    QVERIFY(!QFile::exists(paper));
     QCOMPARE(Messages::shown(), QStringList());
 }
 

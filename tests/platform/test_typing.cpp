@@ -247,10 +247,26 @@ private slots:
         box.clear();
         type(&box, QStringLiteral("abcdefg"));
         QCOMPARE(box.toPlainText(), QStringLiteral("abcde"));
+        // A paste in place of the selection keeps what fits; one undo gives the text back.
         box.selectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.toPlainText(), QStringLiteral("01234"));
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box.toPlainText(), QStringLiteral("abcde"));
+        // A line break counts as one character; a program's longer text stays whole after it.
+        box.clear();
+        type(&box, QStringLiteral("ab"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        type(&box, QStringLiteral("cdef"));
+        QCOMPARE(box.toPlainText(), QStringLiteral("ab\ncd"));
+        box.setPlainText(stored);
+        QCOMPARE(box.toPlainText(), stored);
+        // A longer stored text may be shortened, never lengthened.
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        type(&box, QStringLiteral("r"));
+        QCOMPARE(box.toPlainText(), stored.chopped(1));
     }
 };
 

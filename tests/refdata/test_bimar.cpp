@@ -1,8 +1,10 @@
 // The patients window on a temporary database, driven through its named controls.
 
+#include <QListWidget>
 #include <QtTest>
 
 #include "common/database.h"
+#include "common/error_cheking.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
 #include "platform/typing.h"
@@ -76,7 +78,7 @@ private slots:
     void correctionModeLooksNothingUpAndSaveRenumbers();
     void saveKeepsTheCounterOfTheRowWritten();
     void blankContactsAndMeasures();
-    void unknownInsurerIsStoredAsZero();
+    void unknownInsurerIsRefused();
     void fundWords_data();
     void fundWords();
     void bookletKinds_data();
@@ -343,24 +345,46 @@ void BimarTest::blankContactsAndMeasures()
     QCOMPARE(patientField(key, QStringLiteral("s_weight")).toString(), QStringLiteral("72.6"));
 }
 
-void BimarTest::unknownInsurerIsStoredAsZero()
+// A title that names no insurer would store the patient under none: the save stops with the
+// insurer box's required-field line and stores nothing. A patient stored under none shows an
+// empty box, which saves as none, as ever.
+void BimarTest::unknownInsurerIsRefused()
 {
     TestDatabase db;
+    const qint64 none = [] {
+        clinic::Connection c;
+        return addPatient(c, QStringLiteral("7"), QStringLiteral("None"), {{QStringLiteral("s_bm_k"), 0}});
+    }();
     auto* w = platform::Forms::get<bimar>();
     w->Command1->click();
     typeText(w->Text1, QStringLiteral("1"));
     w->XPCombo2->setText(QStringLiteral("No such insurer"));
+    const QString before = dumpDatabase();
     w->Command7->click();
-    const qint64 key = w->bimarLabel->text().toLongLong();
-    QCOMPARE(patientField(key, QStringLiteral("s_bm_k")).toInt(), 0);
-    w->Command1->click();
-    typeText(w->Text1, QStringLiteral("1"));
-    QCOMPARE(w->XPCombo2->Text(), QString());
-    // A name with blanks around still finds its insurer.
+    QCOMPARE(dumpDatabase(), before);
+    QVERIFY(platform::Forms::isLoaded<error_cheking>());
+    auto* errors = platform::Forms::get<error_cheking>();
+    QVERIFY(errors->isVisible());
+    QCOMPARE(errors->List1->count(), 1);
+    QCOMPARE(errors->List1->item(0)->text(), QStringLiteral("بيمه بدرستي وارد نشده است"));
+
+    // A name with blanks around still finds its insurer; the list of the refused save goes.
     w->XPCombo2->setText(QStringLiteral("  ") + codes::medicalServicesTitle() + QStringLiteral(" "));
     w->Command7->click();
-    QCOMPARE(patientField(key, QStringLiteral("s_bm_k")).toLongLong(),
-             insurerCode(codes::medicalServicesTitle()));
+    const qint64 key = w->bimarLabel->text().toLongLong();
+    QVERIFY(key > 0);
+    QCOMPARE(patientField(key, QStringLiteral("s_bm_k")).toLongLong(), insurerCode(codes::medicalServicesTitle()));
+    QVERIFY(!platform::Forms::isLoaded<error_cheking>());
+
+    w->Command1->click();
+    typeText(w->Text1, QStringLiteral("7"));
+    QCOMPARE(w->bimarLabel->text().toLongLong(), none);
+    QCOMPARE(w->XPCombo2->Text(), QString());
+    retype(w->Text10, QStringLiteral("Tehran"));
+    w->Command7->click();
+    QCOMPARE(patientField(none, QStringLiteral("s_address")).toString(), QStringLiteral("Tehran"));
+    QCOMPARE(patientField(none, QStringLiteral("s_bm_k")).toInt(), 0);
+    QVERIFY(!platform::Forms::isLoaded<error_cheking>());
 }
 
 void BimarTest::fundWords_data()

@@ -1,0 +1,88 @@
+#pragma once
+// The ways text reaches a several-line box as a user puts it there: typed key by key, Ctrl+V,
+// the box's own context menu, a middle-click paste of the selection, a drop, an input
+// method's commit. A table of them for a test's _data(), and each one done to a box.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+namespace text_arrival {
+
+enum class Way { Typed, CtrlV, MenuPaste, MiddleClick, Drop, InputMethod };
+
+// One row per way, for a column named "way".
+inline void addWays(const QString& prefix = QString())
+{
+    const std::pair<Way, const char*> ways[] = {
+        {Way::Typed, "typed"},           {Way::CtrlV, "Ctrl+V"}, {Way::MenuPaste, "menu paste"},
+        {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"},  {Way::InputMethod, "input method"},
+    };
+    for (const auto& [way, name] : ways)
+        QTest::newRow(qPrintable(prefix + QLatin1String(name))) << static_cast<int>(way);
+}
+
+// False when this platform has no selection to paste with the middle button.
+inline bool possible(Way way)
+{
+    return way != Way::MiddleClick || QApplication::clipboard()->supportsSelection();
+}
+
+// `text` put into the box, at its caret, the way a user does it.
+inline void arrive(QPlainTextEdit* box, Way way, const QString& text)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    switch (way) {
+    case Way::Typed:
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        break;
+    case Way::CtrlV:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Way::MenuPaste: {
+        QApplication::clipboard()->setText(text);
+        std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+        QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+        QVERIFY(paste && paste->isEnabled());
+        paste->trigger();
+        break;
+    }
+    case Way::MiddleClick: {
+        QApplication::clipboard()->setText(text, QClipboard::Selection);
+        const QPoint at = box->cursorRect().center();
+        QTest::mouseClick(box->viewport(), Qt::MiddleButton, Qt::NoModifier, at);
+        break;
+    }
+    case Way::Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at = box->cursorRect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        break;
+    }
+    case Way::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+        break;
+    }
+    }
+    QCoreApplication::processEvents();
+}
+
+}  // namespace text_arrival
