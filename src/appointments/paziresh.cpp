@@ -1,5 +1,5 @@
 // The reception window: its controls, load, function keys, New, Delete, the next file number,
-// the visit history and the saved notice.
+// and the visit history.
 
 #include "paziresh.h"
 
@@ -29,13 +29,11 @@
 using clinic::Criteria;
 using clinic::Recordset;
 
-paziresh::paziresh(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui::paziresh>())
+paziresh::paziresh(QWidget* parent) : EntryWindow(parent), ui(std::make_unique<Ui::paziresh>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("paziresh"));
     bindControls();
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
     setupCore();
     connectHandlers();
 }
@@ -44,17 +42,8 @@ paziresh::~paziresh() { closeDatabase(); }
 
 void paziresh::bindControls()
 {
-    Text1 = ui->Text1; Text2 = ui->Text2; Text3 = ui->Text3; Text4 = ui->Text4; Text5 = ui->Text5;
-    Text7 = ui->Text7; Text9 = ui->Text9; Text10 = ui->Text10; Text11 = ui->Text11;
-    Text14 = ui->Text14; Text15 = ui->Text15; Text21 = ui->Text21; Text23 = ui->Text23;
-    Text24 = ui->Text24; Text25 = ui->Text25; Text26 = ui->Text26; Text30 = ui->Text30;
-    Text34 = ui->Text34; Text41 = ui->Text41; Text36 = ui->Text36;
-    text8 = ui->text8; Text17 = ui->Text17; Text18 = ui->Text18;
-    XPCombo1 = ui->XPCombo1; XPCombo2 = ui->XPCombo2; XPCombo3 = ui->XPCombo3;
-    XPCombo6 = ui->XPCombo6; XPCombo7 = ui->XPCombo7; XPCombo9 = ui->XPCombo9;
-    List1 = ui->List1; List2 = ui->List2; ListBox1 = ui->ListBox1; ListBox2 = ui->ListBox2;
-    ListBox3 = ui->ListBox3; Combo1 = ui->Combo1;
-    bimar = ui->bimar; doci = ui->doci; khdm = ui->khdm; Label42 = ui->Label42;
+    bindFrame(*ui);
+    Text4 = ui->Text4; Text5 = ui->Text5;
     Label1 = ui->Label1; Label2 = ui->Label2; Label3 = ui->Label3; Label4 = ui->Label4;
     Label9 = ui->Label9; Label10 = ui->Label10; Label11 = ui->Label11; Label12 = ui->Label12;
     Label13 = ui->Label13; Label14 = ui->Label14; Label15 = ui->Label15; Label17 = ui->Label17;
@@ -62,10 +51,7 @@ void paziresh::bindControls()
     Label26 = ui->Label26; Label29 = ui->Label29; Label30 = ui->Label30; Label32 = ui->Label32;
     Label33 = ui->Label33; Label34 = ui->Label34; Label43 = ui->Label43; Label49 = ui->Label49;
     Label52 = ui->Label52; Label56 = ui->Label56;
-    Command1 = ui->Command1; Command6 = ui->Command6; Command7 = ui->Command7;
-    Command13 = ui->Command13; Command14 = ui->Command14; Command15 = ui->Command15;
-    Command17 = ui->Command17; Command20 = ui->Command20; Command22 = ui->Command22;
-    Command24 = ui->Command24;
+    Command6 = ui->Command6; Command15 = ui->Command15;
 
     for (platform::MaskEdBox* box : {Text17, Text18})
         box->setMask(entry::dateMask());
@@ -77,11 +63,8 @@ void paziresh::bindControls()
 
 void paziresh::connectHandlers()
 {
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
-    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connectFrame([this] { Command1_Click(); }, [this] { Command14_Click(); }, [this] { Command13_Click(); });
     connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(Text7, &QLineEdit::textChanged, this, [this] { Text7_Change(); });
     connect(Text9, &QLineEdit::textChanged, this, [this] { Text9_Change(); });
     connectKeys();
@@ -92,10 +75,8 @@ void paziresh::connectHandlers()
 void paziresh::closeDatabase()
 {
     m_lookups.reset();
-    for (auto* rs : {&rsn, &sk, &sk2, &dr, &oz, &kh, &tk, &bmm, &prd, &lstkh, &tmplstkh, &tmplstkh2,
-                     &tmplstkh3, &tmplstkh4})
-        rs->reset();
-    dbs.reset();
+    sk2.reset();
+    closeFrame();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -107,47 +88,22 @@ void paziresh::Form_Load()
     m_insurerShare = 0;
     m_storedKey = 0;
 
-    XPCombo1->AddItem(codes::maleWord());
-    XPCombo1->AddItem(codes::femaleWord());
-    for (const QString& w : codes::bookletKindWords())
-        XPCombo3->AddItem(w);
-    for (const QString& w : codes::fundWords())
-        XPCombo9->AddItem(w);
+    fillPatientWords();
 
     Timer1->stop();
     setKeyPreview(true);
     move(x(), 3);  // 50 twips below the top of the screen
 
-    strDBName = clinic::DataFolder::databaseFile();
-    dbs = std::make_unique<clinic::Connection>(strDBName);
-    clinic::createScratchTables(*dbs);
+    openConnection();
     emptyScratchLists();
     m_lookups = std::make_unique<reception::Lookups>(*dbs);
 
     // The browse set of an empty claim month: the window never sets one.
     rsn = std::make_unique<Recordset>(*dbs, QStringLiteral("khadamat"), prescription::claimMonth(QStringLiteral("")));
-    auto open = [this](const QString& table, const QString& order = QString()) {
-        return std::make_unique<Recordset>(*dbs, table, Criteria(), order);
-    };
-    oz = open(QStringLiteral("aza"));
-    sk = open(QStringLiteral("sick"));
-    sk2 = open(QStringLiteral("sick"));
-    kh = open(QStringLiteral("khedmat"), QStringLiteral("olaviat DESC, kh_name ASC"));
-    dr = open(QStringLiteral("doctors"));
-    tk = open(QStringLiteral("tashkhis"));
-    bmm = open(QStringLiteral("bime"));
-    prd = open(QStringLiteral("pardakhtiha"));
-    lstkh = open(QStringLiteral("list_of_khadamat"));
+    openTables();
+    sk2 = openTable(QStringLiteral("sick"));
     reopenScratchLists();
-
-    bmm->moveFirst();
-    if (bmm->hasCurrent()) {
-        Text30->setText(bmm->text(QStringLiteral("phis_code")));
-        for (; !bmm->eof(); bmm->moveNext())
-            XPCombo2->AddItem(bmm->text(QStringLiteral("bim_name")));
-    }
-    entry::fillCombo(XPCombo6, *tk, QStringLiteral("t_name"));
-    entry::fillCombo(XPCombo7, *oz, QStringLiteral("o_name"));
+    fillReferenceLists();
 
     Command1_Click();
 }
@@ -162,11 +118,6 @@ void paziresh::Form_KeyDown(QKeyEvent* event, bool& handled)
 {
     handled = entry::functionKey(event->key(), [this] { Command1_Click(); }, [this] { Command14_Click(); },
                                  [this] { Command13_Click(); });
-}
-
-void paziresh::adfild()
-{
-    clinic::adfild(strDBName.isEmpty() ? clinic::DataFolder::databaseFile() : strDBName);
 }
 
 void paziresh::openrsn()
@@ -217,13 +168,6 @@ void paziresh::clearForNew()
     XPCombo7->setText(QString());
 }
 
-void paziresh::emptyScratchLists() { entry::emptyScratchLists(*dbs); }
-
-void paziresh::reopenScratchLists()
-{
-    entry::openScratchLists(*dbs, {&tmplstkh, &tmplstkh2, &tmplstkh3, &tmplstkh4});
-}
-
 // ---------------------------------------------------------------------------------------------
 // Delete: a prescription this window stored goes with its four lists, in one transaction; a
 // record never stored only loses its scratch rows (the key it shows is a prediction, perhaps
@@ -258,9 +202,3 @@ void paziresh::Command15_Click()
 }
 
 QString paziresh::historyPatientKey() const { return bimar->text(); }
-
-// ---------------------------------------------------------------------------------------------
-// The saved notice: shown by a save, it fades for nine ticks and goes on the tenth.
-void paziresh::showSavedNotice() { entry::SavedNotice::show(Label42, Timer1, bk); }
-
-void paziresh::Timer1_Timer() { entry::SavedNotice::tick(Label42, Timer1, bk); }

@@ -21,33 +21,16 @@
 #include <memory>
 #include <optional>
 
-#include "common/database.h"
-#include "dialogs/history_owner.h"
 #include "entry/entry_support.h"
+#include "entry/entry_window.h"
 #include "entry/pricing.h"
-#include "entry/region_list.h"
-#include "entry/service_list_group.h"
-#include "entry/entry_core.h"
 #include "reception_lookups.h"
-#include "platform/forms.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTimer;
-namespace platform {
-class MaskEdBox;
-class XPCombo;
-}  // namespace platform
 namespace Ui {
 class paziresh;
 }
 
-class paziresh : public platform::Window,
-                 public entry::ServiceListHost,
-                 public dialogs::HistoryOwner {
+class paziresh : public EntryWindow {
     Q_OBJECT
 
 public:
@@ -60,32 +43,15 @@ public:
     void Form_Unload() override;
     void Form_KeyDown(QKeyEvent* event, bool& handled) override;
 
-    // --- public variables ------------------------------------------------------------------
-    QString strDBName;
-    // The window's own connection, declared before the recordsets so it is closed last.
-    std::unique_ptr<clinic::Connection> dbs;
-    std::unique_ptr<clinic::Recordset> rsn;  // khadamat
-    std::unique_ptr<clinic::Recordset> sk;   // sick: the patient lookup and the save
+    // --- public variables (the shared ones are EntryWindow's; pardakhtiha is read only here) -
     std::unique_ptr<clinic::Recordset> sk2;  // sick: maxp
-    std::unique_ptr<clinic::Recordset> dr;   // doctors
-    std::unique_ptr<clinic::Recordset> oz;   // aza
-    std::unique_ptr<clinic::Recordset> kh;   // khedmat by olaviat desc, kh_name
-    std::unique_ptr<clinic::Recordset> tk;   // tashkhis
-    std::unique_ptr<clinic::Recordset> bmm;  // bime
-    std::unique_ptr<clinic::Recordset> prd;  // pardakhtiha (read only here)
-    std::unique_ptr<clinic::Recordset> lstkh;
-    std::unique_ptr<clinic::Recordset> tmplstkh, tmplstkh2, tmplstkh3, tmplstkh4;
-    bool p_control = true;  // the last required-field check failed
-    qint64 bk = SavedNoticeStart;
-    qint64 sbmk = 0;  // bim_code the last save stored
     // K1..K3, the region count and the session count as the last pricing run read them.
     double tdk = 0, tdk2 = 0, tdk3 = 0, tdk4 = 0;
     double tdadm = 1;
     double tj = 1;
 
     // --- public procedures -----------------------------------------------------------------
-    void adfild();
-    void openrsn();
+    void openrsn() override;
     double maxp();  // the next file number; writes Text1 when there is a patient
     void sik_show();
     void sik_new();
@@ -102,8 +68,6 @@ public:
     void Command14_Click();  // Save (F2)
     void Command13_Click();  // Delete (F5)
     void Command15_Click();  // visit history
-    void Timer1_Timer();
-    void showSavedNotice();
 
     void Text7_Change();
     void Text7_Validate(bool Cancel = false);
@@ -111,8 +75,7 @@ public:
     void Text9_Change();
     void Text9_Validate(bool Cancel = false);
 
-    // Keys (paziresh_keys.cpp): true when the key was taken by the key chain.
-    bool fieldKeyDown(QWidget* box, int key);
+    // Keys (paziresh_keys.cpp): the focus left a box of the key chain.
     void fieldLeft(QWidget* box);
 
     // Insurer, diagnosis and pricing (paziresh_pricing.cpp).
@@ -137,8 +100,6 @@ public:
     void Command22_Click();  // list 2 = list 1
     void Combo1_Change();    // list 3 = list 1 or 2
 
-    // The window every dialog bound to it (service lists, visit history) goes with.
-    QWidget* ownerWindow() override { return this; }
     // What the visit history uses: it lists the patient in bimar; the window shows no stored
     // prescription, so a pick changes nothing here.
     QString historyPatientKey() const override;
@@ -146,25 +107,12 @@ public:
     bool historyFind(qint64) override { return true; }
     void historyShow() override {}
 
-    static constexpr qint64 SavedNoticeStart = entry::SavedNotice::Start;
-    static constexpr qint64 SavedNoticeEnd = entry::SavedNotice::End;
-    static constexpr qint64 SavedNoticeStep = entry::SavedNotice::Step;
-
-    // --- controls ------------------------------------------------------------------------------
-    QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text7, *Text9, *Text10, *Text11, *Text14,
-        *Text15, *Text21, *Text23, *Text24, *Text25, *Text26, *Text30;
-    QLineEdit *Text34, *Text41, *Text36;  // K totals of lists 1..3
-    platform::MaskEdBox *text8, *Text17, *Text18;
-    platform::XPCombo *XPCombo1, *XPCombo2, *XPCombo3, *XPCombo6, *XPCombo7, *XPCombo9;
-    QListWidget *List1, *List2, *ListBox1, *ListBox2, *ListBox3;
-    QComboBox* Combo1;
-    QLabel *bimar, *doci, *khdm, *Label42;
+    // --- controls (the shared ones are EntryWindow's) -----------------------------------------
+    QLineEdit *Text4, *Text5;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label9, *Label10, *Label11, *Label12, *Label13,
         *Label14, *Label15, *Label17, *Label18, *Label22, *Label24, *Label25, *Label26, *Label29,
         *Label30, *Label32, *Label33, *Label34, *Label43, *Label49, *Label52, *Label56;
-    QPushButton *Command1, *Command6, *Command7, *Command13, *Command14, *Command15, *Command17,
-        *Command20, *Command22, *Command24;
-    QTimer* Timer1;
+    QPushButton *Command6, *Command15;
 
 private:
     void bindControls();
@@ -176,8 +124,6 @@ private:
     void clearForNew();
     // The rates of the insurer the insurer box names, as bime holds them now.
     std::optional<pricing::InsurerRates> insurerRates();
-    void emptyScratchLists();
-    void reopenScratchLists();
     void switchGroups();
     void savePatient();
     void savePhysician();
@@ -185,10 +131,8 @@ private:
     void saveServiceLists();
 
     std::unique_ptr<Ui::paziresh> ui;
-    entry::RegionList* m_regions = nullptr;  // List1 / List2 / Text24 / XPCombo7 / Text25
     std::unique_ptr<reception::Lookups> m_lookups;  // on dbs: closed before it
 
-    double m_copayPerK = 0;
     double m_insurerShare = 0;
     // The key the database gave this window's last save; 0 while the record is not stored.
     qint64 m_storedKey = 0;
@@ -198,10 +142,6 @@ private:
     // While a patient is shown: the rates of the insurer his title names, read with him
     // (title, rates).
     std::optional<std::pair<QString, std::optional<pricing::InsurerRates>>> m_shownRates;
-    // The shared entry core: patient, physician, insurer rule.
-    entry::PatientCore m_patient;
-    entry::PhysicianCore m_physician;
-    entry::InsurerRule m_insurerRule;
     void setupCore();
     entry::PatientFinder patientFinder();
     // The row the last booklet lookup read, with his insurer's rates.

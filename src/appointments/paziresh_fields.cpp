@@ -25,17 +25,9 @@ prescription::DateShown shown(const registry::DateShown& d) { return {d.text, d.
 // The shared entry core with this window's boxes.
 void paziresh::setupCore()
 {
-    entry::PatientBoxes p;
-    p.key = bimar;
-    p.file = Text1;
-    p.booklet = Text7;
+    entry::PatientBoxes p = patientBoxes();
     p.family = Text3;
     p.name = Text2;
-    p.validity = text8;
-    p.sex = XPCombo1;
-    p.insurer = XPCombo2;
-    p.kind = XPCombo3;
-    p.fund = XPCombo9;
     p.alsoCleared = {Text14};
     entry::PatientRules rules;
     rules.insurerTitle = [this](const QVariant& code) {
@@ -54,14 +46,8 @@ void paziresh::setupCore()
     };
     m_patient.setup(p, rules, nullptr);
 
-    entry::PhysicianBoxes d;
-    d.key = doci;
-    d.council = Text9;
-    d.family = Text10;
-    d.name = Text11;
-    m_physician.setup(d);
-
-    m_insurerRule.setup(XPCombo2, XPCombo9, XPCombo3, [this] { mohaseb(); });
+    m_physician.setup(physicianBoxes());
+    setupInsurerRule([this] { mohaseb(); });
 }
 
 // The booklet lookup on the engine's handle: the patient with his insurer's rates.

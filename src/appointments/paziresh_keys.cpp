@@ -31,23 +31,6 @@ void paziresh::connectKeys()
                            Text41, Text36})
         platform::digitBox(box);
 
-    entry::FieldKeyHandlers handlers;
-    handlers.keyDown = [this](QWidget* box, int key) { return fieldKeyDown(box, key); };
-    handlers.left = [this](QWidget* box) { fieldLeft(box); };
-    entry::connectFieldKeys(this, reception::keyRoutes(), handlers);
-}
-
-void paziresh::Text7_KeyDown(int KeyCode, int Shift)
-{
-    Q_UNUSED(Shift);
-    fieldKeyDown(Text7, KeyCode);
-}
-
-bool paziresh::fieldKeyDown(QWidget* box, int key)
-{
-    const entry::KeyRoute* route = reception::keyRoute(box->objectName());
-    if (!route)
-        return false;
     entry::KeySteps steps;
     steps.addRegion = [this] { Command17_Click(); };
     // Esc opens list 1 only while its group is on (the focus has gone to its K box then).
@@ -60,8 +43,13 @@ bool paziresh::fieldKeyDown(QWidget* box, int key)
         XPCombo2_Validate(cancel);
     };
     steps.commitInsurerOnBack = true;
-    steps.insurerForwardWhenFundOn = XPCombo9->objectName();
-    return entry::routeKey(this, box, *route, key, steps);
+    bindKeys(reception::keyRoutes(), steps, [this](QWidget* box) { fieldLeft(box); });
+}
+
+void paziresh::Text7_KeyDown(int KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    fieldKeyDown(Text7, KeyCode);
 }
 
 void paziresh::fieldLeft(QWidget* box)

@@ -78,29 +78,19 @@ void paziresh::XPCombo2_Validate(bool& Cancel)
 // lookup waits, so neither rewrites what the user typed.
 void paziresh::Text15_Change()
 {
-    if (m_diagnosisLookup || !tk)
+    if (m_diagnosisLookup)
         return;
     m_diagnosisLookup = true;
-    entry::silent([&] {
-        if (!tk->isEmpty() && tk->findFirst(Criteria::number(QStringLiteral("t_code"), Text15->text())))
-            XPCombo6->setText(tk->text(QStringLiteral("t_name")));
-        else
-            XPCombo6->setText(QString());
-    });
+    showDiagnosisTitle();
     m_diagnosisLookup = false;
 }
 
 void paziresh::XPCombo6_Change()
 {
-    if (m_diagnosisLookup || !tk)
+    if (m_diagnosisLookup)
         return;
     m_diagnosisLookup = true;
-    entry::silent([&] {
-        if (!tk->isEmpty() && tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
-            entry::setBoxText(Text15, tk->text(QStringLiteral("t_code")));
-        else
-            entry::setBoxText(Text15, QString());
-    });
+    showDiagnosisCode();
     m_diagnosisLookup = false;
 }
 

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <cmath>
 
-#include "common/error_cheking.h"
 #include "common/text_services.h"
 #include "entry/entry_support.h"
 #include "entry/prescription_store.h"
@@ -37,14 +36,9 @@ using prescription::numberValue;
 // ---------------------------------------------------------------------------------------------
 bool paziresh::Entry_control()
 {
-    const QStringList failures = reception::requiredFieldFailures(
-        entry::widgetReader(this, [this](const QString& title) {
-            return m_lookups && m_lookups->insurerByTitle(title).has_value();
-        }));
-    error_cheking::beginCheck();
-    for (const QString& head : failures)
-        error_cheking::addFailure(head);
-    return !error_cheking::finishCheck();
+    // The reception's own lookup: the one its save stores the insurer's code by.
+    return showFailures(reception::requiredFieldFailures(entry::widgetReader(
+        this, [this](const QString& title) { return m_lookups && m_lookups->insurerByTitle(title).has_value(); })));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,10 +173,7 @@ void paziresh::savePrescription()
     set("num_of_K4", 0);
     set("bimar_code", keyOf(bimar->text()));
 
-    qint64 diagnosis = 0;
-    if (tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
-        diagnosis = tk->value(QStringLiteral("t_code")).toLongLong();
-    set("kh_tashkhis", diagnosis);
+    set("kh_tashkhis", diagnosisCode());
 
     m_storedKey = r.update();
     khdm->setText(QString::number(m_storedKey));

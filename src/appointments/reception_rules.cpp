@@ -47,26 +47,14 @@ const QList<KeyRoute>& keyRoutes()
     return routes;
 }
 
-const entry::KeyRoute* keyRoute(const QString& box)
-{
-    for (const KeyRoute& r : keyRoutes())
-        if (r.box == box)
-            return &r;
-    return nullptr;
-}
-
 namespace {
 
 using prescription::RequiredField;
 using prescription::caption;
+using prescription::labelled;
 using prescription::literal;
 using Test = RequiredField::Test;
 using Needs = RequiredField::Needs;
-
-RequiredField labelled(const char* control, Test test, const char* label)
-{
-    return {QLatin1String(control), test, {caption(label)}};
-}
 
 RequiredField fixed(const char* control, Test test, const QString& text, Needs needs = Needs::Always)
 {
@@ -86,17 +74,7 @@ RequiredField serviceList(int n, Needs needs)
 
 const QList<RequiredField>& requiredFields()
 {
-    static const QList<RequiredField> checks = {
-        labelled("XPCombo1", Test::Text, "Label9"),
-        labelled("XPCombo2", Test::Insurer, "Label10"),
-        labelled("XPCombo9", Test::Text, "Label43"),
-        labelled("XPCombo3", Test::Text, "Label11"),
-        labelled("text8", Test::ValidityDate, "Label13"),
-        labelled("Text9", Test::Text, "Label15"),
-        labelled("Text14", Test::Text, "Label14"),
-        labelled("XPCombo6", Test::Text, "Label22"),
-        labelled("Text15", Test::Text, "Label22"),
-        labelled("Text17", Test::Date, "Label26"),
+    static const QList<RequiredField> checks = prescription::claimHeadChecks() + QList<RequiredField>{
         fixed("Text18", Test::Date, QStringLiteral("شروع خدمت")),
         labelled("List1", Test::List, "Label25"),
         labelled("Text25", Test::Text, "Label34"),

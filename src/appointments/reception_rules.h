@@ -16,8 +16,6 @@ namespace reception {
 // The reception's key chain, box by box (entry::KeyRoute: forward on Enter, Down and Left,
 // back on Up and Right; an empty target leaves the key to the box).
 const QList<entry::KeyRoute>& keyRoutes();
-// The route of a box; nullptr when the box has none.
-const entry::KeyRoute* keyRoute(const QString& box);
 
 // The 22 required-field checks in their order; each failed check gives the head of its
 // line (the validation-error window adds " بدرستي وارد نشده است"). Lists and K totals 2 and 3

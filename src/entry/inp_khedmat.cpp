@@ -1,5 +1,5 @@
-// The prescription window: its controls, load step, function keys, New, the visit grid's
-// header and the saved notice.
+// The prescription window: its controls, load step, function keys, New and the visit grid's
+// header.
 
 #include "inp_khedmat.h"
 
@@ -28,12 +28,10 @@
 using clinic::Recordset;
 
 inp_khedmat::inp_khedmat(QWidget* parent)
-    : platform::Window(parent), ui(std::make_unique<Ui::inp_khedmat>())
+    : EntryWindow(parent), ui(std::make_unique<Ui::inp_khedmat>())
 {
     ui->setupUi(this);
     bindControls();
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
     setupCore();
     connectHandlers();
 }
@@ -42,28 +40,19 @@ inp_khedmat::~inp_khedmat() { closeDatabase(); }
 
 void inp_khedmat::bindControls()
 {
-    Text1 = ui->Text1; Text2 = ui->Text2; Text3 = ui->Text3; Text4 = ui->Text4;
-    Text5 = ui->Text5; Text7 = ui->Text7; Text37 = ui->Text37; Text38 = ui->Text38;
-    Text39 = ui->Text39; Text40 = ui->Text40; Text6 = ui->Text6; text8 = ui->text8;
-    XPCombo1 = ui->XPCombo1; XPCombo2 = ui->XPCombo2; XPCombo3 = ui->XPCombo3;
-    XPCombo9 = ui->XPCombo9; bimar = ui->bimar; Check1 = ui->Check1;
+    bindFrame(*ui);
+    bindBrowse(*ui, [this] { showfullrsn(); });
+    Text4 = ui->Text4; Text5 = ui->Text5; Text37 = ui->Text37; Text38 = ui->Text38;
+    Text39 = ui->Text39; Text40 = ui->Text40; Text6 = ui->Text6; Check1 = ui->Check1;
 
-    Text9 = ui->Text9; Text10 = ui->Text10; Text11 = ui->Text11; Text12 = ui->Text12;
-    Text13 = ui->Text13; XPCombo4 = ui->XPCombo4; XPCombo5 = ui->XPCombo5; doci = ui->doci;
+    Text12 = ui->Text12; Text13 = ui->Text13; XPCombo4 = ui->XPCombo4; XPCombo5 = ui->XPCombo5;
     Check2 = ui->Check2;
 
-    Text14 = ui->Text14; Text15 = ui->Text15; Text19 = ui->Text19; Text20 = ui->Text20;
-    Text21 = ui->Text21; Text22 = ui->Text22; Text23 = ui->Text23; Text24 = ui->Text24;
-    Text25 = ui->Text25; Text26 = ui->Text26; Text27 = ui->Text27; Text28 = ui->Text28;
-    Text29 = ui->Text29; Text30 = ui->Text30; Text31 = ui->Text31; Text33 = ui->Text33;
-    Text34 = ui->Text34; Text41 = ui->Text41; Text36 = ui->Text36; Text42 = ui->Text42;
-    text16 = ui->text16; Text17 = ui->Text17; Text18 = ui->Text18; Text35 = ui->Text35;
-    Text32 = ui->Text32;
-    XPCombo6 = ui->XPCombo6; XPCombo7 = ui->XPCombo7; XPCombo8 = ui->XPCombo8;
-    XPCombo10 = ui->XPCombo10; XPCombo11 = ui->XPCombo11;
-    List1 = ui->List1; List2 = ui->List2; ListBox1 = ui->ListBox1; ListBox2 = ui->ListBox2;
-    ListBox3 = ui->ListBox3; ListBox4 = ui->ListBox4;
-    Combo1 = ui->Combo1; Combo2 = ui->Combo2; ppr = ui->ppr; khdm = ui->khdm;
+    Text19 = ui->Text19; Text20 = ui->Text20; Text22 = ui->Text22; Text27 = ui->Text27;
+    Text28 = ui->Text28; Text29 = ui->Text29; Text31 = ui->Text31; Text33 = ui->Text33;
+    Text42 = ui->Text42; text16 = ui->text16; Text35 = ui->Text35; Text32 = ui->Text32;
+    XPCombo8 = ui->XPCombo8; XPCombo10 = ui->XPCombo10; XPCombo11 = ui->XPCombo11;
+    ListBox4 = ui->ListBox4; Combo2 = ui->Combo2; ppr = ui->ppr;
 
     Label2 = ui->Label2; Label3 = ui->Label3; Label4 = ui->Label4; Label9 = ui->Label9;
     Label10 = ui->Label10; Label11 = ui->Label11; Label12 = ui->Label12; Label13 = ui->Label13;
@@ -76,17 +65,13 @@ void inp_khedmat::bindControls()
     Label62 = ui->Label62; Label63 = ui->Label63;
     Label64 = ui->Label64; Label65 = ui->Label65; Label66 = ui->Label66; Label67 = ui->Label67;
     Label44 = ui->Label44; Label58 = ui->Label58; Label68 = ui->Label68; Label69 = ui->Label69;
-    Label42 = ui->Label42; Label47 = ui->Label47;
+    Label47 = ui->Label47;
     MSHFlexGrid1 = ui->MSHFlexGrid1;
 
-    Command1 = ui->Command1; Command2 = ui->Command2; Command3 = ui->Command3;
-    Command4 = ui->Command4; Command5 = ui->Command5; Command6 = ui->Command6;
-    Command7 = ui->Command7; Command8 = ui->Command8; Command9 = ui->Command9;
+    Command6 = ui->Command6; Command8 = ui->Command8; Command9 = ui->Command9;
     Command10 = ui->Command10; Command11 = ui->Command11; Command12 = ui->Command12;
-    Command13 = ui->Command13; Command14 = ui->Command14; Command15 = ui->Command15;
-    Command16 = ui->Command16; Command17 = ui->Command17; Command19 = ui->Command19;
-    Command20 = ui->Command20; Command21 = ui->Command21; Command22 = ui->Command22;
-    Command23 = ui->Command23; Command24 = ui->Command24; Command25 = ui->Command25;
+    Command15 = ui->Command15; Command16 = ui->Command16; Command19 = ui->Command19;
+    Command21 = ui->Command21; Command23 = ui->Command23; Command25 = ui->Command25;
     Command26 = ui->Command26;
     Option1 = ui->Option1; Option2 = ui->Option2; Option3 = ui->Option3; Check3 = ui->Check3;
 
@@ -108,16 +93,9 @@ void inp_khedmat::bindControls()
 
 void inp_khedmat::connectHandlers()
 {
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
-    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connectFrame([this] { Command1_Click(); }, [this] { Command14_Click(); }, [this] { Command13_Click(); });
     // Ticked or unticked by the user or by code.
     connect(Check3, &QCheckBox::toggled, this, [this] { Check3_Click(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
     connect(Text12, &QLineEdit::textChanged, this, [this] { Text12_Change(); });
     connect(Text15, &QLineEdit::textChanged, this, [this] { Text15_Change(); });
@@ -139,10 +117,9 @@ void inp_khedmat::connectHandlers()
 
 void inp_khedmat::closeDatabase()
 {
-    for (auto* rs : {&rsn, &oz, &sk, &kh, &dr, &tkss, &tk, &sbt, &bmm, &prd, &lstkh, &tmplstkh,
-                     &tmplstkh2, &tmplstkh3, &tmplstkh4, &hmkr})
+    for (auto* rs : {&tkss, &sbt, &hmkr})
         rs->reset();
-    dbs.reset();
+    closeFrame();
 }
 
 QLabel* inp_khedmat::regionLabel(int group) const
@@ -166,14 +143,9 @@ void inp_khedmat::Form_Load()
     p_control = true;
 
     // The fixed word lists.
-    XPCombo1->AddItem(codes::maleWord());
-    XPCombo1->AddItem(codes::femaleWord());
-    for (const QString& w : codes::bookletKindWords())
-        XPCombo3->AddItem(w);
+    fillPatientWords();
     for (const QString& w : codes::physicianGroupWords())
         XPCombo4->AddItem(w);
-    for (const QString& w : codes::fundWords())
-        XPCombo9->AddItem(w);
     for (const QString& w : codes::performerWords())
         XPCombo8->AddItem(w);
     for (int m = 1; m <= 12; ++m)
@@ -187,41 +159,22 @@ void inp_khedmat::Form_Load()
     Timer1->stop();
     setKeyPreview(true);
 
-    strDBName = clinic::DataFolder::databaseFile();
-    dbs = std::make_unique<clinic::Connection>(strDBName);
-    clinic::createScratchTables(*dbs);
+    openConnection();
     clinic::deleteWhere(*dbs, QStringLiteral("temp_list_of_khadamat"));
     clinic::deleteWhere(*dbs, QStringLiteral("temp_list_of_khadamat2"));
 
     // Today's month in table order, whatever Check3 shows; the first step reopens it.
     rsn = prescription::openBrowseSet(*dbs, xxx);
 
-    auto open = [this](const QString& table, const QString& order = QString()) {
-        return std::make_unique<Recordset>(*dbs, table, clinic::Criteria(), order);
-    };
-    oz = open(QStringLiteral("aza"));
-    sk = open(QStringLiteral("sick"));
-    kh = open(QStringLiteral("khedmat"), QStringLiteral("olaviat DESC, kh_name ASC"));
-    dr = open(QStringLiteral("doctors"));
-    tkss = open(QStringLiteral("doctor_takhasos"));
-    tk = open(QStringLiteral("tashkhis"));
-    sbt = open(QStringLiteral("sabetha"));
-    bmm = open(QStringLiteral("bime"));
-    prd = open(QStringLiteral("pardakhtiha"));
-    lstkh = open(QStringLiteral("list_of_khadamat"));
-    hmkr = open(QStringLiteral("hamkar"));
+    openTables();
+    tkss = openTable(QStringLiteral("doctor_takhasos"));
+    sbt = openTable(QStringLiteral("sabetha"));
+    hmkr = openTable(QStringLiteral("hamkar"));
 
     entry::fillCombo(XPCombo11, *hmkr, QStringLiteral("h_namfam"));
-    bmm->moveFirst();
-    if (bmm->hasCurrent()) {
-        Text30->setText(bmm->text(QStringLiteral("phis_code")));
-        for (; !bmm->eof(); bmm->moveNext())
-            XPCombo2->AddItem(bmm->text(QStringLiteral("bim_name")));
-    }
+    fillReferenceLists();
     entry::fillCombo(XPCombo5, *tkss, QStringLiteral("dt_name"));
-    entry::fillCombo(XPCombo6, *tk, QStringLiteral("t_name"));
     FlexGrid();
-    entry::fillCombo(XPCombo7, *oz, QStringLiteral("o_name"));
     cur_row = 1;
 
     Command1_Click();
@@ -239,8 +192,6 @@ void inp_khedmat::Form_KeyDown(QKeyEvent* event, bool& handled)
         event->key(), [this] { Command1_Click(); }, [this] { Command14_Click(); },
         [this] { Command13_Click(); });
 }
-
-void inp_khedmat::adfild() { clinic::adfild(strDBName.isEmpty() ? clinic::DataFolder::databaseFile() : strDBName); }
 
 // ---------------------------------------------------------------------------------------------
 // New: the predicted key, every field cleared, the scratch lists emptied, an empty grid.
@@ -307,13 +258,6 @@ void inp_khedmat::clearForNew()
         l->setText(QString());
 }
 
-void inp_khedmat::emptyScratchLists() { entry::emptyScratchLists(*dbs); }
-
-void inp_khedmat::reopenScratchLists()
-{
-    entry::openScratchLists(*dbs, {&tmplstkh, &tmplstkh2, &tmplstkh3, &tmplstkh4});
-}
-
 // ---------------------------------------------------------------------------------------------
 void inp_khedmat::FlexGrid()
 {
@@ -329,9 +273,3 @@ void inp_khedmat::FlexGrid()
         MSHFlexGrid1->setText(headers[c]);
     }
 }
-
-// ---------------------------------------------------------------------------------------------
-// The saved notice: shown by a save, it fades for nine ticks and goes on the tenth.
-void inp_khedmat::showSavedNotice() { entry::SavedNotice::show(Label42, Timer1, bk); }
-
-void inp_khedmat::Timer1_Timer() { entry::SavedNotice::tick(Label42, Timer1, bk); }

@@ -16,39 +16,23 @@
 #include <functional>
 #include <memory>
 
-#include "common/database.h"
-#include "entry_core.h"
-#include "dialogs/history_owner.h"
 #include "dialogs/people_lookup_owner.h"
 #include "dialogs/visit_grid_owner.h"
-#include "entry/region_list.h"
-#include "entry/service_list_group.h"
+#include "entry/entry_window.h"
 #include "entry/signature_sheet.h"
-#include "platform/forms.h"
 
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 class QRadioButton;
-class QTimer;
 namespace platform {
 class FlexGrid;
-class MaskEdBox;
 class ReportControl;
-class XPCombo;
 }  // namespace platform
 namespace Ui {
 class inp_khedmat;
 }
 
-class inp_khedmat : public platform::Window,
-                    public entry::ServiceListHost,
+class inp_khedmat : public EntryWindow,
                     public dialogs::VisitGridOwner,
-                    public dialogs::HistoryOwner,
                     public dialogs::PeopleLookupOwner {
     Q_OBJECT
 
@@ -60,40 +44,22 @@ public:
     void Form_Unload() override;
     void Form_KeyDown(QKeyEvent* event, bool& handled) override;
 
-    // --- public variables ------------------------------------------------------------------
-    QString strDBName;   // the database file the window opened
-    qint64 sbmk = 0;     // bim_code of the patient's insurer as the last save found it
+    // --- public variables (the shared ones are EntryWindow's) --------------------------------
     int cur_row = 1;     // the next visit-grid row to fill
-    // The window's own connection. Declared before the recordsets, so it is closed last.
-    std::unique_ptr<clinic::Connection> dbs;
-    std::unique_ptr<clinic::Recordset> rsn;  // the browse set over khadamat
-    std::unique_ptr<clinic::Recordset> oz;   // aza
-    std::unique_ptr<clinic::Recordset> sk;   // sick; the patient lookup walks it
-    std::unique_ptr<clinic::Recordset> kh;   // khedmat by olaviat desc, kh_name
-    std::unique_ptr<clinic::Recordset> dr;   // doctors; the physician lookup walks it
     // K1..K4, the region count and the session count as the last pricing run read them.
     double tdk = 0, tdk2 = 0, tdk3 = 0, tdk4 = 0;
     double tdadm = 1;
     double tj = 1;
     std::unique_ptr<clinic::Recordset> tkss;  // doctor_takhasos
-    std::unique_ptr<clinic::Recordset> tk;    // tashkhis
-    qint64 bk = SavedNoticeStart;             // colour of the saved notice (0xBBGGRR)
     std::unique_ptr<clinic::Recordset> sbt;   // sabetha
-    std::unique_ptr<clinic::Recordset> bmm;   // bime
-    bool p_control = true;                    // the last validation failed
-    std::unique_ptr<clinic::Recordset> prd;   // pardakhtiha
-    std::unique_ptr<clinic::Recordset> lstkh; // list 1 of the prescription on show
-    // The four scratch lists, over temp_list_of_khadamat .. temp_list_of_khadamat4.
-    std::unique_ptr<clinic::Recordset> tmplstkh, tmplstkh2, tmplstkh3, tmplstkh4;
     int tst = 0;      // why the patient boxes hold a new patient: 1 booklet, 2 file number
     QString xxx;      // the month of the month filter, "01" .. "12"
     std::unique_ptr<clinic::Recordset> hmkr;  // hamkar
 
     // --- public procedures -----------------------------------------------------------------
     void Check3_Click();   // month filter on or off
-    void openrsn();        // reopens the browse set by the order and filter chosen
+    void openrsn() override;  // reopens the browse set by the order and filter chosen
     void showfullrsn();    // New, then the patient, physician and prescription of rsn's row
-    void adfild();         // the later fields of sick, when missing
     void FlexGrid();       // the visit grid's header row
     void sik_new();
     void sik_show();
@@ -108,11 +74,6 @@ public:
     void Command1_Click();   // New (F1)
     void Command14_Click();  // Save (F2)
     void Command13_Click();  // Delete (F5)
-    void Command5_Click();   // first
-    void Command4_Click();   // previous
-    void Command3_Click();   // next
-    void Command2_Click();   // last
-    void Timer1_Timer();     // one step of the saved notice
     void Text12_Change();    // specialty title from its code
     void Text15_Change();    // diagnosis title from its code
     void Text24_Change();    // region title from its key
@@ -129,8 +90,7 @@ public:
     void Text9_Validate(bool Cancel = false);  // council number, unless Check2 is ticked
     void Text9_Change();
     void Text24_GotFocus();
-    // Keyboard (inp_khedmat_keys.cpp): true when the box's key was taken by the key map.
-    bool fieldKeyDown(QWidget* box, int key);
+    // Keyboard (inp_khedmat_keys.cpp).
     void fieldLeft(QWidget* box);  // the focus left a box of the window
     void check_duplicate_visit();
     // Header combo boxes (inp_khedmat_header.cpp).
@@ -170,7 +130,7 @@ public:
     void Command8_Click();   // physician lookup
     void Command16_Click();  // the note on the claim month
     void Command19_Click();  // prints the window as it looks
-    // The window every dialog bound to it (service lists, visit history) goes with.
+    // The window the visit-grid and lookup dialogs go with too.
     QWidget* ownerWindow() override { return this; }
     QString historyPatientKey() const override;
     void historyShowAll() override;
@@ -187,38 +147,26 @@ public:
     signature_sheet::Source signatureSheetSource() const;  // the controls the sheet reads
     platform::ReportControl *crx1 = nullptr, *crx2 = nullptr;
 
-    // Starts the saved notice: the save calls it after a successful store.
-    void showSavedNotice();
-
     // Today's Persian date as YY/MM/DD; tests point it at a fixed day.
     static inline std::function<QString()> today;
 
-    static constexpr qint64 SavedNoticeStart = entry::SavedNotice::Start;
-    static constexpr qint64 SavedNoticeEnd = entry::SavedNotice::End;
-    static constexpr qint64 SavedNoticeStep = entry::SavedNotice::Step;
-
-    // --- controls ------------------------------------------------------------------------------
+    // --- controls (the shared ones are EntryWindow's) -----------------------------------------
     // Patient.
-    QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text7;
+    QLineEdit *Text4, *Text5;
     QLineEdit *Text37, *Text38, *Text39, *Text40;
-    platform::MaskEdBox *Text6, *text8;
-    platform::XPCombo *XPCombo1, *XPCombo2, *XPCombo3, *XPCombo9;
-    QLabel* bimar;
+    platform::MaskEdBox* Text6;
     QCheckBox* Check1;
     // Physician.
-    QLineEdit *Text9, *Text10, *Text11, *Text12, *Text13;
+    QLineEdit *Text12, *Text13;
     platform::XPCombo *XPCombo4, *XPCombo5;
-    QLabel* doci;
     QCheckBox* Check2;
     // Prescription.
-    QLineEdit *Text14, *Text15, *Text19, *Text20, *Text21, *Text22, *Text23, *Text24, *Text25,
-        *Text26, *Text27, *Text28, *Text29, *Text30, *Text31, *Text33;
-    QLineEdit *Text34, *Text41, *Text36, *Text42;  // K totals of lists 1..4
-    platform::MaskEdBox *text16, *Text17, *Text18, *Text35, *Text32;
-    platform::XPCombo *XPCombo6, *XPCombo7, *XPCombo8, *XPCombo10, *XPCombo11;
-    QListWidget *List1, *List2, *ListBox1, *ListBox2, *ListBox3, *ListBox4;
-    QComboBox *Combo1, *Combo2, *ppr;
-    QLabel* khdm;
+    QLineEdit *Text19, *Text20, *Text22, *Text27, *Text28, *Text29, *Text31, *Text33;
+    QLineEdit* Text42;  // K total of list 4
+    platform::MaskEdBox *text16, *Text35, *Text32;
+    platform::XPCombo *XPCombo8, *XPCombo10, *XPCombo11;
+    QListWidget* ListBox4;
+    QComboBox *Combo2, *ppr;
     // Captions the rules read or write.
     QLabel *Label2, *Label3, *Label4, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14,
         *Label15, *Label16, *Label17, *Label18, *Label19, *Label20, *Label22, *Label25, *Label26,
@@ -226,15 +174,12 @@ public:
         *Label45, *Label46, *Label50, *Label60, *Label61, *Label62, *Label63;
     QLabel *Label64, *Label65, *Label66, *Label67;  // region titles of groups 1..4
     QLabel *Label44, *Label58, *Label68, *Label69;  // service summaries of lists 1..4
-    QLabel *Label42, *Label47;                      // saved notice; visit row being edited
+    QLabel* Label47;                                // visit row being edited
     platform::FlexGrid* MSHFlexGrid1;
-    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7,
-        *Command8, *Command9, *Command10, *Command11, *Command12, *Command13, *Command14,
-        *Command15, *Command16, *Command17, *Command19, *Command20, *Command21, *Command22,
-        *Command23, *Command24, *Command25, *Command26;
+    QPushButton *Command6, *Command8, *Command9, *Command10, *Command11, *Command12, *Command15,
+        *Command16, *Command19, *Command21, *Command23, *Command25, *Command26;
     QRadioButton *Option1, *Option2, *Option3;
     QCheckBox* Check3;
-    QTimer* Timer1;
 
     // The month filter's box as the window keeps it; the four group boxes in order.
     QLabel* regionLabel(int group) const;
@@ -261,26 +206,16 @@ private:
     void switchGroups();
     void closeDatabase();
     void clearForNew();
-    void emptyScratchLists();
-    void reopenScratchLists();
     void fillScratchListsFromStore(qint64 key);
     void showPatientOfRow();
     void showPhysicianOfRow();
     void showRegions();
     void showServiceLists(qint64 key);
     void showPayments(qint64 key);
-    void navigate(int button);
 
     std::unique_ptr<Ui::inp_khedmat> ui;
-    entry::RegionList* m_regions = nullptr;  // List1 / List2 / Text24 / XPCombo7 / Text25
 
-    double m_copayPerK = 0;  // pricing's co-pay per K
     double m_gridSum = 0;    // running sum of the visit grid's amounts
     bool m_committingInsurer = false;
-    // The shared entry core: patient, physician, insurer rule.
-    entry::PatientCore m_patient;
-    entry::PhysicianCore m_physician;
-    entry::InsurerRule m_insurerRule;
     void setupCore();
-    bool m_recordIsNew = true;  // New until the first save; a shown prescription is saved
 };

@@ -71,23 +71,6 @@ void inp_khedmat::showPhysicianOfRow()
     doctor_show();
 }
 
-void inp_khedmat::Command5_Click() { navigate(0); }
-void inp_khedmat::Command4_Click() { navigate(1); }
-void inp_khedmat::Command3_Click() { navigate(2); }
-void inp_khedmat::Command2_Click() { navigate(3); }
-
-void inp_khedmat::navigate(int button)
-{
-    using prescription::Step;
-    static const Step steps[] = {Step::First, Step::Previous, Step::Next, Step::Last};
-    // A failure ends the step without a word, as on an empty browse set.
-    entry::silent([&] {
-        openrsn();
-        entry::browseStep(*rsn, steps[button], khdm->text(), {Command5, Command4, Command3, Command2},
-                          [this] { showfullrsn(); });
-    });
-}
-
 void inp_khedmat::Check3_Click()
 {
     entry::guarded(QStringLiteral("Error on Check3_Click_error"), [&] {

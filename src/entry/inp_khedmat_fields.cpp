@@ -24,17 +24,9 @@ prescription::DateShown shown(const registry::DateShown& d) { return {d.text, d.
 // Patient and physician: the shared entry core with this window's boxes.
 void inp_khedmat::setupCore()
 {
-    entry::PatientBoxes p;
-    p.key = bimar;
-    p.file = Text1;
-    p.booklet = Text7;
+    entry::PatientBoxes p = patientBoxes();
     p.family = Text2;
     p.name = Text3;
-    p.validity = text8;
-    p.sex = XPCombo1;
-    p.insurer = XPCombo2;
-    p.kind = XPCombo3;
-    p.fund = XPCombo9;
     p.melli = Text4;
     p.birth = Text6;
     p.address = Text37;
@@ -47,11 +39,7 @@ void inp_khedmat::setupCore()
     rules.insurerTitle = [this](const QVariant& code) { return entry::insurerTitle(bmm.get(), code); };
     m_patient.setup(p, rules, &tst);
 
-    entry::PhysicianBoxes d;
-    d.key = doci;
-    d.council = Text9;
-    d.family = Text10;
-    d.name = Text11;
+    entry::PhysicianBoxes d = physicianBoxes();
     d.group = XPCombo4;
     d.specialty = Text12;
     d.specialtyTitle = XPCombo5;
@@ -59,7 +47,7 @@ void inp_khedmat::setupCore()
     d.specialtyChanged = [this] { Text12_Change(); };
     m_physician.setup(d);
 
-    m_insurerRule.setup(XPCombo2, XPCombo9, XPCombo3, [this] { mohaseb(); });
+    setupInsurerRule([this] { mohaseb(); });
 }
 
 void inp_khedmat::sik_show()
@@ -92,17 +80,7 @@ void inp_khedmat::Text12_Change()
     });
 }
 
-void inp_khedmat::Text15_Change()
-{
-    entry::silent([&] {
-        if (!tk)
-            return;
-        if (!tk->isEmpty() && tk->findFirst(Criteria::number(QStringLiteral("t_code"), Text15->text())))
-            XPCombo6->setText(tk->text(QStringLiteral("t_name")));
-        else
-            XPCombo6->setText(QString());
-    });
-}
+void inp_khedmat::Text15_Change() { showDiagnosisTitle(); }
 
 void inp_khedmat::Text24_Change()
 {

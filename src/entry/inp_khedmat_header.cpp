@@ -65,17 +65,7 @@ void inp_khedmat::XPCombo5_Click()
     });
 }
 
-void inp_khedmat::XPCombo6_Click()
-{
-    entry::silent([&] {
-        if (!tk)
-            return;
-        if (!tk->isEmpty() && tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
-            entry::setBoxText(Text15, tk->text(QStringLiteral("t_code")));
-        else
-            entry::setBoxText(Text15, QString());
-    });
-}
+void inp_khedmat::XPCombo6_Click() { showDiagnosisCode(); }
 
 void inp_khedmat::XPCombo7_Click() { m_regions->lookUpPicked(); }
 

@@ -30,25 +30,6 @@ void inp_khedmat::connectKeys()
                            Text14, Text15, Text24, Text27})
         platform::digitBox(box);
 
-    entry::FieldKeyHandlers handlers;
-    handlers.keyDown = [this](QWidget* box, int key) { return fieldKeyDown(box, key); };
-    handlers.left = [this](QWidget* box) { fieldLeft(box); };
-    handlers.entered = [this](QWidget* box) {
-        if (box == Text24)
-            Text24_GotFocus();
-    };
-    entry::connectFieldKeys(this, entry::keyRoutes(), handlers, {Text7, Text1, Text9, Text17, Text24});
-
-    connect(Text9, &QLineEdit::textChanged, this, [this] { Text9_Change(); });
-}
-
-void inp_khedmat::focusBox(const QString& name) { entry::focusBox(this, name); }
-
-bool inp_khedmat::fieldKeyDown(QWidget* box, int key)
-{
-    const entry::KeyRoute* route = entry::keyRoute(box->objectName());
-    if (!route)
-        return false;
     entry::KeySteps steps;
     steps.addRegion = [this] { Command17_Click(); };
     steps.openFirstList = [this] { Command7_Click(); };
@@ -59,9 +40,18 @@ bool inp_khedmat::fieldKeyDown(QWidget* box, int key)
         XPCombo2_Validate(cancel);
     };
     steps.commitInsurerOnBack = true;
-    steps.insurerForwardWhenFundOn = XPCombo9->objectName();
-    return entry::routeKey(this, box, *route, key, steps);
+    bindKeys(
+        entry::keyRoutes(), steps, [this](QWidget* box) { fieldLeft(box); },
+        [this](QWidget* box) {
+            if (box == Text24)
+                Text24_GotFocus();
+        },
+        {Text7, Text1, Text9, Text17, Text24});
+
+    connect(Text9, &QLineEdit::textChanged, this, [this] { Text9_Change(); });
 }
+
+void inp_khedmat::focusBox(const QString& name) { entry::focusBox(this, name); }
 
 // The focus has left one of the number boxes or the physician's visit date.
 void inp_khedmat::fieldLeft(QWidget* box)

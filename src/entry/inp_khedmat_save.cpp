@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "common/error_cheking.h"
 #include "common/text_services.h"
 #include "entry_support.h"
 #include "inp_khedmat.h"
@@ -35,13 +34,7 @@ using prescription::typed;
 // The required fields: true when at least one failed (the validation-error window shows them).
 bool inp_khedmat::Entry_control()
 {
-    const prescription::FieldReader read = entry::widgetReader(
-        this, [this](const QString& title) { return registry::insurerNamed(bmm.get(), title).has_value(); });
-    const QStringList failures = prescription::requiredFieldFailures(read);
-    error_cheking::beginCheck();
-    for (const QString& head : failures)
-        error_cheking::addFailure(head);
-    return !error_cheking::finishCheck();
+    return showFailures(prescription::requiredFieldFailures(fieldReader()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -53,27 +46,18 @@ void inp_khedmat::Command14_Click()
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
     m_patient.forgetShownNumber();
-    const bool newBefore = m_recordIsNew;
     p_control = entry::saveStops([this] { return Entry_control(); }, "Command14_Click");
     if (p_control)
         return;
-    const bool saved = entry::saveInOneTransaction(
-        *dbs, {bimar, doci, khdm}, {sk.get(), dr.get(), rsn.get()},
-        [this] {
-            savePatient();
-            savePhysician();
-            savePrescription();
-            saveServiceLists();
-            savePayments();
-        },
-        "Command14_Click");
-    if (!saved) {
-        m_recordIsNew = newBefore;
+    const bool saved = storeRecord([this] {
+        savePatient();
+        savePhysician();
+        savePrescription();
+        saveServiceLists();
+        savePayments();
+    });
+    if (!saved)
         return;
-    }
-    m_recordIsNew = false;
-    m_patient.noteStored();
-    showSavedNotice();
     Check1->setChecked(false);
     Check2->setChecked(false);
     platform::Messages::ok(prescription::savedMessage());
@@ -179,10 +163,7 @@ void inp_khedmat::savePrescription()
     set("bimar_code", keyValue(bimar->text()));
     set("pezeshk_code", Text9->text());
 
-    qint64 diagnosis = 0;
-    if (tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
-        diagnosis = tk->value(QStringLiteral("t_code")).toLongLong();
-    set("kh_tashkhis", diagnosis);
+    set("kh_tashkhis", diagnosisCode());
 
     khdm->setText(QString::number(r.update()));
 }

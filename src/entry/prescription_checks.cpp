@@ -36,8 +36,6 @@ namespace prescription {
 RequiredField::Piece caption(const char* label) { return {true, QLatin1String(label)}; }
 RequiredField::Piece literal(const QString& text) { return {false, text}; }
 
-namespace {
-
 using Test = RequiredField::Test;
 using Needs = RequiredField::Needs;
 
@@ -45,6 +43,35 @@ RequiredField labelled(const char* control, Test test, const char* label)
 {
     return {QLatin1String(control), test, {caption(label)}};
 }
+
+RequiredField kTotal(const char* control, int n, Needs needs)
+{
+    return {QLatin1String(control), Test::Text, {literal(QStringLiteral(" مقدار K%1 ").arg(n))}, needs};
+}
+
+QList<RequiredField> insuredPersonChecks()
+{
+    return {
+        labelled("XPCombo1", Test::Text, "Label9"),
+        labelled("XPCombo2", Test::Insurer, "Label10"),
+        labelled("XPCombo9", Test::Text, "Label43"),
+        labelled("XPCombo3", Test::Text, "Label11"),
+        labelled("text8", Test::ValidityDate, "Label13"),
+        labelled("Text9", Test::Text, "Label15"),
+    };
+}
+
+QList<RequiredField> claimHeadChecks()
+{
+    return insuredPersonChecks() + QList<RequiredField>{
+        labelled("Text14", Test::Text, "Label14"),
+        labelled("XPCombo6", Test::Text, "Label22"),
+        labelled("Text15", Test::Text, "Label22"),
+        labelled("Text17", Test::Date, "Label26"),
+    };
+}
+
+namespace {
 
 // "<Label29> <Label60>  Kn  ": the services of list n.
 RequiredField serviceList(int n, Needs needs)
@@ -55,26 +82,15 @@ RequiredField serviceList(int n, Needs needs)
             needs};
 }
 
-// " مقدار Kn ": the K total of list n.
-RequiredField kTotal(const char* control, int n, Needs needs)
-{
-    return {QLatin1String(control), Test::Text, {literal(QStringLiteral(" مقدار K%1 ").arg(n))}, needs};
-}
-
 // In the order the tests run.
 const QList<RequiredField>& fullWindowChecks()
 {
-    static const QList<RequiredField> checks = {
+    static const QList<RequiredField> checks = QList<RequiredField>{
         labelled("Text7", Test::Text, "Label12"),
         labelled("Text2", Test::Text, "Label3"),
         labelled("Text3", Test::Text, "Label4"),
         labelled("Text1", Test::Text, "Label2"),
-        labelled("XPCombo1", Test::Text, "Label9"),
-        labelled("XPCombo2", Test::Insurer, "Label10"),
-        labelled("XPCombo9", Test::Text, "Label43"),
-        labelled("XPCombo3", Test::Text, "Label11"),
-        labelled("text8", Test::ValidityDate, "Label13"),
-        labelled("Text9", Test::Text, "Label15"),
+    } + insuredPersonChecks() + QList<RequiredField>{
         labelled("Text12", Test::Text, "Label19"),
         labelled("XPCombo4", Test::Text, "Label16"),
         labelled("XPCombo5", Test::Text, "Label20"),

@@ -44,6 +44,17 @@ struct RequiredField {
 // A label's caption and a fixed text, as line pieces.
 RequiredField::Piece caption(const char* label);
 RequiredField::Piece literal(const QString& text);
+// A test whose line is a label's caption.
+RequiredField labelled(const char* control, RequiredField::Test test, const char* label);
+// " مقدار Kn ": the K total of list n.
+RequiredField kTotal(const char* control, int n, RequiredField::Needs needs);
+
+// The run of tests every entry window's table has, in this order: sex, insurer, fund, booklet
+// kind, insurance validity, the physician's council number.
+QList<RequiredField> insuredPersonChecks();
+// The compact and reception tables go on alike after that run: the page, the diagnosis title
+// and code, the physician's visit date.
+QList<RequiredField> claimHeadChecks();
 
 // The tests of a table in order; the result is the head of each failed test's line. A text
 // of blanks is empty, a date box whose text names no real day is empty (its empty mask, part

@@ -7,17 +7,14 @@
 namespace compact {
 
 using prescription::caption;
+using prescription::kTotal;
+using prescription::labelled;
 using prescription::literal;
 using prescription::RequiredField;
 using Test = RequiredField::Test;
 using Needs = RequiredField::Needs;
 
 namespace {
-
-RequiredField labelled(const char* control, Test test, const char* label)
-{
-    return {QLatin1String(control), test, {caption(label)}};
-}
 
 // "<Label29><for> Kn  ": the services of list n ("  براي " for list 1, " براي " after).
 RequiredField serviceList(int n, const QString& forWord, Needs needs)
@@ -28,26 +25,11 @@ RequiredField serviceList(int n, const QString& forWord, Needs needs)
             needs};
 }
 
-RequiredField kTotal(const char* control, int n, Needs needs)
-{
-    return {QLatin1String(control), Test::Text, {literal(QStringLiteral(" مقدار K%1 ").arg(n))}, needs};
-}
-
 }  // namespace
 
 const QList<RequiredField>& requiredFields()
 {
-    static const QList<RequiredField> checks = {
-        labelled("XPCombo1", Test::Text, "Label9"),
-        labelled("XPCombo2", Test::Insurer, "Label10"),
-        labelled("XPCombo9", Test::Text, "Label43"),
-        labelled("XPCombo3", Test::Text, "Label11"),
-        labelled("text8", Test::ValidityDate, "Label13"),
-        labelled("Text9", Test::Text, "Label15"),
-        labelled("Text14", Test::Text, "Label14"),
-        labelled("XPCombo6", Test::Text, "Label22"),
-        labelled("Text15", Test::Text, "Label22"),
-        labelled("Text17", Test::Date, "Label26"),
+    static const QList<RequiredField> checks = prescription::claimHeadChecks() + QList<RequiredField>{
         labelled("Text18", Test::Date, "Label27"),
         labelled("Text35", Test::Date, "Label50"),
         labelled("List1", Test::List, "Label25"),

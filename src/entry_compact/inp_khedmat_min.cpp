@@ -1,5 +1,5 @@
 // The compact claim window: its controls, load step, function keys, Enter order, New, the
-// diagnosis boxes, the insurer rule, the region picker and the saved notice.
+// diagnosis boxes, the insurer rule and the region picker.
 
 #include "inp_khedmat_min.h"
 
@@ -32,14 +32,11 @@ using clinic::Recordset;
 using entry::setBoxText;
 
 inp_khedmat_min::inp_khedmat_min(QWidget* parent)
-    : platform::Window(parent), ui(std::make_unique<Ui::inp_khedmat_min>())
+    : EntryWindow(parent), ui(std::make_unique<Ui::inp_khedmat_min>())
 {
     ui->setupUi(this);
     bindControls();
     orderTabs();
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
     setupCore();
     connectHandlers();
 }
@@ -48,33 +45,21 @@ inp_khedmat_min::~inp_khedmat_min() { closeDatabase(); }
 
 void inp_khedmat_min::bindControls()
 {
-    Text1 = ui->Text1; Text2 = ui->Text2; Text3 = ui->Text3; Text7 = ui->Text7; Text9 = ui->Text9;
-    Text10 = ui->Text10; Text11 = ui->Text11; Text14 = ui->Text14; Text15 = ui->Text15;
-    Text21 = ui->Text21; Text22 = ui->Text22; Text23 = ui->Text23; Text24 = ui->Text24;
-    Text25 = ui->Text25; Text26 = ui->Text26; Text28 = ui->Text28; Text30 = ui->Text30;
-    Text31 = ui->Text31; Text34 = ui->Text34; Text36 = ui->Text36; Text41 = ui->Text41;
-    text8 = ui->text8; Text17 = ui->Text17; Text18 = ui->Text18; Text35 = ui->Text35;
-    XPCombo1 = ui->XPCombo1; XPCombo2 = ui->XPCombo2; XPCombo3 = ui->XPCombo3;
-    XPCombo6 = ui->XPCombo6; XPCombo7 = ui->XPCombo7; XPCombo9 = ui->XPCombo9;
-    List1 = ui->List1; List2 = ui->List2; ListBox1 = ui->ListBox1; ListBox2 = ui->ListBox2;
-    ListBox3 = ui->ListBox3; Combo1 = ui->Combo1;
-    bimar = ui->bimar; doci = ui->doci; khdm = ui->khdm;
+    bindFrame(*ui);
+    bindBrowse(*ui, [this] { showfullrsn(); });
+    Text22 = ui->Text22; Text28 = ui->Text28; Text31 = ui->Text31; Text35 = ui->Text35;
     Label1 = ui->Label1; Label3 = ui->Label3; Label4 = ui->Label4; Label9 = ui->Label9;
     Label10 = ui->Label10; Label11 = ui->Label11; Label12 = ui->Label12; Label13 = ui->Label13;
     Label14 = ui->Label14; Label15 = ui->Label15; Label17 = ui->Label17; Label18 = ui->Label18;
     Label22 = ui->Label22; Label24 = ui->Label24; Label25 = ui->Label25; Label26 = ui->Label26;
     Label27 = ui->Label27; Label29 = ui->Label29; Label30 = ui->Label30; Label31 = ui->Label31;
     Label32 = ui->Label32; Label33 = ui->Label33; Label34 = ui->Label34; Label37 = ui->Label37;
-    Label39 = ui->Label39; Label40 = ui->Label40; Label42 = ui->Label42; Label43 = ui->Label43;
+    Label39 = ui->Label39; Label40 = ui->Label40; Label43 = ui->Label43;
     Label40->hide();  // 15 twips wide: nothing of its "0" could show
     Label45 = ui->Label45; Label46 = ui->Label46; Label49 = ui->Label49; Label50 = ui->Label50;
     Label52 = ui->Label52; Label56 = ui->Label56;
-    Command1 = ui->Command1; Command2 = ui->Command2; Command3 = ui->Command3;
-    Command4 = ui->Command4; Command5 = ui->Command5; Command6 = ui->Command6;
-    Command7 = ui->Command7; Command13 = ui->Command13; Command14 = ui->Command14;
-    Command15 = ui->Command15; Command16 = ui->Command16; Command17 = ui->Command17;
-    Command18 = ui->Command18; Command20 = ui->Command20; Command22 = ui->Command22;
-    Command24 = ui->Command24;
+    Command6 = ui->Command6; Command15 = ui->Command15; Command16 = ui->Command16;
+    Command18 = ui->Command18;
     Option1 = ui->Option1; Option2 = ui->Option2; Option3 = ui->Option3;
     Check3 = ui->Check3; Frame5 = ui->Frame5;
 
@@ -111,17 +96,10 @@ void inp_khedmat_min::orderTabs()
 
 void inp_khedmat_min::connectHandlers()
 {
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
-    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connectFrame([this] { Command1_Click(); }, [this] { Command14_Click(); }, [this] { Command13_Click(); });
     connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
     connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
     connect(Check3, &QCheckBox::toggled, this, [this] { Check3_Click(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
     connect(Text7, &QLineEdit::textChanged, this, [this] { Text7_Change(); });
     connect(Text9, &QLineEdit::textChanged, this, [this] { Text9_Change(); });
@@ -145,10 +123,9 @@ void inp_khedmat_min::connectHandlers()
 
 void inp_khedmat_min::closeDatabase()
 {
-    for (auto* rs : {&rsn, &oz, &sk, &sk2, &kh, &dr, &tkss, &tk, &sbt, &bmm, &prd, &lstkh, &tmplstkh,
-                     &tmplstkh2, &tmplstkh3, &tmplstkh4})
+    for (auto* rs : {&sk2, &tkss, &sbt})
         rs->reset();
-    dbs.reset();
+    closeFrame();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,50 +136,23 @@ void inp_khedmat_min::Form_Load()
     m_copayPerK = 0;
     p_control = true;
 
-    XPCombo1->AddItem(codes::maleWord());
-    XPCombo1->AddItem(codes::femaleWord());
-    for (const QString& w : codes::bookletKindWords())
-        XPCombo3->AddItem(w);
-    for (const QString& w : codes::fundWords())
-        XPCombo9->AddItem(w);
+    fillPatientWords();
 
     Timer1->stop();
     setKeyPreview(true);
     move(x(), 3);  // 50 twips below the top of the screen
 
-    strDBName = clinic::DataFolder::databaseFile();
-    dbs = std::make_unique<clinic::Connection>(strDBName);
-    clinic::createScratchTables(*dbs);
+    openConnection();
     emptyScratchLists();
 
     // The month of an empty filter: normally no prescription, until a step reopens the set.
     rsn = std::make_unique<Recordset>(*dbs, QStringLiteral("khadamat"), prescription::claimMonth(xxx));
-    auto open = [this](const QString& table, const QString& order = QString()) {
-        return std::make_unique<Recordset>(*dbs, table, Criteria(), order);
-    };
-    oz = open(QStringLiteral("aza"));
-    sk = open(QStringLiteral("sick"));
-    sk2 = open(QStringLiteral("sick"));
-    kh = open(QStringLiteral("khedmat"), QStringLiteral("olaviat DESC, kh_name ASC"));
-    dr = open(QStringLiteral("doctors"));
-    tkss = open(QStringLiteral("doctor_takhasos"));
-    tk = open(QStringLiteral("tashkhis"));
-    sbt = open(QStringLiteral("sabetha"));
-    bmm = open(QStringLiteral("bime"));
-    prd = open(QStringLiteral("pardakhtiha"));
-    lstkh = open(QStringLiteral("list_of_khadamat"));
+    openTables();
+    sk2 = openTable(QStringLiteral("sick"));
+    tkss = openTable(QStringLiteral("doctor_takhasos"));
+    sbt = openTable(QStringLiteral("sabetha"));
     reopenScratchLists();
-
-    // The clinic's code at the insurer is the first insurer row's, whichever is chosen; the
-    // walk leaves bmm on no row.
-    bmm->moveFirst();
-    if (bmm->hasCurrent()) {
-        Text30->setText(bmm->text(QStringLiteral("phis_code")));
-        for (; !bmm->eof(); bmm->moveNext())
-            XPCombo2->AddItem(bmm->text(QStringLiteral("bim_name")));
-    }
-    entry::fillCombo(XPCombo6, *tk, QStringLiteral("t_name"));
-    entry::fillCombo(XPCombo7, *oz, QStringLiteral("o_name"));
+    fillReferenceLists();
     cur_row = 1;
     Command1_Click();
 }
@@ -220,11 +170,6 @@ void inp_khedmat_min::Form_KeyDown(QKeyEvent* event, bool& handled)
         event->key(), [this] { Command1_Click(); }, [this] { Command14_Click(); },
         [this] { Command13_Click(); });
     handled = false;
-}
-
-void inp_khedmat_min::adfild()
-{
-    clinic::adfild(strDBName.isEmpty() ? clinic::DataFolder::databaseFile() : strDBName);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,38 +216,11 @@ void inp_khedmat_min::clearForNew()
     XPCombo7->setText(QString());
 }
 
-void inp_khedmat_min::emptyScratchLists() { entry::emptyScratchLists(*dbs); }
-
-void inp_khedmat_min::reopenScratchLists()
-{
-    entry::openScratchLists(*dbs, {&tmplstkh, &tmplstkh2, &tmplstkh3, &tmplstkh4});
-}
-
 // ---------------------------------------------------------------------------------------------
 // Diagnosis code and title: each finds the other in tashkhis.
-void inp_khedmat_min::Text15_Change()
-{
-    entry::silent([&] {
-        if (!tk)
-            return;
-        if (!tk->isEmpty() && tk->findFirst(Criteria::number(QStringLiteral("t_code"), Text15->text())))
-            XPCombo6->setText(tk->text(QStringLiteral("t_name")));
-        else
-            XPCombo6->setText(QString());
-    });
-}
+void inp_khedmat_min::Text15_Change() { showDiagnosisTitle(); }
 
-void inp_khedmat_min::XPCombo6_Click()
-{
-    entry::silent([&] {
-        if (!tk)
-            return;
-        if (!tk->isEmpty() && tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
-            setBoxText(Text15, tk->text(QStringLiteral("t_code")));
-        else
-            setBoxText(Text15, QString());
-    });
-}
+void inp_khedmat_min::XPCombo6_Click() { showDiagnosisCode(); }
 
 void inp_khedmat_min::XPCombo7_Click() { m_regions->lookUpPicked(); }
 
@@ -317,9 +235,3 @@ void inp_khedmat_min::XPCombo2_Confirm()
     m_insurerRule.commit();
     entry::silent([&] { entry::insurerNamed(bmm.get(), XPCombo2->Text()); });
 }
-
-// ---------------------------------------------------------------------------------------------
-// The saved notice: shown by a save, nine colour steps, hidden at the tenth tick.
-void inp_khedmat_min::showSavedNotice() { entry::SavedNotice::show(Label42, Timer1, bk); }
-
-void inp_khedmat_min::Timer1_Timer() { entry::SavedNotice::tick(Label42, Timer1, bk); }

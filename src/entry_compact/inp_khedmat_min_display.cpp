@@ -26,23 +26,6 @@ void inp_khedmat_min::openrsn()
     rsn = prescription::openBrowseSet(*dbs, QString(), prescription::BrowseOrder::Patient);
 }
 
-void inp_khedmat_min::Command5_Click() { navigate(0); }
-void inp_khedmat_min::Command4_Click() { navigate(1); }
-void inp_khedmat_min::Command3_Click() { navigate(2); }
-void inp_khedmat_min::Command2_Click() { navigate(3); }
-
-void inp_khedmat_min::navigate(int button)
-{
-    using prescription::Step;
-    static const Step steps[] = {Step::First, Step::Previous, Step::Next, Step::Last};
-    // A failure ends the step without a word, as on an empty browse set.
-    entry::silent([&] {
-        openrsn();
-        entry::browseStep(*rsn, steps[button], khdm->text(), {Command5, Command4, Command3, Command2},
-                          [this] { showfullrsn(); });
-    });
-}
-
 void inp_khedmat_min::showfullrsn()
 {
     showPatientOfRow();

@@ -27,30 +27,18 @@ void inp_khedmat_min::connectKeys()
     for (QLineEdit* box : {Text7, Text9, Text14, Text15, Text24, Text25, Text26, Text34, Text41, Text36,
                            Text21, Text22, Text23, Text28, Text31})
         platform::digitBox(box);
-    entry::FieldKeyHandlers handlers;
-    handlers.keyDown = [this](QWidget* box, int key) { return fieldKeyDown(box, key); };
-    // Leaving the booklet box looks the patient up.
-    handlers.left = [this](QWidget* box) {
-        if (box == Text7 && !isUnloading())
-            Text7_Validate(false);
-    };
-    entry::connectFieldKeys(this, compact::keyRoutes(), handlers);
-}
-
-void inp_khedmat_min::focusBox(const QString& name) { entry::focusBox(this, name); }
-
-bool inp_khedmat_min::fieldKeyDown(QWidget* box, int key)
-{
-    const entry::KeyRoute* route = entry::keyRoute(compact::keyRoutes(), box->objectName());
-    if (!route)
-        return false;
     entry::KeySteps steps;
     steps.addRegion = [this] { Command17_Click(); };
     steps.openFirstList = [this] { Command7_Click(); };
     steps.commitInsurer = [this] { XPCombo2_Confirm(); };
-    steps.insurerForwardWhenFundOn = XPCombo9->objectName();
-    return entry::routeKey(this, box, *route, key, steps);
+    // Leaving the booklet box looks the patient up.
+    bindKeys(compact::keyRoutes(), steps, [this](QWidget* box) {
+        if (box == Text7 && !isUnloading())
+            Text7_Validate(false);
+    });
 }
+
+void inp_khedmat_min::focusBox(const QString& name) { entry::focusBox(this, name); }
 
 void inp_khedmat_min::Text7_KeyDown(int KeyCode, int Shift)
 {
@@ -62,30 +50,16 @@ void inp_khedmat_min::Text7_KeyDown(int KeyCode, int Shift)
 // Patient and physician: the shared entry core with this window's boxes.
 void inp_khedmat_min::setupCore()
 {
-    entry::PatientBoxes p;
-    p.key = bimar;
-    p.file = Text1;
-    p.booklet = Text7;
+    entry::PatientBoxes p = patientBoxes();
     p.family = Text3;
     p.name = Text2;
-    p.validity = text8;
-    p.sex = XPCombo1;
-    p.insurer = XPCombo2;
-    p.kind = XPCombo3;
-    p.fund = XPCombo9;
     p.alsoCleared = {Text14};
     entry::PatientRules rules;
     rules.insurerTitle = [this](const QVariant& code) { return entry::insurerTitle(bmm.get(), code); };
     m_patient.setup(p, rules, &tst);
 
-    entry::PhysicianBoxes d;
-    d.key = doci;
-    d.council = Text9;
-    d.family = Text10;
-    d.name = Text11;
-    m_physician.setup(d);
-
-    m_insurerRule.setup(XPCombo2, XPCombo9, XPCombo3, [this] { mohaseb(); });
+    m_physician.setup(physicianBoxes());
+    setupInsurerRule([this] { mohaseb(); });
 }
 
 // Every change of the booklet number, and leaving the box: the patient with that number, or a

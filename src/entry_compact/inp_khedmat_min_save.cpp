@@ -36,14 +36,7 @@ using prescription::typed;
 // them); when none failed that window closes.
 bool inp_khedmat_min::Entry_control()
 {
-    const QStringList failures = prescription::requiredFieldFailures(
-        compact::requiredFields(), entry::widgetReader(this, [this](const QString& title) {
-            return registry::insurerNamed(bmm.get(), title).has_value();
-        }));
-    error_cheking::beginCheck();
-    for (const QString& head : failures)
-        error_cheking::addFailure(head);
-    return !error_cheking::finishCheck();
+    return showFailures(prescription::requiredFieldFailures(compact::requiredFields(), fieldReader()));
 }
 
 // The older check: its findings go into the validation-error window's text box.
@@ -67,29 +60,20 @@ void inp_khedmat_min::Command14_Click()
         return;
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
-    const bool newBefore = m_recordIsNew;
     p_control = entry::saveStops([this] { return Entry_control(); }, "Command14_Click");
     // An empty file number is filled even when a check failed.
     if (Text1->text().trimmed().isEmpty())
         entry::silent([&] { Text1->setText(NumberText(maxp())); });
     if (p_control)
         return;
-    const bool saved = entry::saveInOneTransaction(
-        *dbs, {bimar, doci, khdm}, {sk.get(), dr.get(), rsn.get()},
-        [this] {
-            savePatient();
-            savePhysician();
-            savePrescription();
-            saveServiceLists();
-        },
-        "Command14_Click");
-    if (!saved) {
-        m_recordIsNew = newBefore;
+    const bool saved = storeRecord([this] {
+        savePatient();
+        savePhysician();
+        savePrescription();
+        saveServiceLists();
+    });
+    if (!saved)
         return;
-    }
-    m_recordIsNew = false;
-    m_patient.noteStored();
-    showSavedNotice();
     platform::Messages::ok(prescription::savedMessage());
 }
 
@@ -185,10 +169,7 @@ void inp_khedmat_min::savePrescription()
         set("num_of_K4", 0);
     set("bimar_code", keyValue(bimar->text()));
 
-    qint64 diagnosis = 0;
-    if (tk->findFirst(Criteria::text(QStringLiteral("t_name"), XPCombo6->Text())))
-        diagnosis = tk->value(QStringLiteral("t_code")).toLongLong();
-    set("kh_tashkhis", diagnosis);
+    set("kh_tashkhis", diagnosisCode());
 
     khdm->setText(QString::number(r.update()));
 }

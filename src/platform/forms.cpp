@@ -15,7 +15,8 @@ namespace platform {
 
 namespace {
 
-std::unordered_map<std::type_index, QPointer<Window>> &registry()
+// The one loaded instance of each window class, by class.
+std::unordered_map<std::type_index, QPointer<Window>> &loadedWindows()
 {
     static std::unordered_map<std::type_index, QPointer<Window>> windows;
     return windows;
@@ -178,7 +179,7 @@ void Window::closeEvent(QCloseEvent *event)
 
 Window *Forms::find(std::type_index key)
 {
-    auto &map = registry();
+    auto &map = loadedWindows();
     auto it = map.find(key);
     if (it == map.end())
         return nullptr;
@@ -198,12 +199,12 @@ void Forms::enrol(std::type_index key, Window *w, bool owned)
     watchReadingOrder(w);
     w->m_ownedByForms = owned;
     w->m_unloading = false;
-    registry()[key] = w;
+    loadedWindows()[key] = w;
 }
 
 void Forms::forget(Window *w)
 {
-    auto &map = registry();
+    auto &map = loadedWindows();
     for (auto it = map.begin(); it != map.end();) {
         if (!it->second || it->second.data() == w)
             it = map.erase(it);
@@ -230,9 +231,9 @@ bool Forms::unload(Window *w)
 void Forms::unloadAll()
 {
     std::vector<QPointer<Window>> windows;
-    for (auto &entry : registry())
+    for (auto &entry : loadedWindows())
         windows.push_back(entry.second);
-    registry().clear();
+    loadedWindows().clear();
     for (auto &w : windows) {
         if (!w || w->m_unloading)
             continue;
