@@ -42,6 +42,8 @@ bool paziresh::Entry_control()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Not EntryWindow::storeRecord: what a save here edits is the key this window's own save got
+// (m_storedKey), and a failure puts back every key and the file number the window showed.
 void paziresh::Command14_Click()
 {
     if (!dbs)

@@ -25,6 +25,8 @@ prescription::DateShown shown(const registry::DateShown& d) { return {d.text, d.
 void inp_khedmat::setupCore()
 {
     entry::PatientBoxes p = patientBoxes();
+    // This form's family box is Text2 and its name box Text3; the other two have them the other
+    // way round.
     p.family = Text2;
     p.name = Text3;
     p.melli = Text4;
