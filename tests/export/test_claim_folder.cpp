@@ -315,6 +315,20 @@ private:
     QHash<QString, QByteArray> m_new;
 };
 
+// The run's last steps: each earlier file set aside before its new one takes its name, the
+// commit, then the clean-up of what was set aside.
+static void renameAndCommitRows()
+{
+    for (const QString& n : kNos) {
+        if (n == "NOS1.TXT" || n == "NOS3.TXT")
+            QTest::addRow("set aside %s", qPrintable(n)) << int(FileStep::SetAside) << n;
+        QTest::addRow("rename %s", qPrintable(n)) << int(FileStep::Rename) << n;
+    }
+    QTest::addRow("commit") << int(FileStep::Commit) << QString();
+    QTest::addRow("cleanup NOS1.TXT") << int(FileStep::Cleanup) << QStringLiteral("NOS1.TXT");
+    QTest::addRow("cleanup NOS3.TXT") << int(FileStep::Cleanup) << QStringLiteral("NOS3.TXT");
+}
+
 // Every step a run takes on the disk, with the file it concerns.
 static void stepRows()
 {
@@ -327,14 +341,7 @@ static void stepRows()
     for (const QString& n : kNos)
         QTest::addRow("write %s", qPrintable(n)) << int(FileStep::Write) << n;
     QTest::addRow("journal") << int(FileStep::Journal) << QString();
-    for (const QString& n : kNos) {
-        if (n == "NOS1.TXT" || n == "NOS3.TXT")
-            QTest::addRow("set aside %s", qPrintable(n)) << int(FileStep::SetAside) << n;
-        QTest::addRow("rename %s", qPrintable(n)) << int(FileStep::Rename) << n;
-    }
-    QTest::addRow("commit") << int(FileStep::Commit) << QString();
-    QTest::addRow("cleanup NOS1.TXT") << int(FileStep::Cleanup) << QStringLiteral("NOS1.TXT");
-    QTest::addRow("cleanup NOS3.TXT") << int(FileStep::Cleanup) << QStringLiteral("NOS3.TXT");
+    renameAndCommitRows();
 }
 
 void TestClaimFolder::failureAtEachStep_data() { stepRows(); }
@@ -752,14 +759,7 @@ void TestClaimFolder::killedThenFolderMoved_data()
     QTest::newRow("create NOS1.TXT") << int(FileStep::Create) << QStringLiteral("NOS1.TXT");
     QTest::newRow("write NOS4.TXT") << int(FileStep::Write) << QStringLiteral("NOS4.TXT");
     QTest::newRow("journal") << int(FileStep::Journal) << QString();
-    for (const QString& n : kNos) {
-        if (n == "NOS1.TXT" || n == "NOS3.TXT")
-            QTest::addRow("set aside %s", qPrintable(n)) << int(FileStep::SetAside) << n;
-        QTest::addRow("rename %s", qPrintable(n)) << int(FileStep::Rename) << n;
-    }
-    QTest::newRow("commit") << int(FileStep::Commit) << QString();
-    QTest::newRow("cleanup NOS1.TXT") << int(FileStep::Cleanup) << QStringLiteral("NOS1.TXT");
-    QTest::newRow("cleanup NOS3.TXT") << int(FileStep::Cleanup) << QStringLiteral("NOS3.TXT");
+    renameAndCommitRows();
 }
 
 // A run stops part way; the folder is then found under another path and the month exported
