@@ -27,6 +27,9 @@ bool g_layOutWhole = false;
 bool g_breakRows = false;
 bool g_pagesAhead = true;
 int g_foundAhead = 0;
+int g_settled = 0;
+bool g_checkSettled = false;
+int g_settledAmiss = 0;
 int g_threadExpiry = -1;
 std::function<void()> g_whileFinding;
 } // namespace
@@ -34,6 +37,9 @@ std::function<void()> g_whileFinding;
 bool layOutWhole() { return g_layOutWhole; }
 void setPagesAhead(bool on) { g_pagesAhead = on; }
 int pagesFoundAhead() { return g_foundAhead; }
+int pagesSettled() { return g_settled; }
+void setCheckSettled(bool check) { g_checkSettled = check; }
+int settledAmiss() { return g_settledAmiss; }
 void setThreadExpiry(int ms) { g_threadExpiry = ms; }
 void setWhileFinding(std::function<void()> step) { g_whileFinding = std::move(step); }
 
@@ -112,7 +118,10 @@ void ReportControl::setLayOutWhole(bool on) { report::g_layOutWhole = on; }
 void ReportControl::setBreakRows(bool on) { report::g_breakRows = on; }
 
 using report::g_breakRows;
+using report::g_checkSettled;
 using report::g_foundAhead;
+using report::g_settled;
+using report::g_settledAmiss;
 using report::g_pagesAhead;
 using report::g_threadExpiry;
 using report::g_whileFinding;
@@ -148,6 +157,8 @@ void ReportControl::Pages::paginate(const std::function<void(int, int)> &progres
     m_pages.clear();
     m_windows.clear();
     g_foundAhead = 0;
+    g_settled = 0;
+    g_settledAmiss = 0;
     const auto step = [&](int done, int total) {
         if (progress)
             progress(done, total);
@@ -512,6 +523,7 @@ std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const W
         while (t.whole < rows && pageOf(top(doc, table, t.whole + 1)) == 0 &&
                pageOf(bottom(doc, table, t.whole + 1) - kNear) == 0)
             ++t.whole;
+        t.dropped = t.whole < rows && pageOf(top(doc, table, t.whole + 1)) > 0;
         // The page is found as a window after a moved row finds it: its rows must reach past it.
         if (std::abs(top(doc, table, 1) - rowTop) > kSamePlace || pageOf(top(doc, table, rows)) < 1)
             return t;
@@ -537,6 +549,62 @@ std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const W
     return done;
 }
 
+bool ReportControl::Pages::samePage(const PageTry &a, const PageTry &b)
+{
+    return a.ok == b.ok && a.whole == b.whole && a.cutRow == b.cutRow && a.next == b.next &&
+           a.dropped == b.dropped && std::abs(a.cut - b.cut) < 1e-6;
+}
+
+bool ReportControl::Pages::settle(const Window &w, int end, PageTry &t)
+{
+    const int n = int(m_p.parts.rows.size());
+    if (m_rowTop < 0 || m_fits < 0 || m_fitsNot < 0 || m_fits >= m_fitsNot || end <= w.from || end >= n)
+        return false;
+    // The rows' tops and text ends laid one under another from the page's top, as Qt lays out
+    // every row that lies whole on it.
+    qreal y = m_rowTop;
+    qreal before = -1, beforeEnd = -1;   // the row above's top and text end
+    qreal above = -1, aboveEnd = -1;     // and the one above that
+    int r = w.from;
+    for (; r < n; ++r) {
+        const RowSize *s = sizeOf(r);
+        if (!s)
+            return false;
+        if (y + s->extent > m_fits)
+            break;
+        above = before;
+        aboveEnd = beforeEnd;
+        before = y;
+        beforeEnd = y + s->extent;
+        y += s->pitch;
+    }
+    if (r == w.from || r >= n || y + sizeOf(r)->extent < m_fitsNot)
+        return false;   // a row whose text may or may not reach past the page
+    const bool heading = r - 1 > w.from && m_heading.at(r - 1);
+    if ((heading ? r - 1 : r) != end)
+        return false;
+    if (m_runsOver >= 0 && y <= m_runsOver)
+        t.dropped = false;
+    else if (m_movesWhole >= 0 && y >= m_movesWhole)
+        t.dropped = true;
+    else
+        return false;
+    t.ok = true;
+    t.whole = r - w.from;
+    if (heading) {   // the heading goes to the next page with its first row
+        t.cut = (aboveEnd + before) / 2 - kAbove;
+        t.cutRow = r - w.from;
+        t.next = r - 1;
+    } else if (!t.dropped) {   // the row that would run over the break starts the next page
+        t.cut = (beforeEnd + y) / 2 - kAbove;
+        t.cutRow = r - w.from + 1;
+        t.next = r;
+    } else {   // Qt moves the row to the next page itself
+        t.next = r;
+    }
+    return true;
+}
+
 void ReportControl::Pages::learn(const Window &w, const PageTry &t)
 {
     // Where the rows would end, laid one under another from the page's top: those that lay
@@ -548,10 +616,16 @@ void ReportControl::Pages::learn(const Window &w, const PageTry &t)
         if (!s)
             return;
         const qreal end = y + s->extent;
-        if (r < w.from + t.whole)
+        if (r < w.from + t.whole) {
             m_fits = qMax(m_fits, end);
-        else if (m_fitsNot < 0 || end < m_fitsNot)
-            m_fitsNot = end;
+        } else {
+            if (m_fitsNot < 0 || end < m_fitsNot)
+                m_fitsNot = end;
+            if (t.ok && t.dropped)
+                m_movesWhole = m_movesWhole < 0 ? y : qMin(m_movesWhole, y);
+            else if (t.ok)
+                m_runsOver = qMax(m_runsOver, y);
+        }
         y += s->pitch;
     }
 }
@@ -562,36 +636,66 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
     if (m_measured.empty())
         measureRows();
     const int depth = 2 * qMax(1, m_pool.maxThreadCount());
-    std::list<std::pair<Window, std::future<PageTry>>> trying;
+    // Pages settled by the rows' sizes take no thread; a few are settled ahead of the pages
+    // laid out, since what those learn settles more.
+    constexpr int kSettledAhead = 64;
+    struct Trying {
+        Window w;
+        std::future<PageTry> page;
+        bool laidOut = true;   // by a pool thread
+        bool settled = false;
+        PageTry expected;      // as settled
+    };
+    std::list<Trying> trying;
+    int laying = 0;   // of those, pages being laid out
     auto drop = [&] {
         for (auto &t : trying)
-            t.second.wait();
+            t.page.wait();
         trying.clear();
+        laying = 0;
     };
     int foretold = from;   // the first row of the next page to try
     bool more = true;
     while (true) {
-        while (more && int(trying.size()) < depth) {
+        while (more && laying < depth && int(trying.size()) < depth + kSettledAhead) {
             const int end = foretell(foretold);
             // The window reaches past the page by the row moved to the next and the one after it
             // (a heading moved with its first row: one more), and stops short of the report's end.
             const int to = end < 0 ? n : end + (m_heading.at(end) ? 3 : 2);
             more = end > foretold && to < n;
             if (more) {
-                const Window w{foretold, to, 0, false};
-                trying.emplace_back(w, tryPage(w));
+                Trying next{Window{foretold, to, 0, false}, {}};
+                next.settled = settle(next.w, end, next.expected);
+                next.laidOut = !next.settled || g_checkSettled;
+                if (next.laidOut) {
+                    next.page = tryPage(next.w);
+                    ++laying;
+                } else {
+                    std::promise<PageTry> known;
+                    known.set_value(next.expected);
+                    next.page = known.get_future();
+                }
+                trying.push_back(std::move(next));
                 foretold = end;
             }
         }
         if (trying.empty())
             return from;
-        Window w = trying.front().first;
+        Trying front = std::move(trying.front());
+        trying.pop_front();
+        if (front.laidOut)
+            --laying;
+        Window w = front.w;
         PageTry t;
         try {
-            t = trying.front().second.get();
+            t = front.page.get();
         } catch (...) {   // not laid out (no memory): the windows laid out in turn take the page
         }
-        trying.pop_front();
+        if (front.settled) {
+            ++g_settled;
+            if (front.laidOut && !samePage(t, front.expected))
+                ++g_settledAmiss;
+        }
         if (t.pages > 0)
             learn(w, t);
         if (!t.ok) {
@@ -608,7 +712,7 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
         if (progress)
             progress(from, n);
         // A page that ended elsewhere than foretold: the pages tried after it start wrong.
-        if (trying.empty() ? foretold != from : trying.front().first.from != from) {
+        if (trying.empty() ? foretold != from : trying.front().w.from != from) {
             drop();
             foretold = from;
             more = true;

@@ -46,9 +46,17 @@ void TestReportPagesAhead::pagesAheadAsInTurn()
     QVERIFY(!file.isEmpty());
     ReportControl cr;
     cr.setReportFileName(file);
+    // Pages the rows' sizes settle are also laid out, to find none that comes out otherwise.
+    platform::report::setCheckSettled(true);
+    const auto unchecked = qScopeGuard([] { platform::report::setCheckSettled(false); });
+    cr.renderPageTexts();
+    const int checked = platform::report::pagesSettled();
+    QCOMPARE(platform::report::settledAmiss(), 0);
+    platform::report::setCheckSettled(false);
     const QStringList texts = cr.renderPageTexts();
     const QList<QImage> pages = cr.renderPageImages(dpi);
     const int ahead = platform::report::pagesFoundAhead();
+    const int settled = platform::report::pagesSettled();
     platform::report::setPagesAhead(false);
     const auto restore = qScopeGuard([] { platform::report::setPagesAhead(true); });
     const QStringList textsInTurn = cr.renderPageTexts();
@@ -56,6 +64,8 @@ void TestReportPagesAhead::pagesAheadAsInTurn()
     QCOMPARE(platform::report::pagesFoundAhead(), 0);
     // Most pages were found ahead; the report's first and last few are found in turn.
     QVERIFY2(ahead > pages.size() / 2, qPrintable(QStringLiteral("%1 of %2").arg(ahead).arg(pages.size())));
+    qInfo("%d pages found ahead of %d, %d settled by sizes (%d when checked)", ahead, int(pages.size()), settled,
+          checked);
     sameTexts(texts, textsInTurn);
     if (QTest::currentTestFailed())
         return;
