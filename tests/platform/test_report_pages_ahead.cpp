@@ -52,6 +52,7 @@ void TestReportPagesAhead::pagesAheadAsInTurn()
     cr.renderPageTexts();
     const int checked = platform::report::pagesSettled();
     QCOMPARE(platform::report::settledAmiss(), 0);
+    QVERIFY2(checked > 0, "some pages were settled by the rows' sizes");
     platform::report::setCheckSettled(false);
     const QStringList texts = cr.renderPageTexts();
     const QList<QImage> pages = cr.renderPageImages(dpi);
