@@ -559,7 +559,11 @@ bool ReportControl::Pages::samePage(const PageTry &a, const PageTry &b)
 bool ReportControl::Pages::settle(const Window &w, int end, PageTry &t)
 {
     const int n = int(m_p.parts.rows.size());
-    if (m_rowTop < 0 || m_fits < 0 || m_fitsNot < 0 || m_fits >= m_fitsNot || end <= w.from || end >= n)
+    if (m_rowTop < 0 || m_fits < 0 || m_fitsNot < 0 || end <= w.from || end >= n)
+        return false;
+    // What the pages showed holds only if one line divides the rows that fit from those that do
+    // not, and those run over from those moved whole.
+    if (m_fits >= m_fitsNot || (m_runsOver >= 0 && m_movesWhole >= 0 && m_runsOver >= m_movesWhole))
         return false;
     // The rows' tops and text ends laid one under another from the page's top, as Qt lays out
     // every row that lies whole on it.
