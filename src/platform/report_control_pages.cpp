@@ -147,10 +147,10 @@ ReportControl::Pages::Pages(const Prepared &p, QPaintDevice &device, const QSize
             m_heading[r] = 1;
     if (g_threadExpiry >= 0)
         m_pool.setExpiryTimeout(g_threadExpiry);
-    // Qt takes its one font database lock at every shaping of a text: past three threads finding
-    // pages at once, each more waits on it so much that the month's preview takes half as much
-    // CPU again for a quarter less time (and each holds memory of its own).
-    m_pool.setMaxThreadCount(qMin(m_pool.maxThreadCount(), 3));
+    // Qt takes its one font database lock at every shaping of a text: past two threads finding
+    // pages at once, each more costs the month's preview about a sixth more CPU for at most a
+    // sixth less time (and holds memory of its own).
+    m_pool.setMaxThreadCount(qMin(m_pool.maxThreadCount(), 2));
 }
 
 void ReportControl::Pages::paginate(const std::function<void(int, int)> &progress)
