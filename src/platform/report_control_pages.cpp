@@ -569,7 +569,7 @@ bool ReportControl::Pages::settle(const Window &w, int end, PageTry &t)
     // every row that lies whole on it.
     qreal y = m_rowTop;
     qreal before = -1, beforeEnd = -1;   // the row above's top and text end
-    qreal above = -1, aboveEnd = -1;     // and the one above that
+    qreal aboveEnd = -1;                 // and the one above that's text end
     int r = w.from;
     for (; r < n; ++r) {
         const RowSize *s = sizeOf(r);
@@ -577,7 +577,6 @@ bool ReportControl::Pages::settle(const Window &w, int end, PageTry &t)
             return false;
         if (y + s->extent > m_fits)
             break;
-        above = before;
         aboveEnd = beforeEnd;
         before = y;
         beforeEnd = y + s->extent;
