@@ -518,8 +518,7 @@ std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const W
         const int rows = w.to - w.from;
         if (!table || table->rows() != rows + 1 || QTextCursor(doc.begin()).currentTable())
             return t;
-        t.pages = doc.pageCount();
-        t.height = doc.documentLayout()->documentSize().height();
+        t.laidOut = true;
         auto pageOf = [h](qreal y) { return int(std::floor(y / h)); };
         while (t.whole < rows && pageOf(top(doc, table, t.whole + 1)) == 0 &&
                pageOf(bottom(doc, table, t.whole + 1) - kNear) == 0)
@@ -646,7 +645,7 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
     struct Trying {
         Window w;
         std::future<PageTry> page;
-        bool laidOut = true;   // by a pool thread
+        bool tried = true;     // laid out by a pool thread
         bool settled = false;
         PageTry expected;      // as settled
     };
@@ -670,8 +669,8 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
             if (more) {
                 Trying next{Window{foretold, to, 0, false}, {}};
                 next.settled = settle(next.w, end, next.expected);
-                next.laidOut = !next.settled || g_checkSettled;
-                if (next.laidOut) {
+                next.tried = !next.settled || g_checkSettled;
+                if (next.tried) {
                     next.page = tryPage(next.w);
                     ++laying;
                 } else {
@@ -687,7 +686,7 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
             return from;
         Trying front = std::move(trying.front());
         trying.pop_front();
-        if (front.laidOut)
+        if (front.tried)
             --laying;
         Window w = front.w;
         PageTry t;
@@ -697,17 +696,15 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
         }
         if (front.settled) {
             ++g_settled;
-            if (front.laidOut && !samePage(t, front.expected))
+            if (front.tried && !samePage(t, front.expected))
                 ++g_settledAmiss;
         }
-        if (t.pages > 0)
+        if (t.laidOut)
             learn(w, t);
         if (!t.ok) {
             drop();
             return from;
         }
-        w.pages = t.pages;
-        w.height = t.height;
         w.metric = true;
         m_windows << w;
         m_pages << PageRef{int(m_windows.size()) - 1, 0, t.cut, t.cutRow};
@@ -778,8 +775,6 @@ bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)>
         }
         const int first = continued ? 1 : 0;   // the window's first page of its own
         const int docPages = m_doc->pageCount();
-        m_windows[wi].pages = docPages;
-        m_windows[wi].height = m_doc->documentLayout()->documentSize().height();
         // The pages after the first of the first window have a little less room above
         // their rows than the report (RuledTable): only its first page is taken.
         const bool onlyFirst = w.from == 0 && docPages > 1;

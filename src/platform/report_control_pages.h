@@ -158,8 +158,6 @@ private:
         int from = 0, to = 0;   // table rows [from, to) of the report's rows
         qreal shift = 0;        // added above the table, so its first row lands where it should
         bool whole = false;     // the report's whole HTML
-        int pages = -1;         // as laid out while finding the pages: its document's pages
-        qreal height = -1;      // and height
         bool metric = false;    // laid out on a MetricDevice while finding the pages
     };
     struct PageRef {
@@ -182,8 +180,7 @@ private:
     // own; where it ends is found as for a window after a moved row.
     struct PageTry {
         bool ok = false;   // the page found; else the window did not reach past it
-        int pages = 0;     // the window's document's pages and height
-        qreal height = 0;
+        bool laidOut = false;   // its window laid out with the table expected: what it shows is learnt
         int whole = 0;     // its first rows that lie whole on the page
         qreal cut = -1;    // as PageRef
         int cutRow = -1;
