@@ -232,12 +232,11 @@ QString readingOrder(QList<TextRecorder::Piece> pieces, int dpi)
 
 } // namespace
 
-QStringList ReportControl::renderPageTexts()
+QStringList ReportControl::renderPageTexts(int dpi)
 {
     Prepared p;
     if (!prepare(p))
         return {};
-    const int dpi = 300;
     TextRecorder recorder(p.layout, dpi);
     paintOn(p, recorder, p.layout, dpi, [&] { recorder.pages << QList<TextRecorder::Piece>(); }, QString());
     QStringList out;
