@@ -53,11 +53,12 @@ void TestReportPagesRandom::everyRowOnceAsInTurn()
     cr.setReportFileName(file);
     const QStringList pages = cr.renderPageTexts(dpi);
     const int ahead = platform::report::pagesFoundAhead();
+    const int inPlace = platform::report::pagesFoundInPlace();
     platform::report::setPagesAhead(false);
     const auto restore = qScopeGuard([] { platform::report::setPagesAhead(true); });
     const QStringList inTurn = cr.renderPageTexts(dpi);
     QVERIFY2(ahead > pages.size() / 2, qPrintable(QStringLiteral("%1 of %2").arg(ahead).arg(pages.size())));
-    qInfo("%d pages, %d found ahead", int(pages.size()), ahead);
+    qInfo("%d pages, %d found ahead, %d of them from the rows about their end", int(pages.size()), ahead, inPlace);
 
     // Each row's marks on one page, the rows in order.
     int next = 0;
