@@ -149,7 +149,7 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     long peak = 0;
     int pages = 0;
     int painted = 0;
-    int settled = 0;
+    int inPlace = 0;
     for (auto _ : state) {
         resetPeak();
         const long before = rssKb();
@@ -163,7 +163,7 @@ void BM_ServiceInfoPreview(benchmark::State& state)
         peak = qMax(peak, statusKb("VmHWM") - before);
         pages = dialog->pageCount();
         painted = dialog->pagesPainted();
-        settled = platform::report::pagesSettled();
+        inPlace = platform::report::pagesFoundInPlace();
         delete dialog;
         QCoreApplication::processEvents();
     }
@@ -171,9 +171,7 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     state.counters["pages"] = pages;
     state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
     state.counters["painted"] = painted;
-    state.counters["settled"] = settled;   // pages the rows' sizes settled, none laid out to find them
-    if (platform::report::settledAmiss() > 0)
-        state.SkipWithError("a page came out otherwise than its rows' sizes settled it");
+    state.counters["in_place"] = inPlace;   // pages found from the rows about their end alone
     state.counters["rss_grown_mb"] = grown / 1024.0;
     state.counters["peak_grown_mb"] = peak / 1024.0;
 }
@@ -235,8 +233,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    // Every page the rows' sizes settle laid out as well, to find any that comes out otherwise.
-    platform::report::setCheckSettled(qEnvironmentVariableIsSet("CLINIC_BENCH_CHECK_SETTLED"));
     QTemporaryDir out;
     g_out = &out;
     // A copy of its own (its work table is filled here; another benchmark running at the same

@@ -526,10 +526,11 @@ std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const W
         while (whole < rows && pageOf(top(doc, table, whole + 1)) == 0 &&
                pageOf(bottom(doc, table, whole + 1) - kNear) == 0)
             ++whole;
-        // Rows laid out from within the page: the first two must lie whole on it. All above them
-        // lie higher, so whole too, and the page ends below them as it would under those rows
-        // (a heading at its foot and a row moved or cut are all seen below them).
-        if (in.from > w.from && whole < 2)
+        // Rows laid out from within the page: the first must lie whole on it, and the one after
+        // it too when the first is a group heading. All above lie higher, so whole too, and the
+        // page ends below them as it would under those rows (the first row laid out is not the
+        // page's first, nor a heading left at its foot).
+        if (in.from > w.from && (whole < 1 || (whole < 2 && (*headings)[in.from])))
             return t;
         t.laidOut = true;
         t.whole = in.from - w.from + whole;
@@ -605,9 +606,9 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
             more = end > foretold && to < n;
             if (more) {
                 Trying next{Window{foretold, to, 0, false}, foretold, {}};
-                // Only the rows about the foretold end are laid out, from three rows above it,
+                // Only the rows about the foretold end are laid out, from the row above it,
                 // where they lie on the page.
-                const qreal y = placeOf(foretold, qMax(foretold, end - 3), next.at);
+                const qreal y = placeOf(foretold, qMax(foretold, end - 1), next.at);
                 next.page = tryPage(next.w, next.at, y);
                 trying.push_back(std::move(next));
                 foretold = end;

@@ -4,6 +4,7 @@
 
 #include <QPrintDialog>
 
+#include "platform/report_control_pages.h"
 #include "test_report_fixture.h"
 
 using platform::Messages;
@@ -45,7 +46,8 @@ void TestReportPrint::printedPagesAsPreview_data()
 }
 
 // The preview's Print, to a PDF printer: the pages the dialog chose, each as the preview shows
-// it and as "ذخيره به صورت PDF" writes it, whatever the printer's resolution.
+// it and as "ذخيره به صورت PDF" writes it, whatever the printer's resolution; both paint the
+// pages the preview found, finding none again.
 void TestReportPrint::printedPagesAsPreview()
 {
     QFETCH(int, dpi);
@@ -91,7 +93,10 @@ void TestReportPrint::printedPagesAsPreview()
     platform::Pickers::queue(saved);
     auto *save = dialog->findChild<QAction *>(QStringLiteral("savePdf"));
     QVERIFY(save);
+    // Saved and printed from the preview's own pages: no page is found again.
+    const int found = platform::report::pagesFound();
     save->trigger();
+    QCOMPARE(platform::report::pagesFound(), found);
 
     const QString paper = m_dir.filePath(QStringLiteral("printed-%1.pdf").arg(dpi));
     QFile::remove(paper);
@@ -109,6 +114,7 @@ void TestReportPrint::printedPagesAsPreview()
     QVERIFY(print);
     print->trigger();
     ReportControl::setTestPrinter(nullptr);
+    QCOMPARE(platform::report::pagesFound(), found);
 
     // The pages expected on paper, in order.
     if (range == int(QPrinter::AllPages)) {
