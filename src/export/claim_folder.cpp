@@ -33,11 +33,12 @@ QString FolderReplacement::markerPath() const { return QDir(m_folder).filePath(m
 void FolderReplacement::begin(const QStringList& finalNames)
 {
     m_names = finalNames;
-    Record r{m_folder, m_token, State::Writing, {}};
+    m_place = placeOf(m_folder);
+    Record r{m_folder, m_place, m_token, State::Writing, {}};
     for (const QString& name : finalNames)
         r.files << RecordedFile{name, {}, -1, std::nullopt};
     if (!stepAllowed(FileStep::Begin, QString()) || !writeRecord(r))
-        throw ReplaceFailure{recordPath(), true, lastCause()};
+        throw ReplaceFailure{recordPath(), true, lastCause(), true};
 
     // The mark goes into the folder after the record (a mark without a record would be taken
     // for the user's file) and before the first temporary file.
@@ -88,13 +89,13 @@ void FolderReplacement::replace()
     // The cause is taken before the undo's own steps.
     auto fail = [&](const QString& name) {
         const std::error_code cause = lastCause();
-        throw ReplaceFailure{name, abandon(), cause};
+        throw ReplaceFailure{name, abandon(), cause, name == recordPath()};
     };
     lastCause() = {};
 
     // What each new file is, and what it replaces: the record tells them apart from any other
     // file of the folder later.
-    Record r{m_folder, m_token, State::Replacing, {}};
+    Record r{m_folder, m_place, m_token, State::Replacing, {}};
     for (const QString& name : m_names) {
         RecordedFile f{name, {}, -1, std::nullopt};
         const std::optional<Identity> made = identityOf(temporaryPath(name));
@@ -145,6 +146,11 @@ void FolderReplacement::replace()
     syncFolder(m_folder);
     if (clean)
         finish(r, m_folder);
+
+    // The records the clerk set aside: their own files go now that the new set stands.
+    for (const RecoveryProblem& p : m_setAside)
+        if (!setAsideRecord(p))
+            qWarning("claim files: record %s was not set aside; it is told again", qPrintable(p.record));
 }
 
 }  // namespace claims

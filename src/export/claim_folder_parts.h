@@ -50,6 +50,10 @@ bool hasIdentity(const QString& path, const Identity& expected);
 // even with the same bytes, gets a later one).
 qint64 writeTimeOf(const QString& path);
 QString folderKey(const QString& folder);
+// The folder's place on its disk (device and file number; on Windows the volume's serial
+// number and the file index): a folder moved or renamed on its disk keeps it, a copy does not.
+// Empty when the system does not tell it.
+QString placeOf(const QString& folder);
 
 QString temporaryNameOf(const QString& token, const QString& name);
 QString setAsideNameOf(const QString& token, const QString& name);
@@ -62,7 +66,10 @@ bool isMarked(const QString& folder, const QString& token);
 
 // ---- The run's record (claim_run_record.cpp) ----------------------------------------------
 
-enum class State { Writing, Replacing, Committed };
+// Writing: only the run's temporary files exist. Replacing: earlier files are being set aside
+// and new ones renamed into place. Committed: the new files are the folder's. Undone: the
+// folder was put back; only the mark and the record are left to go.
+enum class State { Writing, Replacing, Committed, Undone };
 
 struct RecordedFile {
     QString name;
@@ -76,6 +83,7 @@ bool isMadeFile(const QString& path, const RecordedFile& f);
 
 struct Record {
     QString folder;
+    QString place;  // placeOf(folder) when the run began; empty when not known (format 3)
     QString token;
     State state = State::Writing;
     QList<RecordedFile> files;
@@ -100,12 +108,16 @@ struct ReadRecord {
 QList<ReadRecord> readRecords();
 // Reads the record a problem names, when it can be read.
 std::optional<Record> recordOf(const QString& path);
+// Removes the record (and a next state of it left written aside).
+bool retireRecord(const Record& r);
 
 // ---- Settling a folder from a record (claim_folder_settle.cpp) ----------------------------
 
-// The run's mark and record go once its files are settled.
+// The run's mark and record go once its own folder is settled: an undone run's record first
+// says so, so that a stop between the two removals leaves a record that is simply removed.
 bool finish(const Record& r, const QString& folder);
-// Puts the folder (where it is now) right from a sound record and removes the record.
+// Puts the run's own folder (where it is now) right from a sound record and removes the
+// record; Done also when only the removal of the mark or the record failed (they go next time).
 Recovery putRight(const Record& r, const QString& folder);
 
 }  // namespace claims::detail

@@ -49,6 +49,8 @@ bool setAsideRecord(const RecoveryProblem& p)
             removeFile(marker);
         syncFolder(p.folder);
     }
+    if (!p.retires)
+        return true;  // a copy is cleared; the record waits for the run's own folder
     const QString aside = QDir(recordsFolder()).filePath(QStringLiteral("set-aside"));
     if (!QDir().mkpath(aside) || !renameOver(p.record, QDir(aside).filePath(QFileInfo(p.record).fileName())))
         return false;
@@ -56,6 +58,5 @@ bool setAsideRecord(const RecoveryProblem& p)
     syncFolder(recordsFolder());
     return true;
 }
-
 
 }  // namespace claims

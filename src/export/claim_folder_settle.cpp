@@ -91,6 +91,8 @@ std::optional<QList<Action>> planFor(const Record& r, const QString& folder)
                 remove.append({QString(), o});
             }
             break;
+        case State::Undone:
+            break;  // settled before it is planned
         }
         if (tk == Kind::Regular)
             remove.append({QString(), t});
@@ -98,11 +100,39 @@ std::optional<QList<Action>> planFor(const Record& r, const QString& folder)
     return restore + remove;
 }
 
+// Carries out the plan for the folder as it is now; the record is not touched.
+Recovery undo(const Record& r, const QString& folder)
+{
+    const std::optional<QList<Action>> plan = planFor(r, folder);
+    if (!plan)
+        return Recovery::Untrusted;
+    if (r.state != State::Writing || !plan->isEmpty())
+        qWarning("claim files: putting right run %s (%s) in %s", qPrintable(r.token), stateWord(r.state),
+                 qPrintable(folder));
+    bool ok = true;
+    for (const Action& a : *plan)
+        ok = (a.from.isEmpty() ? removeFile(a.to) : renameOver(a.from, a.to)) && ok;
+    syncFolder(folder);
+    return ok ? Recovery::Done : Recovery::LeftHalfway;
+}
 
-// A record found by its folder's path alone, without its mark there, is followed only where
-// it touches nothing but files named with its own token: while it is writing, or once it is
-// committed. A record halfway through its renames waits for its own folder.
-bool followedByPath(const Record& r) { return r.state != State::Replacing; }
+
+// Whether anything of the run is in the folder besides its mark: a file under one of its
+// temporary or set-aside names, or, halfway through its renames, a claim file that is the one
+// it made (its bytes and its write time).
+bool holdsTrace(const Record& r, const QString& folder)
+{
+    const QDir dir(folder);
+    for (const RecordedFile& f : r.files) {
+        if (kindOf(dir.filePath(temporaryNameOf(r.token, f.name))) != Kind::Missing ||
+            kindOf(dir.filePath(setAsideNameOf(r.token, f.name))) != Kind::Missing)
+            return true;
+        if (r.state == State::Replacing && kindOf(dir.filePath(f.name)) == Kind::Regular &&
+            isMadeFile(dir.filePath(f.name), f))
+            return true;
+    }
+    return false;
+}
 
 // Which run each claim file of a record holds now, for the user.
 void describe(const Record& r, const QString& folder, RecoveryProblem* p)
@@ -124,57 +154,116 @@ void describe(const Record& r, const QString& folder, RecoveryProblem* p)
     }
 }
 
-RecoveryProblem settle(const ReadRecord& rr, const QString& folder)
+// How a folder met stands to a record.
+struct Meeting {
+    bool marked = false;  // the run's mark is in the folder
+    bool atPath = false;  // the folder is at the path the record names
+    bool own = false;     // the run's own folder, wherever it is now
+};
+
+// A folder is the run's own when it is in the place on its disk where the run began (moved or
+// renamed on that disk, or under another mount point of it), or holds the mark at the run's
+// path (a memory stick put back). A folder holding the mark elsewhere in another place is a
+// copy. A record of format 3 knows no place: the mark decides, as it did then.
+Meeting meet(const Record& r, const QString& key, const QString& place, bool marked)
 {
-    RecoveryProblem p{Recovery::Untrusted, folder, rr.path};
-    if (!rr.record)
-        return p;
-    p.kind = putRight(*rr.record, folder);
-    if (p.kind == Recovery::Done)
-        return {};
-    if (p.kind == Recovery::Untrusted)
-        describe(*rr.record, folder, &p);
-    return p;
+    Meeting m;
+    m.marked = marked;
+    m.atPath = r.folder.compare(key, kPathCase) == 0;
+    if (r.place.isEmpty())
+        m.own = marked;
+    else
+        m.own = (!place.isEmpty() && place == r.place) || (marked && m.atPath);
+    return m;
 }
 
+// Settles a record in a folder it concerns. The run's own folder is put right and the record
+// retired; a copy holding the run's files is put right as well, its mark goes and the record
+// waits for its own folder; another folder with nothing of the run but a copied mark is left
+// as it is. Halfway through its renames, a record whose mark is gone from a folder that is not
+// provably its own is told, not followed.
+RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meeting& m)
+{
+    const Record& r = *rr.record;
+    RecoveryProblem p{Recovery::Done, folder, rr.path};
+    for (const RecordedFile& f : r.files)
+        p.names << f.name;
+    p.retires = m.own || m.atPath;
+    // Followed by its path alone only where it touches nothing but files named with its token.
+    const bool byPath = m.atPath && r.state != State::Replacing;
+    const QString marker = QDir(folder).filePath(markerNameOf(r.token));
+    if (r.state == State::Undone) {
+        if (m.own || m.atPath)
+            finish(r, folder);
+        else if (m.marked)
+            removeFile(marker);
+        return {};
+    }
+    const bool trace = holdsTrace(r, folder);
+    if (!m.own && !byPath && !trace) {
+        qWarning("claim files: %s holds nothing of run %s; the record waits for its own folder",
+                 qPrintable(folder), qPrintable(r.token));
+        return {};
+    }
+    if (!m.own && !m.marked && !byPath) {
+        qWarning("claim files: %s holds run %s's files without its mark; told, not followed", qPrintable(folder),
+                 qPrintable(r.token));
+        p.kind = Recovery::Untrusted;
+        describe(r, folder, &p);
+        return p;
+    }
+    if (m.own || byPath) {
+        p.kind = putRight(r, folder);
+    } else {
+        // A copy: put right as the run's folder, the record kept for the run's own.
+        p.kind = undo(r, folder);
+        if (p.kind == Recovery::Done && kindOf(marker) == Kind::Regular) {
+            removeFile(marker);
+            syncFolder(folder);
+        }
+    }
+    if (p.kind == Recovery::Untrusted)
+        describe(r, folder, &p);
+    return p.kind == Recovery::Done ? RecoveryProblem{} : p;
+}
+
+// A record that cannot be read, where it concerns the folder (or every folder, when its own
+// is not known): told, never followed.
+RecoveryProblem unreadable(const ReadRecord& rr, const QString& folder)
+{
+    RecoveryProblem p{Recovery::Untrusted, folder, rr.path};
+    p.retires = true;
+    return p;
+}
 
 }  // namespace
 
 namespace detail {
 
-// The run's mark and record go once its files are settled (the mark first: a record without
-// its mark is still found by its folder's path, a mark without a record would stay for good).
 bool finish(const Record& r, const QString& folder)
 {
+    if (r.state == State::Replacing) {
+        Record undone = r;
+        undone.state = State::Undone;
+        if (!writeRecord(undone))
+            return false;
+    }
+    // The mark first: a record without its mark is still found by its folder's path and place,
+    // a mark without a record would stay for good.
     const QString marker = QDir(folder).filePath(markerNameOf(r.token));
     if (kindOf(marker) == Kind::Regular && !removeFile(marker))
         return false;
     syncFolder(folder);
-    const QString record = recordPathOf(r.token);
-    if (QFileInfo::exists(record) && !removeFile(record))
-        return false;
-    if (QFileInfo::exists(record + kStagedSuffix))
-        removeFile(record + kStagedSuffix);
-    syncFolder(recordsFolder());
-    return true;
+    return stepAllowed(FileStep::Retire, QString()) && retireRecord(r);
 }
 
-// Puts the folder (where it is now) right from a sound record and removes the record.
 Recovery putRight(const Record& r, const QString& folder)
 {
-    const std::optional<QList<Action>> plan = planFor(r, folder);
-    if (!plan)
-        return Recovery::Untrusted;
-    if (r.state != State::Writing || !plan->isEmpty())
-        qWarning("claim files: putting right run %s (%s) in %s", qPrintable(r.token), stateWord(r.state),
+    const Recovery done = undo(r, folder);
+    if (done == Recovery::Done && !finish(r, folder))
+        qWarning("claim files: run %s is settled in %s; its mark or record goes next time", qPrintable(r.token),
                  qPrintable(folder));
-    bool ok = true;
-    for (const Action& a : *plan)
-        ok = (a.from.isEmpty() ? removeFile(a.to) : renameOver(a.from, a.to)) && ok;
-    syncFolder(folder);
-    if (!ok || !finish(r, folder))
-        return Recovery::LeftHalfway;
-    return Recovery::Done;
+    return done;
 }
 
 }  // namespace detail
@@ -192,8 +281,9 @@ QString recoveryText(const RecoveryProblem& p)
     if (p.kind == Recovery::LeftHalfway)
         return folderLeftHalfwayText(QDir::toNativeSeparators(p.folder));
     if (p.folder.isEmpty())
-        return QStringLiteral("سابقه جايگزيني فايلهاي بيمه خوانده نمي شود؛ به هيچ فايلي دست زده نشد: %1")
-            .arg(clinic::leftToRightValue(QDir::toNativeSeparators(p.record)));
+        return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه خوانده نمي شود و پوشه آن معلوم نيست؛ برنامه به "
+                              "هيچ فايلي دست نزد.\nبراي کنار گذاشتن آن، انتقال بعدي را انجام دهيد و کنار گذاشتن سابقه "
+                              "انتقال نيمه کاره را بپذيريد.");
     const QString whatToDo =
         QStringLiteral("براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را "
                        "بپذيريد؛ برنامه فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد و همه فايلهاي بيمه "
@@ -220,32 +310,31 @@ QString recoveryText(const RecoveryProblem& p)
            whatToDo;
 }
 
-RecoveryProblem FolderReplacement::recoverFolder(const QString& folder)
+QString otherNamesText()
+{
+    return QStringLiteral("اين انتقال فايلهايي با نامهاي ديگر مي نويسد و به فايلهاي بالا دست نمي زند؛ سابقه انتقال "
+                          "نيمه کاره مي ماند.");
+}
+
+RecoveryProblem FolderReplacement::recoverFolder(const QString& folder, const QStringList& passed)
 {
     const QString key = folderKey(folder);
-    const QList<ReadRecord> records = readRecords();
-    QStringList settled;
-    // The runs marked in the folder, under whatever path the folder had then.
-    for (const QString& token : markedTokens(key)) {
-        for (const ReadRecord& rr : records) {
-            if (rr.token != token)
-                continue;
-            settled << rr.path;
-            const RecoveryProblem p = settle(rr, key);
-            if (p.kind != Recovery::Done)
-                return p;
-        }
-    }
-    // Records naming the folder's path whose mark is not in it.
-    for (const ReadRecord& rr : records) {
-        if (settled.contains(rr.path) || rr.folder.compare(key, kPathCase) != 0)
+    const QString place = placeOf(key);
+    const QStringList marks = markedTokens(key);
+    for (const ReadRecord& rr : readRecords()) {
+        if (passed.contains(rr.path))
             continue;
-        if (rr.record && !followedByPath(*rr.record)) {
-            qWarning("claim files: record %s names %s, which holds no mark of its run; kept for its own folder",
-                     qPrintable(rr.path), qPrintable(key));
+        const bool marked = marks.contains(rr.token);
+        if (!rr.record) {
+            // Its folder is this one, or not known at all.
+            if (marked || rr.folder.isEmpty() || rr.folder.compare(key, kPathCase) == 0)
+                return unreadable(rr, rr.folder.isEmpty() && !marked ? QString() : key);
             continue;
         }
-        const RecoveryProblem p = settle(rr, key);
+        const Meeting m = meet(*rr.record, key, place, marked);
+        if (!m.marked && !m.atPath && !m.own)
+            continue;
+        const RecoveryProblem p = settleIn(rr, key, m);
         if (p.kind != Recovery::Done)
             return p;
     }
@@ -265,7 +354,7 @@ QList<RecoveryProblem> recoverNotedFolders()
     QList<RecoveryProblem> problems;
     for (const ReadRecord& rr : readRecords()) {
         if (!rr.record) {
-            problems << RecoveryProblem{Recovery::Untrusted, rr.folder, rr.path};
+            problems << unreadable(rr, rr.folder);
             continue;
         }
         const Record& r = *rr.record;
@@ -275,13 +364,7 @@ QList<RecoveryProblem> recoverNotedFolders()
                      qPrintable(rr.path));
             continue;
         }
-        if (!isMarked(r.folder, r.token) && !followedByPath(r)) {
-            // Another folder under the path, or the run's folder after a later run settled it.
-            qWarning("claim files: the folder %s holds no mark of record %s; kept for its own folder",
-                     qPrintable(r.folder), qPrintable(rr.path));
-            continue;
-        }
-        const RecoveryProblem p = settle(rr, r.folder);
+        const RecoveryProblem p = settleIn(rr, r.folder, meet(r, r.folder, placeOf(r.folder), isMarked(r.folder, r.token)));
         if (p.kind != Recovery::Done)
             problems << p;
     }

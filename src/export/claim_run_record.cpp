@@ -22,8 +22,17 @@ using namespace detail;
 
 namespace {
 
-const char kRecordHead[] = "claim-run 3";
+// This build writes format 4, which keeps the folder's place on its disk; format 3 (without
+// it) is read as well. A record of another format ("claim-run 2" of an earlier build) is told
+// with its folder and never followed.
+const char kRecordHead[] = "claim-run 4";
+const char kRecordHead3[] = "claim-run 3";
+const char kAnyHead[] = "claim-run ";
 const char kRecordEnd[] = "end";
+
+// A file line carries sizes and digests while the files are being replaced and once they are
+// the folder's.
+bool withIdentities(State s) { return s == State::Replacing || s == State::Committed; }
 
 QByteArray identityText(const std::optional<Identity>& id)
 {
@@ -34,11 +43,12 @@ QByteArray recordText(const Record& r)
 {
     QByteArray text = QByteArray(kRecordHead) + '\n';
     text += "folder\t" + r.folder.toUtf8() + '\n';
+    text += "place\t" + (r.place.isEmpty() ? QByteArray("-") : r.place.toLatin1()) + '\n';
     text += "token\t" + r.token.toLatin1() + '\n';
     text += QByteArray("state\t") + stateWord(r.state) + '\n';
     for (const RecordedFile& f : r.files) {
         text += "file\t" + f.name.toUtf8();
-        if (r.state != State::Writing)
+        if (withIdentities(r.state))
             text += '\t' + identityText(f.made) + '\t' + QByteArray::number(f.madeAt) + '\t' +
                     identityText(f.earlier);
         text += '\n';
@@ -86,22 +96,21 @@ const char* stateWord(State s)
     case State::Writing: return "writing";
     case State::Replacing: return "replacing";
     case State::Committed: return "committed";
+    case State::Undone: return "undone";
     }
     return "";
 }
 
-// The record as the run wrote it, or why not. The folder is read first, so that a record
-// that fails later can still be told to the user with its folder.
 std::optional<Record> parseRecord(const QByteArray& bytes, const QString& fileToken, QString* folder,
                                   QString* why)
 {
     *folder = QString();
-    const QList<QByteArray> lines = bytes.split('\n');
+    QList<QByteArray> lines = bytes.split('\n');
     auto fail = [&](const char* reason) -> std::optional<Record> {
         *why = QString::fromLatin1(reason);
         return std::nullopt;
     };
-    if (lines.size() < 2 || lines.at(0) != kRecordHead)
+    if (lines.size() < 2 || !lines.at(0).startsWith(kAnyHead))
         return fail("not a record of this program");
     if (!lines.at(1).startsWith("folder\t"))
         return fail("no folder");
@@ -110,26 +119,38 @@ std::optional<Record> parseRecord(const QByteArray& bytes, const QString& fileTo
     if (r.folder.isEmpty() || !QDir::isAbsolutePath(r.folder) || QDir::cleanPath(r.folder) != r.folder)
         return fail("the folder is not a whole path");
     *folder = r.folder;
+    if (lines.at(0) == kRecordHead3) {
+        lines.insert(2, "place\t-");  // the folder's place was not kept then
+    } else if (lines.at(0) != kRecordHead) {
+        return fail("a record of an earlier build");
+    }
     // The whole record, ending in its end line and a line break (a cut record is no record).
-    if (lines.size() < 6 || !lines.last().isEmpty() || lines.at(lines.size() - 2) != kRecordEnd)
+    if (lines.size() < 7 || !lines.last().isEmpty() || lines.at(lines.size() - 2) != kRecordEnd)
         return fail("the record is not whole");
-    if (!lines.at(2).startsWith("token\t"))
+    static const QRegularExpression placeText(QStringLiteral("^(-|[0-9a-f]+(:[0-9a-f]+)+)$"));
+    if (!lines.at(2).startsWith("place\t") || !placeText.match(QString::fromLatin1(lines.at(2).mid(6))).hasMatch())
+        return fail("no place of the folder");
+    if (lines.at(2) != "place\t-")
+        r.place = QString::fromLatin1(lines.at(2).mid(6));
+    if (!lines.at(3).startsWith("token\t"))
         return fail("no token");
-    r.token = QString::fromLatin1(lines.at(2).mid(6));
+    r.token = QString::fromLatin1(lines.at(3).mid(6));
     if (!isToken(r.token) || r.token != fileToken)
         return fail("the token is not the record's own");
-    if (lines.at(3) == "state\twriting")
+    if (lines.at(4) == "state\twriting")
         r.state = State::Writing;
-    else if (lines.at(3) == "state\treplacing")
+    else if (lines.at(4) == "state\treplacing")
         r.state = State::Replacing;
-    else if (lines.at(3) == "state\tcommitted")
+    else if (lines.at(4) == "state\tcommitted")
         r.state = State::Committed;
+    else if (lines.at(4) == "state\tundone")
+        r.state = State::Undone;
     else
         return fail("no state");
     QStringList seen;
-    for (qsizetype i = 4; i < lines.size() - 2; ++i) {
+    for (qsizetype i = 5; i < lines.size() - 2; ++i) {
         const QList<QByteArray> parts = lines.at(i).split('\t');
-        const qsizetype want = r.state == State::Writing ? 2 : 7;
+        const qsizetype want = withIdentities(r.state) ? 7 : 2;
         if (parts.size() != want || parts.at(0) != "file")
             return fail("a line that is no file of the run");
         RecordedFile f;
@@ -139,7 +160,7 @@ std::optional<Record> parseRecord(const QByteArray& bytes, const QString& fileTo
         if (seen.contains(f.name, Qt::CaseInsensitive))
             return fail("a name twice");
         seen << f.name;
-        if (r.state != State::Writing) {
+        if (withIdentities(r.state)) {
             bool ok = true;
             const std::optional<Identity> made = parseIdentity(parts.at(2), parts.at(3), &ok);
             bool time = false;
@@ -164,7 +185,6 @@ std::optional<Record> parseRecord(const QByteArray& bytes, const QString& fileTo
 QString recordsFolder() { return QDir(clinic::DataFolder::path()).filePath(QStringLiteral("claim-runs")); }
 
 QString recordPathOf(const QString& token) { return QDir(recordsFolder()).filePath(token + kRecordSuffix); }
-
 
 // The record replaces the earlier state whole (written aside, synced, renamed over).
 bool writeRecord(const Record& r)
@@ -227,6 +247,17 @@ std::optional<Record> recordOf(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return parseRecord(f.readAll(), QFileInfo(path).fileName().chopped(kRecordSuffix.size()), &folder, &why);
+}
+
+bool retireRecord(const Record& r)
+{
+    const QString record = recordPathOf(r.token);
+    if (QFileInfo::exists(record) && !removeFile(record))
+        return false;
+    if (QFileInfo::exists(record + kStagedSuffix))
+        removeFile(record + kStagedSuffix);
+    syncFolder(recordsFolder());
+    return true;
 }
 
 }  // namespace detail

@@ -382,12 +382,11 @@ void TestClaimFolder::failureAtEachStep()
         // The run's mark in the claim folder: the first claim file was not written.
         QCOMPARE(Messages::shown().first(), QStringLiteral("فايل بيمه NOS1.TXT") + sentence);
     } else if (file.isEmpty()) {
-        // The run's record in the data folder is the file at fault, its path left to right.
-        const QRegularExpression named(
-            QStringLiteral("^فايل بيمه \u202A%1[0-9a-f]{32}\\.run\u202C%2$")
-                .arg(QRegularExpression::escape(QDir::toNativeSeparators(recordsFolder(db.folder()) + "/")),
-                     QRegularExpression::escape(sentence)));
-        QVERIFY2(named.match(Messages::shown().first()).hasMatch(), qPrintable(Messages::shown().first()));
+        // The run's record in the data folder is the file at fault: its folder is named.
+        QCOMPARE(Messages::shown().first(),
+                 QStringLiteral("سابقه انتقال در پوشه %1 نوشته نشد؛ فايلهاي بيمه جايگزين نشدند و فايلهاي پيشين پوشه "
+                                "مقصد همان گونه که بودند مانده اند.")
+                     .arg(ltr(recordsFolder(db.folder()))));
     } else {
         QCOMPARE(Messages::shown().first(), QStringLiteral("فايل بيمه ") + file + sentence);
     }
@@ -857,15 +856,16 @@ void TestClaimFolder::copiedFromAnotherMachine_data()
     QTest::addColumn<bool>("marker");  // the run's mark in the claim folder
     QTest::addColumn<bool>("record");  // its record in this program's data folder
     QTest::newRow("a mark without a record") << true << false;
-    QTest::newRow("a record without its mark") << false << true;
+    QTest::newRow("a record without its mark, the run's set-aside file at its path") << false << true;
     QTest::newRow("a mark and its record, files written after them") << true << true;
 }
 
 // A run stopped halfway (its record saying that NOS1 to NOS4 are its new files, of the same bytes
 // as this month's) where a program that did not know the record has exported the month since:
-// the mark alone is the user's file; the record alone is another folder's; both together find
-// files written after the record (same bytes, a later write). Nothing of the export changes,
-// and the files the record does not own are never touched.
+// the mark alone is the user's file; the record with the run's set-aside file at its path but
+// without its mark is told, not followed; the two together find files written after the record
+// (same bytes, a later write). Nothing of the export changes, and the files the record does not
+// own are never touched.
 void TestClaimFolder::copiedFromAnotherMachine()
 {
     QFETCH(bool, marker);
@@ -911,13 +911,14 @@ void TestClaimFolder::copiedFromAnotherMachine()
     Messages::reset();
     const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
     QCOMPARE(snapshot(folder), acknowledged);
-    if (marker && record)
+    if (record)
         Messages::queue(Messages::No);
     claims::ClaimExportRun again(c, monthInput(folder));
     const bool exported = again.run();
     QCOMPARE(snapshot(folder), acknowledged);
-    if (marker && record) {
-        // Files written after the record: it is not followed, and the clerk is told.
+    if (record) {
+        // Files written after the record (with its mark), or the run's set-aside file at its
+        // path without its mark: it is not followed, and the clerk is told.
         QCOMPARE(problems.size(), 1);
         QCOMPARE(int(problems.first().kind), int(claims::Recovery::Untrusted));
         QCOMPARE(claims::recoveryText(problems.first()),
@@ -927,7 +928,7 @@ void TestClaimFolder::copiedFromAnotherMachine()
     } else {
         QCOMPARE(problems.size(), 0);
         QVERIFY(exported);
-        QCOMPARE(recordsIn(db.folder()), record ? QStringList{token + ".run"} : QStringList{});
+        QCOMPARE(recordsIn(db.folder()), QStringList{});
     }
 }
 
