@@ -106,7 +106,6 @@ QString otherNamesText();
 QString folderLeftHalfwayText(const QString& folder);
 // The export window's offer once the clerk has read recoveryText.
 QString setAsideQuestion();
-QString setAsideFailedText(const QString& folder);
 
 // Sets aside a record that does not match its folder (the clerk has looked at the folder and a
 // whole new set of the record's claim files stands there): removes from the folder the run's

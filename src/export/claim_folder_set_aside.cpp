@@ -2,18 +2,9 @@
 
 #include "export/claim_folder_parts.h"
 
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <cerrno>
-#include <filesystem>
 #include <optional>
-#include <system_error>
-
-#include "common/text_services.h"
 
 namespace claims {
 
@@ -22,12 +13,6 @@ using namespace detail;
 QString setAsideQuestion()
 {
     return QStringLiteral("سابقه انتقال نيمه کاره کنار گذاشته شود و فايلهاي بيمه از نو نوشته شوند؟");
-}
-
-QString setAsideFailedText(const QString& folder)
-{
-    return QStringLiteral("سابقه انتقال نيمه کاره پوشه %1 کنار گذاشته نشد؛ انتقال انجام نشد.")
-        .arg(clinic::leftToRightValue(folder));
 }
 
 bool setAsideRecord(const RecoveryProblem& p)
