@@ -763,6 +763,24 @@ void TestClaimFolder::fileChangedAfterAKillIsNotOverwritten()
 // the same, its path is not.
 static void moveFolder(const QString& from, const QString& to) { QVERIFY(QDir().rename(from, to)); }
 
+// The stick is pulled out at the run's first rename (no kill): the run says the folder was
+// left halfway, and its record waits.
+static void pullStickAtFirstRename(clinic::Connection& c, const QString& first, const QString& away)
+{
+    claims::setFileStepHook([&](FileStep s, const QString& name) {
+        if (s == FileStep::SetAside && name == QLatin1String("NOS1.TXT"))
+            moveFolder(first, away);
+        return true;
+    });
+    claims::ClaimExportRun run(c, monthInput(first));
+    QVERIFY(!run.run());
+    claims::setFileStepHook({});
+    QCOMPARE(Messages::shown(),
+             QStringList{QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا "
+                                        "شروع دوباره برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
+                             .arg(ltr(first))});
+}
+
 void TestClaimFolder::killedThenFolderMoved_data()
 {
     QTest::addColumn<int>("step");  // -1: the stick is pulled out at the first rename, no kill
@@ -794,18 +812,7 @@ void TestClaimFolder::killedThenFolderMoved()
     earlierMonth(first);
 
     if (step < 0) {
-        claims::setFileStepHook([&](FileStep s, const QString& name) {
-            if (s == FileStep::SetAside && name == QLatin1String("NOS1.TXT"))
-                moveFolder(first, second);
-            return true;
-        });
-        claims::ClaimExportRun run(c, monthInput(first));
-        QVERIFY(!run.run());
-        claims::setFileStepHook({});
-        QCOMPARE(Messages::shown(),
-                 QStringList{QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا "
-                                            "شروع دوباره برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
-                                 .arg(ltr(first))});
+        pullStickAtFirstRename(c, first, second);
         QCOMPARE(recordsIn(db.folder()).size(), 1);
     } else {
         QVERIFY(killedAt(db.folder(), first, FileStep(step), file));
@@ -1053,14 +1060,7 @@ void TestClaimFolder::copiedFolderExportedFirst()
     QVERIFY(QDir().mkpath(first));
     earlierMonth(first);
     if (pulled) {
-        claims::setFileStepHook([&](FileStep s, const QString& name) {
-            if (s == FileStep::SetAside && name == QLatin1String("NOS1.TXT"))
-                moveFolder(first, away);
-            return true;
-        });
-        claims::ClaimExportRun run(c, monthInput(first));
-        QVERIFY(!run.run());
-        claims::setFileStepHook({});
+        pullStickAtFirstRename(c, first, away);
     } else {
         QVERIFY(killedAt(db.folder(), first, FileStep::Rename, QStringLiteral("NOS3.TXT")));
         moveFolder(first, away);
