@@ -42,7 +42,6 @@ std::error_code& hookCause()
     return c;
 }
 
-
 }  // namespace
 
 namespace detail {
@@ -157,13 +156,11 @@ QString placeOf(const QString& folder)
 #endif
 }
 
-
 QString temporaryNameOf(const QString& token, const QString& name) { return kPrefix + token + QStringLiteral("-new-") + name; }
 QString setAsideNameOf(const QString& token, const QString& name) { return kPrefix + token + QStringLiteral("-old-") + name; }
 // The run's mark in the claim folder: it binds the run's record to the folder wherever the
 // folder is found later (another mount point or drive letter).
 QString markerNameOf(const QString& token) { return kPrefix + token + kRecordSuffix; }
-
 
 // The tokens of the runs' marks in a folder (regular files of the mark's exact name).
 QStringList markedTokens(const QString& folder)

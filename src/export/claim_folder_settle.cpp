@@ -116,7 +116,6 @@ Recovery undo(const Record& r, const QString& folder)
     return ok ? Recovery::Done : Recovery::LeftHalfway;
 }
 
-
 // Whether anything of the run is in the folder besides its mark: a file under one of its
 // temporary or set-aside names, or, halfway through its renames, a claim file that is the one
 // it made (its bytes and its write time).
