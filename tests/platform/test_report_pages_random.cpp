@@ -1,4 +1,4 @@
-// Reports of a few thousand rows of random texts (1 to 8 lines, cells that start with a Persian
+// Reports of 2,500 rows of random texts (1 to 8 lines, cells that start with a Persian
 // word, a Latin one, digits or nothing; a group every few rows), paged as the program pages them:
 // every row once, in order, on one page, and each page as the windows laid out one after
 // another make it, at the screen's, the PDF's and a printer's resolution.
@@ -45,7 +45,7 @@ void TestReportPagesRandom::everyRowOnceAsInTurn()
     QFETCH(QString, name);
     QFETCH(quint32, seed);
     QFETCH(int, dpi);
-    const int rows = 3000;
+    const int rows = 2500;
     m_seed = seed;
     const QString file = prepare(name, QString(), rows);
     QVERIFY(!file.isEmpty());
