@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include "platform/messages.h"
 #include "platform/report_control.h"
 #include "platform/report_control_pages.h"
+#include "platform/shell.h"
 #include "platform/testmode.h"
 #include "reports/service_report.h"
 #include "synthetic_clinic.h"
@@ -176,6 +178,42 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     state.counters["peak_grown_mb"] = peak / 1024.0;
 }
 
+// "ذخيره به صورت PDF" pressed in the preview as a run shows it: the time and the highest memory
+// of the save alone, which paints the pages the preview found.
+void BM_ServiceInfoPreviewPdf(benchmark::State& state)
+{
+    const int rows = fill(int(state.range(0)));
+    platform::ReportControl cr;
+    cr.setReportFileName(templateFile());
+    const QString pdf = g_out->filePath(QStringLiteral("saved.pdf"));
+    double ms = 0;
+    long peak = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::ReportPreview* dialog = shownPreview(cr, state);
+        if (!dialog)
+            break;
+        auto* save = dialog->findChild<QAction*>(QStringLiteral("savePdf"));
+        platform::Pickers::queue(pdf);
+        resetPeak();
+        const long before = rssKb();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        save->trigger();
+        ms += t.nsecsElapsed() / 1e6;
+        peak = qMax(peak, statusKb("VmHWM") - before);
+        pages = pagesOf(pdf);
+        delete dialog;
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
+    state.counters["peak_grown_mb"] = peak / 1024.0;
+}
+
 // Three previews of the month opened, shown and closed as a user does: the memory after the
 // first is closed and after the third (no growth beyond the first: closing gives the pages back).
 void BM_ServiceInfoPreviewMemory(benchmark::State& state)
@@ -225,6 +263,7 @@ void BM_ServiceInfoRead_Bare(benchmark::State& state)
 BENCHMARK(BM_ServiceInfoRead_Bare)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServiceInfoPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPreview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ServiceInfoPreviewPdf)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPreviewMemory)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPdfWhole)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
