@@ -2,10 +2,10 @@
 // control with the shipped template (rep_mahane.rpt), at three sizes of the period: its first
 // eight days (217 rows), its first fifteen (1,611) and the whole month (4,312). Each size is
 // written to PDF (by pages laid out a few at a time, and as one document as before) and shown in the
-// preview (its pages made); the figures are the time of each, the pages, the time a page (flat
-// when a page costs the same however long the report is), the memory the preview kept and the
-// highest memory each run took above its start; and the memory after three previews of the month
-// opened and closed.
+// preview (its pages made), and the month's preview saved as PDF with its own button; the figures
+// are the time of each, the pages, the time a page (flat when a page costs the same however long
+// the report is), the memory the preview kept and the highest memory each run took above its
+// start; and the memory after three previews of the month opened and closed.
 // Beside them the bare SQLite read of the same work table rows (the report reads them all, in
 // table order: SCAN rep_mahane).
 
