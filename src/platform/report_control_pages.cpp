@@ -501,12 +501,12 @@ int ReportControl::Pages::foretell(int from)
     return r;
 }
 
-std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const Window &w, int at, qreal y)
+std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const Window &w, int at, qreal y, int to)
 {
     // Rows `at`.. laid out where they lie on the page: the margin above the table puts row `at`
     // where rows `w.from`.. would, laid one under another from the page's top.
     const qreal rowTop = m_rowTop;
-    const Window in{at, w.to, at > w.from ? y - rowTop : 0, false};
+    const Window in{at, to, at > w.from ? y - rowTop : 0, false};
     auto layOut = layOutElsewhere(in, false);
     const qreal h = fixedOf(m_page.height());
     const std::vector<char> *headings = &m_heading;
@@ -535,7 +535,10 @@ std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const W
         t.laidOut = true;
         t.whole = in.from - w.from + whole;
         // The page is found as a window after a moved row finds it: its rows must reach past it.
-        if (pageOf(top(doc, table, rows)) < 1)
+        // (Rows laid out from within the page end with the row Qt moves or runs over the break,
+        // or with the first row of a heading at its foot: a row's lines go where they go
+        // whatever follows the row.)
+        if (in.from == w.from && pageOf(top(doc, table, rows)) < 1)
             return t;
         const int cut = cutAt(doc, table, in, 0, 0, h, *headings);
         if (cut > 0) {
@@ -606,10 +609,10 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
             more = end > foretold && to < n;
             if (more) {
                 Trying next{Window{foretold, to, 0, false}, foretold, {}};
-                // Only the rows about the foretold end are laid out, from the row above it,
-                // where they lie on the page.
+                // Only the rows about the foretold end are laid out, from the row above it to the
+                // row it ends before (and a heading's first row), where they lie on the page.
                 const qreal y = placeOf(foretold, qMax(foretold, end - 1), next.at);
-                next.page = tryPage(next.w, next.at, y);
+                next.page = tryPage(next.w, next.at, y, next.at > foretold ? to - 1 : to);
                 trying.push_back(std::move(next));
                 foretold = end;
             }
@@ -624,7 +627,7 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
             t = front.page.get();
             // The rows about the end did not settle the page: it is laid out whole.
             if (!t.ok && front.at > w.from)
-                t = tryPage(w, w.from, m_rowTop).get();
+                t = tryPage(w, w.from, m_rowTop, w.to).get();
             else if (t.ok && front.at > w.from)
                 ++g_foundInPlace;
         } catch (...) {   // not laid out (no memory): the windows laid out in turn take the page

@@ -223,9 +223,10 @@ private:
     // The row the page that starts with row `from` at its top is foretold to end before; -1: none.
     int foretell(int from);
     // The page that starts with row `w.from` at its top, as window `w` laid out from row `at`
-    // (at `w.from` or below) finds it, row `at` placed at `y` on the page. Rows laid out from
-    // within the page find it only when the first two lie whole on it.
-    std::future<PageTry> tryPage(const Window &w, int at, qreal y);
+    // (at `w.from` or below) to row `to` finds it, row `at` placed at `y` on the page. Rows
+    // laid out from within the page find it only when the first lies whole on it (and the
+    // second, after a heading).
+    std::future<PageTry> tryPage(const Window &w, int at, qreal y, int to);
     // Where row `row` starts on the page that starts with row `from`, laid one under another;
     // `at` is set to `row`, or to `from` when a size is not known.
     qreal placeOf(int from, int row, int &at);
