@@ -315,41 +315,38 @@ QString otherNamesText()
                           "نيمه کاره مي ماند.");
 }
 
-RecoveryProblem FolderReplacement::recoverFolder(const QString& folder, const QStringList& passed)
+namespace {
+
+// One pass over the records that concern the folder: every one that can be followed is
+// settled; the first that cannot is returned.
+RecoveryProblem settleFolder(const QString& key, const QStringList& passed)
 {
-    const QString key = folderKey(folder);
     const QString place = placeOf(key);
     const QStringList marks = markedTokens(key);
+    RecoveryProblem first;
     for (const ReadRecord& rr : readRecords()) {
         if (passed.contains(rr.path))
             continue;
         const bool marked = marks.contains(rr.token);
+        RecoveryProblem p;
         if (!rr.record) {
             // Its folder is this one, or not known at all.
             if (marked || rr.folder.isEmpty() || rr.folder.compare(key, kPathCase) == 0)
-                return unreadable(rr, rr.folder.isEmpty() && !marked ? QString() : key);
-            continue;
+                p = unreadable(rr, rr.folder.isEmpty() && !marked ? QString() : key);
+        } else {
+            const Meeting m = meet(*rr.record, key, place, marked);
+            if (m.marked || m.atPath || m.own)
+                p = settleIn(rr, key, m);
         }
-        const Meeting m = meet(*rr.record, key, place, marked);
-        if (!m.marked && !m.atPath && !m.own)
-            continue;
-        const RecoveryProblem p = settleIn(rr, key, m);
-        if (p.kind != Recovery::Done)
-            return p;
+        if (first.kind == Recovery::Done)
+            first = p;
     }
-    return {};
+    return first;
 }
 
-QList<RecoveryProblem> recoverNotedFolders()
+// One pass over all the records (at the start of the program).
+QList<RecoveryProblem> settleNoted()
 {
-    // A record's next state written aside when the program stopped, before it was renamed
-    // over the record: the record as it was is the one that counts.
-    static const QRegularExpression staged(QStringLiteral("^[0-9a-f]{32}\\.run\\.new$"));
-    const QDir records(recordsFolder());
-    for (const QString& name : records.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (staged.match(name).hasMatch() && kindOf(records.filePath(name)) == Kind::Regular)
-            removeFile(records.filePath(name));
-
     QList<RecoveryProblem> problems;
     for (const ReadRecord& rr : readRecords()) {
         if (!rr.record) {
@@ -368,6 +365,31 @@ QList<RecoveryProblem> recoverNotedFolders()
             problems << p;
     }
     return problems;
+}
+
+}  // namespace
+
+// A record is told only once every other record has been followed, as its folder then stands:
+// a later run stopped over a folder that was told is undone first.
+RecoveryProblem FolderReplacement::recoverFolder(const QString& folder, const QStringList& passed)
+{
+    const QString key = folderKey(folder);
+    const RecoveryProblem first = settleFolder(key, passed);
+    return first.kind == Recovery::Done ? first : settleFolder(key, passed);
+}
+
+QList<RecoveryProblem> recoverNotedFolders()
+{
+    // A record's next state written aside when the program stopped, before it was renamed
+    // over the record: the record as it was is the one that counts.
+    static const QRegularExpression staged(QStringLiteral("^[0-9a-f]{32}\\.run\\.new$"));
+    const QDir records(recordsFolder());
+    for (const QString& name : records.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (staged.match(name).hasMatch() && kindOf(records.filePath(name)) == Kind::Regular)
+            removeFile(records.filePath(name));
+
+    const QList<RecoveryProblem> problems = settleNoted();
+    return problems.isEmpty() ? problems : settleNoted();
 }
 
 }  // namespace claims

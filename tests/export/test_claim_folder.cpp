@@ -195,11 +195,14 @@ FileStep stepOf(const QString& name)
 
 // The child: runs the month's export into the folder and dies at the named step. With
 // "plant", the user's look-alikes of the run's temporary names are put beside them first
-// (their names listed in the data folder's "planted.list").
+// (their names listed in the data folder's "planted.list"); with "yes", the clerk answers
+// "بله" to setting aside a stopped run's record.
 int childMain(const QStringList& args)
 {
-    // --claim-child <data folder> <claim folder> <step> <file> [plant]
+    // --claim-child <data folder> <claim folder> <step> <file> [plant|yes]
     platform::setTestMode(true);
+    if (args.size() > 6 && args.at(6) == QLatin1String("yes"))
+        Messages::queue(Messages::Yes);
     clinic::DataFolder::set(args.at(2));
     const QString folder = args.at(3);
     const FileStep step = stepOf(args.at(4));
@@ -220,7 +223,8 @@ int childMain(const QStringList& args)
 }
 
 // Runs the child to its death at the step.
-bool killedAt(const QString& data, const QString& folder, FileStep step, const QString& file, bool plant = false)
+bool killedAt(const QString& data, const QString& folder, FileStep step, const QString& file, bool plant = false,
+              bool yes = false)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -228,6 +232,8 @@ bool killedAt(const QString& data, const QString& folder, FileStep step, const Q
                      file.isEmpty() ? QStringLiteral("-") : file};
     if (plant)
         args << QStringLiteral("plant");
+    else if (yes)
+        args << QStringLiteral("yes");
     child.start(QCoreApplication::applicationFilePath(), args);
     return child.waitForFinished(60000) && child.exitStatus() == QProcess::CrashExit;
 }
@@ -295,6 +301,8 @@ private slots:
     void yesThenTheRun_data();
     void yesThenTheRun();
     void recordsFolderUnwritable();
+    void secondRunKilledOverATold_data();
+    void secondRunKilledOverATold();
     void killBetweenMarkAndRecord_data();
     void killBetweenMarkAndRecord();
     void claimFileNames_data();
@@ -1342,6 +1350,68 @@ void TestClaimFolder::recordsFolderUnwritable()
                              .arg(ltr(records))});
     verifyEarlier(out.path());
     QCOMPARE(recordsIn(db.folder()), QStringList{});
+}
+
+void TestClaimFolder::secondRunKilledOverATold_data()
+{
+    QTest::addColumn<bool>("atStart");  // told by the start of the program, else by the next run
+    QTest::newRow("told at the start") << true;
+    QTest::newRow("told by the next run") << false;
+}
+
+// A run killed halfway, NOS1.TXT edited by hand, then "بله" to setting its record aside and the
+// second run killed halfway too. The second run is undone before the first is told: the
+// message names the files as they stand then, the edited NOS1.TXT as changed, not as the
+// stopped run's.
+void TestClaimFolder::secondRunKilledOverATold()
+{
+    QFETCH(bool, atStart);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    QString folder;
+    QMap<QString, QByteArray> told;
+    QString first;
+    // The records are read in the order of their names: the fault shows when the first run's
+    // comes first, so the two runs are made again until it does.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        folder = parent.filePath(QStringLiteral("claims%1").arg(attempt));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir(recordsFolder(db.folder())).removeRecursively());
+        earlierMonth(folder);
+        QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+        QFile f(QDir(folder).filePath("NOS1.TXT"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("a line added by hand\r\n");
+        f.close();
+        told = snapshot(folder);
+        QCOMPARE(recordsIn(db.folder()).size(), 1);
+        first = recordsIn(db.folder()).first();
+        QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT"), false, true));
+        QCOMPARE(recordsIn(db.folder()).size(), 2);
+        if (recordsIn(db.folder()).first() == first)
+            break;
+    }
+    QCOMPARE(recordsIn(db.folder()).first(), first);
+    QVERIFY(snapshot(folder) != told);
+    const QString text = blockedText(folder, "NOS2.TXT", {}, "NOS1.TXT");
+
+    if (atStart) {
+        const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(claims::recoveryText(problems.first()), text);
+        QCOMPARE(snapshot(folder), told);
+        QCOMPARE(recordsIn(db.folder()), QStringList{first});
+        return;
+    }
+    Messages::queue(Messages::Yes);
+    claims::ClaimExportRun run(c, monthInput(folder));
+    QVERIFY(run.run());
+    QCOMPARE(Messages::shown(), (QStringList{offered(text), doneText(folder)}));
+    verifyNew(folder);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    QCOMPARE(filesIn(QDir(recordsFolder(db.folder())).filePath("set-aside")), QStringList{first});
 }
 
 void TestClaimFolder::killBetweenMarkAndRecord_data()
