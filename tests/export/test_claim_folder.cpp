@@ -51,14 +51,17 @@ const QString kWhatToDo = QStringLiteral(
 const QString kSetAsideQuestion =
     QStringLiteral("سابقه انتقال نيمه کاره کنار گذاشته شود و فايلهاي بيمه از نو نوشته شوند؟");
 
-// A record of the folder that cannot be read, as the user reads it.
+// A record of the folder that cannot be read, as the user reads it: it names no file the
+// program may remove, so the program's files stay.
 QString unreadableText(const QString& folder)
 {
     return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ فايلي از "
                           "پوشه دست نزد. فايلهاي بيمه اين پوشه ممکن است از دو انتقال باشند؛ آنها را همين گونه که "
                           "هستند براي بيمه نفرستيد.\n")
                .arg(ltr(folder)) +
-           kWhatToDo;
+           QStringLiteral("براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را "
+                          "بپذيريد؛ برنامه فايلهاي بيمه را از نو مي نويسد و به فايلهايي که نامشان با \u202A~claim-\u202C "
+                          "آغاز مي شود دست نمي زند: فايلهاي پيشين پوشه ممکن است در ميان آنها باشند.");
 }
 
 // A record that does not match its folder: which claim files are of which run.
