@@ -1,7 +1,9 @@
 #pragma once
-// The ways text reaches a several-line box as a user puts it there: typed key by key, Ctrl+V,
-// the box's own context menu, a middle-click paste of the selection, a drop, an input
-// method's commit. A table of them for a test's _data(), and each one done to a box.
+// The ways text reaches a several-line box as a user puts it there: typed key by key (Enter
+// for a line break, one key for a character of two UTF-16 units), Ctrl+V, the box's own
+// context menu, a middle-click paste of the selection, a drop, an input method's pre-edit
+// then its commit. A table of them for a test's _data(), and each one done to a box. What
+// the box refuses simply does not arrive (a paste the menu offers greyed, a drop refused).
 
 #include <QAction>
 #include <QApplication>
@@ -41,8 +43,13 @@ inline void arrive(QPlainTextEdit* box, Way way, const QString& text)
     QCoreApplication::processEvents();
     switch (way) {
     case Way::Typed:
-        for (const QChar ch : text)
-            QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        for (const char32_t c : text.toUcs4()) {
+            if (c == U'\n')
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                                    Qt::NoModifier);
+        }
         break;
     case Way::CtrlV:
         QApplication::clipboard()->setText(text);
@@ -52,8 +59,9 @@ inline void arrive(QPlainTextEdit* box, Way way, const QString& text)
         QApplication::clipboard()->setText(text);
         std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
         QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
-        QVERIFY(paste && paste->isEnabled());
-        paste->trigger();
+        QVERIFY(paste);
+        if (paste->isEnabled())
+            paste->trigger();
         break;
     }
     case Way::MiddleClick: {
@@ -71,11 +79,13 @@ inline void arrive(QPlainTextEdit* box, Way way, const QString& text)
         QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box->viewport(), &move);
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box->viewport(), &drop);
-        QVERIFY(drop.isAccepted());
+        if (move.isAccepted())
+            QApplication::sendEvent(box->viewport(), &drop);
         break;
     }
     case Way::InputMethod: {
+        QInputMethodEvent preedit(text, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(text.size()), 1)});
+        QApplication::sendEvent(box, &preedit);
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QApplication::sendEvent(box, &commit);
