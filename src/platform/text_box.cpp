@@ -4,7 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QTextBlock>
+#include <QDropEvent>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -116,6 +116,16 @@ void TextBox::inputMethodEvent(QInputMethodEvent *e)
     e->setAccepted(taken.isAccepted());
 }
 
+// Text dragged to another place in the box is taken out before the drop puts it back: its
+// room is still the box's, so a longer stored text does not lose it.
+void TextBox::dropEvent(QDropEvent *e)
+{
+    const bool moving = e->dropAction() == Qt::MoveAction && e->source() == viewport();
+    m_moving = moving ? selectedLength() : 0;
+    QPlainTextEdit::dropEvent(e);
+    m_moving = 0;
+}
+
 bool TextBox::canInsertFromMimeData(const QMimeData *source) const
 {
     return source->hasText() && !fitting(source->text(), selectedLength()).isEmpty();
@@ -127,7 +137,8 @@ bool TextBox::canInsertFromMimeData(const QMimeData *source) const
 // start of the box, leaves the caret on the next line.
 void TextBox::insertFromMimeData(const QMimeData *source)
 {
-    const QString kept = fitting(source->text(), selectedLength());
+    const QString kept = fittingStart(asTheBoxTakesIt(source->text()), length() + m_moving,
+                                      m_moving + selectedLength(), m_maxLength);
     if (kept.isEmpty() || isReadOnly())
         return;
     QTextCursor c = textCursor();

@@ -24,6 +24,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
@@ -34,6 +35,7 @@ private:
     QString fitting(const QString &arriving, int freed) const;
 
     int m_maxLength = 0;
+    int m_moving = 0;  // the length of the text a drag inside the box took out for its drop
 };
 
 } // namespace platform

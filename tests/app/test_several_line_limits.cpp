@@ -5,11 +5,15 @@
 // text in, saves as a user does, and the stored row is read back. What the box held stays
 // whole; the new text is refused, or shortened between characters.
 //
-// The middle-click paste needs a selection clipboard, which the offscreen platform has not:
-// ctest runs this program a second time under Xvfb with the xcb platform, where it has one.
+// The middle-click paste needs a selection clipboard and a drag a window system, which the
+// offscreen platform has not: ctest runs this program a second time under Xvfb with the xcb
+// platform.
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -89,6 +93,14 @@ const Box kBoxes[] = {
          w->setPatientText(QStringLiteral("Text1"), QStringLiteral("F-5"));
          w->bimar->setText(QStringLiteral("5"));
          w->showoffile();
+         // The box is on the tab "Other inf.": the clerk opens it.
+         QTabBar* tabs = w->XTab1->tabBar();
+         for (int i = 0; i < tabs->count(); ++i) {
+             if (tabs->tabText(i) == QLatin1String("Other inf."))
+                 QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(i).center());
+         }
+         if (!w->Text65->isVisible())
+             return nullptr;
          return w->Text65;
      },
      [](platform::TextBox*) {
@@ -149,6 +161,8 @@ private slots:
     void textArrives();
     void undoAndRedo_data();
     void undoAndRedo();
+    void dragInsideALongerText_data();
+    void dragInsideALongerText();
 };
 
 void TestSeveralLineLimits::textArrives_data()
@@ -313,6 +327,55 @@ void TestSeveralLineLimits::undoAndRedo()
     b.save(edit);
     QCOMPARE(Messages::shown(), QStringList());
     QCOMPARE(b.stored(), asStored(b, expand(texts.last(), start)));
+}
+
+void TestSeveralLineLimits::dragInsideALongerText_data()
+{
+    QTest::addColumn<int>("box");
+    for (int b = 0; b < 2; ++b)
+        QTest::newRow(kBoxes[b].name) << b;
+}
+
+// The first line of a longer stored text dragged with the mouse into the run after it is
+// moved, not lost: the drop puts back what the drag took out, though the box is over its
+// length.
+void TestSeveralLineLimits::dragInsideALongerText()
+{
+    QFETCH(int, box);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("a drag needs a window system: run under X");
+    const Box& b = kBoxes[box];
+    TestDatabase db;
+    const QString start = startText(Longer, b.limit);
+    platform::TextBox* edit = b.open(start);
+    QVERIFY(edit);
+    putCaret(edit, Start);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(edit->textCursor().selectedText(), kFirstLine);
+
+    auto at = [edit](int position) {
+        QTextCursor c(edit->document());
+        c.setPosition(position);
+        return edit->cursorRect(c).center();
+    };
+    const int dropAt = int(kFirstLine.size()) + 1 + 3;  // three letters into the run
+    QWidget* view = edit->viewport();
+    const QPoint from = (at(0) + at(int(kFirstLine.size()))) / 2;
+    const QPoint to = at(dropAt);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    // The drag runs a loop of its own: the move and the release reach it from there.
+    QTimer::singleShot(50, view, [view, to] {
+        QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    });
+    QTest::mouseMove(view, from + QPoint(0, QApplication::startDragDistance() + 4));
+    // Where Qt puts the drop among letters of both directions is its own; the word is moved
+    // whole and nothing else changes.
+    QTRY_VERIFY(edit->toPlainText().indexOf(kFirstLine) > 0);
+    const QString moved = edit->toPlainText();
+    QCOMPARE(QString(moved).remove(kFirstLine), QString(start).remove(kFirstLine));
+    b.save(edit);
+    QCOMPARE(b.stored(), asStored(b, moved));
 }
 
 QTEST_MAIN(TestSeveralLineLimits)
