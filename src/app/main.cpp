@@ -1,6 +1,6 @@
-// Start-up: the Persian look, the data folder locked for this program, the database file made
-// ready (created on the first start, upgraded when older, refused when newer, damaged,
-// incomplete, read-only or not ours), then the login.
+// Start-up: the Persian look and Qt's own words in Persian, the data folder locked for this
+// program, the database file made ready (created on the first start, upgraded when older,
+// refused when newer, damaged, incomplete, read-only or not ours), then the login.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("clinic"));
     platform::applyPersianLook(app);
+    if (!platform::installQtTranslations(app))
+        qInfo("Qt's Persian translation (qtbase_fa.qm) was not found: Qt's own words stay English.");
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Physiotherapy clinic: claims and records"));

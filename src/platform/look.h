@@ -5,12 +5,23 @@
 #include <QStringList>
 
 class QApplication;
+class QCoreApplication;
+class QTranslator;
 
 namespace platform {
 
 // Right-to-left layout and font substitutes for the Windows fonts the windows
-// name ("B Mitra", "Tahoma", "B Titr") among the installed Persian fonts.
+// name ("B Mitra", "Tahoma", "B Titr") among the installed Persian fonts. Captions
+// drawn by the style (buttons, check boxes, tabs, group titles) that hold no Persian
+// letter read left to right, as written: "Other inf." never becomes ".Other inf", nor
+// ">" a "<".
 void applyPersianLook(QApplication &app);
+
+// Qt's own words (a text box's context menu, the print, page set-up and file dialogs) in
+// Persian, from Qt's translation "qtbase_fa" in the folder (by default Qt's translations
+// folder). Returns the translator installed (the application owns it), or null, Qt's English
+// kept, when the file is missing or unreadable.
+QTranslator *installQtTranslations(QCoreApplication &app, const QString &folder = QString());
 
 // Makes the named Windows fonts resolve to their substitutes (applyPersianLook does
 // it too); for painting without the application's look, as the reports do.

@@ -2,7 +2,8 @@
 // size under the program's look) a caption made too long, a control moved out of its window and
 // one moved onto another are each named, and the window as built passes; on the clinic profile,
 // the insurers and the expense-kinds windows a box for Persian text whose text does not start at
-// its right edge is named, and boxes set left to right are not.
+// its right edge is named, and boxes set left to right are not; on the clinical file a Latin
+// caption read right to left is named.
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,12 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+
 #include "app/mainS.h"
+#include "clinical/frm_files.h"
 #include "app/sabetha.h"
 #include "finance/vocabulary_window.h"
 #include "refdata/bimeha.h"
@@ -155,6 +161,51 @@ private slots:
                                                   box));
         QCOMPARE(persian.size(), 1);
         QVERIFY2(pattern.match(persian.first()).hasMatch(), qPrintable(persian.first()));
+    }
+
+    // A caption with no Persian letter reads as written in a right-to-left window: the clinical
+    // file's tabs "Other inf." and "files of " and its plan buttons ">" and "<" pass under the
+    // program's look, and are named when a style lays them out right to left (".Other inf",
+    // the space moved to the front, mirrored arrows).
+    void latinCaptionsAsWritten_data()
+    {
+        QTest::addColumn<bool>("plainStyle");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("the program's look") << false << QStringList();
+        QTest::newRow("a style that reads them right to left")
+            << true
+            << QStringList{QStringLiteral("frm_filesForm.qt_tabwidget_tabbar: caption \"Other inf.\" is not drawn as written (it reads right to left)"),
+                           QStringLiteral("frm_filesForm.qt_tabwidget_tabbar: caption \"files of \" is not drawn as written (it reads right to left)"),
+                           QStringLiteral("frm_filesForm.XPButton2: caption \">\" is not drawn as written (it reads right to left)"),
+                           QStringLiteral("frm_filesForm.XPButton3: caption \"<\" is not drawn as written (it reads right to left)")};
+    }
+
+    void latinCaptionsAsWritten()
+    {
+        QFETCH(bool, plainStyle);
+        QFETCH(QStringList, expected);
+        TestDatabase db;
+        QStyle* look = QApplication::style();
+        const QString base = qobject_cast<QProxyStyle*>(look) ? qobject_cast<QProxyStyle*>(look)->baseStyle()->name()
+                                                             : look->name();
+        if (plainStyle)
+            QApplication::setStyle(QStyleFactory::create(base));
+        const auto restored = qScopeGuard([] { platform::applyPersianLook(*qApp); });
+        auto* w = Forms::show<frm_files>();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("XTab1"));
+        QVERIFY(tabs);
+        QStringList found;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            for (const QString& f : layout::faults(w))
+                if (f.contains(QLatin1String("drawn as written")) && !found.contains(f))
+                    found << f;
+        }
+        found.sort();
+        expected.sort();
+        QCOMPARE(found, expected);
     }
 };
 

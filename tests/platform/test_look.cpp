@@ -3,6 +3,14 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include "platform/look.h"
 
@@ -15,7 +23,57 @@ private slots:
     void windowsFontsDrawnWithPersianFonts_data();
     void windowsFontsDrawnWithPersianFonts();
     void programFolder();
+    void latinCaptionsReadAsWritten_data();
+    void latinCaptionsReadAsWritten();
+    void qtWordsInPersian();
+    void qtWordsEnglishWithoutTheTranslation();
 };
+
+namespace {
+
+bool holdsPersianLetter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Arabic && c.isLetter())
+            return true;
+    return false;
+}
+
+// The texts of the context menu a right click on the box opens (Qt sends the box this event
+// for the click), read while it is open.
+QStringList contextMenuTexts(QLineEdit &box)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&box, &event);
+    QStringList texts;
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    menu->close();
+    return texts;
+}
+
+// The texts of a print dialog's own controls, its buttons and labels.
+QStringList printDialogTexts()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    dialog.show();
+    QStringList texts;
+    for (QPushButton *b : dialog.findChildren<QPushButton *>())
+        if (b->isVisible())
+            texts << b->text();
+    for (QLabel *l : dialog.findChildren<QLabel *>())
+        if (l->isVisible())
+            texts << l->text();
+    dialog.close();
+    return texts;
+}
+
+} // namespace
 
 void TestLook::rightToLeft()
 {
@@ -54,6 +112,94 @@ void TestLook::programFolder()
     QCOMPARE(platform::programFolder(), QStringLiteral("/tmp/shipped"));
     platform::setProgramFolder(QString());
     QCOMPARE(platform::programFolder(), QCoreApplication::applicationDirPath());
+}
+
+// A caption with no Persian letter reads as written in a right-to-left window, whatever its
+// control's direction: its "." stays at its end and an arrow is not mirrored. A Persian caption
+// is drawn as before.
+void TestLook::latinCaptionsReadAsWritten_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("latin");
+    QTest::newRow("trailing full stop") << QStringLiteral("Other inf.") << true;
+    QTest::newRow("arrow >") << QStringLiteral(">") << true;
+    QTest::newRow("arrow <") << QStringLiteral("<") << true;
+    QTest::newRow("leading sign") << QStringLiteral("= K1") << true;
+    QTest::newRow("Persian") << QString::fromUtf8("پرونده بيمار") << false;
+    QTest::newRow("Persian with a Latin key") << QString::fromUtf8("(F2) ذخيره") << false;
+}
+
+void TestLook::latinCaptionsReadAsWritten()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, latin);
+    auto *look = qobject_cast<QProxyStyle *>(QApplication::style());
+    QVERIFY(look);
+    // The style the look wraps, on its own (the wrapped one draws through the look).
+    const std::unique_ptr<QStyle> plainStyle(QStyleFactory::create(look->baseStyle()->name()));
+    QVERIFY(plainStyle);
+    // A button of either direction as this program paints it, or with the plain style.
+    auto shot = [&](Qt::LayoutDirection direction, QStyle *style) {
+        QPushButton b(caption);
+        b.setLayoutDirection(direction);
+        if (style)
+            b.setStyle(style);
+        b.resize(160, 30);
+        return b.grab().toImage();
+    };
+    for (Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        const QImage drawn = shot(direction, nullptr);
+        const QImage plain = shot(direction, plainStyle.get());
+        // As a left-to-right program draws it: as written.
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        const QImage written = shot(direction, plainStyle.get());
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        if (latin) {
+            QVERIFY2(drawn == written, qPrintable(caption));
+            QVERIFY2(plain != written, "the plain style reads it as written too: the row proves nothing");
+        } else {
+            QVERIFY2(drawn == plain, qPrintable(caption));
+        }
+    }
+}
+
+// With Qt's Persian translation the words Qt itself writes are Persian: a text box's context
+// menu and the print dialog.
+void TestLook::qtWordsInPersian()
+{
+    QTranslator *persian = platform::installQtTranslations(*qApp);
+    QVERIFY2(persian, "Qt's Persian translation is missing: the set-up installs qt6-translations-l10n");
+    const auto removed = qScopeGuard([persian] {
+        QCoreApplication::removeTranslator(persian);
+        delete persian;
+    });
+    QLineEdit box;
+    box.setText(QStringLiteral("x"));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QStringList menu = contextMenuTexts(box);
+    QCOMPARE(menu.size(), 7);  // undo, redo, cut, copy, paste, delete, select all
+    for (const QString &t : menu)
+        QVERIFY2(holdsPersianLetter(t), qPrintable(t));
+    const QStringList dialog = printDialogTexts();
+    QVERIFY(!dialog.isEmpty());
+    int inPersian = 0;
+    for (const QString &t : dialog)
+        inPersian += holdsPersianLetter(t) ? 1 : 0;
+    QVERIFY2(inPersian * 2 > dialog.size(), qPrintable(dialog.join(QLatin1Char('|'))));
+}
+
+// A folder without the translation: nothing is installed and Qt's English stays.
+void TestLook::qtWordsEnglishWithoutTheTranslation()
+{
+    QTemporaryDir empty;
+    QVERIFY(!platform::installQtTranslations(*qApp, empty.path()));
+    QLineEdit box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QStringList menu = contextMenuTexts(box);
+    QCOMPARE(menu.size(), 7);
+    QVERIFY2(menu.first().startsWith(QStringLiteral("&Undo")), qPrintable(menu.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(TestLook)

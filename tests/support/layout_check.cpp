@@ -10,10 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -112,6 +114,39 @@ QString tooWide(const QString& text, int needs, int room)
     return QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needs).arg(room);
 }
 
+// A caption with no Persian letter reads left to right, as written. Drawn through the control's
+// style by a painter as widgets paint (in the application's direction), it must paint what the
+// same text drawn left to right paints: ".Other inf" for "Other inf.", or a mirrored arrow, fails.
+void checkAsWritten(const QWidget* w, const QString& caption, QStringList& out)
+{
+    for (const QChar c : caption)
+        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            return;
+    if (caption.trimmed().isEmpty())
+        return;
+    const QFontMetrics fm(w->font());
+    const QRect room(0, 0, fm.horizontalAdvance(caption) + 8, fm.height() + 4);
+    auto paint = [&](const std::function<void(QPainter&)>& draw) {
+        QImage image(room.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setLayoutDirection(QGuiApplication::layoutDirection());  // as a widget's painter has it
+        p.setFont(w->font());
+        p.setPen(Qt::black);
+        draw(p);
+        return image;
+    };
+    QPalette black = w->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    const int place = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
+    const QImage styled = paint([&](QPainter& p) {
+        w->style()->drawItemText(&p, room, place, black, true, caption, QPalette::WindowText);
+    });
+    const QImage written = paint([&](QPainter& p) { p.drawText(room, place | Qt::TextForceLeftToRight, caption); });
+    if (styled != written)
+        out << QStringLiteral("caption \"%1\" is not drawn as written (it reads right to left)").arg(caption);
+}
+
 void checkLabel(const QLabel* l, QStringList& out)
 {
     if (l->text().isEmpty() || l->pixmap().cacheKey() != 0)
@@ -184,6 +219,7 @@ void checkButton(QAbstractButton* b, QStringList& out)
         needs += b->iconSize().width() + 4;
     if (needs > room)
         out << tooWide(text, needs, room);
+    checkAsWritten(b, text, out);
 }
 
 void checkGroupBox(const QGroupBox* g, QStringList& out)
@@ -194,6 +230,7 @@ void checkGroupBox(const QGroupBox* g, QStringList& out)
     const int needs = g->fontMetrics().horizontalAdvance(title) + 12;
     if (needs > g->width())
         out << tooWide(title, needs, g->width());
+    checkAsWritten(g, title, out);
 }
 
 // The header row of a view: each shown section's text within the section.
@@ -279,6 +316,7 @@ void checkTabBar(const QTabBar* bar, QStringList& out)
         const int needs = fm.horizontalAdvance(text) + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         if (needs > r.width())
             out << QStringLiteral("tab ") + tooWide(text, needs, r.width());
+        checkAsWritten(bar, text, out);
     }
 }
 

@@ -4,7 +4,8 @@
 // text, header cell or menu-bar title is wider than the room it is given, measured with the
 // control's own font; no two visible controls overlap unless one holds the other; a box for
 // Persian text shows it from its right edge as painted (a right alignment set in a right-to-left
-// window is mirrored to the left). Boxes set left to right, digit and masked boxes are not
+// window is mirrored to the left); a caption of a button, tab or group with no Persian letter
+// reads as written, left to right. Boxes set left to right, digit and masked boxes are not
 // for Persian text.
 
 #include <QString>
