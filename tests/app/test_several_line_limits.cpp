@@ -207,12 +207,8 @@ void TestSeveralLineLimits::textArrives_data()
             {"longer" + at + ", two-unit", Longer, where, wide, QString()},
         };
     }
-    const std::pair<Way, const char*> ways[] = {
-        {Way::Typed, "typed"},           {Way::CtrlV, "Ctrl+V"}, {Way::MenuPaste, "menu paste"},
-        {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"},  {Way::InputMethod, "input method"},
-    };
     for (int b = 0; b < 2; ++b)
-        for (const auto& [way, wayName] : ways)
+        for (const auto& [way, wayName] : text_arrival::kWays)
             for (const Case& c : all)
                 QTest::addRow("%s, %s, %s", kBoxes[b].name, wayName, c.name.constData())
                     << b << int(way) << int(c.fill) << int(c.where) << c.arriving << c.kept;

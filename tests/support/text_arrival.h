@@ -2,7 +2,7 @@
 // The ways text reaches a several-line box as a user puts it there: typed key by key (Enter
 // for a line break, one key for a character of two UTF-16 units), Ctrl+V, the box's own
 // context menu, a middle-click paste of the selection, a drop, an input method's pre-edit
-// then its commit. A table of them for a test's _data(), and each one done to a box. What
+// then its commit. Their list for a test's _data(), and each one done to a box. What
 // the box refuses simply does not arrive (a paste the menu offers greyed, a drop refused).
 
 #include <QAction>
@@ -14,21 +14,17 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <memory>
+#include <utility>
 
 namespace text_arrival {
 
 enum class Way { Typed, CtrlV, MenuPaste, MiddleClick, Drop, InputMethod };
 
-// One row per way, for a column named "way".
-inline void addWays(const QString& prefix = QString())
-{
-    const std::pair<Way, const char*> ways[] = {
-        {Way::Typed, "typed"},           {Way::CtrlV, "Ctrl+V"}, {Way::MenuPaste, "menu paste"},
-        {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"},  {Way::InputMethod, "input method"},
-    };
-    for (const auto& [way, name] : ways)
-        QTest::newRow(qPrintable(prefix + QLatin1String(name))) << static_cast<int>(way);
-}
+// Every way, with its name for a test row.
+inline constexpr std::pair<Way, const char*> kWays[] = {
+    {Way::Typed, "typed"},           {Way::CtrlV, "Ctrl+V"}, {Way::MenuPaste, "menu paste"},
+    {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"},  {Way::InputMethod, "input method"},
+};
 
 // False when this platform has no selection to paste with the middle button.
 inline bool possible(Way way)
