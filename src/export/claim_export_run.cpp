@@ -88,6 +88,16 @@ QString ClaimExportRun::fileFailed(const QString& file, std::error_code cause)
         return QStringLiteral("فايل بيمه %1 نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(name);
     return QStringLiteral("فايل بيمه %1 نوشته نشد: %2 فايلهاي پيشين پوشه همان گونه که بودند مانده اند.").arg(name, why);
 }
+QString ClaimExportRun::recordFailed(const QString& recordsFolder, std::error_code cause)
+{
+    const QString why = clinic::fileFailureCause(cause);
+    const QString folder = clinic::leftToRightValue(recordsFolder);
+    const QString asBefore =
+        QStringLiteral("فايلهاي بيمه جايگزين نشدند و فايلهاي پيشين پوشه مقصد همان گونه که بودند مانده اند.");
+    if (why.isEmpty())
+        return QStringLiteral("سابقه انتقال در پوشه %1 نوشته نشد؛ ").arg(folder) + asBefore;
+    return QStringLiteral("سابقه انتقال در پوشه %1 نوشته نشد: %2 ").arg(folder, why) + asBefore;
+}
 QString ClaimExportRun::folderLeftHalfway(const QString& folder) { return folderLeftHalfwayText(folder); }
 QString ClaimExportRun::noClinicCode(const QString& insurer)
 {
@@ -152,7 +162,9 @@ bool ClaimExportRun::run()
     } catch (const clinic::DbError& e) {
         platform::Messages::ok(databaseFailed(clinic::failureText(e, "claim export")));
     } catch (const ClaimFileError& e) {
-        platform::Messages::ok(e.folderAsBefore ? fileFailed(e.file, e.cause) : folderLeftHalfway(m_in.folder.trimmed()));
+        platform::Messages::ok(!e.folderAsBefore ? folderLeftHalfway(m_in.folder.trimmed())
+                               : e.record        ? recordFailed(QDir::toNativeSeparators(claimRunRecordsFolder()), e.cause)
+                                                 : fileFailed(e.file, e.cause));
     }
     return false;
 }
@@ -174,31 +186,7 @@ bool ClaimExportRun::runChecked()
     std::error_code unusable;
     if (!folderProblem(folder, &unusable).isEmpty())
         throw Stop{folderUnusable(folder, unusable)};
-    // An earlier run stopped part way (a kill, a power cut) is undone before anything else,
-    // from its own record; a record that does not match the folder stops the run untouched.
-    // The clerk who has looked at the folder may set such a record aside; the run then writes
-    // the whole set.
-    for (;;) {
-        const RecoveryProblem left = FolderReplacement::recoverFolder(folder);
-        if (left.kind == Recovery::Done)
-            break;
-        if (left.kind == Recovery::LeftHalfway)
-            throw Stop{folderLeftHalfway(folder)};
-        if (!platform::Messages::yesNo(recoveryText(left) + QStringLiteral("\n\n") + setAsideQuestion(), {},
-                                       platform::Messages::Icon::Warning))
-            return false;
-        if (!setAsideRecord(left))
-            throw Stop{setAsideFailedText(QDir::toNativeSeparators(folder))};
-    }
     const bool medicalServices = m_in.insurer == medicalServicesTitle();
-    int oneFund = 0;
-    if (medicalServices && !m_in.allFunds) {
-        if (!eachRow)
-            throw Stop{oneFundWritesNothing()};
-        oneFund = fundFileOfName(m_in.fund);
-        if (oneFund == 0)
-            throw Stop{fundHasNoFile(m_in.fund.trimmed())};
-    }
 
     // The chosen insurer: the first row with its title, found as every find of the program
     // finds a title (trimmed, either yeh and kaf, letter case ignored). Its code, file name
@@ -216,6 +204,50 @@ bool ClaimExportRun::runChecked()
             fileName = q.value(1);
             clinicCodeAtInsurer = q.value(2);
         }
+    }
+    // The claim files the run is to write (none when a check below will stop it).
+    const int chosenFund = medicalServices && !m_in.allFunds && eachRow ? fundFileOfName(m_in.fund) : 0;
+    QStringList names;
+    if (!medicalServices)
+        names << insurerFileName(fileName);
+    for (int k = 1; k <= 4; ++k)
+        if (medicalServices && (m_in.allFunds || k == chosenFund))
+            names << QStringLiteral("NOS%1.TXT").arg(k);
+
+    // An earlier run stopped part way (a kill, a power cut) is undone before anything else,
+    // from its own record; a record that does not match the folder stops the run untouched.
+    // The clerk who has looked at the folder may set such a record aside; its files go once
+    // this run's whole set of the same names stands. A run of other names goes on and leaves
+    // the record and its files as they are.
+    QList<RecoveryProblem> setAside;
+    QStringList passed;
+    for (;;) {
+        const RecoveryProblem left = FolderReplacement::recoverFolder(folder, passed);
+        if (left.kind == Recovery::Done)
+            break;
+        if (left.kind == Recovery::LeftHalfway)
+            throw Stop{folderLeftHalfway(folder)};
+        passed << left.record;
+        bool covered = true;
+        for (const QString& name : left.names)
+            covered = covered && names.contains(name, Qt::CaseInsensitive);
+        if (!covered) {
+            platform::Messages::ok(recoveryText(left) + QStringLiteral("\n\n") + otherNamesText(), {},
+                                   platform::Messages::Icon::Warning);
+            continue;
+        }
+        if (!platform::Messages::yesNo(recoveryText(left) + QStringLiteral("\n\n") + setAsideQuestion(), {},
+                                       platform::Messages::Icon::Warning))
+            return false;
+        setAside << left;
+    }
+    int oneFund = 0;
+    if (medicalServices && !m_in.allFunds) {
+        if (!eachRow)
+            throw Stop{oneFundWritesNothing()};
+        oneFund = chosenFund;
+        if (oneFund == 0)
+            throw Stop{fundHasNoFile(m_in.fund.trimmed())};
     }
 
     if (eachRow && insurerCode.isNull())
@@ -278,6 +310,7 @@ bool ClaimExportRun::runChecked()
                           : oneFund        ? FileMode::OneFund
                                            : FileMode::AllFunds;
     ClaimFiles files(mode, folder, insurerFile, oneFund);
+    files.setAsideAfterCommit(setAside);
     QString record = QStringLiteral("اطلاعات مرکز");
     QList<WorkRow> dsktt;
     QList<WorkRow> dsktt2;

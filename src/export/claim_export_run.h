@@ -76,6 +76,8 @@ public:
     static QString badFileName(const QString& insurer, const QString& fileName);
     static QString unwritableCharacter(QChar c, const QString& record);
     static QString fileFailed(const QString& file, std::error_code cause = {});
+    // The run's record could not be written in the data folder's records folder.
+    static QString recordFailed(const QString& recordsFolder, std::error_code cause = {});
     static QString folderLeftHalfway(const QString& folder);
     static QString noClinicCode(const QString& insurer);
     static QString workTablesFailed(const QString& cause);

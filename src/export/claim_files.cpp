@@ -94,9 +94,9 @@ UnwritableText::UnwritableText(const QString& text, int position)
 {
 }
 
-ClaimFileError::ClaimFileError(const QString& name, bool asBefore, std::error_code why)
+ClaimFileError::ClaimFileError(const QString& name, bool asBefore, std::error_code why, bool ofRecord)
     : std::runtime_error("claim file not written: " + name.toStdString()), file(name), folderAsBefore(asBefore),
-      cause(why)
+      cause(why), record(ofRecord)
 {
 }
 
@@ -141,10 +141,11 @@ QStringList ClaimFiles::names() const
 void ClaimFiles::open()
 {
     auto replacement = std::make_unique<FolderReplacement>(m_folder);
+    replacement->setAsideAfterCommit(m_setAside);
     try {
         replacement->begin(names());
     } catch (const ReplaceFailure& e) {
-        throw ClaimFileError(QDir::toNativeSeparators(e.file), true, e.cause);
+        throw ClaimFileError(QDir::toNativeSeparators(e.file), true, e.cause, e.record);
     }
     m_replacement = std::move(replacement);
     for (int k = 1; k <= 4; ++k) {
@@ -243,7 +244,7 @@ void ClaimFiles::commit()
         const bool undone = e.undone || m_replacement->abandon();
         if (undone)
             m_replacement.reset();
-        throw ClaimFileError(QDir::toNativeSeparators(e.file), undone, e.cause);
+        throw ClaimFileError(QDir::toNativeSeparators(e.file), undone, e.cause, e.record);
     }
     for (auto& f : m_files)
         f.reset();

@@ -56,10 +56,12 @@ struct UnwritableText : std::runtime_error {
 // A file that could not be made, written or put in place: its final name, and whether the
 // folder holds its earlier files (false: the next run or start puts them back).
 struct ClaimFileError : std::runtime_error {
-    explicit ClaimFileError(const QString& file, bool folderAsBefore = true, std::error_code cause = {});
+    explicit ClaimFileError(const QString& file, bool folderAsBefore = true, std::error_code cause = {},
+                            bool record = false);
     QString file;
     bool folderAsBefore = true;
     std::error_code cause;  // why, as far as the system said
+    bool record = false;    // the run's record in the data folder was not written
 };
 
 class ClaimFiles {
@@ -76,6 +78,8 @@ public:
     QString path(int k) const;
     bool has(int k) const { return !name(k).isEmpty(); }
 
+    // Records the clerk chose to set aside: they go once this run's files stand (claim_folder.h).
+    void setAsideAfterCommit(const QList<RecoveryProblem>& problems) { m_setAside = problems; }
     // Makes the temporary files; throws ClaimFileError.
     void open();
     // Final names of the files the mode writes, in file order.
@@ -118,6 +122,7 @@ private:
     qint64 m_lines = 0;
     // The run's replacement: set while its record may name temporary files of this run.
     std::unique_ptr<FolderReplacement> m_replacement;
+    QList<RecoveryProblem> m_setAside;
 };
 
 }  // namespace claims

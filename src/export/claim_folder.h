@@ -8,21 +8,23 @@
 //  - every run draws a token of 32 random hex digits; its temporary files are
 //    "~claim-<token>-new-NOS1.TXT", the earlier files it sets aside
 //    "~claim-<token>-old-NOS1.TXT", and its mark in the folder "~claim-<token>.run";
-//  - the record names the folder, the token, each claim file as a bare name, and, once the new
-//    files are whole, each new file's size, SHA-256 and write time and whether an earlier file
-//    was there (with its size and SHA-256).
+//  - the record names the folder and its place on its disk, the token, each claim file as a
+//    bare name, and, once the new files are whole, each new file's size, SHA-256 and write
+//    time and whether an earlier file was there (with its size and SHA-256).
 // A run writes its record (state "writing"), then its mark, before its first temporary file,
 // then the record (state "replacing") before the first rename; each earlier file is set aside
 // and the new one takes its name; the record's state "committed" is the commit; then the
 // set-aside files, the mark and the record go. Before the commit a failure undoes at once;
 // after a kill the next run into the folder, or the next start of the program, undoes it (or
-// finishes the clean-up of a committed run) from the record.
+// finishes the clean-up of a committed run) from the record; an undone record first says
+// "undone", so that a stop before it is removed leaves nothing to follow.
 //
-// The mark binds the record to its folder, under whatever path the folder is found later (a
-// memory stick at another mount point or drive letter): a run first settles every record
-// whose mark is in its folder. A record halfway through its renames is followed only where
-// its mark is (a folder at its path without the mark is another folder, or one a later run
-// has settled); a mark without a record is the user's file.
+// The record belongs to its own folder: the folder in the place on its disk where the run
+// began, or holding the run's mark at the run's path. The mark finds it under whatever path it
+// is found later (a memory stick at another mount point or drive letter). A copy holding the
+// mark elsewhere is put right as well, but the record waits for its own folder; a copied mark
+// alone is the user's file. A record halfway through its renames whose mark is gone is
+// followed only in its own folder, and told otherwise. docs/architecture.md has the table.
 //
 // Undoing checks everything first: a record that cannot be read, names a file that is not a
 // bare claim file name, or finds a file to be overwritten or removed that is not the one it
@@ -50,6 +52,7 @@ enum class FileStep {
     Rename,    // a new file takes its final name
     Commit,    // the record says the new files are the folder's
     Cleanup,   // the set-aside earlier files are removed
+    Retire,    // the run's record is removed, its folder settled and its mark gone
 };
 
 // Test hook: called before each step with the final name of the file it concerns (empty for
@@ -62,6 +65,7 @@ struct ReplaceFailure {
     QString file;        // final name of the file at fault, or the record's path
     bool undone = true;  // false: the folder is left for the next run or start to undo
     std::error_code cause;  // why, as far as the system said
+    bool record = false;    // the run's record in the data folder was not written
 };
 
 // A claim file's name that stays inside its folder: a bare name ending ".TXT", with no folder
@@ -77,8 +81,14 @@ enum class Recovery {
 
 struct RecoveryProblem {
     Recovery kind = Recovery::Done;
-    QString folder;  // the folder where it was found (empty when the record cannot be read)
+    QString folder;  // the folder where it was found (empty when the record's folder is not known)
     QString record;  // the record's path
+    // The record's claim files (empty when it cannot be read): a run writing them all may set
+    // the record aside once its own set stands.
+    QStringList names;
+    // Setting it aside retires the record: the run's own folder, the folder at its path, or a
+    // record that cannot be read. A copy's record stays for the run's own folder.
+    bool retires = false;
     // For a record that does not match its folder: the claim files of the folder that hold
     // the stopped run's new files, those that hold the files it was replacing, and those that
     // hold neither (changed since). Empty when the record cannot be read.
@@ -91,15 +101,17 @@ struct RecoveryProblem {
 // The user's words for a problem (Persian): what happened, which claim files are of which
 // run, that they are not to be sent as they are, and what to do.
 QString recoveryText(const RecoveryProblem& problem);
+// Added to it when the run writes files of other names: it goes on and leaves those as they are.
+QString otherNamesText();
 QString folderLeftHalfwayText(const QString& folder);
 // The export window's offer once the clerk has read recoveryText.
 QString setAsideQuestion();
-QString setAsideFailedText(const QString& folder);
 
-// Sets aside a record that does not match its folder (the clerk has looked at the folder):
-// removes from the folder the run's temporary and set-aside files whose size and SHA-256 are
-// still the recorded ones, and its mark; keeps every other file; the record goes to
-// "claim-runs/set-aside/", never read again. False when the record could not be moved.
+// Sets aside a record that does not match its folder (the clerk has looked at the folder and a
+// whole new set of the record's claim files stands there): removes from the folder the run's
+// temporary and set-aside files whose size and SHA-256 are still the recorded ones, and its
+// mark; keeps every other file; the record goes to "claim-runs/set-aside/", never read again
+// (a copy's record stays). False when the record could not be moved.
 bool setAsideRecord(const RecoveryProblem& problem);
 
 class FolderReplacement {
@@ -115,6 +127,9 @@ public:
 
     // Writes the run's record before the first temporary file is made. Throws ReplaceFailure.
     void begin(const QStringList& finalNames);
+    // Records the clerk chose to set aside in this folder: they go once this run's files
+    // stand under their names.
+    void setAsideAfterCommit(const QList<RecoveryProblem>& problems) { m_setAside = problems; }
     // Gives the files (already written and synced under their temporary names) their final
     // names together. Throws ReplaceFailure.
     void replace();
@@ -122,13 +137,16 @@ public:
     // step of it failed (the record then stays for the next run or start).
     bool abandon();
 
-    // Puts right what earlier runs into `folder` left (at the start of a run).
-    static RecoveryProblem recoverFolder(const QString& folder);
+    // Puts right what earlier runs into `folder` left (at the start of a run); the first
+    // record it cannot follow, leaving out the records named in `passed`.
+    static RecoveryProblem recoverFolder(const QString& folder, const QStringList& passed = {});
 
 private:
     QString m_folder;
     QString m_token;
+    QString m_place;
     QStringList m_names;
+    QList<RecoveryProblem> m_setAside;
 };
 
 // Called through the hook, then the step itself: a false hook is a failed step.

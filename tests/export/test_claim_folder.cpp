@@ -179,6 +179,7 @@ const char* stepName(FileStep s)
     case FileStep::Rename: return "rename";
     case FileStep::Commit: return "commit";
     case FileStep::Cleanup: return "cleanup";
+    case FileStep::Retire: return "retire";
     }
     return "?";
 }
@@ -186,7 +187,7 @@ const char* stepName(FileStep s)
 FileStep stepOf(const QString& name)
 {
     for (FileStep s : {FileStep::Begin, FileStep::Mark, FileStep::Create, FileStep::Write, FileStep::Journal, FileStep::SetAside,
-                       FileStep::Rename, FileStep::Commit, FileStep::Cleanup})
+                       FileStep::Rename, FileStep::Commit, FileStep::Cleanup, FileStep::Retire})
         if (name == QLatin1String(stepName(s)))
             return s;
     qFatal("no step %s", qPrintable(name));
@@ -285,6 +286,17 @@ private slots:
     void copiedFromAnotherMachine();
     void folderEmptiedAndMadeAgain();
     void stagedRecordsGoAtTheStart();
+    void copiedFolderExportedFirst_data();
+    void copiedFolderExportedFirst();
+    void markCopiedAlone_data();
+    void markCopiedAlone();
+    void markGoneByHand_data();
+    void markGoneByHand();
+    void yesThenTheRun_data();
+    void yesThenTheRun();
+    void recordsFolderUnwritable();
+    void killBetweenMarkAndRecord_data();
+    void killBetweenMarkAndRecord();
     void claimFileNames_data();
     void claimFileNames();
 
@@ -382,12 +394,11 @@ void TestClaimFolder::failureAtEachStep()
         // The run's mark in the claim folder: the first claim file was not written.
         QCOMPARE(Messages::shown().first(), QStringLiteral("فايل بيمه NOS1.TXT") + sentence);
     } else if (file.isEmpty()) {
-        // The run's record in the data folder is the file at fault, its path left to right.
-        const QRegularExpression named(
-            QStringLiteral("^فايل بيمه \u202A%1[0-9a-f]{32}\\.run\u202C%2$")
-                .arg(QRegularExpression::escape(QDir::toNativeSeparators(recordsFolder(db.folder()) + "/")),
-                     QRegularExpression::escape(sentence)));
-        QVERIFY2(named.match(Messages::shown().first()).hasMatch(), qPrintable(Messages::shown().first()));
+        // The run's record in the data folder is the file at fault: its folder is named.
+        QCOMPARE(Messages::shown().first(),
+                 QStringLiteral("سابقه انتقال در پوشه %1 نوشته نشد؛ فايلهاي بيمه جايگزين نشدند و فايلهاي پيشين پوشه "
+                                "مقصد همان گونه که بودند مانده اند.")
+                     .arg(ltr(recordsFolder(db.folder()))));
     } else {
         QCOMPARE(Messages::shown().first(), QStringLiteral("فايل بيمه ") + file + sentence);
     }
@@ -458,6 +469,9 @@ void TestClaimFolder::killAtEachStep_data()
     row(QStringLiteral("commit"), FileStep::Commit, QString());
     row(QStringLiteral("cleanup NOS1.TXT"), FileStep::Cleanup, QStringLiteral("NOS1.TXT"));
     row(QStringLiteral("cleanup NOS3.TXT"), FileStep::Cleanup, QStringLiteral("NOS3.TXT"));
+    // Between the removal of the mark and that of the record.
+    row(QStringLiteral("retire"), FileStep::Retire, QString());
+    row(QStringLiteral("retire, then the next run"), FileStep::Retire, QString());
 }
 
 void TestClaimFolder::killAtEachStep()
@@ -475,7 +489,7 @@ void TestClaimFolder::killAtEachStep()
 
     QVERIFY(killedAt(db.folder(), out.path(), FileStep(step), file));
 
-    const bool committed = FileStep(step) == FileStep::Cleanup;
+    const bool committed = FileStep(step) == FileStep::Cleanup || FileStep(step) == FileStep::Retire;
     if (atStart) {
         // The start of the program finds the run's record in the data folder.
         QCOMPARE(claims::recoverNotedFolders().size(), 0);
@@ -749,6 +763,24 @@ void TestClaimFolder::fileChangedAfterAKillIsNotOverwritten()
 // the same, its path is not.
 static void moveFolder(const QString& from, const QString& to) { QVERIFY(QDir().rename(from, to)); }
 
+// The stick is pulled out at the run's first rename (no kill): the run says the folder was
+// left halfway, and its record waits.
+static void pullStickAtFirstRename(clinic::Connection& c, const QString& first, const QString& away)
+{
+    claims::setFileStepHook([&](FileStep s, const QString& name) {
+        if (s == FileStep::SetAside && name == QLatin1String("NOS1.TXT"))
+            moveFolder(first, away);
+        return true;
+    });
+    claims::ClaimExportRun run(c, monthInput(first));
+    QVERIFY(!run.run());
+    claims::setFileStepHook({});
+    QCOMPARE(Messages::shown(),
+             QStringList{QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا "
+                                        "شروع دوباره برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
+                             .arg(ltr(first))});
+}
+
 void TestClaimFolder::killedThenFolderMoved_data()
 {
     QTest::addColumn<int>("step");  // -1: the stick is pulled out at the first rename, no kill
@@ -780,18 +812,7 @@ void TestClaimFolder::killedThenFolderMoved()
     earlierMonth(first);
 
     if (step < 0) {
-        claims::setFileStepHook([&](FileStep s, const QString& name) {
-            if (s == FileStep::SetAside && name == QLatin1String("NOS1.TXT"))
-                moveFolder(first, second);
-            return true;
-        });
-        claims::ClaimExportRun run(c, monthInput(first));
-        QVERIFY(!run.run());
-        claims::setFileStepHook({});
-        QCOMPARE(Messages::shown(),
-                 QStringList{QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا "
-                                            "شروع دوباره برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
-                                 .arg(ltr(first))});
+        pullStickAtFirstRename(c, first, second);
         QCOMPARE(recordsIn(db.folder()).size(), 1);
     } else {
         QVERIFY(killedAt(db.folder(), first, FileStep(step), file));
@@ -857,15 +878,16 @@ void TestClaimFolder::copiedFromAnotherMachine_data()
     QTest::addColumn<bool>("marker");  // the run's mark in the claim folder
     QTest::addColumn<bool>("record");  // its record in this program's data folder
     QTest::newRow("a mark without a record") << true << false;
-    QTest::newRow("a record without its mark") << false << true;
+    QTest::newRow("a record without its mark, the run's set-aside file at its path") << false << true;
     QTest::newRow("a mark and its record, files written after them") << true << true;
 }
 
 // A run stopped halfway (its record saying that NOS1 to NOS4 are its new files, of the same bytes
 // as this month's) where a program that did not know the record has exported the month since:
-// the mark alone is the user's file; the record alone is another folder's; both together find
-// files written after the record (same bytes, a later write). Nothing of the export changes,
-// and the files the record does not own are never touched.
+// the mark alone is the user's file; the record with the run's set-aside file at its path but
+// without its mark is told, not followed; the two together find files written after the record
+// (same bytes, a later write). Nothing of the export changes, and the files the record does not
+// own are never touched.
 void TestClaimFolder::copiedFromAnotherMachine()
 {
     QFETCH(bool, marker);
@@ -911,13 +933,14 @@ void TestClaimFolder::copiedFromAnotherMachine()
     Messages::reset();
     const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
     QCOMPARE(snapshot(folder), acknowledged);
-    if (marker && record)
+    if (record)
         Messages::queue(Messages::No);
     claims::ClaimExportRun again(c, monthInput(folder));
     const bool exported = again.run();
     QCOMPARE(snapshot(folder), acknowledged);
-    if (marker && record) {
-        // Files written after the record: it is not followed, and the clerk is told.
+    if (record) {
+        // Files written after the record (with its mark), or the run's set-aside file at its
+        // path without its mark: it is not followed, and the clerk is told.
         QCOMPARE(problems.size(), 1);
         QCOMPARE(int(problems.first().kind), int(claims::Recovery::Untrusted));
         QCOMPARE(claims::recoveryText(problems.first()),
@@ -927,7 +950,7 @@ void TestClaimFolder::copiedFromAnotherMachine()
     } else {
         QCOMPARE(problems.size(), 0);
         QVERIFY(exported);
-        QCOMPARE(recordsIn(db.folder()), record ? QStringList{token + ".run"} : QStringList{});
+        QCOMPARE(recordsIn(db.folder()), QStringList{});
     }
 }
 
@@ -987,6 +1010,391 @@ void TestClaimFolder::stagedRecordsGoAtTheStart()
     QStringList left = others;
     left.sort();
     QCOMPARE(recordsIn(db.folder()), left);
+}
+
+// A copy of a folder, its files with or without their write times (a copy made without them
+// has later ones).
+static void copyFolder(const QString& from, const QString& to, bool keepTimes)
+{
+    QVERIFY(QDir().mkpath(to));
+    for (const QString& n : filesIn(from)) {
+        const QString target = QDir(to).filePath(n);
+        QVERIFY(QFile::copy(QDir(from).filePath(n), target));
+        const QDateTime written = QFileInfo(QDir(from).filePath(n)).fileTime(QFileDevice::FileModificationTime);
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(keepTimes ? written : written.addSecs(5), QFileDevice::FileModificationTime));
+    }
+}
+
+static QString doneText(const QString& folder)
+{
+    return QStringLiteral("  کپي شده است.    ") + folder + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
+}
+
+void TestClaimFolder::copiedFolderExportedFirst_data()
+{
+    QTest::addColumn<bool>("pulled");     // the stick pulled at the first rename, else a kill at NOS3's rename
+    QTest::addColumn<bool>("keepTimes");  // the copy keeps the files' write times
+    QTest::newRow("killed, copied with its times") << false << true;
+    QTest::newRow("killed, copied without its times") << false << false;
+    QTest::newRow("stick pulled, copied with its times") << true << true;
+    QTest::newRow("stick pulled, copied without its times") << true << false;
+}
+
+// A run stops part way and its stick is away; the clerk copies the stick's folder and exports
+// the month into the copy first. The copy is put right as the run's folder and gets the month;
+// the record waits for the stick, which is put right when it is back at its path. Nothing is
+// told at the start, and the copy's acknowledged export stands.
+void TestClaimFolder::copiedFolderExportedFirst()
+{
+    QFETCH(bool, pulled);
+    QFETCH(bool, keepTimes);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString first = parent.filePath(QStringLiteral("stick"));
+    const QString away = parent.filePath(QStringLiteral("away"));
+    const QString copy = parent.filePath(QStringLiteral("copy"));
+    QVERIFY(QDir().mkpath(first));
+    earlierMonth(first);
+    if (pulled) {
+        pullStickAtFirstRename(c, first, away);
+    } else {
+        QVERIFY(killedAt(db.folder(), first, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+        moveFolder(first, away);
+    }
+    const QStringList records = recordsIn(db.folder());
+    QCOMPARE(records.size(), 1);
+    const QMap<QString, QByteArray> stick = snapshot(away);
+    copyFolder(away, copy, keepTimes);
+    QCOMPARE(snapshot(copy), stick);
+
+    Messages::reset();
+    // Without their times the run's new files in the copy are not provably its own: the clerk
+    // is told and sets the record aside for the copy.
+    const bool told = !pulled && !keepTimes;
+    const QString blocked = blockedText(copy, "NOS1.TXT، NOS2.TXT", {}, {});
+    if (told)
+        Messages::queue(Messages::Yes);
+    claims::ClaimExportRun run(c, monthInput(copy));
+    QVERIFY(run.run());
+    QCOMPARE(Messages::shown(), (told ? QStringList{offered(blocked), doneText(copy)} : QStringList{doneText(copy)}));
+    verifyNew(copy);
+    const QMap<QString, QByteArray> acknowledged = snapshot(copy);
+    QCOMPARE(recordsIn(db.folder()), records);
+    QCOMPARE(snapshot(away), stick);
+
+    // The stick back at its path: put right at the start, nothing told.
+    moveFolder(away, first);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyEarlier(first);
+    QCOMPARE(recordsIn(db.folder()).filter(QRegularExpression(QStringLiteral("\\.run$"))), QStringList{});
+    QCOMPARE(snapshot(copy), acknowledged);
+    Messages::reset();
+    claims::ClaimExportRun again(c, monthInput(first));
+    QVERIFY(again.run());
+    QCOMPARE(Messages::shown(), QStringList{doneText(first)});
+    verifyNew(first);
+    QCOMPARE(snapshot(copy), acknowledged);
+}
+
+void TestClaimFolder::markCopiedAlone_data()
+{
+    QTest::addColumn<bool>("lastMonth");  // the folder holds last month's set
+    QTest::newRow("into an empty folder") << false;
+    QTest::newRow("into a folder holding last month's set") << true;
+}
+
+// A run's mark copied alone into another folder: nothing of the run is there, nothing is told
+// of a halfway transfer and the month is written; the mark stays as the user's file and the
+// record waits for the run's own folder, which the start puts right.
+void TestClaimFolder::markCopiedAlone()
+{
+    QFETCH(bool, lastMonth);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString first = parent.filePath(QStringLiteral("stick"));
+    const QString other = parent.filePath(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(first));
+    QVERIFY(QDir().mkpath(other));
+    earlierMonth(first);
+    if (lastMonth)
+        earlierMonth(other);
+    QVERIFY(killedAt(db.folder(), first, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+    const QStringList marks = filesIn(first).filter(QRegularExpression(QStringLiteral("^~claim-[0-9a-f]{32}\\.run$")));
+    QCOMPARE(marks.size(), 1);
+    const QString mark = marks.first();
+    QVERIFY(QFile::copy(QDir(first).filePath(mark), QDir(other).filePath(mark)));
+    const QByteArray markBytes = readAll(QDir(other).filePath(mark));
+    const QMap<QString, QByteArray> halfway = snapshot(first);
+
+    claims::ClaimExportRun run(c, monthInput(other));
+    QVERIFY(run.run());
+    QCOMPARE(Messages::shown(), QStringList{doneText(other)});
+    QStringList expected = kNos + QStringList{mark};
+    if (lastMonth)
+        expected << "notes.txt";
+    expected.sort();
+    QCOMPARE(filesIn(other), expected);
+    for (const QString& n : kNos)
+        QCOMPARE(readAll(QDir(other).filePath(n)), m_new[n]);
+    QCOMPARE(readAll(QDir(other).filePath(mark)), markBytes);
+    QCOMPARE(snapshot(first), halfway);
+    QCOMPARE(recordsIn(db.folder()).size(), 1);
+
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyEarlier(first);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    QCOMPARE(readAll(QDir(other).filePath(mark)), markBytes);
+}
+
+void TestClaimFolder::markGoneByHand_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mark deleted") << "deleted";
+    QTest::newRow("mark renamed") << "renamed";
+    QTest::newRow("folder copied back to its path without the mark") << "copied back";
+}
+
+// After a kill the clerk deletes or renames the run's mark. The folder is still the run's own
+// (its place on the disk): the start puts it right. A folder copied back to the run's path
+// without the mark is not provably the run's own: the start tells it with its folder, and the
+// export window sets the record aside once the month stands there.
+void TestClaimFolder::markGoneByHand()
+{
+    QFETCH(QString, how);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString first = parent.filePath(QStringLiteral("stick"));
+    QVERIFY(QDir().mkpath(first));
+    earlierMonth(first);
+    QVERIFY(killedAt(db.folder(), first, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+    const QString mark = filesIn(first).filter(QRegularExpression(QStringLiteral("^~claim-[0-9a-f]{32}\\.run$"))).value(0);
+    QVERIFY(!mark.isEmpty());
+    const QString markPath = QDir(first).filePath(mark);
+    const QByteArray markBytes = readAll(markPath);
+    if (how == "deleted") {
+        QVERIFY(QFile::remove(markPath));
+    } else if (how == "renamed") {
+        QVERIFY(QFile::rename(markPath, QDir(first).filePath("mark.txt")));
+    } else {
+        QVERIFY(QFile::remove(markPath));
+        copyFolder(first, parent.filePath("copy"), true);
+        QVERIFY(QDir(first).removeRecursively());
+        moveFolder(parent.filePath("copy"), first);
+    }
+
+    const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
+    if (how != "copied back") {
+        QCOMPARE(problems.size(), 0);
+        if (how == "renamed") {
+            QCOMPARE(readAll(QDir(first).filePath("mark.txt")), markBytes);
+            QVERIFY(QFile::remove(QDir(first).filePath("mark.txt")));
+        }
+        verifyEarlier(first);
+        QCOMPARE(recordsIn(db.folder()), QStringList{});
+        claims::ClaimExportRun run(c, monthInput(first));
+        QVERIFY(run.run());
+        QCOMPARE(Messages::shown(), QStringList{doneText(first)});
+        verifyNew(first);
+        return;
+    }
+    const QString told = blockedText(first, "NOS1.TXT، NOS2.TXT", {}, {});
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(claims::recoveryText(problems.first()), told);
+    const QMap<QString, QByteArray> halfway = snapshot(first);
+    QCOMPARE(recordsIn(db.folder()).size(), 1);
+    Messages::queue(Messages::Yes);
+    claims::ClaimExportRun run(c, monthInput(first));
+    QVERIFY(run.run());
+    QCOMPARE(Messages::shown(), (QStringList{offered(told), doneText(first)}));
+    verifyNew(first);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyNew(first);
+    Q_UNUSED(halfway);
+}
+
+void TestClaimFolder::yesThenTheRun_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("the same month") << "month";
+    QTest::newRow("another insurer") << "other insurer";
+    QTest::newRow("an empty month") << "empty month";
+    QTest::newRow("a missing clinic code") << "no clinic code";
+    QTest::newRow("a full disk") << "full disk";
+}
+
+// A kill halfway through the renames, then NOS1.TXT edited by hand: the folder is blocked. The
+// clerk answers "بله" to setting the record aside; the run's files go only once the whole new
+// set of the same names stands. A run of another insurer's file goes on without the question
+// and leaves the record and its files; a run that stops leaves everything as it was, and the
+// next start tells it again.
+void TestClaimFolder::yesThenTheRun()
+{
+    QFETCH(QString, then);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    const QString clean = parent.filePath(QStringLiteral("clean"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(clean));
+    earlierMonth(folder);
+    QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+    {
+        QFile f(QDir(folder).filePath("NOS1.TXT"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("a line added by hand\r\n");
+    }
+    const QMap<QString, QByteArray> before = snapshot(folder);
+    const QStringList records = recordsIn(db.folder());
+    QCOMPARE(records.size(), 1);
+    const QString told = blockedText(folder, "NOS2.TXT", {}, "NOS1.TXT");
+
+    claims::ClaimRunInput in = monthInput(folder);
+    QByteArray tamin;
+    if (then == "other insurer") {
+        in.insurer = fixture::kTamin;
+        claims::ClaimRunInput cleanRun = in;
+        cleanRun.folder = clean;
+        claims::ClaimExportRun run(c, cleanRun);
+        QVERIFY(run.run());
+        tamin = readAll(QDir(clean).filePath("TAMIN.TXT"));
+        Messages::reset();
+    } else if (then == "empty month") {
+        in.firstDay = QStringLiteral("03/09/01");
+        in.lastDay = QStringLiteral("03/09/30");
+    } else if (then == "no clinic code") {
+        c.exec(QStringLiteral("UPDATE bime SET phis_code = NULL WHERE bim_code = 105"));
+    } else if (then == "full disk") {
+        claims::setFileStepHook([](FileStep s, const QString& name) { return !(s == FileStep::Write && name == "NOS2.TXT"); },
+                                std::make_error_code(std::errc::no_space_on_device));
+    }
+    if (then != "other insurer")
+        Messages::queue(Messages::Yes);
+    claims::ClaimExportRun run(c, in);
+    const bool written = run.run();
+    claims::setFileStepHook({});
+
+    if (then == "month") {
+        QVERIFY(written);
+        QCOMPARE(Messages::shown(), (QStringList{offered(told), doneText(folder)}));
+        verifyNew(folder);
+        QCOMPARE(recordsIn(db.folder()), QStringList{});
+        QCOMPARE(filesIn(QDir(recordsFolder(db.folder())).filePath("set-aside")), records);
+        QCOMPARE(claims::recoverNotedFolders().size(), 0);
+        return;
+    }
+    QMap<QString, QByteArray> expected = before;
+    if (then == "other insurer") {
+        QVERIFY(written);
+        QCOMPARE(Messages::shown(),
+                 (QStringList{told + QStringLiteral("\n\nاين انتقال فايلهايي با نامهاي ديگر مي نويسد و به فايلهاي بالا دست "
+                                                    "نمي زند؛ سابقه انتقال نيمه کاره مي ماند."),
+                              doneText(folder)}));
+        expected["TAMIN.TXT"] = tamin;
+    } else {
+        QVERIFY(!written);
+        const QString stop =
+            then == "empty month"      ? QStringLiteral("هيچ موردي پيدا نشد")
+            : then == "no clinic code" ? QStringLiteral("کد مرکز نزد بيمه «خدمات درماني» در جدول بيمه ها ثبت نشده است")
+                                       : QStringLiteral("فايل بيمه NOS2.TXT نوشته نشد: جاي خالي ديسک تمام شده است. "
+                                                        "فايلهاي پيشين پوشه همان گونه که بودند مانده اند.");
+        QCOMPARE(Messages::shown(), (QStringList{offered(told), stop}));
+    }
+    QCOMPARE(snapshot(folder), expected);
+    QCOMPARE(recordsIn(db.folder()), records);
+    const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(claims::recoveryText(problems.first()), told);
+    QCOMPARE(snapshot(folder), expected);
+}
+
+// The data folder's records folder cannot be written in: the run names that folder, and the
+// claim folder is as it was.
+void TestClaimFolder::recordsFolderUnwritable()
+{
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir out;
+    earlierMonth(out.path());
+    const QString records = recordsFolder(db.folder());
+    QVERIFY(QDir().mkpath(records));
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), records}) != 0)
+        QSKIP("no way to make a folder unwritable here");
+    claims::ClaimExportRun run(c, monthInput(out.path()));
+    const bool written = run.run();
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), records});
+    QVERIFY(!written);
+    QCOMPARE(Messages::shown(),
+             QStringList{QStringLiteral("سابقه انتقال در پوشه %1 نوشته نشد: برنامه اجازه نوشتن در اين پوشه را ندارد. "
+                                        "فايلهاي بيمه جايگزين نشدند و فايلهاي پيشين پوشه مقصد همان گونه که بودند مانده "
+                                        "اند.")
+                             .arg(ltr(records))});
+    verifyEarlier(out.path());
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+}
+
+void TestClaimFolder::killBetweenMarkAndRecord_data()
+{
+    QTest::addColumn<bool>("undo");        // the record being retired is one the next run undid
+    QTest::addColumn<bool>("unwritable");  // the record cannot be removed (no kill)
+    QTest::newRow("killed after the commit") << false << false;
+    QTest::newRow("killed after an undo by the next run") << true << false;
+    QTest::newRow("records folder unwritable after the commit") << false << true;
+    QTest::newRow("records folder unwritable after an undo by the next run") << true << true;
+}
+
+// The mark is gone and the record stays: a kill between the two removals, or a record that
+// cannot be removed then. The next start retires the record and the folder stands as it was
+// settled.
+void TestClaimFolder::killBetweenMarkAndRecord()
+{
+    QFETCH(bool, undo);
+    QFETCH(bool, unwritable);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir out;
+    earlierMonth(out.path());
+    if (undo)
+        QVERIFY(killedAt(db.folder(), out.path(), FileStep::Rename, QStringLiteral("NOS3.TXT")));
+    if (unwritable) {
+        // The first retirement fails: the undone run's, or the run's own after its commit.
+        bool first = true;
+        claims::setFileStepHook([&](FileStep s, const QString&) {
+            if (s != FileStep::Retire || !first)
+                return true;
+            first = false;
+            return false;
+        }, std::make_error_code(std::errc::permission_denied));
+        claims::ClaimExportRun run(c, monthInput(out.path()));
+        QVERIFY(run.run());
+        claims::setFileStepHook({});
+        QCOMPARE(Messages::shown(), QStringList{doneText(out.path())});
+        QCOMPARE(recordsIn(db.folder()).size(), 1);
+    } else {
+        QVERIFY(killedAt(db.folder(), out.path(), FileStep::Retire, QString()));
+        QCOMPARE(recordsIn(db.folder()).size(), undo ? 1 : 1);
+    }
+    QCOMPARE(ownTemporaries(out.path()), QStringList{});
+    QCOMPARE(filesIn(out.path()).filter(QStringLiteral("~claim-")), QStringList{});
+
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    if (undo && !unwritable)
+        verifyEarlier(out.path());  // the run was killed before its own files were made
+    else
+        verifyNew(out.path());
 }
 
 void TestClaimFolder::claimFileNames_data()

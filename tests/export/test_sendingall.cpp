@@ -101,6 +101,8 @@ private slots:
     void transferSameRegion();
     void failedRenameIsReported();
     void editedAfterAStopThenSetAside();
+    void unreadableRecordSetAside_data();
+    void unreadableRecordSetAside();
     void reopenRestoresInitialValues();
     void lookOfTheWindow();
 };
@@ -403,6 +405,95 @@ void TestSendingall::editedAfterAStopThenSetAside()
     expected["notes.txt"] = "the user's notes\r\n";
     QCOMPARE(filesOf(folder), expected);
     QCOMPARE(QDir(claims::claimRunRecordsFolder()).entryList(QDir::Files), QStringList{});
+}
+
+void TestSendingall::unreadableRecordSetAside_data()
+{
+    QTest::addColumn<bool>("earlierBuild");  // a record of an earlier build, else a damaged one
+    QTest::newRow("a record of an earlier build") << true;
+    QTest::newRow("a damaged record") << false;
+}
+
+// A record the program cannot follow: an earlier build's (format 2, its folder readable) or a
+// damaged one (its folder unknown). The start tells it, with its folder or saying that its
+// folder is not known; the export window offers to set it aside, and once the month stands in
+// the folder the record goes to "set-aside". Nothing of the folder but the month's files changes.
+void TestSendingall::unreadableRecordSetAside()
+{
+    QFETCH(bool, earlierBuild);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    auto* w = Forms::get<sendingall>();
+    QTemporaryDir parent;
+    const QString clean = parent.filePath(QStringLiteral("clean"));
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(clean));
+    QVERIFY(QDir().mkpath(folder));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
+    write(QDir(folder).filePath(QStringLiteral("NOS3.TXT")), "earlier NOS3\r\n");
+    write(QDir(folder).filePath(QStringLiteral("~claim-%1-old-NOS1.TXT").arg(token)), "earlier NOS1\r\n");
+    QVERIFY(QDir().mkpath(claims::claimRunRecordsFolder()));
+    const QByteArray record =
+        earlierBuild ? "claim-run 2\nfolder\t" + folder.toUtf8() + "\ntoken\t" + token.toLatin1() +
+                           "\nstate\treplacing\nfile\tNOS1.TXT\t5\t" + QByteArray(64, 'a') + "\t14\t" +
+                           QByteArray(64, 'b') + "\nend\n"
+                     : QByteArray("claim-run 4\nfol\x01\x02 cut");
+    w->Text4->setText(QStringLiteral("03"));
+    pick(w->XPCombo3, monthIndex(QStringLiteral("مهر")));
+    w->Text3->setText(clean);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    const QMap<QString, QByteArray> month = filesOf(clean);
+    QCOMPARE(month.size(), 4);
+    Messages::reset();
+    // The record, as an earlier build or a damaged disk left it.
+    write(QDir(claims::claimRunRecordsFolder()).filePath(token + ".run"), record);
+
+    const QString ltrFolder = QChar(0x202A) + QDir::toNativeSeparators(folder) + QChar(0x202C);
+    const QString told =
+        earlierBuild
+            ? QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ فايلي از پوشه "
+                             "دست نزد. فايلهاي بيمه اين پوشه ممکن است از دو انتقال باشند؛ آنها را همين گونه که هستند براي "
+                             "بيمه نفرستيد.\nبراي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه "
+                             "انتقال نيمه کاره را بپذيريد؛ برنامه فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد "
+                             "و همه فايلهاي بيمه را از نو مي نويسد.")
+                  .arg(ltrFolder)
+            : QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه خوانده نمي شود و پوشه آن معلوم نيست؛ برنامه به هيچ "
+                             "فايلي دست نزد.\nبراي کنار گذاشتن آن، انتقال بعدي را انجام دهيد و کنار گذاشتن سابقه انتقال "
+                             "نيمه کاره را بپذيريد.");
+    const QList<claims::RecoveryProblem> atStart = claims::recoverNotedFolders();
+    QCOMPARE(atStart.size(), 1);
+    QCOMPARE(claims::recoveryText(atStart.first()), told);
+    const QMap<QString, QByteArray> before = filesOf(folder);
+
+    // Not now: nothing changes.
+    Messages::queue(Messages::No);
+    w->Text3->setText(folder);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    const QString question = told + QStringLiteral("\n\nسابقه انتقال نيمه کاره کنار گذاشته شود و فايلهاي بيمه از نو نوشته شوند؟");
+    QCOMPARE(Messages::shown(), QStringList{question});
+    QCOMPARE(filesOf(folder), before);
+
+    Messages::reset();
+    Messages::queue(Messages::Yes);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), (QStringList{question, QStringLiteral("  کپي شده است.    ") + folder +
+                                                          QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
+    QMap<QString, QByteArray> expected = month;
+    expected[QStringLiteral("~claim-%1-old-NOS1.TXT").arg(token)] = "earlier NOS1\r\n";
+    QCOMPARE(filesOf(folder), expected);
+    QCOMPARE(QDir(claims::claimRunRecordsFolder()).entryList(QDir::Files), QStringList{});
+    QFile aside(QDir(claims::claimRunRecordsFolder()).filePath(QStringLiteral("set-aside/") + token + ".run"));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), record);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
 }
 
 void TestSendingall::transferSameRegion()

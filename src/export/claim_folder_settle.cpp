@@ -1,0 +1,373 @@
+// Settling a folder from the runs' records: at the start of a run into it, and at the start
+// of the program; and what the user is told when a record cannot be followed.
+
+#include "export/claim_folder_parts.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "common/text_services.h"
+
+namespace claims {
+
+using namespace detail;
+
+namespace {
+
+// One step of putting a folder right.
+struct Action {
+    QString from;  // renamed over `to`; empty: `to` is removed
+    QString to;
+};
+
+// Checks the folder (where it is now) against the record before anything is touched; the
+// steps that put it right, or nothing (with the reason in the log) when a file is not what the
+// record says.
+std::optional<QList<Action>> planFor(const Record& r, const QString& folder)
+{
+    const QDir dir(folder);
+    QList<Action> restore;
+    QList<Action> remove;
+    auto refuse = [&](const QString& file, const char* reason) -> std::optional<QList<Action>> {
+        qWarning("claim files: record of run %s: %s: %s; nothing touched", qPrintable(r.token),
+                 qPrintable(dir.filePath(file)), reason);
+        return std::nullopt;
+    };
+    for (const RecordedFile& f : r.files) {
+        const QString t = dir.filePath(temporaryNameOf(r.token, f.name));
+        const QString o = dir.filePath(setAsideNameOf(r.token, f.name));
+        const QString fin = dir.filePath(f.name);
+        const Kind tk = kindOf(t), ok = kindOf(o), fk = kindOf(fin);
+        if (tk == Kind::Other)
+            return refuse(temporaryNameOf(r.token, f.name), "not a file");
+        if (ok == Kind::Other)
+            return refuse(setAsideNameOf(r.token, f.name), "not a file");
+
+        switch (r.state) {
+        case State::Writing:
+            // Nothing was set aside yet; only the run's temporary files are there.
+            if (ok != Kind::Missing)
+                return refuse(setAsideNameOf(r.token, f.name), "set aside before the record says so");
+            break;
+        case State::Replacing:
+            // A file under a final name is the run's own only with its bytes and its write
+            // time: a later run's file of the same bytes is never taken for it.
+            if (ok == Kind::Regular) {
+                // The earlier file was set aside: it takes its name back over the new one.
+                if (!f.earlier || !hasIdentity(o, *f.earlier))
+                    return refuse(setAsideNameOf(r.token, f.name), "not the earlier file the run set aside");
+                if (fk == Kind::Other || (fk == Kind::Regular && !isMadeFile(fin, f)))
+                    return refuse(f.name, "not the file the run made");
+                restore.prepend({o, fin});
+            } else if (tk == Kind::Missing) {
+                // The new file took its name and nothing is set aside.
+                if (f.earlier) {
+                    // Only a file already given back: the earlier one.
+                    if (fk != Kind::Regular || !hasIdentity(fin, *f.earlier))
+                        return refuse(f.name, "neither the earlier file nor the run's");
+                } else if (fk == Kind::Regular) {
+                    if (!isMadeFile(fin, f))
+                        return refuse(f.name, "not the file the run made");
+                    remove.append({QString(), fin});
+                } else if (fk == Kind::Other) {
+                    return refuse(f.name, "not a file");
+                }
+            }
+            // With the temporary file still there the final name holds what it held before.
+            break;
+        case State::Committed:
+            // The new files are the folder's; the set-aside earlier ones go.
+            if (ok == Kind::Regular) {
+                if (!f.earlier || !hasIdentity(o, *f.earlier))
+                    return refuse(setAsideNameOf(r.token, f.name), "not the earlier file the run set aside");
+                remove.append({QString(), o});
+            }
+            break;
+        case State::Undone:
+            break;  // settled before it is planned
+        }
+        if (tk == Kind::Regular)
+            remove.append({QString(), t});
+    }
+    return restore + remove;
+}
+
+// Carries out the plan for the folder as it is now; the record is not touched.
+Recovery undo(const Record& r, const QString& folder)
+{
+    const std::optional<QList<Action>> plan = planFor(r, folder);
+    if (!plan)
+        return Recovery::Untrusted;
+    if (r.state != State::Writing || !plan->isEmpty())
+        qWarning("claim files: putting right run %s (%s) in %s", qPrintable(r.token), stateWord(r.state),
+                 qPrintable(folder));
+    bool ok = true;
+    for (const Action& a : *plan)
+        ok = (a.from.isEmpty() ? removeFile(a.to) : renameOver(a.from, a.to)) && ok;
+    syncFolder(folder);
+    return ok ? Recovery::Done : Recovery::LeftHalfway;
+}
+
+// Whether anything of the run is in the folder besides its mark: a file under one of its
+// temporary or set-aside names, or, halfway through its renames, a claim file that is the one
+// it made (its bytes and its write time).
+bool holdsTrace(const Record& r, const QString& folder)
+{
+    const QDir dir(folder);
+    for (const RecordedFile& f : r.files) {
+        if (kindOf(dir.filePath(temporaryNameOf(r.token, f.name))) != Kind::Missing ||
+            kindOf(dir.filePath(setAsideNameOf(r.token, f.name))) != Kind::Missing)
+            return true;
+        if (r.state == State::Replacing && kindOf(dir.filePath(f.name)) == Kind::Regular &&
+            isMadeFile(dir.filePath(f.name), f))
+            return true;
+    }
+    return false;
+}
+
+// Which run each claim file of a record holds now, for the user.
+void describe(const Record& r, const QString& folder, RecoveryProblem* p)
+{
+    p->readable = true;
+    if (r.state == State::Writing)
+        return;  // nothing of the run has a final name yet
+    const QDir dir(folder);
+    for (const RecordedFile& f : r.files) {
+        const QString fin = dir.filePath(f.name);
+        if (kindOf(fin) == Kind::Missing)
+            continue;
+        if (kindOf(fin) == Kind::Regular && hasIdentity(fin, f.made))
+            p->ofStoppedRun << f.name;
+        else if (kindOf(fin) == Kind::Regular && f.earlier && hasIdentity(fin, *f.earlier))
+            p->ofEarlierRun << f.name;
+        else
+            p->changed << f.name;
+    }
+}
+
+// How a folder met stands to a record.
+struct Meeting {
+    bool marked = false;  // the run's mark is in the folder
+    bool atPath = false;  // the folder is at the path the record names
+    bool own = false;     // the run's own folder, wherever it is now
+};
+
+// A folder is the run's own when it is in the place on its disk where the run began (moved or
+// renamed on that disk, or under another mount point of it), or holds the mark at the run's
+// path (a memory stick put back). A folder holding the mark elsewhere in another place is a
+// copy. A record of format 3 knows no place: the mark decides, as it did then.
+Meeting meet(const Record& r, const QString& key, const QString& place, bool marked)
+{
+    Meeting m;
+    m.marked = marked;
+    m.atPath = r.folder.compare(key, kPathCase) == 0;
+    if (r.place.isEmpty())
+        m.own = marked;
+    else
+        m.own = (!place.isEmpty() && place == r.place) || (marked && m.atPath);
+    return m;
+}
+
+// Settles a record in a folder it concerns. The run's own folder is put right and the record
+// retired; a copy holding the run's files is put right as well, its mark goes and the record
+// waits for its own folder; another folder with nothing of the run but a copied mark is left
+// as it is. Halfway through its renames, a record whose mark is gone from a folder that is not
+// provably its own is told, not followed.
+RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meeting& m)
+{
+    const Record& r = *rr.record;
+    RecoveryProblem p{Recovery::Done, folder, rr.path};
+    for (const RecordedFile& f : r.files)
+        p.names << f.name;
+    p.retires = m.own || m.atPath;
+    // Followed by its path alone only where it touches nothing but files named with its token.
+    const bool byPath = m.atPath && r.state != State::Replacing;
+    const QString marker = QDir(folder).filePath(markerNameOf(r.token));
+    if (r.state == State::Undone) {
+        if (m.own || m.atPath)
+            finish(r, folder);
+        else if (m.marked)
+            removeFile(marker);
+        return {};
+    }
+    const bool trace = holdsTrace(r, folder);
+    if (!m.own && !byPath && !trace) {
+        qWarning("claim files: %s holds nothing of run %s; the record waits for its own folder",
+                 qPrintable(folder), qPrintable(r.token));
+        return {};
+    }
+    if (!m.own && !m.marked && !byPath) {
+        qWarning("claim files: %s holds run %s's files without its mark; told, not followed", qPrintable(folder),
+                 qPrintable(r.token));
+        p.kind = Recovery::Untrusted;
+        describe(r, folder, &p);
+        return p;
+    }
+    if (m.own || byPath) {
+        p.kind = putRight(r, folder);
+    } else {
+        // A copy: put right as the run's folder, the record kept for the run's own.
+        p.kind = undo(r, folder);
+        if (p.kind == Recovery::Done && kindOf(marker) == Kind::Regular) {
+            removeFile(marker);
+            syncFolder(folder);
+        }
+    }
+    if (p.kind == Recovery::Untrusted)
+        describe(r, folder, &p);
+    return p.kind == Recovery::Done ? RecoveryProblem{} : p;
+}
+
+// A record that cannot be read, where it concerns the folder (or every folder, when its own
+// is not known): told, never followed.
+RecoveryProblem unreadable(const ReadRecord& rr, const QString& folder)
+{
+    RecoveryProblem p{Recovery::Untrusted, folder, rr.path};
+    p.retires = true;
+    return p;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool finish(const Record& r, const QString& folder)
+{
+    if (r.state == State::Replacing) {
+        Record undone = r;
+        undone.state = State::Undone;
+        if (!writeRecord(undone))
+            return false;
+    }
+    // The mark first: a record without its mark is still found by its folder's path and place,
+    // a mark without a record would stay for good.
+    const QString marker = QDir(folder).filePath(markerNameOf(r.token));
+    if (kindOf(marker) == Kind::Regular && !removeFile(marker))
+        return false;
+    syncFolder(folder);
+    return stepAllowed(FileStep::Retire, QString()) && retireRecord(r);
+}
+
+Recovery putRight(const Record& r, const QString& folder)
+{
+    const Recovery done = undo(r, folder);
+    if (done == Recovery::Done && !finish(r, folder))
+        qWarning("claim files: run %s is settled in %s; its mark or record goes next time", qPrintable(r.token),
+                 qPrintable(folder));
+    return done;
+}
+
+}  // namespace detail
+
+QString folderLeftHalfwayText(const QString& folder)
+{
+    return QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا شروع دوباره "
+                          "برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
+        .arg(clinic::leftToRightValue(folder));
+}
+
+QString recoveryText(const RecoveryProblem& p)
+{
+    const QString folder = clinic::leftToRightValue(QDir::toNativeSeparators(p.folder));
+    if (p.kind == Recovery::LeftHalfway)
+        return folderLeftHalfwayText(QDir::toNativeSeparators(p.folder));
+    if (p.folder.isEmpty())
+        return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه خوانده نمي شود و پوشه آن معلوم نيست؛ برنامه به "
+                              "هيچ فايلي دست نزد.\nبراي کنار گذاشتن آن، انتقال بعدي را انجام دهيد و کنار گذاشتن سابقه "
+                              "انتقال نيمه کاره را بپذيريد.");
+    const QString whatToDo =
+        QStringLiteral("براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را "
+                       "بپذيريد؛ برنامه فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد و همه فايلهاي بيمه "
+                       "را از نو مي نويسد.");
+    if (!p.readable)
+        return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ فايلي از "
+                              "پوشه دست نزد. فايلهاي بيمه اين پوشه ممکن است از دو انتقال باشند؛ آنها را همين گونه که "
+                              "هستند براي بيمه نفرستيد.")
+                   .arg(folder) +
+               QLatin1Char('\n') + whatToDo;
+    QString text = QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند و فايلهاي پوشه از آن پس تغيير کرده "
+                                  "اند؛ برنامه به هيچ فايلي از پوشه دست نزد.")
+                       .arg(folder);
+    const QString comma = QStringLiteral("، ");
+    if (!p.ofStoppedRun.isEmpty())
+        text += QStringLiteral("\nفايلهاي انتقال نيمه کاره: ") + p.ofStoppedRun.join(comma);
+    if (!p.ofEarlierRun.isEmpty())
+        text += QStringLiteral("\nفايلهاي انتقال پيش از آن: ") + p.ofEarlierRun.join(comma);
+    if (!p.changed.isEmpty())
+        text += QStringLiteral("\nفايلهايي که پس از آن عوض شده اند: ") + p.changed.join(comma);
+    return text +
+           QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال نيستند؛ آنها را همين گونه که هستند براي بيمه "
+                          "نفرستيد.\n") +
+           whatToDo;
+}
+
+QString otherNamesText()
+{
+    return QStringLiteral("اين انتقال فايلهايي با نامهاي ديگر مي نويسد و به فايلهاي بالا دست نمي زند؛ سابقه انتقال "
+                          "نيمه کاره مي ماند.");
+}
+
+RecoveryProblem FolderReplacement::recoverFolder(const QString& folder, const QStringList& passed)
+{
+    const QString key = folderKey(folder);
+    const QString place = placeOf(key);
+    const QStringList marks = markedTokens(key);
+    for (const ReadRecord& rr : readRecords()) {
+        if (passed.contains(rr.path))
+            continue;
+        const bool marked = marks.contains(rr.token);
+        if (!rr.record) {
+            // Its folder is this one, or not known at all.
+            if (marked || rr.folder.isEmpty() || rr.folder.compare(key, kPathCase) == 0)
+                return unreadable(rr, rr.folder.isEmpty() && !marked ? QString() : key);
+            continue;
+        }
+        const Meeting m = meet(*rr.record, key, place, marked);
+        if (!m.marked && !m.atPath && !m.own)
+            continue;
+        const RecoveryProblem p = settleIn(rr, key, m);
+        if (p.kind != Recovery::Done)
+            return p;
+    }
+    return {};
+}
+
+QList<RecoveryProblem> recoverNotedFolders()
+{
+    // A record's next state written aside when the program stopped, before it was renamed
+    // over the record: the record as it was is the one that counts.
+    static const QRegularExpression staged(QStringLiteral("^[0-9a-f]{32}\\.run\\.new$"));
+    const QDir records(recordsFolder());
+    for (const QString& name : records.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (staged.match(name).hasMatch() && kindOf(records.filePath(name)) == Kind::Regular)
+            removeFile(records.filePath(name));
+
+    QList<RecoveryProblem> problems;
+    for (const ReadRecord& rr : readRecords()) {
+        if (!rr.record) {
+            problems << unreadable(rr, rr.folder);
+            continue;
+        }
+        const Record& r = *rr.record;
+        if (!QFileInfo(r.folder).isDir()) {
+            // A memory stick not in its place: the record waits for it.
+            qWarning("claim files: the folder %s of record %s is not there; kept for later", qPrintable(r.folder),
+                     qPrintable(rr.path));
+            continue;
+        }
+        const RecoveryProblem p = settleIn(rr, r.folder, meet(r, r.folder, placeOf(r.folder), isMarked(r.folder, r.token)));
+        if (p.kind != Recovery::Done)
+            problems << p;
+    }
+    return problems;
+}
+
+}  // namespace claims
