@@ -163,16 +163,14 @@ struct Meeting {
 // A folder is the run's own when it is in the place on its disk where the run began (moved or
 // renamed on that disk, or under another mount point of it), or holds the mark at the run's
 // path (a memory stick put back). A folder holding the mark elsewhere in another place is a
-// copy. A record of format 3 knows no place: the mark decides, as it did then.
+// copy. A record of format 3 knows no place: only its mark at the run's path makes a folder its
+// own; a folder holding the mark elsewhere may be a copy, put right as one while the record waits.
 Meeting meet(const Record& r, const QString& key, const QString& place, bool marked)
 {
     Meeting m;
     m.marked = marked;
     m.atPath = r.folder.compare(key, kPathCase) == 0;
-    if (r.place.isEmpty())
-        m.own = marked;
-    else
-        m.own = (!place.isEmpty() && place == r.place) || (marked && m.atPath);
+    m.own = (!r.place.isEmpty() && place == r.place) || (marked && m.atPath);
     return m;
 }
 

@@ -1047,10 +1047,12 @@ void TestClaimFolder::copiedFolderExportedFirst_data()
 {
     QTest::addColumn<bool>("pulled");     // the stick pulled at the first rename, else a kill at NOS3's rename
     QTest::addColumn<bool>("keepTimes");  // the copy keeps the files' write times
-    QTest::newRow("killed, copied with its times") << false << true;
-    QTest::newRow("killed, copied without its times") << false << false;
-    QTest::newRow("stick pulled, copied with its times") << true << true;
-    QTest::newRow("stick pulled, copied without its times") << true << false;
+    QTest::addColumn<bool>("earlierBuild");  // the record as the earlier build wrote it (no place)
+    QTest::newRow("killed, copied with its times") << false << true << false;
+    QTest::newRow("killed, copied without its times") << false << false << false;
+    QTest::newRow("stick pulled, copied with its times") << true << true << false;
+    QTest::newRow("stick pulled, copied without its times") << true << false << false;
+    QTest::newRow("killed under the earlier build, copied with its times") << false << true << true;
 }
 
 // A run stops part way and its stick is away; the clerk copies the stick's folder and exports
@@ -1061,6 +1063,7 @@ void TestClaimFolder::copiedFolderExportedFirst()
 {
     QFETCH(bool, pulled);
     QFETCH(bool, keepTimes);
+    QFETCH(bool, earlierBuild);
     TestDatabase db;
     clinic::Connection c;
     fixture::smallClinic(c);
@@ -1078,6 +1081,16 @@ void TestClaimFolder::copiedFolderExportedFirst()
     }
     const QStringList records = recordsIn(db.folder());
     QCOMPARE(records.size(), 1);
+    if (earlierBuild) {
+        // Format 3 kept no place of the folder on its disk.
+        const QString path = QDir(recordsFolder(db.folder())).filePath(records.first());
+        QByteArray text = readAll(path);
+        QVERIFY(text.startsWith("claim-run 4\n"));
+        text.replace("claim-run 4\n", "claim-run 3\n");
+        text.remove(text.indexOf("place\t"), text.indexOf('\n', text.indexOf("place\t")) - text.indexOf("place\t") + 1);
+        QVERIFY(!text.contains("place"));
+        writeFile(path, text);
+    }
     const QMap<QString, QByteArray> stick = snapshot(away);
     copyFolder(away, copy, keepTimes);
     QCOMPARE(snapshot(copy), stick);
