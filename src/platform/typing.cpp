@@ -1,10 +1,7 @@
 #include "platform/typing.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace platform {
@@ -12,48 +9,6 @@ namespace platform {
 namespace {
 
 constexpr int kQtLargest = 32767;  // QLineEdit's maxLength when nothing limits it
-
-// Limits what the user puts into a several-line box, whichever way it arrives (keys, Ctrl+V,
-// the context menu, a middle-click paste, a drop, an input method): the document's own change
-// is cut, so no path is missed. What passes the limit (and the text's length before the
-// change, for a longer stored text) is taken off the end of what was added, in the same undo
-// step. Text the program sets (setPlainText, clear) arrives with undo switched off and stays
-// whole.
-class PlainTypingLimit : public QObject {
-public:
-    PlainTypingLimit(QPlainTextEdit *box, int length) : QObject(box), m_box(box), m_limit(length)
-    {
-        connect(box->document(), &QTextDocument::contentsChange, this, &PlainTypingLimit::changed);
-    }
-    void setLimit(int length) { m_limit = length; }
-
-private:
-    void changed(int position, int removed, int added)
-    {
-        QTextDocument *doc = m_box->document();
-        if (m_limit <= 0 || added <= removed || !doc->isUndoRedoEnabled())
-            return;
-        // The change counts the last paragraph's end when it reaches it; the text does not.
-        const int all = doc->characterCount();
-        const int now = all - 1;
-        if (now <= m_limit)
-            return;
-        const int end = std::min(position + added, now);
-        const int before = all - added + removed - 1;
-        const int keep = std::max(m_limit, before) - (now - (end - position));
-        if (position + keep >= end)
-            return;
-        QTextCursor cut(doc);
-        cut.joinPreviousEditBlock();
-        cut.setPosition(position + std::max(0, keep));
-        cut.setPosition(end, QTextCursor::KeepAnchor);
-        cut.removeSelectedText();
-        cut.endEditBlock();
-    }
-
-    QPlainTextEdit *m_box;
-    int m_limit;
-};
 
 } // namespace
 
@@ -76,6 +31,24 @@ QString asciiDigits(QString text)
             c = QChar(u'0' + d);
     }
     return text;
+}
+
+bool withinLimit(int before, int after, int limit)
+{
+    return limit <= 0 || after <= std::max(limit, before);
+}
+
+QString fittingStart(const QString &arriving, int length, int freed, int limit)
+{
+    const int rest = length - freed;
+    if (withinLimit(length, rest + int(arriving.size()), limit))
+        return arriving;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, arriving);
+    qsizetype kept = 0;
+    for (qsizetype next = characters.toNextBoundary(); next > 0 && withinLimit(length, rest + int(next), limit);
+         next = characters.toNextBoundary())
+        kept = next;
+    return arriving.left(kept);
 }
 
 TypingRules::TypingRules(QLineEdit *box, const QValidator *inner)
@@ -121,8 +94,7 @@ QValidator::State TypingRules::validate(QString &input, int &pos) const
     // Qt validates what is set as well as what is typed; only an edit leaves something to
     // undo (setting a text clears the undo history), and only an edit is limited. Text that
     // does not grow (a deletion in a long stored value, the text as it stands) always passes.
-    if (m_limit > 0 && input.size() > m_limit && input.size() > m_last.size()
-        && m_box->isUndoAvailable())
+    if (m_box->isUndoAvailable() && !withinLimit(int(m_last.size()), int(input.size()), m_limit))
         return Invalid;
     return m_inner ? m_inner->validate(input, pos) : Acceptable;
 }
@@ -146,17 +118,6 @@ void applyTypingRules(QWidget *root)
 void limitTyping(QLineEdit *box, int length)
 {
     TypingRules::of(box)->setLimit(length);
-}
-
-void limitTyping(QPlainTextEdit *box, int length)
-{
-    for (QObject *child : box->children()) {
-        if (auto *limit = dynamic_cast<PlainTypingLimit *>(child)) {
-            limit->setLimit(length);
-            return;
-        }
-    }
-    new PlainTypingLimit(box, length);
 }
 
 void digitBox(QLineEdit *box)

@@ -6,7 +6,8 @@
 // maxLength would also cut text that is set, so the rules below take it over: the length
 // that Designer gave the box becomes a typing limit and the box itself takes any text.
 // Forms applies them to every window it loads (before Form_Load), so a window gets them
-// by giving its boxes a maxLength in its .ui file.
+// by giving its boxes a maxLength in its .ui file. A several-line box keeps the same rule
+// as a platform::TextBox (text_box.h).
 //
 // Number, code and date boxes also read Persian (U+06F0..) and Arabic-Indic (U+0660..)
 // digits as ASCII digits, typed or written, so that what they store is ASCII.
@@ -16,7 +17,6 @@
 #include <QValidator>
 
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
 
 namespace platform {
@@ -27,6 +27,17 @@ int digitValue(char32_t c);
 
 // Persian and Arabic-Indic digits as ASCII digits; every other character stays.
 QString asciiDigits(QString text);
+
+// The one length rule of every box: the user may take a box limited to `limit` characters
+// (0: none) from `before` to `after` characters when it stays within the limit; a text
+// already longer (stored so) may be shortened, never lengthened. Lengths in UTF-16 units,
+// as Qt counts them.
+bool withinLimit(int before, int after, int limit);
+
+// What a box holding `length` characters takes of `arriving` in place of `freed` of them:
+// all of it, or its longest start that keeps within the limit, cut between characters as
+// the reader sees them (never inside a surrogate pair or between a letter and its marks).
+QString fittingStart(const QString &arriving, int length, int freed, int limit);
 
 class TypingRules : public QValidator {
     Q_OBJECT
@@ -58,11 +69,8 @@ private:
 // keeps its mask's length) gets its TypingRules.
 void applyTypingRules(QWidget *root);
 
-// At most `length` characters typed into the box, whatever the program writes into it. A
-// several-line box keeps its limit whichever way the user's text arrives (keys, paste, the
-// context menu, a middle-click paste, a drop, an input method): what passes it is cut off.
+// At most `length` characters typed into the box, whatever the program writes into it.
 void limitTyping(QLineEdit *box, int length);
-void limitTyping(QPlainTextEdit *box, int length);
 
 // A number, code or date box: Persian and Arabic-Indic digits count as digits and are kept
 // as ASCII digits.

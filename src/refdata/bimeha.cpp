@@ -26,7 +26,6 @@ const QString kLastRowDeleted = QStringLiteral("ركورد حذف شده آخر�
 const QString kSaveBeforeExit = QStringLiteral("آيا قبل از خروج تغييرات ذخيره شود؟");
 const QString kErrorIn = QStringLiteral("خطا در ");
 
-constexpr int kFooterLength = 130;
 constexpr int kPercentLength = 3;
 constexpr int kRialShareLength = 10;
 
@@ -112,11 +111,10 @@ bimeha::bimeha(QWidget* parent) : platform::Window(parent), ui(std::make_unique<
     Command7 = ui->Command7;
     Command8 = ui->Command8;
 
-    // The share boxes and the footer limit typing only: the window writes converted shares
-    // longer than the percentage box, and a stored footer is shown whole.
+    // The share boxes limit typing only: the window writes converted shares longer than the
+    // percentage box. The footer's length is the .ui's, kept by its box.
     platform::limitTyping(Textbox4, kPercentLength);
     platform::limitTyping(Text4, kRialShareLength);
-    platform::limitTyping(Text11, kFooterLength);
     // Numbers and codes: Persian digits typed are kept as ASCII.
     for (QLineEdit* box : {TextBox3, Text7, Text1, Text5, Text2, Text3, Textbox4, Text4, Text9, Text12,
                            Text15, Textbox1})

@@ -6,12 +6,12 @@
 #include "common/text_services.h"
 #include "insurer_shares.h"
 #include "platform/forms.h"
+#include "platform/text_box.h"
 
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
@@ -78,7 +78,7 @@ public:
     QLineEdit* Text13;     // kind_hesab
     QLineEdit* Text14;     // bank
     QLineEdit* Text6;      // filname
-    QPlainTextEdit* Text11; // pfooter
+    platform::TextBox* Text11; // pfooter
     QLineEdit* Text15;     // form_code
     QLineEdit* text8;      // real franchise (shown only)
     QLineEdit* Text10;     // government share with discount (shown only)

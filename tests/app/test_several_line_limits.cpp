@@ -1,18 +1,27 @@
-// Every several-line box with a length keeps it whichever way text arrives: typed, Ctrl+V, the
-// box's context menu, a middle-click paste, a drop, an input method's commit. Text arrives
-// into the insurers' footer and into the clinical file's MRI box, the window saves, and the
-// stored text is read back.
+// A several-line box with a length takes what arrives only while it fits: typed, Ctrl+V, the
+// box's context menu, a middle-click paste, a drop, an input method's pre-edit and commit.
+// The cases run in the insurers' footer (130 characters) and in the clinical file's "Aim of
+// treatment" box (150): the window shows a stored text, the clerk puts the caret and the new
+// text in, saves as a user does, and the stored row is read back. What the box held stays
+// whole; the new text is refused, or shortened between characters.
+//
+// The middle-click paste needs a selection clipboard and a drag a window system, which the
+// offscreen platform has not: ctest runs this program a second time under Xvfb with the xcb
+// platform.
 
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include "clinical/frm_files.h"
-#include "clinical/text_box.h"
 #include "common/database.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
+#include "platform/text_box.h"
 #include "refdata/bimeha.h"
 #include "test_database.h"
 #include "text_arrival.h"
@@ -29,7 +38,113 @@ QVariant scalar(const QString& sql, const QVariantList& params = {})
     return c.scalar(sql, params);
 }
 
-const QString kLong = QString(300, QChar(0x0628));  // "ب" three hundred times
+// What the box holds when the clerk starts: its first line "تهران", then "ب" up to the room
+// the case leaves.
+enum Fill { Empty, PartFull, Full, Longer };
+// Where the caret is put: Ctrl+Home, after "تهران" (Ctrl+Home, End), Ctrl+End.
+enum Where { Start, Inside, End };
+
+const QString kFirstLine = QStringLiteral("تهران");
+
+// The two boxes, each in its window as the clerk opens it.
+struct Box {
+    const char* name;
+    int limit;
+    std::function<platform::TextBox*(const QString& stored)> open;  // shows the stored text
+    std::function<void(platform::TextBox*)> save;                   // as the user saves
+    std::function<QString()> stored;                                // the row after the save
+};
+
+QString insurerKey()
+{
+    return scalar(QStringLiteral("SELECT bimcode FROM bime WHERE bim_name = ?"), {QStringLiteral("تامين اجتماعي")})
+        .toString();
+}
+
+const Box kBoxes[] = {
+    {"footer", 130,
+     [](const QString& stored) -> platform::TextBox* {
+         clinic::Connection c;
+         c.exec(QStringLiteral("UPDATE bime SET pfooter = ? WHERE bimcode = ?"), {stored, insurerKey()});
+         auto* w = Forms::show<bimeha>();
+         if (!QTest::qWaitForWindowActive(w))
+             return nullptr;
+         const QList<QListWidgetItem*> found =
+             w->List1->findItems(QStringLiteral("تامين اجتماعي"), Qt::MatchExactly);
+         if (found.size() != 1)
+             return nullptr;
+         QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           w->List1->visualItemRect(found.first()).center());
+         return w->Text11;
+     },
+     [](platform::TextBox* box) { QTest::keyClick(box, Qt::Key_F2); },
+     [] {
+         return scalar(QStringLiteral("SELECT pfooter FROM bime WHERE bimcode = ?"), {insurerKey()}).toString();
+     }},
+    {"clinical file", 150,
+     [](const QString& stored) -> platform::TextBox* {
+         clinic::Connection c;
+         c.exec(QStringLiteral("INSERT INTO s_files (sick_files, aim_of_tr) VALUES (5, ?)"), {stored});
+         auto* w = Forms::show<frm_files>();
+         if (!QTest::qWaitForWindowActive(w))
+             return nullptr;
+         // As the prescription window opens the file of its patient.
+         w->setPatientText(QStringLiteral("Text2"), QStringLiteral("رضايي"));
+         w->setPatientText(QStringLiteral("Text1"), QStringLiteral("F-5"));
+         w->bimar->setText(QStringLiteral("5"));
+         w->showoffile();
+         // The box is on the tab "Other inf.": the clerk opens it.
+         QTabBar* tabs = w->XTab1->tabBar();
+         for (int i = 0; i < tabs->count(); ++i) {
+             if (tabs->tabText(i) == QLatin1String("Other inf."))
+                 QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(i).center());
+         }
+         if (!w->Text65->isVisible())
+             return nullptr;
+         return w->Text65;
+     },
+     [](platform::TextBox*) {
+         auto* w = Forms::get<frm_files>();
+         QTest::mouseClick(w->Command4, Qt::LeftButton);
+     },
+     [] { return scalar(QStringLiteral("SELECT aim_of_tr FROM s_files WHERE sick_files = 5")).toString(); }},
+};
+
+QString startText(Fill fill, int limit)
+{
+    const int room = fill == Empty ? limit : fill == PartFull ? 5 : fill == Full ? 0 : -20;
+    if (fill == Empty)
+        return {};
+    return kFirstLine + u'\n' + QString(limit - room - kFirstLine.size() - 1, QChar(0x0628));
+}
+
+int caretAt(Where where, const QString& text)
+{
+    return where == Start ? 0 : where == Inside ? int(kFirstLine.size()) : int(text.size());
+}
+
+void putCaret(platform::TextBox* box, Where where)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_Home, where == End ? Qt::NoModifier : Qt::ControlModifier);
+    if (where == End)
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    else if (where == Inside)
+        QTest::keyClick(box, Qt::Key_End);
+}
+
+// The footer is stored trimmed, the clinical file's box as it stands.
+QString asStored(const Box& box, const QString& text)
+{
+    return QLatin1String(box.name) == QLatin1String("footer") ? text.trimmed() : text;
+}
+
+// "ب…" in an expected text stands for the run of "ب" the case's box holds after its first line.
+QString expand(QString text, const QString& start)
+{
+    const int run = int(start.size()) - int(kFirstLine.size()) - 1;
+    return text.replace(QStringLiteral("ب…"), QString(std::max(run, 0), QChar(0x0628)));
+}
 
 }  // namespace
 
@@ -42,64 +157,221 @@ private slots:
         Forms::unloadAll();
         Forms::destroyPending();
     }
-    void insurerFooter_data() { ways(); }
-    void insurerFooter();
-    void clinicalFileBox_data() { ways(); }
-    void clinicalFileBox();
-
-private:
-    static void ways()
-    {
-        QTest::addColumn<int>("way");
-        text_arrival::addWays();
-    }
+    void textArrives_data();
+    void textArrives();
+    void undoAndRedo_data();
+    void undoAndRedo();
+    void dragInsideALongerText_data();
+    void dragInsideALongerText();
 };
 
-// The footer of the insurer on show: 130 characters at most, F2 stores them.
-void TestSeveralLineLimits::insurerFooter()
+void TestSeveralLineLimits::textArrives_data()
 {
-    QFETCH(int, way);
-    if (!text_arrival::possible(Way(way)))
-        QSKIP("no selection to paste on this platform");
-    TestDatabase db;
-    auto* w = Forms::show<bimeha>();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    // The insurer "تامين اجتماعي" picked in the list.
-    const QList<QListWidgetItem*> found = w->List1->findItems(QStringLiteral("تامين اجتماعي"), Qt::MatchExactly);
-    QCOMPARE(found.size(), 1);
-    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      w->List1->visualItemRect(found.first()).center());
-    const QString key = w->Textbox1->text();
-    QVERIFY(!key.isEmpty());
-    w->Text11->clear();
-    text_arrival::arrive(w->Text11, Way(way), QStringLiteral("Tehran "));
-    text_arrival::arrive(w->Text11, Way(way), kLong);
-    QCOMPARE(w->Text11->toPlainText().size(), 130);
-    QVERIFY(w->Text11->toPlainText().startsWith(QStringLiteral("Tehran ")));
-    QTest::keyClick(w->Text11, Qt::Key_F2);
-    QCOMPARE(Messages::shown(), QStringList());
-    const QString stored = scalar(QStringLiteral("SELECT pfooter FROM bime WHERE bimcode = ?"), {key}).toString();
-    QCOMPARE(stored, w->Text11->toPlainText());
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("way");
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<int>("where");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("kept");  // what of it the box takes
+
+    const QString letters = QStringLiteral("خیابان آزادی");
+    const QString lines = QStringLiteral("سطر\nدوم");
+    const QString wide = QStringLiteral("😀😀😀");  // two UTF-16 units each
+    struct Case {
+        QByteArray name;
+        Fill fill;
+        Where where;
+        QString arriving;
+        QString kept;
+    };
+    // An empty box takes each whole; five free characters take what fits of each, cut between
+    // characters; a full box and one holding more than its length take nothing.
+    const QList<Case> cases = {
+        {"empty, letters", Empty, Start, letters, letters},
+        {"empty, line break", Empty, Start, lines, lines},
+        {"empty, two-unit", Empty, Start, wide, wide},
+    };
+    QList<Case> all = cases;
+    const std::pair<Where, const char*> places[] = {{Start, "start"}, {Inside, "inside"}, {End, "end"}};
+    for (const auto& [where, place] : places) {
+        const QByteArray at = QByteArray(", ") + place;
+        all += {
+            {"part full" + at + ", letters", PartFull, where, letters, QStringLiteral("خیابا")},
+            {"part full" + at + ", line break", PartFull, where, lines, QStringLiteral("سطر\nد")},
+            {"part full" + at + ", two-unit", PartFull, where, wide, QStringLiteral("😀😀")},
+            {"full" + at + ", letters", Full, where, letters, QString()},
+            {"full" + at + ", line break", Full, where, QStringLiteral("\n"), QString()},
+            {"full" + at + ", two-unit", Full, where, wide, QString()},
+            {"longer" + at + ", letters", Longer, where, letters, QString()},
+            {"longer" + at + ", line break", Longer, where, QStringLiteral("\n"), QString()},
+            {"longer" + at + ", two-unit", Longer, where, wide, QString()},
+        };
+    }
+    for (int b = 0; b < 2; ++b)
+        for (const auto& [way, wayName] : text_arrival::kWays)
+            for (const Case& c : all)
+                QTest::addRow("%s, %s, %s", kBoxes[b].name, wayName, c.name.constData())
+                    << b << int(way) << int(c.fill) << int(c.where) << c.arriving << c.kept;
 }
 
-// The MRI box of a clinical file: 150 characters at most, Save stores them.
-void TestSeveralLineLimits::clinicalFileBox()
+void TestSeveralLineLimits::textArrives()
 {
+    QFETCH(int, box);
     QFETCH(int, way);
+    QFETCH(int, fill);
+    QFETCH(int, where);
+    QFETCH(QString, arriving);
+    QFETCH(QString, kept);
     if (!text_arrival::possible(Way(way)))
-        QSKIP("no selection to paste on this platform");
+        QSKIP("no selection to paste on this platform: run under X");
+    const Box& b = kBoxes[box];
     TestDatabase db;
-    auto* w = Forms::show<frm_files>();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->setPatientText(QStringLiteral("Text2"), QStringLiteral("رضايي"));
-    w->setPatientText(QStringLiteral("Text1"), QStringLiteral("F-5"));
-    w->bimar->setText(QStringLiteral("5"));
-    w->showoffile();
-    QCOMPARE(w->Text63->maxLength(), 150);
-    text_arrival::arrive(w->Text63, Way(way), kLong);
-    QCOMPARE(w->Text63->text().size(), 150);
-    w->Command4->click();
-    QCOMPARE(scalar(QStringLiteral("SELECT length(mri_cts) FROM s_files WHERE sick_files = 5")).toInt(), 150);
+    const QString start = startText(Fill(fill), b.limit);
+    platform::TextBox* edit = b.open(start);
+    QVERIFY(edit);
+    QCOMPARE(edit->toPlainText(), start);
+    QCOMPARE(edit->maxLength(), b.limit);
+
+    putCaret(edit, Where(where));
+    const int caret = caretAt(Where(where), start);
+    QCOMPARE(edit->textCursor().position(), caret);
+    text_arrival::arrive(edit, Way(way), arriving);
+    const QString expected = start.left(caret) + kept + start.mid(caret);
+    QCOMPARE(edit->toPlainText(), expected);
+    QCOMPARE(edit->textCursor().position(), caret + kept.size());
+
+    b.save(edit);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(b.stored(), asStored(b, expected));
+}
+
+// Each step is a key sequence, "type …" (key by key) or "paste …" (Ctrl+V); after it the box
+// holds `texts[i]` with the caret after `carets[i]` ("ب…" is the box's run of "ب").
+void TestSeveralLineLimits::undoAndRedo_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<int>("where");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("carets");
+
+    const QString old = QStringLiteral("تهران\nب…");
+    struct Case {
+        const char* name;
+        Fill fill;
+        Where where;
+        QStringList steps, texts, carets;
+    };
+    const QList<Case> cases = {
+        {"longer text deleted whole, undone, redone, undone", Longer, End,
+         {"Ctrl+A", "Del", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Z"},
+         {old, "", old, "", old},
+         {old, "", old, "", old}},
+        {"a word deleted inside a longer text comes back", Longer, Inside,
+         {"Ctrl+Backspace", "Ctrl+Z", "type س"},
+         {"\nب…", old, old},
+         {"", "تهران", "تهران"}},
+        {"after a refused key one undo takes back the typing before it", PartFull, Inside,
+         {"type خیابان", "Ctrl+Z", "Ctrl+Shift+Z"},
+         {"تهرانخیابا\nب…", old, "تهرانخیابا\nب…"},
+         {"تهرانخیابا", "تهران", "تهرانخیابا"}},
+        {"a shortened paste undone and redone", PartFull, Start,
+         {"paste سطر\nدوم", "Ctrl+Z", "Ctrl+Shift+Z"},
+         {"سطر\nد" + old, old, "سطر\nد" + old},
+         {"سطر\nد", "", "سطر\nد"}},
+        {"a selection replaced frees its room", Full, Inside,
+         {"Shift+Home", "paste اصفهان", "Ctrl+Z"},
+         {old, "اصفها\nب…", old},
+         {"", "اصفها", "تهران"}},
+    };
+    for (int b = 0; b < 2; ++b)
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", kBoxes[b].name, c.name)
+                << b << int(c.fill) << int(c.where) << c.steps << c.texts << c.carets;
+}
+
+void TestSeveralLineLimits::undoAndRedo()
+{
+    QFETCH(int, box);
+    QFETCH(int, fill);
+    QFETCH(int, where);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, carets);
+    const Box& b = kBoxes[box];
+    TestDatabase db;
+    const QString start = startText(Fill(fill), b.limit);
+    platform::TextBox* edit = b.open(start);
+    QVERIFY(edit);
+    putCaret(edit, Where(where));
+
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString& step = steps.at(i);
+        if (step.startsWith(QLatin1String("type ")))
+            text_arrival::arrive(edit, Way::Typed, step.mid(5));
+        else if (step.startsWith(QLatin1String("paste ")))
+            text_arrival::arrive(edit, Way::CtrlV, step.mid(6));
+        else
+            QTest::keySequence(edit, QKeySequence::fromString(step));
+        const QString text = expand(texts.at(i), start);
+        const QString beforeCaret = expand(carets.at(i), start);
+        QVERIFY2(edit->toPlainText() == text, qPrintable(QStringLiteral("after ") + step));
+        QVERIFY2(edit->textCursor().position() == beforeCaret.size(),
+                 qPrintable(QStringLiteral("caret after %1: %2").arg(step).arg(edit->textCursor().position())));
+    }
+    b.save(edit);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(b.stored(), asStored(b, expand(texts.last(), start)));
+}
+
+void TestSeveralLineLimits::dragInsideALongerText_data()
+{
+    QTest::addColumn<int>("box");
+    for (int b = 0; b < 2; ++b)
+        QTest::newRow(kBoxes[b].name) << b;
+}
+
+// The first line of a longer stored text dragged with the mouse into the run after it is
+// moved, not lost: the drop puts back what the drag took out, though the box is over its
+// length.
+void TestSeveralLineLimits::dragInsideALongerText()
+{
+    QFETCH(int, box);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("a drag needs a window system: run under X");
+    const Box& b = kBoxes[box];
+    TestDatabase db;
+    const QString start = startText(Longer, b.limit);
+    platform::TextBox* edit = b.open(start);
+    QVERIFY(edit);
+    putCaret(edit, Start);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(edit->textCursor().selectedText(), kFirstLine);
+
+    auto at = [edit](int position) {
+        QTextCursor c(edit->document());
+        c.setPosition(position);
+        return edit->cursorRect(c).center();
+    };
+    const int dropAt = int(kFirstLine.size()) + 1 + 3;  // three letters into the run
+    QWidget* view = edit->viewport();
+    const QPoint from = (at(0) + at(int(kFirstLine.size()))) / 2;
+    const QPoint to = at(dropAt);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    // The drag runs a loop of its own: the move and the release reach it from there.
+    QTimer::singleShot(50, view, [view, to] {
+        QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    });
+    QTest::mouseMove(view, from + QPoint(0, QApplication::startDragDistance() + 4));
+    // Where Qt puts the drop among letters of both directions is its own; the word is moved
+    // whole and nothing else changes.
+    QTRY_VERIFY(edit->toPlainText().indexOf(kFirstLine) > 0);
+    const QString moved = edit->toPlainText();
+    QCOMPARE(QString(moved).remove(kFirstLine), QString(start).remove(kFirstLine));
+    b.save(edit);
+    QCOMPARE(b.stored(), asStored(b, moved));
 }
 
 QTEST_MAIN(TestSeveralLineLimits)

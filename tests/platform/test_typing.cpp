@@ -4,12 +4,16 @@
 #include <QComboBox>
 #include <QIntValidator>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include "platform/forms.h"
 #include "platform/maskedbox.h"
+#include "platform/text_box.h"
 #include "platform/typing.h"
 #include "platform/xpcombo.h"
 
@@ -234,10 +238,42 @@ private slots:
         QCOMPARE(w->combo->Text(), QStringLiteral("12345"));
     }
 
+    // What of an arriving text a box takes: all that fits, cut between characters as read.
+    void fittingStart_data()
+    {
+        QTest::addColumn<QString>("arriving");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("freed");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("fits whole") << QStringLiteral("abc") << 0 << 0 << 5 << QStringLiteral("abc");
+        QTest::newRow("shortened") << QStringLiteral("abcdefg") << 0 << 0 << 5 << QStringLiteral("abcde");
+        QTest::newRow("persian") << QStringLiteral("خیابان آزادی") << 7 << 0 << 12 << QStringLiteral("خیابا");
+        QTest::newRow("surrogate pair kept whole") << QStringLiteral("😀😀😀") << 0 << 0 << 5
+                                                   << QStringLiteral("😀😀");
+        QTest::newRow("no room for half a pair") << QStringLiteral("😀") << 4 << 0 << 5 << QString();
+        QTest::newRow("a letter with its mark") << QStringLiteral("بَبَ") << 0 << 0 << 3 << QStringLiteral("بَ");
+        QTest::newRow("the selection's room") << QStringLiteral("abcdefg") << 5 << 2 << 5 << QStringLiteral("ab");
+        QTest::newRow("full") << QStringLiteral("x") << 5 << 0 << 5 << QString();
+        QTest::newRow("longer stored: nothing more") << QStringLiteral("x") << 7 << 0 << 5 << QString();
+        QTest::newRow("longer stored: as long as the selection") << QStringLiteral("xyz") << 7 << 2 << 5
+                                                                 << QStringLiteral("xy");
+        QTest::newRow("no limit") << QStringLiteral("abc") << 100 << 0 << 0 << QStringLiteral("abc");
+    }
+    void fittingStart()
+    {
+        QFETCH(QString, arriving);
+        QFETCH(int, length);
+        QFETCH(int, freed);
+        QFETCH(int, limit);
+        QFETCH(QString, kept);
+        QCOMPARE(platform::fittingStart(arriving, length, freed, limit), kept);
+    }
+
     void severalLineBox()
     {
-        QPlainTextEdit box;
-        limitTyping(&box, 5);
+        TextBox box;
+        box.setMaxLength(5);
         const QString stored = QStringLiteral("a footer stored longer");
         box.setPlainText(stored);
         QCOMPARE(box.toPlainText(), stored);
@@ -260,6 +296,8 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Return);
         type(&box, QStringLiteral("cdef"));
         QCOMPARE(box.toPlainText(), QStringLiteral("ab\ncd"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.toPlainText(), QStringLiteral("ab\ncd"));
         box.setPlainText(stored);
         QCOMPARE(box.toPlainText(), stored);
         // A longer stored text may be shortened, never lengthened.
@@ -267,6 +305,35 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Backspace);
         type(&box, QStringLiteral("r"));
         QCOMPARE(box.toPlainText(), stored.chopped(1));
+    }
+
+    // A full box offers no paste and shows no pre-edit: nothing could enter. A selection is
+    // room again.
+    void fullBoxOffersNothing()
+    {
+        TextBox box;
+        box.setMaxLength(5);
+        box.show();
+        box.setFocus();
+        type(&box, QStringLiteral("abcde"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        QVERIFY(!box.canPaste());
+        std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        QVERIFY(!menu->findChild<QAction *>(QStringLiteral("edit-paste"))->isEnabled());
+        QInputMethodEvent composing(QStringLiteral("y"), {});
+        QApplication::sendEvent(&box, &composing);
+        QCOMPARE(box.textCursor().block().layout()->preeditAreaText(), QString());
+        QTest::keyClick(&box, Qt::Key_Left, Qt::ShiftModifier);
+        QVERIFY(box.canPaste());
+        QApplication::sendEvent(&box, &composing);
+        QCOMPARE(box.textCursor().block().layout()->preeditAreaText(), QStringLiteral("y"));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("yz"));
+        QApplication::sendEvent(&box, &commit);
+        QCOMPARE(box.toPlainText(), QStringLiteral("abcdy"));
+        // Without a limit the box is Qt's own.
+        box.setMaxLength(0);
+        QVERIFY(box.canPaste());
     }
 };
 

@@ -1,7 +1,9 @@
 #pragma once
-// The ways text reaches a several-line box as a user puts it there: typed key by key, Ctrl+V,
-// the box's own context menu, a middle-click paste of the selection, a drop, an input
-// method's commit. A table of them for a test's _data(), and each one done to a box.
+// The ways text reaches a several-line box as a user puts it there: typed key by key (Enter
+// for a line break, one key for a character of two UTF-16 units), Ctrl+V, the box's own
+// context menu, a middle-click paste of the selection, a drop, an input method's pre-edit
+// then its commit. Their list for a test's _data(), and each one done to a box. What
+// the box refuses simply does not arrive (a paste the menu offers greyed, a drop refused).
 
 #include <QAction>
 #include <QApplication>
@@ -12,21 +14,17 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <memory>
+#include <utility>
 
 namespace text_arrival {
 
 enum class Way { Typed, CtrlV, MenuPaste, MiddleClick, Drop, InputMethod };
 
-// One row per way, for a column named "way".
-inline void addWays(const QString& prefix = QString())
-{
-    const std::pair<Way, const char*> ways[] = {
-        {Way::Typed, "typed"},           {Way::CtrlV, "Ctrl+V"}, {Way::MenuPaste, "menu paste"},
-        {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"},  {Way::InputMethod, "input method"},
-    };
-    for (const auto& [way, name] : ways)
-        QTest::newRow(qPrintable(prefix + QLatin1String(name))) << static_cast<int>(way);
-}
+// Every way, with its name for a test row.
+inline constexpr std::pair<Way, const char*> kWays[] = {
+    {Way::Typed, "typed"},           {Way::CtrlV, "Ctrl+V"}, {Way::MenuPaste, "menu paste"},
+    {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"},  {Way::InputMethod, "input method"},
+};
 
 // False when this platform has no selection to paste with the middle button.
 inline bool possible(Way way)
@@ -41,8 +39,13 @@ inline void arrive(QPlainTextEdit* box, Way way, const QString& text)
     QCoreApplication::processEvents();
     switch (way) {
     case Way::Typed:
-        for (const QChar ch : text)
-            QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        for (const char32_t c : text.toUcs4()) {
+            if (c == U'\n')
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                                    Qt::NoModifier);
+        }
         break;
     case Way::CtrlV:
         QApplication::clipboard()->setText(text);
@@ -52,8 +55,9 @@ inline void arrive(QPlainTextEdit* box, Way way, const QString& text)
         QApplication::clipboard()->setText(text);
         std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
         QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
-        QVERIFY(paste && paste->isEnabled());
-        paste->trigger();
+        QVERIFY(paste);
+        if (paste->isEnabled())
+            paste->trigger();
         break;
     }
     case Way::MiddleClick: {
@@ -71,11 +75,13 @@ inline void arrive(QPlainTextEdit* box, Way way, const QString& text)
         QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box->viewport(), &move);
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box->viewport(), &drop);
-        QVERIFY(drop.isAccepted());
+        if (move.isAccepted())
+            QApplication::sendEvent(box->viewport(), &drop);
         break;
     }
     case Way::InputMethod: {
+        QInputMethodEvent preedit(text, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(text.size()), 1)});
+        QApplication::sendEvent(box, &preedit);
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QApplication::sendEvent(box, &commit);
