@@ -2,13 +2,14 @@
 // control with the shipped template (rep_mahane.rpt), at three sizes of the period: its first
 // eight days (217 rows), its first fifteen (1,611) and the whole month (4,312). Each size is
 // written to PDF (by pages laid out a few at a time, and as one document as before) and shown in the
-// preview (its pages made), and the month's preview saved as PDF with its own button; the figures
+// preview (its pages made), and the preview saved as PDF with its own button; the figures
 // are the time of each, the pages, the time a page (flat when a page costs the same however long
 // the report is), the memory the preview kept and the highest memory each run took above its
-// start; and the memory after three previews of the month opened and closed.
+// start; and the memory after three previews of each size opened and closed.
 // Beside them the bare SQLite read of the same work table rows (the report reads them all, in
 // table order: SCAN rep_mahane).
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QAction>
@@ -216,6 +217,8 @@ void BM_ServiceInfoPreviewPdf(benchmark::State& state)
 
 // Three previews of the month opened, shown and closed as a user does: the memory after the
 // first is closed and after the third (no growth beyond the first: closing gives the pages back).
+// The same read again after malloc_trim(0), which hands the allocator's free pages back to the
+// system: growth that goes with the trim is memory the allocator keeps for reuse, not a leak.
 void BM_ServiceInfoPreviewMemory(benchmark::State& state)
 {
     const int rows = fill(int(state.range(0)));
@@ -223,6 +226,8 @@ void BM_ServiceInfoPreviewMemory(benchmark::State& state)
     cr.setReportFileName(templateFile());
     long afterFirst = 0;
     long afterThird = 0;
+    long trimmedFirst = 0;
+    long trimmedThird = 0;
     const long before = rssKb();
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
@@ -235,6 +240,8 @@ void BM_ServiceInfoPreviewMemory(benchmark::State& state)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
             (i == 0 ? afterFirst : afterThird) = rssKb();
+            malloc_trim(0);
+            (i == 0 ? trimmedFirst : trimmedThird) = rssKb();
         }
     }
     state.counters["rows"] = rows;
@@ -242,6 +249,7 @@ void BM_ServiceInfoPreviewMemory(benchmark::State& state)
     state.counters["rss_after_1_mb"] = afterFirst / 1024.0;
     state.counters["rss_after_3_mb"] = afterThird / 1024.0;
     state.counters["grown_after_1_mb"] = (afterThird - afterFirst) / 1024.0;
+    state.counters["trimmed_grown_after_1_mb"] = (trimmedThird - trimmedFirst) / 1024.0;
 }
 
 void BM_ServiceInfoRead_Bare(benchmark::State& state)
@@ -263,8 +271,8 @@ void BM_ServiceInfoRead_Bare(benchmark::State& state)
 BENCHMARK(BM_ServiceInfoRead_Bare)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServiceInfoPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPreview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ServiceInfoPreviewPdf)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ServiceInfoPreviewMemory)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ServiceInfoPreviewPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ServiceInfoPreviewMemory)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPdfWhole)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
