@@ -163,6 +163,8 @@ private slots:
     void undoAndRedo();
     void dragInsideALongerText_data();
     void dragInsideALongerText();
+    void dragFromAnotherBox_data();
+    void dragFromAnotherBox();
 };
 
 void TestSeveralLineLimits::textArrives_data()
@@ -372,6 +374,72 @@ void TestSeveralLineLimits::dragInsideALongerText()
     QCOMPARE(QString(moved).remove(kFirstLine), QString(start).remove(kFirstLine));
     b.save(edit);
     QCOMPARE(b.stored(), asStored(b, moved));
+}
+
+// The clinical file's "Radiography" text selected and dragged with the mouse to the end of its
+// "Aim of treatment" box: what the box takes is moved, and what it does not take stays where
+// the clerk wrote it.
+void TestSeveralLineLimits::dragFromAnotherBox_data()
+{
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<bool>("selectAll");  // the box's own text selected before the drag
+    QTest::addColumn<QString>("kept");    // what the box takes
+    QTest::addColumn<QString>("left");    // what stays in "Radiography"
+
+    const QString words = QStringLiteral("خیابان آزادی");
+    QTest::newRow("empty: moved whole") << int(Empty) << false << words << QString();
+    QTest::newRow("part full: the start that fits is copied") << int(PartFull) << false << QStringLiteral("خیابا")
+                                                              << words;
+    QTest::newRow("full, its text selected: nothing enters, nothing is lost") << int(Full) << true << QString()
+                                                                              << words;
+}
+
+void TestSeveralLineLimits::dragFromAnotherBox()
+{
+    QFETCH(int, fill);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, kept);
+    QFETCH(QString, left);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("a drag needs a window system: run under X");
+    const Box& b = kBoxes[1];
+    TestDatabase db;
+    const QString start = startText(Fill(fill), b.limit);
+    platform::TextBox* aim = b.open(start);
+    QVERIFY(aim);
+    if (selectAll) {
+        aim->setFocus(Qt::MouseFocusReason);
+        QTest::keySequence(aim, QKeySequence::SelectAll);
+    }
+    auto* w = Forms::get<frm_files>();
+    platform::TextBox* radiography = w->Text67;
+    const QString words = QStringLiteral("خیابان آزادی");
+    text_arrival::arrive(radiography, Way::Typed, words);
+    QTest::keySequence(radiography, QKeySequence::SelectAll);
+
+    auto at = [](platform::TextBox* box, int position) {
+        QTextCursor c(box->document());
+        c.setPosition(position);
+        return box->cursorRect(c).center();
+    };
+    QWidget* from = radiography->viewport();
+    QWidget* to = aim->viewport();
+    const QPoint pressAt = (at(radiography, 0) + at(radiography, int(words.size()))) / 2;
+    const QPoint dropAt = at(aim, int(start.size()));
+    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, pressAt);
+    // The drag runs a loop of its own: the move and the release reach it from there.
+    QTimer::singleShot(50, to, [to, dropAt] {
+        QTest::mouseMove(to, dropAt);
+        QTest::mouseRelease(to, Qt::LeftButton, Qt::NoModifier, dropAt);
+    });
+    QTest::mouseMove(from, pressAt + QPoint(0, QApplication::startDragDistance() + 4));
+    QTRY_COMPARE(radiography->toPlainText(), left);
+    QCOMPARE(aim->toPlainText(), start + kept);
+
+    b.save(aim);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(b.stored(), start + kept);
+    QCOMPARE(scalar(QStringLiteral("SELECT radiography FROM s_files WHERE sick_files = 5")).toString(), left);
 }
 
 QTEST_MAIN(TestSeveralLineLimits)
