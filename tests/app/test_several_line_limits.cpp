@@ -9,6 +9,7 @@
 // offscreen platform has not: ctest runs this program a second time under Xvfb with the xcb
 // platform.
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -165,6 +166,8 @@ private slots:
     void dragInsideALongerText();
     void dragFromAnotherBox_data();
     void dragFromAnotherBox();
+    void dragToAOneLineBox_data();
+    void dragToAOneLineBox();
 };
 
 void TestSeveralLineLimits::textArrives_data()
@@ -440,6 +443,64 @@ void TestSeveralLineLimits::dragFromAnotherBox()
     QCOMPARE(Messages::shown(), QStringList());
     QCOMPARE(b.stored(), start + kept);
     QCOMPARE(scalar(QStringLiteral("SELECT radiography FROM s_files WHERE sick_files = 5")).toString(), left);
+}
+
+// Words of the clinical file's "Aim of treatment" selected and dragged with the mouse into its
+// one-line "Sensory" box (60 characters): moved when they fit; when the box refuses them they
+// stay in "Aim of treatment".
+void TestSeveralLineLimits::dragToAOneLineBox_data()
+{
+    QTest::addColumn<int>("sensoryLength");  // letters "س" in "Sensory" before the drop
+    QTest::addColumn<bool>("moved");
+
+    QTest::newRow("room: moved") << 10 << true;
+    QTest::newRow("full: refused, nothing is lost") << 60 << false;
+    QTest::newRow("not room for all: refused, nothing is lost") << 50 << false;
+}
+
+void TestSeveralLineLimits::dragToAOneLineBox()
+{
+    QFETCH(int, sensoryLength);
+    QFETCH(bool, moved);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("a drag needs a window system: run under X");
+    const Box& b = kBoxes[1];
+    TestDatabase db;
+    const QString words = QStringLiteral("خیابان آزادی");
+    platform::TextBox* aim = b.open(words);
+    QVERIFY(aim);
+    auto* w = Forms::get<frm_files>();
+    auto* sensory = w->findChild<QLineEdit*>(QStringLiteral("Text58"));
+    QVERIFY(sensory);
+    const QString before(sensoryLength, QChar(0x0633));
+    sensory->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < sensoryLength; ++i)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, sensory, Qt::Key_unknown, QString(QChar(0x0633)), Qt::NoModifier);
+    QCOMPARE(sensory->text(), before);
+
+    aim->setFocus(Qt::MouseFocusReason);
+    QTest::keySequence(aim, QKeySequence::SelectAll);
+    QTextCursor c(aim->document());
+    const QPoint first = aim->cursorRect(c).center();
+    c.setPosition(int(words.size()));
+    const QPoint pressAt = (first + aim->cursorRect(c).center()) / 2;
+    QWidget* from = aim->viewport();
+    const QPoint dropAt = sensory->rect().center();
+    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, pressAt);
+    // The drag runs a loop of its own: the move and the release reach it from there.
+    QTimer::singleShot(50, sensory, [sensory, dropAt] {
+        QTest::mouseMove(sensory, dropAt);
+        QTest::mouseRelease(sensory, Qt::LeftButton, Qt::NoModifier, dropAt);
+    });
+    QTest::mouseMove(from, pressAt + QPoint(0, QApplication::startDragDistance() + 4));
+    const QString aimAfter = moved ? QString() : words;
+    QTRY_COMPARE(aim->toPlainText(), aimAfter);
+    QCOMPARE(sensory->text().size(), moved ? sensoryLength + words.size() : sensoryLength);
+
+    b.save(aim);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(b.stored(), aimAfter);
+    QCOMPARE(scalar(QStringLiteral("SELECT sensory FROM s_files WHERE sick_files = 5")).toString(), sensory->text());
 }
 
 QTEST_MAIN(TestSeveralLineLimits)
