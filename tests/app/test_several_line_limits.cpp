@@ -147,6 +147,27 @@ QString expand(QString text, const QString& start)
     return text.replace(QStringLiteral("ب…"), QString(std::max(run, 0), QChar(0x0628)));
 }
 
+// Where the character at `position` of the box is on its viewport.
+QPoint placeOf(QPlainTextEdit* box, int position)
+{
+    QTextCursor c(box->document());
+    c.setPosition(position);
+    return box->cursorRect(c).center();
+}
+
+// A left-button drag with the mouse, from a point of one widget to a point of another (or the
+// same): the press, a move past the drag distance, the move to the drop and the release.
+void dragWithMouse(QWidget* from, QPoint pressAt, QWidget* to, QPoint dropAt)
+{
+    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, pressAt);
+    // The drag runs a loop of its own: the move and the release reach it from there.
+    QTimer::singleShot(50, to, [to, dropAt] {
+        QTest::mouseMove(to, dropAt);
+        QTest::mouseRelease(to, Qt::LeftButton, Qt::NoModifier, dropAt);
+    });
+    QTest::mouseMove(from, pressAt + QPoint(0, QApplication::startDragDistance() + 4));
+}
+
 }  // namespace
 
 class TestSeveralLineLimits : public QObject {
@@ -354,22 +375,9 @@ void TestSeveralLineLimits::dragInsideALongerText()
     QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
     QCOMPARE(edit->textCursor().selectedText(), kFirstLine);
 
-    auto at = [edit](int position) {
-        QTextCursor c(edit->document());
-        c.setPosition(position);
-        return edit->cursorRect(c).center();
-    };
     const int dropAt = int(kFirstLine.size()) + 1 + 3;  // three letters into the run
-    QWidget* view = edit->viewport();
-    const QPoint from = (at(0) + at(int(kFirstLine.size()))) / 2;
-    const QPoint to = at(dropAt);
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
-    // The drag runs a loop of its own: the move and the release reach it from there.
-    QTimer::singleShot(50, view, [view, to] {
-        QTest::mouseMove(view, to);
-        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
-    });
-    QTest::mouseMove(view, from + QPoint(0, QApplication::startDragDistance() + 4));
+    const QPoint from = (placeOf(edit, 0) + placeOf(edit, int(kFirstLine.size()))) / 2;
+    dragWithMouse(edit->viewport(), from, edit->viewport(), placeOf(edit, dropAt));
     // Where Qt puts the drop among letters of both directions is its own; the word is moved
     // whole and nothing else changes.
     QTRY_VERIFY(edit->toPlainText().indexOf(kFirstLine) > 0);
@@ -420,22 +428,8 @@ void TestSeveralLineLimits::dragFromAnotherBox()
     text_arrival::arrive(radiography, Way::Typed, words);
     QTest::keySequence(radiography, QKeySequence::SelectAll);
 
-    auto at = [](platform::TextBox* box, int position) {
-        QTextCursor c(box->document());
-        c.setPosition(position);
-        return box->cursorRect(c).center();
-    };
-    QWidget* from = radiography->viewport();
-    QWidget* to = aim->viewport();
-    const QPoint pressAt = (at(radiography, 0) + at(radiography, int(words.size()))) / 2;
-    const QPoint dropAt = at(aim, int(start.size()));
-    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, pressAt);
-    // The drag runs a loop of its own: the move and the release reach it from there.
-    QTimer::singleShot(50, to, [to, dropAt] {
-        QTest::mouseMove(to, dropAt);
-        QTest::mouseRelease(to, Qt::LeftButton, Qt::NoModifier, dropAt);
-    });
-    QTest::mouseMove(from, pressAt + QPoint(0, QApplication::startDragDistance() + 4));
+    const QPoint pressAt = (placeOf(radiography, 0) + placeOf(radiography, int(words.size()))) / 2;
+    dragWithMouse(radiography->viewport(), pressAt, aim->viewport(), placeOf(aim, int(start.size())));
     QTRY_COMPARE(radiography->toPlainText(), left);
     QCOMPARE(aim->toPlainText(), start + kept);
 
@@ -480,19 +474,8 @@ void TestSeveralLineLimits::dragToAOneLineBox()
 
     aim->setFocus(Qt::MouseFocusReason);
     QTest::keySequence(aim, QKeySequence::SelectAll);
-    QTextCursor c(aim->document());
-    const QPoint first = aim->cursorRect(c).center();
-    c.setPosition(int(words.size()));
-    const QPoint pressAt = (first + aim->cursorRect(c).center()) / 2;
-    QWidget* from = aim->viewport();
-    const QPoint dropAt = sensory->rect().center();
-    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, pressAt);
-    // The drag runs a loop of its own: the move and the release reach it from there.
-    QTimer::singleShot(50, sensory, [sensory, dropAt] {
-        QTest::mouseMove(sensory, dropAt);
-        QTest::mouseRelease(sensory, Qt::LeftButton, Qt::NoModifier, dropAt);
-    });
-    QTest::mouseMove(from, pressAt + QPoint(0, QApplication::startDragDistance() + 4));
+    const QPoint pressAt = (placeOf(aim, 0) + placeOf(aim, int(words.size()))) / 2;
+    dragWithMouse(aim->viewport(), pressAt, sensory, sensory->rect().center());
     const QString aimAfter = moved ? QString() : words;
     QTRY_COMPARE(aim->toPlainText(), aimAfter);
     QCOMPARE(sensory->text().size(), moved ? sensoryLength + words.size() : sensoryLength);
