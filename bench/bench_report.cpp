@@ -2,15 +2,16 @@
 // control with the shipped template (rep_mahane.rpt), at three sizes of the period: its first
 // eight days (217 rows), its first fifteen (1,611) and the whole month (4,312). Each size is
 // written to PDF (by pages laid out a few at a time, and as one document as before) and shown in the
-// preview (its pages made); the figures are the time of each, the pages, the time a page (flat
-// when a page costs the same however long the report is), the memory the preview kept and the
-// highest memory each run took above its start; and the memory after three previews of the month
-// opened and closed.
+// preview (its pages made), and the month's preview saved as PDF with its own button; the figures
+// are the time of each, the pages, the time a page (flat when a page costs the same however long
+// the report is), the memory the preview kept and the highest memory each run took above its
+// start; and the memory after three previews of the month opened and closed.
 // Beside them the bare SQLite read of the same work table rows (the report reads them all, in
 // table order: SCAN rep_mahane).
 
 #include <sqlite3.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include "platform/messages.h"
 #include "platform/report_control.h"
 #include "platform/report_control_pages.h"
+#include "platform/shell.h"
 #include "platform/testmode.h"
 #include "reports/service_report.h"
 #include "synthetic_clinic.h"
@@ -149,7 +151,7 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     long peak = 0;
     int pages = 0;
     int painted = 0;
-    int settled = 0;
+    int inPlace = 0;
     for (auto _ : state) {
         resetPeak();
         const long before = rssKb();
@@ -163,7 +165,7 @@ void BM_ServiceInfoPreview(benchmark::State& state)
         peak = qMax(peak, statusKb("VmHWM") - before);
         pages = dialog->pageCount();
         painted = dialog->pagesPainted();
-        settled = platform::report::pagesSettled();
+        inPlace = platform::report::pagesFoundInPlace();
         delete dialog;
         QCoreApplication::processEvents();
     }
@@ -171,10 +173,44 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     state.counters["pages"] = pages;
     state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
     state.counters["painted"] = painted;
-    state.counters["settled"] = settled;   // pages the rows' sizes settled, none laid out to find them
-    if (platform::report::settledAmiss() > 0)
-        state.SkipWithError("a page came out otherwise than its rows' sizes settled it");
+    state.counters["in_place"] = inPlace;   // pages found from the rows about their end alone
     state.counters["rss_grown_mb"] = grown / 1024.0;
+    state.counters["peak_grown_mb"] = peak / 1024.0;
+}
+
+// "ذخيره به صورت PDF" pressed in the preview as a run shows it: the time and the highest memory
+// of the save alone, which paints the pages the preview found.
+void BM_ServiceInfoPreviewPdf(benchmark::State& state)
+{
+    const int rows = fill(int(state.range(0)));
+    platform::ReportControl cr;
+    cr.setReportFileName(templateFile());
+    const QString pdf = g_out->filePath(QStringLiteral("saved.pdf"));
+    double ms = 0;
+    long peak = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::ReportPreview* dialog = shownPreview(cr, state);
+        if (!dialog)
+            break;
+        auto* save = dialog->findChild<QAction*>(QStringLiteral("savePdf"));
+        platform::Pickers::queue(pdf);
+        resetPeak();
+        const long before = rssKb();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        save->trigger();
+        ms += t.nsecsElapsed() / 1e6;
+        peak = qMax(peak, statusKb("VmHWM") - before);
+        pages = pagesOf(pdf);
+        delete dialog;
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
     state.counters["peak_grown_mb"] = peak / 1024.0;
 }
 
@@ -227,6 +263,7 @@ void BM_ServiceInfoRead_Bare(benchmark::State& state)
 BENCHMARK(BM_ServiceInfoRead_Bare)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServiceInfoPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPreview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ServiceInfoPreviewPdf)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPreviewMemory)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ServiceInfoPdfWhole)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -235,8 +272,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setTestMode(true);
-    // Every page the rows' sizes settle laid out as well, to find any that comes out otherwise.
-    platform::report::setCheckSettled(qEnvironmentVariableIsSet("CLINIC_BENCH_CHECK_SETTLED"));
     QTemporaryDir out;
     g_out = &out;
     // A copy of its own (its work table is filled here; another benchmark running at the same

@@ -13,7 +13,7 @@ case "$kind" in
 esac
 here=$(pwd)
 dir=${SANITIZE_BUILD_DIR:-build-$kind}
-tests=(test_report_pages test_report_pages_ahead test_report_pages_threads)
+tests=(test_report_pages test_report_pages_ahead test_report_pages_threads test_report_pages_random)
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLINIC_SANITIZE="$kind" >/dev/null
 cmake --build "$dir" -j"${JOBS:-6}" --target "${tests[@]}"
@@ -32,6 +32,10 @@ for t in "${tests[@]}"; do
   if [ "$kind" = thread ] && [ "$t" = test_report_pages_ahead ]; then
     args=(pagesAheadAsInTurn:"service information, screen" pagesAheadAsInTurn:"expenses, portrait"
           pagesAheadAsInTurn:"income statistics")
+  fi
+  # Random reports: the grouped one at the screen's resolution (all nine take most of an hour).
+  if [ "$t" = test_report_pages_random ]; then
+    args=(everyRowOnceAsInTurn:"colleagues, by colleague, 96 dpi")
   fi
   echo "== $t ${args[*]}"
   if ! QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "./$t" "${args[@]}"; then

@@ -163,16 +163,14 @@ struct Meeting {
 // A folder is the run's own when it is in the place on its disk where the run began (moved or
 // renamed on that disk, or under another mount point of it), or holds the mark at the run's
 // path (a memory stick put back). A folder holding the mark elsewhere in another place is a
-// copy. A record of format 3 knows no place: the mark decides, as it did then.
+// copy. A record of format 3 knows no place: only its mark at the run's path makes a folder its
+// own; a folder holding the mark elsewhere may be a copy, put right as one while the record waits.
 Meeting meet(const Record& r, const QString& key, const QString& place, bool marked)
 {
     Meeting m;
     m.marked = marked;
     m.atPath = r.folder.compare(key, kPathCase) == 0;
-    if (r.place.isEmpty())
-        m.own = marked;
-    else
-        m.own = (!place.isEmpty() && place == r.place) || (marked && m.atPath);
+    m.own = (!r.place.isEmpty() && place == r.place) || (marked && m.atPath);
     return m;
 }
 
@@ -287,12 +285,17 @@ QString recoveryText(const RecoveryProblem& p)
         QStringLiteral("براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را "
                        "بپذيريد؛ برنامه فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد و همه فايلهاي بيمه "
                        "را از نو مي نويسد.");
+    // A record that cannot be read names no file the program may remove: they all stay.
     if (!p.readable)
         return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ فايلي از "
                               "پوشه دست نزد. فايلهاي بيمه اين پوشه ممکن است از دو انتقال باشند؛ آنها را همين گونه که "
                               "هستند براي بيمه نفرستيد.")
                    .arg(folder) +
-               QLatin1Char('\n') + whatToDo;
+               QLatin1Char('\n') +
+               QStringLiteral("براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره "
+                              "را بپذيريد؛ برنامه فايلهاي بيمه را از نو مي نويسد و به فايلهايي که نامشان با %1 آغاز مي "
+                              "شود دست نمي زند: فايلهاي پيشين پوشه ممکن است در ميان آنها باشند.")
+                   .arg(clinic::leftToRightValue(kPrefix));
     QString text = QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند و فايلهاي پوشه از آن پس تغيير کرده "
                                   "اند؛ برنامه به هيچ فايلي از پوشه دست نزد.")
                        .arg(folder);
@@ -315,41 +318,38 @@ QString otherNamesText()
                           "نيمه کاره مي ماند.");
 }
 
-RecoveryProblem FolderReplacement::recoverFolder(const QString& folder, const QStringList& passed)
+namespace {
+
+// One pass over the records that concern the folder: every one that can be followed is
+// settled; the first that cannot is returned.
+RecoveryProblem settleFolder(const QString& key, const QStringList& passed)
 {
-    const QString key = folderKey(folder);
     const QString place = placeOf(key);
     const QStringList marks = markedTokens(key);
+    RecoveryProblem first;
     for (const ReadRecord& rr : readRecords()) {
         if (passed.contains(rr.path))
             continue;
         const bool marked = marks.contains(rr.token);
+        RecoveryProblem p;
         if (!rr.record) {
             // Its folder is this one, or not known at all.
             if (marked || rr.folder.isEmpty() || rr.folder.compare(key, kPathCase) == 0)
-                return unreadable(rr, rr.folder.isEmpty() && !marked ? QString() : key);
-            continue;
+                p = unreadable(rr, rr.folder.isEmpty() && !marked ? QString() : key);
+        } else {
+            const Meeting m = meet(*rr.record, key, place, marked);
+            if (m.marked || m.atPath || m.own)
+                p = settleIn(rr, key, m);
         }
-        const Meeting m = meet(*rr.record, key, place, marked);
-        if (!m.marked && !m.atPath && !m.own)
-            continue;
-        const RecoveryProblem p = settleIn(rr, key, m);
-        if (p.kind != Recovery::Done)
-            return p;
+        if (first.kind == Recovery::Done)
+            first = p;
     }
-    return {};
+    return first;
 }
 
-QList<RecoveryProblem> recoverNotedFolders()
+// One pass over all the records (at the start of the program).
+QList<RecoveryProblem> settleNoted()
 {
-    // A record's next state written aside when the program stopped, before it was renamed
-    // over the record: the record as it was is the one that counts.
-    static const QRegularExpression staged(QStringLiteral("^[0-9a-f]{32}\\.run\\.new$"));
-    const QDir records(recordsFolder());
-    for (const QString& name : records.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (staged.match(name).hasMatch() && kindOf(records.filePath(name)) == Kind::Regular)
-            removeFile(records.filePath(name));
-
     QList<RecoveryProblem> problems;
     for (const ReadRecord& rr : readRecords()) {
         if (!rr.record) {
@@ -368,6 +368,31 @@ QList<RecoveryProblem> recoverNotedFolders()
             problems << p;
     }
     return problems;
+}
+
+}  // namespace
+
+// A record is told only once every other record has been followed, as its folder then stands:
+// a later run stopped over a folder that was told is undone first.
+RecoveryProblem FolderReplacement::recoverFolder(const QString& folder, const QStringList& passed)
+{
+    const QString key = folderKey(folder);
+    const RecoveryProblem first = settleFolder(key, passed);
+    return first.kind == Recovery::Done ? first : settleFolder(key, passed);
+}
+
+QList<RecoveryProblem> recoverNotedFolders()
+{
+    // A record's next state written aside when the program stopped, before it was renamed
+    // over the record: the record as it was is the one that counts.
+    static const QRegularExpression staged(QStringLiteral("^[0-9a-f]{32}\\.run\\.new$"));
+    const QDir records(recordsFolder());
+    for (const QString& name : records.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (staged.match(name).hasMatch() && kindOf(records.filePath(name)) == Kind::Regular)
+            removeFile(records.filePath(name));
+
+    const QList<RecoveryProblem> problems = settleNoted();
+    return problems.isEmpty() ? problems : settleNoted();
 }
 
 }  // namespace claims

@@ -60,10 +60,10 @@ public:
     // unless a test asks otherwise.
     bool renderPdf(const QString &file, int dpi = 300);
     QString renderText();   // the page text; empty when the report could not be made
-    // Each page's text as it is painted (the page numbers included), the runs of text in
-    // reading order: lines from the top, and right to left within a line. Empty when the
-    // report could not be made.
-    QStringList renderPageTexts();
+    // Each page's text as it is painted at `dpi` dots to the inch (the page numbers included),
+    // the runs of text in reading order: lines from the top, and right to left within a line.
+    // Empty when the report could not be made.
+    QStringList renderPageTexts(int dpi = 300);
     // Each page as painted at `dpi` dots to the inch, white paper; empty when the report could
     // not be made.
     QList<QImage> renderPageImages(int dpi);

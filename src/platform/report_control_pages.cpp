@@ -27,9 +27,8 @@ bool g_layOutWhole = false;
 bool g_breakRows = false;
 bool g_pagesAhead = true;
 int g_foundAhead = 0;
-int g_settled = 0;
-bool g_checkSettled = false;
-int g_settledAmiss = 0;
+int g_foundInPlace = 0;
+int g_pagesFound = 0;
 int g_threadExpiry = -1;
 std::function<void()> g_whileFinding;
 } // namespace
@@ -37,9 +36,8 @@ std::function<void()> g_whileFinding;
 bool layOutWhole() { return g_layOutWhole; }
 void setPagesAhead(bool on) { g_pagesAhead = on; }
 int pagesFoundAhead() { return g_foundAhead; }
-int pagesSettled() { return g_settled; }
-void setCheckSettled(bool check) { g_checkSettled = check; }
-int settledAmiss() { return g_settledAmiss; }
+int pagesFoundInPlace() { return g_foundInPlace; }
+int pagesFound() { return g_pagesFound; }
 void setThreadExpiry(int ms) { g_threadExpiry = ms; }
 void setWhileFinding(std::function<void()> step) { g_whileFinding = std::move(step); }
 
@@ -118,11 +116,10 @@ void ReportControl::setLayOutWhole(bool on) { report::g_layOutWhole = on; }
 void ReportControl::setBreakRows(bool on) { report::g_breakRows = on; }
 
 using report::g_breakRows;
-using report::g_checkSettled;
 using report::g_foundAhead;
-using report::g_settled;
-using report::g_settledAmiss;
+using report::g_foundInPlace;
 using report::g_pagesAhead;
+using report::g_pagesFound;
 using report::g_threadExpiry;
 using report::g_whileFinding;
 
@@ -158,8 +155,7 @@ void ReportControl::Pages::paginate(const std::function<void(int, int)> &progres
     m_pages.clear();
     m_windows.clear();
     g_foundAhead = 0;
-    g_settled = 0;
-    g_settledAmiss = 0;
+    g_foundInPlace = 0;
     const auto step = [&](int done, int total) {
         if (progress)
             progress(done, total);
@@ -176,6 +172,7 @@ void ReportControl::Pages::paginate(const std::function<void(int, int)> &progres
         for (int i = 0; i < n; ++i)
             m_pages << PageRef{0, i};
     }
+    g_pagesFound += count();
 }
 
 ReportControl::Pages::~Pages()
@@ -504,42 +501,58 @@ int ReportControl::Pages::foretell(int from)
     return r;
 }
 
-std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const Window &w)
+std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const Window &w, int at, qreal y, int to)
 {
-    auto layOut = layOutElsewhere(w, false);
-    const qreal h = fixedOf(m_page.height());
+    // Rows `at`.. laid out where they lie on the page: the margin above the table puts row `at`
+    // where rows `w.from`.. would, laid one under another from the page's top.
     const qreal rowTop = m_rowTop;
+    const Window in{at, to, at > w.from ? y - rowTop : 0, false};
+    auto layOut = layOutElsewhere(in, false);
+    const qreal h = fixedOf(m_page.height());
     const std::vector<char> *headings = &m_heading;
     auto task = std::make_shared<std::packaged_task<PageTry()>>([=] {
         PageTry t;
         std::shared_ptr<LaidOut> out = layOut();
         QTextDocument &doc = *out->doc;
         QTextTable *table = topTables(doc).value(0);
-        const int rows = w.to - w.from;
+        const int rows = in.to - in.from;
         if (!table || table->rows() != rows + 1 || QTextCursor(doc.begin()).currentTable())
             return t;
-        t.laidOut = true;
-        auto pageOf = [h](qreal y) { return int(std::floor(y / h)); };
-        while (t.whole < rows && pageOf(top(doc, table, t.whole + 1)) == 0 &&
-               pageOf(bottom(doc, table, t.whole + 1) - kNear) == 0)
-            ++t.whole;
-        t.dropped = t.whole < rows && pageOf(top(doc, table, t.whole + 1)) > 0;
-        // The page is found as a window after a moved row finds it: its rows must reach past it.
-        if (std::abs(top(doc, table, 1) - rowTop) > kSamePlace || pageOf(top(doc, table, rows)) < 1)
+        // Not where the page has it: nothing is learnt.
+        if (std::abs(top(doc, table, 1) - y) > kSamePlace)
             return t;
-        const int cut = cutAt(doc, table, w, 0, 0, h, *headings);
+        auto pageOf = [h](qreal v) { return int(std::floor(v / h)); };
+        int whole = 0;
+        while (whole < rows && pageOf(top(doc, table, whole + 1)) == 0 &&
+               pageOf(bottom(doc, table, whole + 1) - kNear) == 0)
+            ++whole;
+        // Rows laid out from within the page: the first must lie whole on it, and the one after
+        // it too when the first is a group heading. All above lie higher, so whole too, and the
+        // page ends below them as it would under those rows (the first row laid out is not the
+        // page's first, nor a heading left at its foot).
+        if (in.from > w.from && (whole < 1 || (whole < 2 && (*headings)[in.from])))
+            return t;
+        t.laidOut = true;
+        t.whole = in.from - w.from + whole;
+        // The page is found as a window after a moved row finds it: its rows must reach past it.
+        // (Rows laid out from within the page end with the row Qt moves or runs over the break,
+        // or with the first row of a heading at its foot: a row's lines go where they go
+        // whatever follows the row.)
+        if (in.from == w.from && pageOf(top(doc, table, rows)) < 1)
+            return t;
+        const int cut = cutAt(doc, table, in, 0, 0, h, *headings);
         if (cut > 0) {
             const qreal at = top(doc, table, cut);
             t.cut = (bottom(doc, table, cut - 1) + at) / 2 - kAbove;
-            t.cutRow = cut;
-            t.next = w.from + cut - 1;
+            t.cutRow = in.from - w.from + cut;
+            t.next = in.from + cut - 1;
         } else {
             // No row moved: the next page's first row must start at its top, as after a moved row.
             int next = 1;
             while (next <= rows && bottom(doc, table, next) <= h)
                 ++next;
             if (next <= rows && std::abs(top(doc, table, next) - h - rowTop) <= kSamePlace)
-                t.next = w.from + next - 1;
+                t.next = in.from + next - 1;
         }
         t.ok = t.next > w.from;
         return t;
@@ -547,65 +560,6 @@ std::future<ReportControl::Pages::PageTry> ReportControl::Pages::tryPage(const W
     std::future<PageTry> done = task->get_future();
     Job::start(m_pool, [task] { (*task)(); });
     return done;
-}
-
-bool ReportControl::Pages::samePage(const PageTry &a, const PageTry &b)
-{
-    return a.ok == b.ok && a.whole == b.whole && a.cutRow == b.cutRow && a.next == b.next &&
-           a.dropped == b.dropped && std::abs(a.cut - b.cut) < 1e-6;
-}
-
-bool ReportControl::Pages::settle(const Window &w, int end, PageTry &t)
-{
-    const int n = int(m_p.parts.rows.size());
-    if (m_rowTop < 0 || m_fits < 0 || m_fitsNot < 0 || end <= w.from || end >= n)
-        return false;
-    // What the pages showed holds only if one line divides the rows that fit from those that do
-    // not, and those run over from those moved whole.
-    if (m_fits >= m_fitsNot || (m_runsOver >= 0 && m_movesWhole >= 0 && m_runsOver >= m_movesWhole))
-        return false;
-    // The rows' tops and text ends laid one under another from the page's top, as Qt lays out
-    // every row that lies whole on it.
-    qreal y = m_rowTop;
-    qreal before = -1, beforeEnd = -1;   // the row above's top and text end
-    qreal aboveEnd = -1;                 // and the one above that's text end
-    int r = w.from;
-    for (; r < n; ++r) {
-        const RowSize *s = sizeOf(r);
-        if (!s)
-            return false;
-        if (y + s->extent > m_fits)
-            break;
-        aboveEnd = beforeEnd;
-        before = y;
-        beforeEnd = y + s->extent;
-        y += s->pitch;
-    }
-    if (r == w.from || r >= n || y + sizeOf(r)->extent < m_fitsNot)
-        return false;   // a row whose text may or may not reach past the page
-    const bool heading = r - 1 > w.from && m_heading.at(r - 1);
-    if ((heading ? r - 1 : r) != end)
-        return false;
-    if (m_runsOver >= 0 && y <= m_runsOver)
-        t.dropped = false;
-    else if (m_movesWhole >= 0 && y >= m_movesWhole)
-        t.dropped = true;
-    else
-        return false;
-    t.ok = true;
-    t.whole = r - w.from;
-    if (heading) {   // the heading goes to the next page with its first row
-        t.cut = (aboveEnd + before) / 2 - kAbove;
-        t.cutRow = r - w.from;
-        t.next = r - 1;
-    } else if (!t.dropped) {   // the row that would run over the break starts the next page
-        t.cut = (beforeEnd + y) / 2 - kAbove;
-        t.cutRow = r - w.from + 1;
-        t.next = r;
-    } else {   // Qt moves the row to the next page itself
-        t.next = r;
-    }
-    return true;
 }
 
 void ReportControl::Pages::learn(const Window &w, const PageTry &t)
@@ -619,16 +573,10 @@ void ReportControl::Pages::learn(const Window &w, const PageTry &t)
         if (!s)
             return;
         const qreal end = y + s->extent;
-        if (r < w.from + t.whole) {
+        if (r < w.from + t.whole)
             m_fits = qMax(m_fits, end);
-        } else {
-            if (m_fitsNot < 0 || end < m_fitsNot)
-                m_fitsNot = end;
-            if (t.ok && t.dropped)
-                m_movesWhole = m_movesWhole < 0 ? y : qMin(m_movesWhole, y);
-            else if (t.ok)
-                m_runsOver = qMax(m_runsOver, y);
-        }
+        else if (m_fitsNot < 0 || end < m_fitsNot)
+            m_fitsNot = end;
         y += s->pitch;
     }
 }
@@ -639,45 +587,32 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
     if (m_measured.empty())
         measureRows();
     const int depth = 2 * qMax(1, m_pool.maxThreadCount());
-    // Pages settled by the rows' sizes take no thread; a few are settled ahead of the pages
-    // laid out, since what those learn settles more.
-    constexpr int kSettledAhead = 64;
     struct Trying {
         Window w;
+        int at = 0;   // the first row laid out
         std::future<PageTry> page;
-        bool tried = true;     // laid out by a pool thread
-        bool settled = false;
-        PageTry expected;      // as settled
     };
     std::list<Trying> trying;
-    int laying = 0;   // of those, pages being laid out
     auto drop = [&] {
         for (auto &t : trying)
             t.page.wait();
         trying.clear();
-        laying = 0;
     };
     int foretold = from;   // the first row of the next page to try
     bool more = true;
     while (true) {
-        while (more && laying < depth && int(trying.size()) < depth + kSettledAhead) {
+        while (more && int(trying.size()) < depth) {
             const int end = foretell(foretold);
             // The window reaches past the page by the row moved to the next and the one after it
             // (a heading moved with its first row: one more), and stops short of the report's end.
             const int to = end < 0 ? n : end + (m_heading.at(end) ? 3 : 2);
             more = end > foretold && to < n;
             if (more) {
-                Trying next{Window{foretold, to, 0, false}, {}};
-                next.settled = settle(next.w, end, next.expected);
-                next.tried = !next.settled || g_checkSettled;
-                if (next.tried) {
-                    next.page = tryPage(next.w);
-                    ++laying;
-                } else {
-                    std::promise<PageTry> known;
-                    known.set_value(next.expected);
-                    next.page = known.get_future();
-                }
+                Trying next{Window{foretold, to, 0, false}, foretold, {}};
+                // Only the rows about the foretold end are laid out, from the row above it to the
+                // row it ends before (and a heading's first row), where they lie on the page.
+                const qreal y = placeOf(foretold, qMax(foretold, end - 1), next.at);
+                next.page = tryPage(next.w, next.at, y, next.at > foretold ? to - 1 : to);
                 trying.push_back(std::move(next));
                 foretold = end;
             }
@@ -686,18 +621,17 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
             return from;
         Trying front = std::move(trying.front());
         trying.pop_front();
-        if (front.tried)
-            --laying;
-        Window w = front.w;
+        const Window w = front.w;
         PageTry t;
         try {
             t = front.page.get();
+            // The rows about the end did not settle the page: it is laid out whole.
+            if (!t.ok && front.at > w.from)
+                t = tryPage(w, w.from, m_rowTop, w.to).get();
+            else if (t.ok && front.at > w.from)
+                ++g_foundInPlace;
         } catch (...) {   // not laid out (no memory): the windows laid out in turn take the page
-        }
-        if (front.settled) {
-            ++g_settled;
-            if (front.tried && !samePage(t, front.expected))
-                ++g_settledAmiss;
+            t = PageTry{};
         }
         if (t.laidOut)
             learn(w, t);
@@ -705,8 +639,9 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
             drop();
             return from;
         }
-        w.metric = true;
-        m_windows << w;
+        Window found = w;
+        found.metric = true;
+        m_windows << found;
         m_pages << PageRef{int(m_windows.size()) - 1, 0, t.cut, t.cutRow};
         ++g_foundAhead;
         from = t.next;
@@ -719,6 +654,20 @@ int ReportControl::Pages::pagesAhead(int from, const std::function<void(int, int
             more = true;
         }
     }
+}
+
+qreal ReportControl::Pages::placeOf(int from, int row, int &at)
+{
+    qreal y = m_rowTop;
+    for (at = from; at < row; ++at) {
+        const RowSize *s = sizeOf(at);
+        if (!s) {
+            at = from;
+            return m_rowTop;
+        }
+        y += s->pitch;
+    }
+    return y;
 }
 
 bool ReportControl::Pages::paginateInWindows(const std::function<void(int, int)> &progress)

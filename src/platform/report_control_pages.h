@@ -96,12 +96,10 @@ bool layOutWhole();
 void setPagesAhead(bool on);
 int pagesFoundAhead();
 
-// Of those, the pages settled by the rows' sizes alone, with no page laid out: where every
-// row is known to fit or not from the pages laid out before. Tests: `check` lays such pages
-// out as well and counts those that came out otherwise than settled (none, if sizes tell true).
-int pagesSettled();
-void setCheckSettled(bool check);
-int settledAmiss();
+// Of those, the pages found by laying out only the rows about their end, where they lie on the
+// page; and how many pages have been found since the program started, by every report.
+int pagesFoundInPlace();
+int pagesFound();
 
 // Tests: the report's pool threads end after `ms` without work (-1: Qt's own time), and
 // `step` runs on the program's thread at each step of finding the pages, while the pool's
@@ -122,10 +120,9 @@ namespace platform {
 // however long the report is. Templates without a table of columns with widths (whose
 // column widths would depend on every row) are laid out whole. Rows are kept whole, so most
 // pages start with a row at their top, where a page depends on nothing before it: such pages
-// are found by other threads, many at once, each as a window of its own (pagesAhead), or
-// settled by the rows' measured sizes alone once the pages laid out have shown where Qt ends a
-// page. Those threads keep nothing: the program's thread lays out again each window it paints,
-// a few kept.
+// are found by other threads, many at once (pagesAhead): the rows' measured sizes tell where
+// each likely ends, and the rows about that end are laid out where they lie on the page. Those
+// threads keep nothing: the program's thread lays out again each window it paints, a few kept.
 class ReportControl::Pages {
     static constexpr qreal kSamePlace = 1.0 / 128;
     static constexpr qreal kNear = 0.01;
@@ -185,7 +182,6 @@ private:
         qreal cut = -1;    // as PageRef
         int cutRow = -1;
         int next = -1;     // the report row at the next page's top
-        bool dropped = false;   // the row after the whole ones starts on the next page
     };
 
     // A window's table of rows has our grid (RuledTable); the report laid out whole keeps Qt's.
@@ -217,21 +213,23 @@ private:
     std::function<std::shared_ptr<LaidOut>()> layOutElsewhere(const Window &w, bool grid);
 
     // Pages that start with a row at their top. The rows' sizes, measured once by other
-    // threads, tell where each such page most likely ends; other threads lay each page out as
-    // a window of its own, many at once, and a page is taken as laid out, whatever was
-    // foretold. Returns the row at the top of the page after the last taken (`from` when none):
+    // threads, tell where each such page most likely ends; other threads lay out the rows about
+    // that end where they lie on the page, many pages at once, and a page is taken as laid out,
+    // whatever was foretold. Returns the row at the top of the page after the last taken (`from` when none):
     // the rows near the report's end, or a page no window found, are left to the windows in turn.
     int pagesAhead(int from, const std::function<void(int, int)> &progress);
     void measureRows();
     const RowSize *sizeOf(int row);
     // The row the page that starts with row `from` at its top is foretold to end before; -1: none.
     int foretell(int from);
-    std::future<PageTry> tryPage(const Window &w);
-    // The page that starts with row `from` at its top, when what the pages laid out so far
-    // learnt settles it: each row up to its end known to lie whole on it, the next known not
-    // to, and whether Qt moves that row to the next page whole or runs it over the break.
-    bool settle(const Window &w, int end, PageTry &t);
-    static bool samePage(const PageTry &a, const PageTry &b);
+    // The page that starts with row `w.from` at its top, as window `w` laid out from row `at`
+    // (at `w.from` or below) to row `to` finds it, row `at` placed at `y` on the page. Rows
+    // laid out from within the page find it only when the first lies whole on it (and the
+    // second, after a heading).
+    std::future<PageTry> tryPage(const Window &w, int at, qreal y, int to);
+    // Where row `row` starts on the page that starts with row `from`, laid one under another;
+    // `at` is set to `row`, or to `from` when a size is not known.
+    qreal placeOf(int from, int row, int &at);
     void learn(const Window &w, const PageTry &t);
 
     const Prepared &m_p;
@@ -257,10 +255,6 @@ private:
     std::vector<std::shared_future<void>> m_measured;
     qreal m_rowTop = -1;
     qreal m_fits = -1, m_fitsNot = -1;
-    // Of the first rows that did not lie whole on a page, the top (laid one under another from
-    // the page's top) of the lowest Qt ran over the break and of the highest it moved whole to
-    // the next page.
-    qreal m_runsOver = -1, m_movesWhole = -1;
     QThreadPool m_pool;   // the threads that find pages: the report's own
 };
 

@@ -232,12 +232,11 @@ QString readingOrder(QList<TextRecorder::Piece> pieces, int dpi)
 
 } // namespace
 
-QStringList ReportControl::renderPageTexts()
+QStringList ReportControl::renderPageTexts(int dpi)
 {
     Prepared p;
     if (!prepare(p))
         return {};
-    const int dpi = 300;
     TextRecorder recorder(p.layout, dpi);
     paintOn(p, recorder, p.layout, dpi, [&] { recorder.pages << QList<TextRecorder::Piece>(); }, QString());
     QStringList out;
@@ -328,18 +327,38 @@ public:
                     order << i - 1;
         if (order.isEmpty())
             return true;
+        return paintPages(printer, order, text(kPrinting)) && printer.printerState() != QPrinter::Error;
+    }
+
+    // Writes every page to a PDF of the preview's resolution: the pages already found.
+    bool savePdf(const QString &file, const QString &title)
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(kDpi);
+        writer.setPageLayout(m_report->layout);
+        writer.setTitle(title);
+        QList<int> order;
+        for (int i = 0; i < pageCount(); ++i)
+            order << i;
+        return paintPages(writer, order, text(kWritingPdf));
+    }
+
+private:
+    // Paints the pages `order` names, one on each sheet of `device`, scaled to its resolution.
+    bool paintPages(QPagedPaintDevice &device, const QList<int> &order, const QString &what)
+    {
         // In order, one page after another: the window painted is the one kept.
         m_pages.setKeep(1);
         QPainter painter;
-        bool ok = painter.begin(&printer);
-        Progress progress(text(kPrinting));
+        bool ok = painter.begin(&device);
+        Progress progress(what);
         for (int n = 0; ok && n < order.size(); ++n) {
-            if (n > 0 && !printer.newPage()) {
+            if (n > 0 && !device.newPage()) {
                 ok = false;
                 break;
             }
             painter.save();
-            painter.scale(printer.logicalDpiX() / qreal(kDpi), printer.logicalDpiY() / qreal(kDpi));
+            painter.scale(device.logicalDpiX() / qreal(kDpi), device.logicalDpiY() / qreal(kDpi));
             drawPage(painter, order.at(n));
             painter.restore();
             progress.step(text(kPageOf).arg(n + 1).arg(order.size()), n + 1, int(order.size()));
@@ -347,7 +366,7 @@ public:
         if (painter.isActive())
             ok = painter.end() && ok;
         viewing();
-        return ok && printer.printerState() != QPrinter::Error;
+        return ok;
     }
 
 private:
@@ -407,19 +426,14 @@ ReportPreview *ReportControl::preview(const Prepared &p)
     });
     QAction *save = dialog->toolBar()->addAction(text(kSavePdfAction));
     save->setObjectName(QStringLiteral("savePdf"));
-    connect(save, &QAction::triggered, dialog, [report, base] {
+    connect(save, &QAction::triggered, dialog, [base, sheets] {
         const QString file = Pickers::saveFile(text(kSavePdfAction), base + QStringLiteral(".pdf"),
                                                QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return;
-        {
-            QPdfWriter writer(file);
-            writer.setResolution(300);
-            writer.setPageLayout(report->layout);
-            writer.setTitle(base);
-            paint(*report, writer, text(kWritingPdf));
-        }
-        if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
+        // The preview's own pages, found once: the PDF is what it shows.
+        const bool ok = sheets->savePdf(file, base);
+        if (!ok || !QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
             Messages::ok(text(kPdfFailed).arg(QDir::toNativeSeparators(file)), {},
                          Messages::Icon::Warning);
     });

@@ -51,14 +51,17 @@ const QString kWhatToDo = QStringLiteral(
 const QString kSetAsideQuestion =
     QStringLiteral("سابقه انتقال نيمه کاره کنار گذاشته شود و فايلهاي بيمه از نو نوشته شوند؟");
 
-// A record of the folder that cannot be read, as the user reads it.
+// A record of the folder that cannot be read, as the user reads it: it names no file the
+// program may remove, so the program's files stay.
 QString unreadableText(const QString& folder)
 {
     return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ فايلي از "
                           "پوشه دست نزد. فايلهاي بيمه اين پوشه ممکن است از دو انتقال باشند؛ آنها را همين گونه که "
                           "هستند براي بيمه نفرستيد.\n")
                .arg(ltr(folder)) +
-           kWhatToDo;
+           QStringLiteral("براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را "
+                          "بپذيريد؛ برنامه فايلهاي بيمه را از نو مي نويسد و به فايلهايي که نامشان با \u202A~claim-\u202C "
+                          "آغاز مي شود دست نمي زند: فايلهاي پيشين پوشه ممکن است در ميان آنها باشند.");
 }
 
 // A record that does not match its folder: which claim files are of which run.
@@ -195,11 +198,14 @@ FileStep stepOf(const QString& name)
 
 // The child: runs the month's export into the folder and dies at the named step. With
 // "plant", the user's look-alikes of the run's temporary names are put beside them first
-// (their names listed in the data folder's "planted.list").
+// (their names listed in the data folder's "planted.list"); with "yes", the clerk answers
+// "بله" to setting aside a stopped run's record.
 int childMain(const QStringList& args)
 {
-    // --claim-child <data folder> <claim folder> <step> <file> [plant]
+    // --claim-child <data folder> <claim folder> <step> <file> [plant|yes]
     platform::setTestMode(true);
+    if (args.size() > 6 && args.at(6) == QLatin1String("yes"))
+        Messages::queue(Messages::Yes);
     clinic::DataFolder::set(args.at(2));
     const QString folder = args.at(3);
     const FileStep step = stepOf(args.at(4));
@@ -220,7 +226,8 @@ int childMain(const QStringList& args)
 }
 
 // Runs the child to its death at the step.
-bool killedAt(const QString& data, const QString& folder, FileStep step, const QString& file, bool plant = false)
+bool killedAt(const QString& data, const QString& folder, FileStep step, const QString& file, bool plant = false,
+              bool yes = false)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -228,6 +235,8 @@ bool killedAt(const QString& data, const QString& folder, FileStep step, const Q
                      file.isEmpty() ? QStringLiteral("-") : file};
     if (plant)
         args << QStringLiteral("plant");
+    else if (yes)
+        args << QStringLiteral("yes");
     child.start(QCoreApplication::applicationFilePath(), args);
     return child.waitForFinished(60000) && child.exitStatus() == QProcess::CrashExit;
 }
@@ -295,6 +304,8 @@ private slots:
     void yesThenTheRun_data();
     void yesThenTheRun();
     void recordsFolderUnwritable();
+    void secondRunKilledOverATold_data();
+    void secondRunKilledOverATold();
     void killBetweenMarkAndRecord_data();
     void killBetweenMarkAndRecord();
     void claimFileNames_data();
@@ -1036,10 +1047,12 @@ void TestClaimFolder::copiedFolderExportedFirst_data()
 {
     QTest::addColumn<bool>("pulled");     // the stick pulled at the first rename, else a kill at NOS3's rename
     QTest::addColumn<bool>("keepTimes");  // the copy keeps the files' write times
-    QTest::newRow("killed, copied with its times") << false << true;
-    QTest::newRow("killed, copied without its times") << false << false;
-    QTest::newRow("stick pulled, copied with its times") << true << true;
-    QTest::newRow("stick pulled, copied without its times") << true << false;
+    QTest::addColumn<bool>("earlierBuild");  // the record as the earlier build wrote it (no place)
+    QTest::newRow("killed, copied with its times") << false << true << false;
+    QTest::newRow("killed, copied without its times") << false << false << false;
+    QTest::newRow("stick pulled, copied with its times") << true << true << false;
+    QTest::newRow("stick pulled, copied without its times") << true << false << false;
+    QTest::newRow("killed under the earlier build, copied with its times") << false << true << true;
 }
 
 // A run stops part way and its stick is away; the clerk copies the stick's folder and exports
@@ -1050,6 +1063,7 @@ void TestClaimFolder::copiedFolderExportedFirst()
 {
     QFETCH(bool, pulled);
     QFETCH(bool, keepTimes);
+    QFETCH(bool, earlierBuild);
     TestDatabase db;
     clinic::Connection c;
     fixture::smallClinic(c);
@@ -1067,6 +1081,16 @@ void TestClaimFolder::copiedFolderExportedFirst()
     }
     const QStringList records = recordsIn(db.folder());
     QCOMPARE(records.size(), 1);
+    if (earlierBuild) {
+        // Format 3 kept no place of the folder on its disk.
+        const QString path = QDir(recordsFolder(db.folder())).filePath(records.first());
+        QByteArray text = readAll(path);
+        QVERIFY(text.startsWith("claim-run 4\n"));
+        text.replace("claim-run 4\n", "claim-run 3\n");
+        text.remove(text.indexOf("place\t"), text.indexOf('\n', text.indexOf("place\t")) - text.indexOf("place\t") + 1);
+        QVERIFY(!text.contains("place"));
+        writeFile(path, text);
+    }
     const QMap<QString, QByteArray> stick = snapshot(away);
     copyFolder(away, copy, keepTimes);
     QCOMPARE(snapshot(copy), stick);
@@ -1342,6 +1366,68 @@ void TestClaimFolder::recordsFolderUnwritable()
                              .arg(ltr(records))});
     verifyEarlier(out.path());
     QCOMPARE(recordsIn(db.folder()), QStringList{});
+}
+
+void TestClaimFolder::secondRunKilledOverATold_data()
+{
+    QTest::addColumn<bool>("atStart");  // told by the start of the program, else by the next run
+    QTest::newRow("told at the start") << true;
+    QTest::newRow("told by the next run") << false;
+}
+
+// A run killed halfway, NOS1.TXT edited by hand, then "بله" to setting its record aside and the
+// second run killed halfway too. The second run is undone before the first is told: the
+// message names the files as they stand then, the edited NOS1.TXT as changed, not as the
+// stopped run's.
+void TestClaimFolder::secondRunKilledOverATold()
+{
+    QFETCH(bool, atStart);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    QString folder;
+    QMap<QString, QByteArray> told;
+    QString first;
+    // The records are read in the order of their names: the fault shows when the first run's
+    // comes first, so the two runs are made again until it does.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        folder = parent.filePath(QStringLiteral("claims%1").arg(attempt));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir(recordsFolder(db.folder())).removeRecursively());
+        earlierMonth(folder);
+        QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+        QFile f(QDir(folder).filePath("NOS1.TXT"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("a line added by hand\r\n");
+        f.close();
+        told = snapshot(folder);
+        QCOMPARE(recordsIn(db.folder()).size(), 1);
+        first = recordsIn(db.folder()).first();
+        QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT"), false, true));
+        QCOMPARE(recordsIn(db.folder()).size(), 2);
+        if (recordsIn(db.folder()).first() == first)
+            break;
+    }
+    QCOMPARE(recordsIn(db.folder()).first(), first);
+    QVERIFY(snapshot(folder) != told);
+    const QString text = blockedText(folder, "NOS2.TXT", {}, "NOS1.TXT");
+
+    if (atStart) {
+        const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(claims::recoveryText(problems.first()), text);
+        QCOMPARE(snapshot(folder), told);
+        QCOMPARE(recordsIn(db.folder()), QStringList{first});
+        return;
+    }
+    Messages::queue(Messages::Yes);
+    claims::ClaimExportRun run(c, monthInput(folder));
+    QVERIFY(run.run());
+    QCOMPARE(Messages::shown(), (QStringList{offered(text), doneText(folder)}));
+    verifyNew(folder);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    QCOMPARE(filesIn(QDir(recordsFolder(db.folder())).filePath("set-aside")), QStringList{first});
 }
 
 void TestClaimFolder::killBetweenMarkAndRecord_data()

@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSqlDatabase>
@@ -190,6 +191,62 @@ inline int pdfPages(const QString &pdf)
     return int(QString::fromLatin1(f.readAll()).count(page));
 }
 
+
+// A row's mark as Persian letters (the digits 0-9 as ا ب پ ت ث ج چ ح خ د between two ژ), so a
+// marked text may start with a Persian letter as well as with a Latin one (rowToken).
+inline QString persianRowToken(int row)
+{
+    static const QString letters = QStringLiteral("ابپتثجچحخد");
+    QString out = QStringLiteral("ژ");
+    for (const QChar d : QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0')))
+        out += letters.at(d.digitValue());
+    return out + QStringLiteral("ژ");
+}
+// The rows marked on a page's text (rowToken, persianRowToken), in reading order.
+inline QList<int> rowsMarked(const QString &text)
+{
+    static const QRegularExpression mark(QStringLiteral("Q(\\d{4})Z|ژ([ابپتثجچحخد]{4})ژ"));
+    static const QString letters = QStringLiteral("ابپتثجچحخد");
+    QList<int> out;
+    for (auto it = mark.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            out << m.captured(1).toInt();
+            continue;
+        }
+        int row = 0;
+        for (const QChar c : m.captured(2))
+            row = row * 10 + int(letters.indexOf(c));
+        out << row;
+    }
+    return out;
+}
+// A random cell text of about `lines` lines in a column `percent` of the page wide (landscape):
+// Persian words, starting with a Persian word, a Latin one, digits or (`maybeEmpty`) nothing.
+inline QString randomText(QRandomGenerator &rng, int lines, qreal percent, bool maybeEmpty)
+{
+    static const QStringList persian = {
+        QStringLiteral("رضايي"), QStringLiteral("احمدي"), QStringLiteral("فيزيوتراپي"), QStringLiteral("کمر"),
+        QStringLiteral("زانو"), QStringLiteral("گردن"), QStringLiteral("الکتروتراپي"), QStringLiteral("مريم"),
+        QStringLiteral("علي"), QStringLiteral("شانه"), QStringLiteral("بازو"), QStringLiteral("درمان"),
+        QStringLiteral("و"), QStringLiteral("تمرين"), QStringLiteral("ساق"), QStringLiteral("پا"),
+    };
+    static const QStringList latin = {QStringLiteral("MRI"), QStringLiteral("Ali"), QStringLiteral("x-ray"),
+                                      QStringLiteral("TENS"), QStringLiteral("Brown")};
+    const int start = int(rng.bounded(maybeEmpty ? 4 : 3));
+    if (start == 3)
+        return QString();
+    QStringList out;
+    if (start == 1)
+        out << latin.at(int(rng.bounded(int(latin.size()))));
+    else if (start == 2)
+        out << QString::number(rng.bounded(1, 100000));
+    const int count = qMax(1, qRound(lines * percent * 0.3));
+    while (out.size() < count)
+        out << persian.at(int(rng.bounded(int(persian.size()))));
+    return out.join(QLatin1Char(' '));
+}
+
 } // namespace report_fixture
 
 using namespace report_fixture;
@@ -203,6 +260,9 @@ protected:
     QString prepare(const QString &name, const QString &templateText, int rows);
     QTemporaryDir m_dir;
     bool m_tokens = false;   // fill() marks rows and groups (rowToken, groupToken)
+    // Not 0: fill() writes random texts from this seed (randomText, 1 to 8 lines), groups of 1 to
+    // 6 rows, and marks each row once, in its patient's name, with a Latin or a Persian mark.
+    quint32 m_seed = 0;
 };
 
 
@@ -235,31 +295,60 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
     for (const QString &f : own)
         decl << f + (isMoney(f) ? QStringLiteral(" DOUBLE") : QStringLiteral(" TEXT"));
     exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tpl.table, decl.join(QStringLiteral(", "))));
+    // Rows and groups marked: asked for, or with random texts.
+    const bool marked = m_tokens || m_seed != 0;
     // A group key the template adds up from fields: those fields hold the group's number.
     QStringList numericGroup;
     for (const auto &d : tpl.derived)
-        if (m_tokens && d.name == tpl.group)
+        if (marked && d.name == tpl.group)
             numericGroup << d.addends;
     // Fields of columns too narrow for a mark on one line get no marks.
     QStringList narrow;
-    for (const platform::ReportTemplate::Column &c : tpl.columns)
-        if (QString(c.width).remove(QLatin1Char('%')).toDouble() < 6)
-            for (const QString &f : own)
-                if (c.cell.contains(QLatin1Char('{') + f + QLatin1Char('}')))
+    QHash<QString, qreal> percent;   // the width of the column a field is shown in
+    for (const platform::ReportTemplate::Column &c : tpl.columns) {
+        const qreal width = QString(c.width).remove(QLatin1Char('%')).toDouble();
+        for (const QString &f : own)
+            if (c.cell.contains(QLatin1Char('{') + f + QLatin1Char('}'))) {
+                percent[f] = width;
+                if (width < 6)
                     narrow << f;
+            }
+    }
+    QRandomGenerator rng(m_seed);
+    const QString markedField = own.contains(QStringLiteral("sfam")) ? QStringLiteral("sfam") : QString();
+    // Random groups are numbered from 1000: their keys sort alike as numbers and as text.
+    const int firstGroup = m_seed != 0 ? 1000 : 1;
+    int group = firstGroup, groupLeft = 1 + int(rng.bounded(6));
     QSqlDatabase::database(QStringLiteral("fill")).transaction();
     for (int r = 0; r < rows; ++r) {
+        if (m_seed == 0)
+            group = groupOf(r);
+        else if (groupLeft-- == 0) {
+            ++group;
+            groupLeft = int(rng.bounded(6));
+        }
+        // Rows of 1 to 8 lines, most of one; each text as long as its row or shorter.
+        const int rowLines = rng.bounded(7) < 5 ? 1 : 2 + int(rng.bounded(7));
+        auto lines = [&] { return 1 + int(rng.bounded(rowLines)); };
         QVariantList values;
         for (int i = 0; i < own.size(); ++i) {
             const QString &f = own.at(i);
             if (isMoney(f))
                 values << 100000.0 * (1 + (r * 7 + i) % 23) + (r % 3) * 0.5;
             else if (numericGroup.contains(f))
-                values << QString::number(groupOf(r));
+                values << QString::number(group);
             else if (f == tpl.group || f == QStringLiteral("s_autocode"))
-                values << (m_tokens ? groupToken(groupOf(r)) : QString::number(1 + r / 9));
+                values << (marked ? groupToken(group) : QString::number(1 + r / 9));
             else if (f == QStringLiteral("linenumber"))
                 values << QString::number(r);
+            else if (m_seed != 0 && tpl.order.contains(f))
+                values << QStringLiteral("%1").arg(r, 5, 10, QLatin1Char('0'));   // the rows in order
+            else if (m_seed != 0 && f == markedField)
+                values << (rng.bounded(2) ? rowToken(r) : persianRowToken(r)) + QLatin1Char(' ') +
+                              randomText(rng, lines(), percent.value(f, 5), false) + QLatin1Char(' ') +
+                              rowToken(r);
+            else if (m_seed != 0)
+                values << randomText(rng, lines(), percent.value(f, 5), true);
             else if (m_tokens && !narrow.contains(f))
                 values << rowToken(r) + QLatin1Char(' ') + words(r, i) +
                               (r % 7 == 3 ? QLatin1Char(' ') + words(r + 1, i + 4) + QLatin1Char(' ') + words(r + 2, 4)
@@ -280,10 +369,11 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
         exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT)").arg(d.table, d.key));
         exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(d.table, d.field));
         exec(QStringLiteral("DELETE FROM %1").arg(d.table));
-        for (int k = 1; k <= (m_tokens ? rows : rows / 9 + 1); ++k)
+        const int keys = m_seed != 0 ? group : marked ? rows : rows / 9 + 1;
+        for (int k = firstGroup; k <= keys; ++k)
             exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(d.table, d.key, d.field),
-                 {m_tokens && !numericGroup.contains(d.by) ? groupToken(k) : QString::number(k),
-                  m_tokens ? groupToken(k) + QLatin1Char(' ') + words(k, 4) : words(k, 4)});
+                 {marked && !numericGroup.contains(d.by) ? groupToken(k) : QString::number(k),
+                  marked ? groupToken(k) + QLatin1Char(' ') + words(k, 4) : words(k, 4)});
     }
 }
 

@@ -1,6 +1,7 @@
 // Pages that start with a row at their top are found by other threads, many at once, from the
-// rows' measured sizes; each page is taken as laid out there. Compared with the windows laid out
-// one after another, for shipped templates with a table of rows.
+// rows' measured sizes; each page is taken as the rows about its end, laid out where they lie on
+// it, give it. Compared with the windows laid out one after another, for shipped templates with
+// a table of rows.
 
 #include "platform/report_control_pages.h"
 #include "test_report_fixture.h"
@@ -46,18 +47,10 @@ void TestReportPagesAhead::pagesAheadAsInTurn()
     QVERIFY(!file.isEmpty());
     ReportControl cr;
     cr.setReportFileName(file);
-    // Pages the rows' sizes settle are also laid out, to find none that comes out otherwise.
-    platform::report::setCheckSettled(true);
-    const auto unchecked = qScopeGuard([] { platform::report::setCheckSettled(false); });
-    cr.renderPageTexts();
-    const int checked = platform::report::pagesSettled();
-    QCOMPARE(platform::report::settledAmiss(), 0);
-    QVERIFY2(checked > 0, "some pages were settled by the rows' sizes");
-    platform::report::setCheckSettled(false);
     const QStringList texts = cr.renderPageTexts();
     const QList<QImage> pages = cr.renderPageImages(dpi);
     const int ahead = platform::report::pagesFoundAhead();
-    const int settled = platform::report::pagesSettled();
+    const int inPlace = platform::report::pagesFoundInPlace();
     platform::report::setPagesAhead(false);
     const auto restore = qScopeGuard([] { platform::report::setPagesAhead(true); });
     const QStringList textsInTurn = cr.renderPageTexts();
@@ -65,8 +58,8 @@ void TestReportPagesAhead::pagesAheadAsInTurn()
     QCOMPARE(platform::report::pagesFoundAhead(), 0);
     // Most pages were found ahead; the report's first and last few are found in turn.
     QVERIFY2(ahead > pages.size() / 2, qPrintable(QStringLiteral("%1 of %2").arg(ahead).arg(pages.size())));
-    qInfo("%d pages found ahead of %d, %d settled by sizes (%d when checked)", ahead, int(pages.size()), settled,
-          checked);
+    QVERIFY2(inPlace > 0, "some pages were found from the rows about their end");
+    qInfo("%d pages found ahead of %d, %d from the rows about their end", ahead, int(pages.size()), inPlace);
     sameTexts(texts, textsInTurn);
     if (QTest::currentTestFailed())
         return;

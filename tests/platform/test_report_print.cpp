@@ -4,6 +4,14 @@
 
 #include <QPrintDialog>
 
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "platform/look.h"
+#include "platform/report_control_pages.h"
 #include "test_report_fixture.h"
 
 using platform::Messages;
@@ -16,6 +24,7 @@ private slots:
     void printedPagesAsPreview_data();
     void printedPagesAsPreview();
     void printDialogOffersAFile();
+    void rangeTypedAsReadRightToLeft();
 };
 
 void TestReportPrint::initTestCase()
@@ -23,6 +32,8 @@ void TestReportPrint::initTestCase()
     platform::setTestMode(true);
     ReportControl::setDatabaseLocator(&locate);
     QVERIFY(m_dir.isValid());
+    // Qt's own words in Persian, as the program starts.
+    QVERIFY(platform::installQtTranslations(*QCoreApplication::instance()));
 }
 
 void TestReportPrint::printedPagesAsPreview_data()
@@ -45,7 +56,8 @@ void TestReportPrint::printedPagesAsPreview_data()
 }
 
 // The preview's Print, to a PDF printer: the pages the dialog chose, each as the preview shows
-// it and as "ذخيره به صورت PDF" writes it, whatever the printer's resolution.
+// it and as "ذخيره به صورت PDF" writes it, whatever the printer's resolution; both paint the
+// pages the preview found, finding none again.
 void TestReportPrint::printedPagesAsPreview()
 {
     QFETCH(int, dpi);
@@ -91,7 +103,10 @@ void TestReportPrint::printedPagesAsPreview()
     platform::Pickers::queue(saved);
     auto *save = dialog->findChild<QAction *>(QStringLiteral("savePdf"));
     QVERIFY(save);
+    // Saved and printed from the preview's own pages: no page is found again.
+    const int found = platform::report::pagesFound();
     save->trigger();
+    QCOMPARE(platform::report::pagesFound(), found);
 
     const QString paper = m_dir.filePath(QStringLiteral("printed-%1.pdf").arg(dpi));
     QFile::remove(paper);
@@ -109,6 +124,7 @@ void TestReportPrint::printedPagesAsPreview()
     QVERIFY(print);
     print->trigger();
     ReportControl::setTestPrinter(nullptr);
+    QCOMPARE(platform::report::pagesFound(), found);
 
     // The pages expected on paper, in order.
     if (range == int(QPrinter::AllPages)) {
@@ -209,6 +225,121 @@ void TestReportPrint::printDialogOffersAFile()
     print->trigger();
     QCOMPARE(asked, 2);
     QVERIFY(!QFile::exists(paper));
+    QCOMPARE(Messages::shown(), QStringList());
+}
+
+// The print dialog's page range as a Persian reader reads it, right to left: its words in
+// Persian, "from" first at the right, "to" after it at the left. The range typed there is the
+// one printed.
+void TestReportPrint::rangeTypedAsReadRightToLeft()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    Messages::reset();
+    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), 160);
+    QVERIFY(!file.isEmpty());
+    ReportControl cr;
+    cr.setReportFileName(file);
+    platform::ReportPreview *dialog = cr.createPreview();
+    QVERIFY(dialog);
+    QScopedPointer<platform::ReportPreview> owner(dialog);
+    const int count = dialog->pageCount();
+    QVERIFY2(count >= 8, qPrintable(QString::number(count)));
+    dialog->resize(1000, 740);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    const QString paper = m_dir.filePath(QStringLiteral("range.pdf"));
+    QFile::remove(paper);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(paper);
+    printer.setResolution(600);
+    ReportControl::setTestPrinter(&printer);
+    const auto restore = qScopeGuard([] {
+        ReportControl::setTestPrinter(nullptr);
+        ReportControl::setTestPrintDialog({});
+    });
+    // The pages the preview shows, 5 and 6.
+    const QString shown = m_dir.filePath(QStringLiteral("shown-range.pdf"));
+    {
+        QPdfWriter writer(shown);
+        writer.setResolution(dialog->resolution());
+        writer.setPageLayout(dialog->pageLayout());
+        QPainter painter(&writer);
+        dialog->drawPage(painter, 4);
+        writer.newPage();
+        dialog->drawPage(painter, 5);
+    }
+    ReportControl::setTestPrintDialog([&](QPrintDialog &ask) {
+        ask.show();
+        [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(&ask));
+            // The range is among the options the dialog shows on asking.
+            QPushButton *more = nullptr;
+            for (QPushButton *b : ask.findChildren<QPushButton *>())
+                if (b->isVisible() && b->text() == QStringLiteral("&تنظیمات >>"))
+                    more = b;
+            QVERIFY(more);
+            QTest::mouseClick(more, Qt::LeftButton);
+            QRadioButton *range = nullptr;
+            for (QRadioButton *b : ask.findChildren<QRadioButton *>())
+                if (b->isVisible() && b->text() == QStringLiteral("محدودهٔ صفحات"))
+                    range = b;
+            QVERIFY(range);
+            QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(range->width() - 8, range->height() / 2));
+            QVERIFY(range->isChecked());
+            // Read from the right: the range's words, the box for "from", "تا", the box for "to".
+            auto place = [&](QWidget *w) { return QRect(w->mapTo(&ask, QPoint(0, 0)), w->size()); };
+            const QRect row = place(range);
+            QList<QSpinBox *> boxes;
+            for (QSpinBox *b : range->parentWidget()->findChildren<QSpinBox *>())
+                if (b->isVisible() && b->isEnabled() && place(b).intersects(QRect(0, row.top(), ask.width(), row.height())))
+                    boxes << b;
+            QCOMPARE(boxes.size(), 2);
+            std::sort(boxes.begin(), boxes.end(), [&](QSpinBox *a, QSpinBox *b) { return place(a).x() > place(b).x(); });
+            QSpinBox *from = boxes.at(0);
+            QSpinBox *to = boxes.at(1);
+            QVERIFY(place(from).right() < row.left());
+            QLabel *between = nullptr;
+            for (QLabel *l : ask.findChildren<QLabel *>())
+                if (l->isVisible() && l->text() == QStringLiteral("تا"))
+                    between = l;
+            QVERIFY(between);
+            QVERIFY(place(between).left() >= place(to).right() && place(between).right() <= place(from).left());
+            // Typed as read: 5, then 6.
+            for (const auto &[box, page] : {std::pair{from, "5"}, std::pair{to, "6"}}) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, QString::fromLatin1(page));
+                QTest::keyClick(box, Qt::Key_Tab);
+            }
+            if (!qEnvironmentVariableIsEmpty("CLINIC_KEEP_PDF"))
+                ask.grab().save(QDir(qEnvironmentVariable("CLINIC_KEEP_PDF")).filePath(QStringLiteral("print-range.png")));
+            QPushButton *go = nullptr;
+            for (QPushButton *b : ask.findChildren<QPushButton *>())
+                if (b->isVisible() && b->text() == QStringLiteral("&چاپ"))
+                    go = b;
+            QVERIFY(go);
+            QTest::mouseClick(go, Qt::LeftButton);
+        }();
+        if (ask.isVisible())
+            ask.reject();
+        return ask.result() == QDialog::Accepted;
+    });
+    auto *print = dialog->findChild<QAction *>(QStringLiteral("print"));
+    QVERIFY(print);
+    print->trigger();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(printer.printRange(), QPrinter::PageRange);
+    QCOMPARE(printer.fromPage(), 5);
+    QCOMPARE(printer.toPage(), 6);
+    QCOMPARE(pdfPages(paper), 2);
+    for (int n = 1; n <= 2; ++n) {
+        const QString apart = wordsApart(pdfPageWords(paper, n), pdfPageWords(shown, n));
+        QVERIFY2(apart.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(n + 4).arg(apart)));
+    }
     QCOMPARE(Messages::shown(), QStringList());
 }
 
