@@ -117,13 +117,22 @@ void TextBox::inputMethodEvent(QInputMethodEvent *e)
 }
 
 // Text dragged to another place in the box is taken out before the drop puts it back: its
-// room is still the box's, so a longer stored text does not lose it.
+// room is still the box's, so a longer stored text does not lose it. Text dragged in from
+// elsewhere that the box takes only in part is copied, not moved, so that its source keeps it.
 void TextBox::dropEvent(QDropEvent *e)
 {
     const bool moving = e->dropAction() == Qt::MoveAction && e->source() == viewport();
     m_moving = moving ? selectedLength() : 0;
+    const QString arriving = e->mimeData() ? asTheBoxTakesIt(e->mimeData()->text()) : QString();
+    const bool partly = !moving && fittingStart(arriving, length(), 0, m_maxLength).size() < arriving.size();
     QPlainTextEdit::dropEvent(e);
     m_moving = 0;
+    if (partly && e->isAccepted() && e->dropAction() == Qt::MoveAction) {
+        if (e->possibleActions() & Qt::CopyAction)
+            e->setDropAction(Qt::CopyAction);
+        else
+            e->ignore();
+    }
 }
 
 bool TextBox::canInsertFromMimeData(const QMimeData *source) const

@@ -1,5 +1,6 @@
 #include "platform/typing.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -55,6 +56,7 @@ TypingRules::TypingRules(QLineEdit *box, const QValidator *inner)
     : QValidator(box), m_box(box), m_inner(const_cast<QValidator *>(inner)), m_last(box->text())
 {
     connect(box, &QLineEdit::textChanged, this, [this] { m_last = m_box->text(); });
+    box->installEventFilter(this);
 }
 
 TypingRules *TypingRules::of(QLineEdit *box)
@@ -103,6 +105,19 @@ void TypingRules::fixup(QString &input) const
 {
     if (m_inner)
         m_inner->fixup(input);
+}
+
+// QLineEdit accepts a drop as the drag proposed it even when these rules refuse the text: a
+// text moved from another box would be gone from both. A drop the box did not take is refused.
+bool TypingRules::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_box || event->type() != QEvent::Drop)
+        return QValidator::eventFilter(watched, event);
+    const QString before = m_box->text();
+    static_cast<QObject *>(m_box)->event(event);  // the box's own drop
+    if (m_box->text() == before)
+        event->ignore();
+    return true;
 }
 
 void applyTypingRules(QWidget *root)

@@ -55,6 +55,9 @@ public:
     State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TypingRules(QLineEdit *box, const QValidator *inner);
 

@@ -9,6 +9,7 @@
 // offscreen platform has not: ctest runs this program a second time under Xvfb with the xcb
 // platform.
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -146,6 +147,27 @@ QString expand(QString text, const QString& start)
     return text.replace(QStringLiteral("ب…"), QString(std::max(run, 0), QChar(0x0628)));
 }
 
+// Where the character at `position` of the box is on its viewport.
+QPoint placeOf(QPlainTextEdit* box, int position)
+{
+    QTextCursor c(box->document());
+    c.setPosition(position);
+    return box->cursorRect(c).center();
+}
+
+// A left-button drag with the mouse, from a point of one widget to a point of another (or the
+// same): the press, a move past the drag distance, the move to the drop and the release.
+void dragWithMouse(QWidget* from, QPoint pressAt, QWidget* to, QPoint dropAt)
+{
+    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, pressAt);
+    // The drag runs a loop of its own: the move and the release reach it from there.
+    QTimer::singleShot(50, to, [to, dropAt] {
+        QTest::mouseMove(to, dropAt);
+        QTest::mouseRelease(to, Qt::LeftButton, Qt::NoModifier, dropAt);
+    });
+    QTest::mouseMove(from, pressAt + QPoint(0, QApplication::startDragDistance() + 4));
+}
+
 }  // namespace
 
 class TestSeveralLineLimits : public QObject {
@@ -163,6 +185,10 @@ private slots:
     void undoAndRedo();
     void dragInsideALongerText_data();
     void dragInsideALongerText();
+    void dragFromAnotherBox_data();
+    void dragFromAnotherBox();
+    void dragToAOneLineBox_data();
+    void dragToAOneLineBox();
 };
 
 void TestSeveralLineLimits::textArrives_data()
@@ -349,22 +375,9 @@ void TestSeveralLineLimits::dragInsideALongerText()
     QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
     QCOMPARE(edit->textCursor().selectedText(), kFirstLine);
 
-    auto at = [edit](int position) {
-        QTextCursor c(edit->document());
-        c.setPosition(position);
-        return edit->cursorRect(c).center();
-    };
     const int dropAt = int(kFirstLine.size()) + 1 + 3;  // three letters into the run
-    QWidget* view = edit->viewport();
-    const QPoint from = (at(0) + at(int(kFirstLine.size()))) / 2;
-    const QPoint to = at(dropAt);
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
-    // The drag runs a loop of its own: the move and the release reach it from there.
-    QTimer::singleShot(50, view, [view, to] {
-        QTest::mouseMove(view, to);
-        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
-    });
-    QTest::mouseMove(view, from + QPoint(0, QApplication::startDragDistance() + 4));
+    const QPoint from = (placeOf(edit, 0) + placeOf(edit, int(kFirstLine.size()))) / 2;
+    dragWithMouse(edit->viewport(), from, edit->viewport(), placeOf(edit, dropAt));
     // Where Qt puts the drop among letters of both directions is its own; the word is moved
     // whole and nothing else changes.
     QTRY_VERIFY(edit->toPlainText().indexOf(kFirstLine) > 0);
@@ -372,6 +385,105 @@ void TestSeveralLineLimits::dragInsideALongerText()
     QCOMPARE(QString(moved).remove(kFirstLine), QString(start).remove(kFirstLine));
     b.save(edit);
     QCOMPARE(b.stored(), asStored(b, moved));
+}
+
+// The clinical file's "Radiography" text selected and dragged with the mouse to the end of its
+// "Aim of treatment" box: what the box takes is moved, and what it does not take stays where
+// the clerk wrote it.
+void TestSeveralLineLimits::dragFromAnotherBox_data()
+{
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<bool>("selectAll");  // the box's own text selected before the drag
+    QTest::addColumn<QString>("kept");    // what the box takes
+    QTest::addColumn<QString>("left");    // what stays in "Radiography"
+
+    const QString words = QStringLiteral("خیابان آزادی");
+    QTest::newRow("empty: moved whole") << int(Empty) << false << words << QString();
+    QTest::newRow("part full: the start that fits is copied") << int(PartFull) << false << QStringLiteral("خیابا")
+                                                              << words;
+    QTest::newRow("full, its text selected: nothing enters, nothing is lost") << int(Full) << true << QString()
+                                                                              << words;
+}
+
+void TestSeveralLineLimits::dragFromAnotherBox()
+{
+    QFETCH(int, fill);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, kept);
+    QFETCH(QString, left);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("a drag needs a window system: run under X");
+    const Box& b = kBoxes[1];
+    TestDatabase db;
+    const QString start = startText(Fill(fill), b.limit);
+    platform::TextBox* aim = b.open(start);
+    QVERIFY(aim);
+    if (selectAll) {
+        aim->setFocus(Qt::MouseFocusReason);
+        QTest::keySequence(aim, QKeySequence::SelectAll);
+    }
+    auto* w = Forms::get<frm_files>();
+    platform::TextBox* radiography = w->Text67;
+    const QString words = QStringLiteral("خیابان آزادی");
+    text_arrival::arrive(radiography, Way::Typed, words);
+    QTest::keySequence(radiography, QKeySequence::SelectAll);
+
+    const QPoint pressAt = (placeOf(radiography, 0) + placeOf(radiography, int(words.size()))) / 2;
+    dragWithMouse(radiography->viewport(), pressAt, aim->viewport(), placeOf(aim, int(start.size())));
+    QTRY_COMPARE(radiography->toPlainText(), left);
+    QCOMPARE(aim->toPlainText(), start + kept);
+
+    b.save(aim);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(b.stored(), start + kept);
+    QCOMPARE(scalar(QStringLiteral("SELECT radiography FROM s_files WHERE sick_files = 5")).toString(), left);
+}
+
+// Words of the clinical file's "Aim of treatment" selected and dragged with the mouse into its
+// one-line "Sensory" box (60 characters): moved when they fit; when the box refuses them they
+// stay in "Aim of treatment".
+void TestSeveralLineLimits::dragToAOneLineBox_data()
+{
+    QTest::addColumn<int>("sensoryLength");  // letters "س" in "Sensory" before the drop
+    QTest::addColumn<bool>("moved");
+
+    QTest::newRow("room: moved") << 10 << true;
+    QTest::newRow("full: refused, nothing is lost") << 60 << false;
+    QTest::newRow("not room for all: refused, nothing is lost") << 50 << false;
+}
+
+void TestSeveralLineLimits::dragToAOneLineBox()
+{
+    QFETCH(int, sensoryLength);
+    QFETCH(bool, moved);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("a drag needs a window system: run under X");
+    const Box& b = kBoxes[1];
+    TestDatabase db;
+    const QString words = QStringLiteral("خیابان آزادی");
+    platform::TextBox* aim = b.open(words);
+    QVERIFY(aim);
+    auto* w = Forms::get<frm_files>();
+    auto* sensory = w->findChild<QLineEdit*>(QStringLiteral("Text58"));
+    QVERIFY(sensory);
+    const QString before(sensoryLength, QChar(0x0633));
+    sensory->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < sensoryLength; ++i)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, sensory, Qt::Key_unknown, QString(QChar(0x0633)), Qt::NoModifier);
+    QCOMPARE(sensory->text(), before);
+
+    aim->setFocus(Qt::MouseFocusReason);
+    QTest::keySequence(aim, QKeySequence::SelectAll);
+    const QPoint pressAt = (placeOf(aim, 0) + placeOf(aim, int(words.size()))) / 2;
+    dragWithMouse(aim->viewport(), pressAt, sensory, sensory->rect().center());
+    const QString aimAfter = moved ? QString() : words;
+    QTRY_COMPARE(aim->toPlainText(), aimAfter);
+    QCOMPARE(sensory->text().size(), moved ? sensoryLength + words.size() : sensoryLength);
+
+    b.save(aim);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(b.stored(), aimAfter);
+    QCOMPARE(scalar(QStringLiteral("SELECT sensory FROM s_files WHERE sick_files = 5")).toString(), sensory->text());
 }
 
 QTEST_MAIN(TestSeveralLineLimits)

@@ -25,7 +25,28 @@ private slots:
     void printedPagesAsPreview();
     void printDialogOffersAFile();
     void rangeTypedAsReadRightToLeft();
+
+private:
+    std::unique_ptr<platform::ReportPreview> openPreview(ReportControl &cr);
 };
+
+// The month's service report (160 rows) in a shown preview, as the user opens it; null when
+// it could not be made.
+std::unique_ptr<platform::ReportPreview> TestReportPrint::openPreview(ReportControl &cr)
+{
+    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), 160);
+    if (file.isEmpty())
+        return nullptr;
+    cr.setReportFileName(file);
+    std::unique_ptr<platform::ReportPreview> dialog(cr.createPreview());
+    if (!dialog)
+        return nullptr;
+    dialog->resize(1000, 740);
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog.get()))
+        return nullptr;
+    return dialog;
+}
 
 void TestReportPrint::initTestCase()
 {
@@ -69,18 +90,12 @@ void TestReportPrint::printedPagesAsPreview()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
     Messages::reset();
-    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), 160);
-    QVERIFY(!file.isEmpty());
     ReportControl cr;
-    cr.setReportFileName(file);
-    platform::ReportPreview *dialog = cr.createPreview();
-    QVERIFY(dialog);
-    QScopedPointer<platform::ReportPreview> owner(dialog);
+    const std::unique_ptr<platform::ReportPreview> owner = openPreview(cr);
+    QVERIFY(owner);
+    platform::ReportPreview *dialog = owner.get();
     const int count = dialog->pageCount();
     QVERIFY2(count >= 8, qPrintable(QString::number(count)));
-    dialog->resize(1000, 740);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     if (range == int(QPrinter::CurrentPage)) {
         dialog->goToPage(from);
         QCOMPARE(dialog->currentPage(), from);
@@ -161,17 +176,11 @@ void TestReportPrint::printDialogOffersAFile()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
     Messages::reset();
-    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), 160);
-    QVERIFY(!file.isEmpty());
     ReportControl cr;
-    cr.setReportFileName(file);
-    platform::ReportPreview *dialog = cr.createPreview();
-    QVERIFY(dialog);
-    QScopedPointer<platform::ReportPreview> owner(dialog);
+    const std::unique_ptr<platform::ReportPreview> owner = openPreview(cr);
+    QVERIFY(owner);
+    platform::ReportPreview *dialog = owner.get();
     const int count = dialog->pageCount();
-    dialog->resize(1000, 740);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     dialog->goToPage(3);
     const QString shown = m_dir.filePath(QStringLiteral("shown-page.pdf"));
     {
@@ -236,18 +245,12 @@ void TestReportPrint::rangeTypedAsReadRightToLeft()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
     Messages::reset();
-    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), 160);
-    QVERIFY(!file.isEmpty());
     ReportControl cr;
-    cr.setReportFileName(file);
-    platform::ReportPreview *dialog = cr.createPreview();
-    QVERIFY(dialog);
-    QScopedPointer<platform::ReportPreview> owner(dialog);
+    const std::unique_ptr<platform::ReportPreview> owner = openPreview(cr);
+    QVERIFY(owner);
+    platform::ReportPreview *dialog = owner.get();
     const int count = dialog->pageCount();
     QVERIFY2(count >= 8, qPrintable(QString::number(count)));
-    dialog->resize(1000, 740);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
 
     const QString paper = m_dir.filePath(QStringLiteral("range.pdf"));
     QFile::remove(paper);
