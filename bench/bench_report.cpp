@@ -219,6 +219,7 @@ void BM_ServiceInfoPreviewPdf(benchmark::State& state)
 // first is closed and after the third (no growth beyond the first: closing gives the pages back).
 // The same read again after malloc_trim(0), which hands the allocator's free pages back to the
 // system: growth that goes with the trim is memory the allocator keeps for reuse, not a leak.
+// And the bytes the program holds from the allocator (mallinfo2): flat when nothing is kept.
 void BM_ServiceInfoPreviewMemory(benchmark::State& state)
 {
     const int rows = fill(int(state.range(0)));
@@ -228,6 +229,8 @@ void BM_ServiceInfoPreviewMemory(benchmark::State& state)
     long afterThird = 0;
     long trimmedFirst = 0;
     long trimmedThird = 0;
+    size_t heldFirst = 0;
+    size_t heldThird = 0;
     const long before = rssKb();
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
@@ -242,6 +245,8 @@ void BM_ServiceInfoPreviewMemory(benchmark::State& state)
             (i == 0 ? afterFirst : afterThird) = rssKb();
             malloc_trim(0);
             (i == 0 ? trimmedFirst : trimmedThird) = rssKb();
+            const struct mallinfo2 heap = mallinfo2();
+            (i == 0 ? heldFirst : heldThird) = heap.uordblks + heap.hblkhd;
         }
     }
     state.counters["rows"] = rows;
@@ -250,6 +255,7 @@ void BM_ServiceInfoPreviewMemory(benchmark::State& state)
     state.counters["rss_after_3_mb"] = afterThird / 1024.0;
     state.counters["grown_after_1_mb"] = (afterThird - afterFirst) / 1024.0;
     state.counters["trimmed_grown_after_1_mb"] = (trimmedThird - trimmedFirst) / 1024.0;
+    state.counters["heap_grown_after_1_kb"] = (double(heldThird) - double(heldFirst)) / 1024.0;
 }
 
 void BM_ServiceInfoRead_Bare(benchmark::State& state)
