@@ -83,8 +83,8 @@ struct RecoveryProblem {
     Recovery kind = Recovery::Done;
     QString folder;  // the folder where it was found (empty when the record's folder is not known)
     QString record;  // the record's path
-    // The record's claim files (empty when it cannot be read): a run writing them all may set
-    // the record aside once its own set stands.
+    // The record's claim files (of a record that cannot be read, those its lines still name):
+    // a run writing them all may set the record aside once its own set stands.
     QStringList names;
     // Setting it aside retires the record: the run's own folder, the folder at its path, or a
     // record that cannot be read. A copy's record stays for the run's own folder.
@@ -93,6 +93,8 @@ struct RecoveryProblem {
     // the stopped run's new files, those that hold the files it was replacing, and those that
     // hold neither (changed since). Empty when the record cannot be read.
     bool readable = false;
+    // A record that cannot be read whose folder is not there: any run may set it aside.
+    bool folderGone = false;
     QStringList ofStoppedRun;
     QStringList ofEarlierRun;
     QStringList changed;
@@ -103,6 +105,8 @@ struct RecoveryProblem {
 QString recoveryText(const RecoveryProblem& problem);
 // Added to it when the run writes files of other names: it goes on and leaves those as they are.
 QString otherNamesText();
+// Added instead when the run writes some of the record's files, but not all: it names them.
+QString replacesSomeText(const QStringList& names);
 QString folderLeftHalfwayText(const QString& folder);
 // The export window's offer once the clerk has read recoveryText.
 QString setAsideQuestion();
