@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev
           libsodium-dev libbenchmark-dev lld ninja-build poppler-utils fonts-farsiweb fonts-noto-core xvfb xauth
-          qt6-translations-l10n)
+          qt6-translations-l10n dosfstools)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -228,12 +228,28 @@ bool ClaimExportRun::runChecked()
         if (left.kind == Recovery::LeftHalfway)
             throw Stop{folderLeftHalfway(folder)};
         passed << left.record;
+        // A record is covered by a run writing all its files. One that cannot be read is covered
+        // by a run writing any of the names its lines still give (they may be no run's set); one
+        // that names none can be checked against nothing, and the clerk answers for it.
         bool covered = true;
-        for (const QString& name : left.names)
-            covered = covered && names.contains(name, Qt::CaseInsensitive);
+        bool any = left.names.isEmpty();
+        for (const QString& name : left.names) {
+            const bool written = names.contains(name, Qt::CaseInsensitive);
+            covered = covered && written;
+            any = any || written;
+        }
+        if (!left.readable)
+            covered = any;
         if (!covered) {
-            platform::Messages::ok(recoveryText(left) + QStringLiteral("\n\n") + otherNamesText(), {},
-                                   platform::Messages::Icon::Warning);
+            // What this run replaces of the files told: named, never said to be none.
+            const QStringList told = left.names + left.ofStoppedRun + left.ofEarlierRun + left.changed;
+            QStringList replaced;
+            for (const QString& name : names)
+                if (told.contains(name, Qt::CaseInsensitive))
+                    replaced << name;
+            platform::Messages::ok(recoveryText(left) + QStringLiteral("\n\n") +
+                                       (replaced.isEmpty() ? otherNamesText() : replacesSomeText(replaced)),
+                                   {}, platform::Messages::Icon::Warning);
             continue;
         }
         if (!platform::Messages::yesNo(recoveryText(left) + QStringLiteral("\n\n") + setAsideQuestion(), {},

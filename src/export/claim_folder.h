@@ -14,17 +14,22 @@
 // A run writes its record (state "writing"), then its mark, before its first temporary file,
 // then the record (state "replacing") before the first rename; each earlier file is set aside
 // and the new one takes its name; the record's state "committed" is the commit; then the
-// set-aside files, the mark and the record go. Before the commit a failure undoes at once;
-// after a kill the next run into the folder, or the next start of the program, undoes it (or
-// finishes the clean-up of a committed run) from the record; an undone record first says
-// "undone", so that a stop before it is removed leaves nothing to follow.
+// set-aside files go, the record says "settled", and the mark and the record go. Before the
+// commit a failure undoes at once; after a kill the next run into the folder, or the next start
+// of the program, undoes it (or finishes the clean-up of a committed run) from the record; an
+// undone record first says "undone", so that a stop before it is removed leaves nothing to
+// follow.
 //
-// The record belongs to its own folder: the folder in the place on its disk where the run
-// began, or holding the run's mark at the run's path. The mark finds it under whatever path it
-// is found later (a memory stick at another mount point or drive letter). A copy holding the
-// mark elsewhere is put right as well, but the record waits for its own folder; a copied mark
-// alone is the user's file. A record halfway through its renames whose mark is gone is
-// followed only in its own folder, and told otherwise. docs/architecture.md has the table.
+// Only what a folder holds of the run lets it be changed: the run's mark, its files under the
+// run's own names, or a claim file that is the one the run made. Its path, device or file
+// number never prove it alone (another stick in the same slot has the same ones); they only
+// choose, among folders holding the run, its own folder: the one in the place on its disk where
+// the run began, or holding the run's mark at the run's path. The mark finds it under whatever
+// path it is found later (a memory stick at another mount point or drive letter). A copy
+// holding the mark elsewhere is put right as well, but the record waits for its own folder; a
+// copied mark alone is the user's file, and so is a folder holding nothing of the run: the
+// record waits. A record halfway through its renames whose mark is gone is followed only in
+// its own folder, and told otherwise. docs/architecture.md has the table.
 //
 // Undoing checks everything first: a record that cannot be read, names a file that is not a
 // bare claim file name, or finds a file to be overwritten or removed that is not the one it
@@ -83,8 +88,8 @@ struct RecoveryProblem {
     Recovery kind = Recovery::Done;
     QString folder;  // the folder where it was found (empty when the record's folder is not known)
     QString record;  // the record's path
-    // The record's claim files (empty when it cannot be read): a run writing them all may set
-    // the record aside once its own set stands.
+    // The record's claim files (of a record that cannot be read, those its lines still name):
+    // a run writing them all may set the record aside once its own set stands.
     QStringList names;
     // Setting it aside retires the record: the run's own folder, the folder at its path, or a
     // record that cannot be read. A copy's record stays for the run's own folder.
@@ -93,6 +98,8 @@ struct RecoveryProblem {
     // the stopped run's new files, those that hold the files it was replacing, and those that
     // hold neither (changed since). Empty when the record cannot be read.
     bool readable = false;
+    // A record that cannot be read whose folder is not there: any run may set it aside.
+    bool folderGone = false;
     QStringList ofStoppedRun;
     QStringList ofEarlierRun;
     QStringList changed;
@@ -103,6 +110,8 @@ struct RecoveryProblem {
 QString recoveryText(const RecoveryProblem& problem);
 // Added to it when the run writes files of other names: it goes on and leaves those as they are.
 QString otherNamesText();
+// Added instead when the run writes some of the record's files, but not all: it names them.
+QString replacesSomeText(const QStringList& names);
 QString folderLeftHalfwayText(const QString& folder);
 // The export window's offer once the clerk has read recoveryText.
 QString setAsideQuestion();

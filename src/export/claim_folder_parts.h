@@ -68,8 +68,9 @@ bool isMarked(const QString& folder, const QString& token);
 
 // Writing: only the run's temporary files exist. Replacing: earlier files are being set aside
 // and new ones renamed into place. Committed: the new files are the folder's. Undone: the
-// folder was put back; only the mark and the record are left to go.
-enum class State { Writing, Replacing, Committed, Undone };
+// folder was put back; Settled: a committed run's set-aside files are gone. In those two only
+// the mark and the record are left to go.
+enum class State { Writing, Replacing, Committed, Undone, Settled };
 
 struct RecordedFile {
     QString name;
@@ -102,8 +103,12 @@ struct ReadRecord {
     QString path;
     QString token;   // from the file's name
     QString folder;  // as far as it could be read
+    QStringList names;  // the claim files its lines name, as far as they could be read
     std::optional<Record> record;
 };
+// The bare claim file names a record's file lines name, read line by line (also from a record
+// that cannot be read whole).
+QStringList namesIn(const QByteArray& bytes);
 // The records of the data folder: "<token>.run" files, read (never acted on) by their names.
 QList<ReadRecord> readRecords();
 // Reads the record a problem names, when it can be read.

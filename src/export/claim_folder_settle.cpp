@@ -92,6 +92,7 @@ std::optional<QList<Action>> planFor(const Record& r, const QString& folder)
             }
             break;
         case State::Undone:
+        case State::Settled:
             break;  // settled before it is planned
         }
         if (tk == Kind::Regular)
@@ -117,8 +118,8 @@ Recovery undo(const Record& r, const QString& folder)
 }
 
 // Whether anything of the run is in the folder besides its mark: a file under one of its
-// temporary or set-aside names, or, halfway through its renames, a claim file that is the one
-// it made (its bytes and its write time).
+// temporary or set-aside names, or, once its renames began, a claim file that is the one it
+// made (its bytes and its write time).
 bool holdsTrace(const Record& r, const QString& folder)
 {
     const QDir dir(folder);
@@ -126,7 +127,8 @@ bool holdsTrace(const Record& r, const QString& folder)
         if (kindOf(dir.filePath(temporaryNameOf(r.token, f.name))) != Kind::Missing ||
             kindOf(dir.filePath(setAsideNameOf(r.token, f.name))) != Kind::Missing)
             return true;
-        if (r.state == State::Replacing && kindOf(dir.filePath(f.name)) == Kind::Regular &&
+        if ((r.state == State::Replacing || r.state == State::Committed) &&
+            kindOf(dir.filePath(f.name)) == Kind::Regular &&
             isMadeFile(dir.filePath(f.name), f))
             return true;
     }
@@ -157,27 +159,35 @@ void describe(const Record& r, const QString& folder, RecoveryProblem* p)
 struct Meeting {
     bool marked = false;  // the run's mark is in the folder
     bool atPath = false;  // the folder is at the path the record names
+    bool trace = false;   // the folder holds the run's own files (a mark alone is no trace)
     bool own = false;     // the run's own folder, wherever it is now
 };
 
-// A folder is the run's own when it is in the place on its disk where the run began (moved or
-// renamed on that disk, or under another mount point of it), or holds the mark at the run's
-// path (a memory stick put back). A folder holding the mark elsewhere in another place is a
-// copy. A record of format 3 knows no place: only its mark at the run's path makes a folder its
-// own; a folder holding the mark elsewhere may be a copy, put right as one while the record waits.
+// Only what a folder holds of the run lets it be changed: the run's mark, or its files under
+// its own "~claim-" names or a claim file that is the one it made. Where the folder is (its
+// path, its device and file number) never proves it alone: a device number is the slot a stick
+// is in, and a file number repeats between a stick and an image of it, between sticks formatted
+// alike, and on FAT mounts. Of the folders holding the run, its own is the one in the place on
+// its disk where the run began (moved or renamed on that disk), or holding the mark at the
+// run's path (a stick put back); a folder holding the mark elsewhere is a copy. A record of
+// format 3 knows no place: only its mark at the run's path makes a folder its own.
 Meeting meet(const Record& r, const QString& key, const QString& place, bool marked)
 {
     Meeting m;
     m.marked = marked;
     m.atPath = r.folder.compare(key, kPathCase) == 0;
-    m.own = (!r.place.isEmpty() && place == r.place) || (marked && m.atPath);
+    m.trace = holdsTrace(r, key);
+    m.own = (marked || m.trace) && ((!r.place.isEmpty() && place == r.place) || (marked && m.atPath));
     return m;
 }
 
 // Settles a record in a folder it concerns. The run's own folder is put right and the record
 // retired; a copy holding the run's files is put right as well, its mark goes and the record
-// waits for its own folder; another folder with nothing of the run but a copied mark is left
-// as it is. Halfway through its renames, a record whose mark is gone from a folder that is not
+// waits for its own folder; a folder holding nothing of the run (or only a copied mark) is the
+// user's: untouched, not told, and a record halfway through its renames, or committed with its
+// clean-up not known to be done, waits for a folder that holds the run. A record whose claim files stand whole
+// whatever the folder holds (only temporary files made, or its folder settled) is retired at
+// its path. Halfway through its renames, a record whose mark is gone from a folder that is not
 // provably its own is told, not followed.
 RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meeting& m)
 {
@@ -186,18 +196,19 @@ RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meet
     for (const RecordedFile& f : r.files)
         p.names << f.name;
     p.retires = m.own || m.atPath;
-    // Followed by its path alone only where it touches nothing but files named with its token.
-    const bool byPath = m.atPath && r.state != State::Replacing;
+    // Followed by its path alone only where it touches nothing but files named with its token:
+    // a committed record only where the folder holds something of the run.
+    const bool byPath =
+        m.atPath && (r.state == State::Writing || (r.state == State::Committed && (m.marked || m.trace)));
     const QString marker = QDir(folder).filePath(markerNameOf(r.token));
-    if (r.state == State::Undone) {
+    if (r.state == State::Undone || r.state == State::Settled) {
         if (m.own || m.atPath)
             finish(r, folder);
         else if (m.marked)
             removeFile(marker);
         return {};
     }
-    const bool trace = holdsTrace(r, folder);
-    if (!m.own && !byPath && !trace) {
+    if (!m.own && !byPath && !m.trace) {
         qWarning("claim files: %s holds nothing of run %s; the record waits for its own folder",
                  qPrintable(folder), qPrintable(r.token));
         return {};
@@ -225,13 +236,18 @@ RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meet
 }
 
 // A record that cannot be read, where it concerns the folder (or every folder, when its own
-// is not known): told, never followed.
-RecoveryProblem unreadable(const ReadRecord& rr, const QString& folder)
+// is not known or not there): told, never followed.
+RecoveryProblem unreadable(const ReadRecord& rr, const QString& folder, bool gone = false)
 {
     RecoveryProblem p{Recovery::Untrusted, folder, rr.path};
     p.retires = true;
+    p.names = rr.names;
+    p.folderGone = gone;
     return p;
 }
+
+// The folder a record names is not there (a stick reformatted, a mount point gone).
+bool folderGone(const QString& folder) { return !folder.isEmpty() && !QFileInfo(folder).isDir(); }
 
 }  // namespace
 
@@ -239,10 +255,12 @@ namespace detail {
 
 bool finish(const Record& r, const QString& folder)
 {
-    if (r.state == State::Replacing) {
-        Record undone = r;
-        undone.state = State::Undone;
-        if (!writeRecord(undone))
+    // The record says the folder is settled before the mark goes: a record without a mark
+    // waits for a folder holding the run unless it says so.
+    if (r.state == State::Replacing || r.state == State::Committed) {
+        Record settled = r;
+        settled.state = r.state == State::Replacing ? State::Undone : State::Settled;
+        if (!writeRecord(settled))
             return false;
     }
     // The mark first: a record without its mark is still found by its folder's path and place,
@@ -285,6 +303,13 @@ QString recoveryText(const RecoveryProblem& p)
         QStringLiteral("براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را "
                        "بپذيريد؛ برنامه فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد و همه فايلهاي بيمه "
                        "را از نو مي نويسد.");
+    // Its folder is not there: no run can go into it, any run may set the record aside.
+    if (!p.readable && p.folderGone)
+        return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود و اين پوشه اکنون در "
+                              "دسترس نيست؛ برنامه به هيچ فايلي دست نزد.\nاگر اين پوشه بر روي حافظه اي است که جدا شده، آن را "
+                              "دوباره وصل کنيد. براي کنار گذاشتن سابقه، انتقال بعدي را انجام دهيد و کنار گذاشتن سابقه "
+                              "انتقال نيمه کاره را بپذيريد.")
+            .arg(folder);
     // A record that cannot be read names no file the program may remove: they all stay.
     if (!p.readable)
         return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ فايلي از "
@@ -312,6 +337,13 @@ QString recoveryText(const RecoveryProblem& p)
            whatToDo;
 }
 
+QString replacesSomeText(const QStringList& names)
+{
+    return QStringLiteral("اين انتقال %1 را از نو مي نويسد و به ديگر فايلهاي آن انتقال نيمه کاره دست نمي زند؛ سابقه "
+                          "انتقال نيمه کاره مي ماند.")
+        .arg(names.join(QStringLiteral("، ")));
+}
+
 QString otherNamesText()
 {
     return QStringLiteral("اين انتقال فايلهايي با نامهاي ديگر مي نويسد و به فايلهاي بالا دست نمي زند؛ سابقه انتقال "
@@ -333,9 +365,10 @@ RecoveryProblem settleFolder(const QString& key, const QStringList& passed)
         const bool marked = marks.contains(rr.token);
         RecoveryProblem p;
         if (!rr.record) {
-            // Its folder is this one, or not known at all.
-            if (marked || rr.folder.isEmpty() || rr.folder.compare(key, kPathCase) == 0)
-                p = unreadable(rr, rr.folder.isEmpty() && !marked ? QString() : key);
+            // Its folder is this one, or not known at all, or not there: any run may set it aside.
+            const bool gone = !marked && folderGone(rr.folder);
+            if (marked || rr.folder.isEmpty() || gone || rr.folder.compare(key, kPathCase) == 0)
+                p = unreadable(rr, gone ? rr.folder : rr.folder.isEmpty() && !marked ? QString() : key, gone);
         } else {
             const Meeting m = meet(*rr.record, key, place, marked);
             if (m.marked || m.atPath || m.own)
@@ -353,7 +386,7 @@ QList<RecoveryProblem> settleNoted()
     QList<RecoveryProblem> problems;
     for (const ReadRecord& rr : readRecords()) {
         if (!rr.record) {
-            problems << unreadable(rr, rr.folder);
+            problems << unreadable(rr, rr.folder, folderGone(rr.folder));
             continue;
         }
         const Record& r = *rr.record;

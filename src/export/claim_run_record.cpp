@@ -97,6 +97,7 @@ const char* stateWord(State s)
     case State::Replacing: return "replacing";
     case State::Committed: return "committed";
     case State::Undone: return "undone";
+    case State::Settled: return "settled";
     }
     return "";
 }
@@ -145,6 +146,8 @@ std::optional<Record> parseRecord(const QByteArray& bytes, const QString& fileTo
         r.state = State::Committed;
     else if (lines.at(4) == "state\tundone")
         r.state = State::Undone;
+    else if (lines.at(4) == "state\tsettled")
+        r.state = State::Settled;
     else
         return fail("no state");
     QStringList seen;
@@ -227,16 +230,33 @@ QList<ReadRecord> readRecords()
         rr.token = name.chopped(kRecordSuffix.size());
         QFile f(rr.path);
         QString why;
-        if (f.open(QIODevice::ReadOnly))
-            rr.record = parseRecord(f.readAll(), rr.token, &rr.folder, &why);
-        else
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            rr.record = parseRecord(bytes, rr.token, &rr.folder, &why);
+            rr.names = namesIn(bytes);
+        } else {
             why = f.errorString();
+        }
         if (!rr.record)
             qWarning("claim files: record %s cannot be read (%s); left as it is", qPrintable(rr.path),
                      qPrintable(why));
         out << rr;
     }
     return out;
+}
+
+QStringList namesIn(const QByteArray& bytes)
+{
+    QStringList names;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() < 2 || parts.at(0) != "file")
+            continue;
+        const QString name = QString::fromUtf8(parts.at(1));
+        if (isBareClaimFileName(name) && !names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    }
+    return names;
 }
 
 // Reads the record a problem names, when it can be read.

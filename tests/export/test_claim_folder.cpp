@@ -308,6 +308,8 @@ private slots:
     void secondRunKilledOverATold();
     void killBetweenMarkAndRecord_data();
     void killBetweenMarkAndRecord();
+    void runOfSomeOrOtherNames_data();
+    void runOfSomeOrOtherNames();
     void claimFileNames_data();
     void claimFileNames();
 
@@ -1481,6 +1483,103 @@ void TestClaimFolder::killBetweenMarkAndRecord()
         verifyEarlier(out.path());  // the run was killed before its own files were made
     else
         verifyNew(out.path());
+}
+
+void TestClaimFolder::runOfSomeOrOtherNames_data()
+{
+    QTest::addColumn<bool>("readable");  // the blocked record can be read, else it is cut short
+    QTest::addColumn<QString>("run");    // "one fund": the unmerged run of NOS2.TXT; "tamin": TAMIN.TXT
+    QTest::newRow("one fund of the record's files") << true << "one fund";
+    QTest::newRow("a record that cannot be read, another insurer") << false << "tamin";
+    QTest::newRow("a record that cannot be read, one fund of its files") << false << "one fund";
+}
+
+// A folder blocked by a stopped run's record, then a run that writes some of its files, or
+// none: the text names what the run replaces, never saying it touches none when it does, and
+// the run goes on leaving the record. A record that cannot be read is covered by the names its
+// lines still give: a run of other names leaves it as it is; a run writing some of them is asked.
+void TestClaimFolder::runOfSomeOrOtherNames()
+{
+    QFETCH(bool, readable);
+    QFETCH(QString, run);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    // The unmerged run's lines carry each prescription's physiotherapist code.
+    c.exec(QStringLiteral("UPDATE khadamat SET kh_fizio_nemzam = 'F1'"));
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    const QString clean = parent.filePath(QStringLiteral("clean"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(clean));
+    earlierMonth(folder);
+    QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+    {
+        QFile f(QDir(folder).filePath("NOS1.TXT"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("a line added by hand\r\n");
+    }
+    const QStringList records = recordsIn(db.folder());
+    QCOMPARE(records.size(), 1);
+    const QString recordPath = QDir(recordsFolder(db.folder())).filePath(records.first());
+    if (!readable) {
+        // Cut short: its folder and its file lines read, not its end.
+        QByteArray text = readAll(recordPath);
+        text.chop(QByteArrayLiteral("end\n").size());
+        writeFile(recordPath, text);
+    }
+    const QByteArray record = readAll(recordPath);
+
+    claims::ClaimRunInput in = monthInput(folder);
+    QString file;
+    if (run == "tamin") {
+        in.insurer = fixture::kTamin;
+        file = QStringLiteral("TAMIN.TXT");
+    } else {
+        in.lines = claims::ClaimLines::EachServiceRow;
+        in.allFunds = false;
+        in.fund = QStringLiteral("خويش فرما");
+        file = QStringLiteral("NOS2.TXT");
+    }
+    // The file as a run into a clean folder writes it.
+    claims::ClaimRunInput cleanRun = in;
+    cleanRun.folder = clean;
+    claims::ClaimExportRun first(c, cleanRun);
+    QVERIFY(first.run());
+    const QByteArray written = readAll(QDir(clean).filePath(file));
+    Messages::reset();
+
+    const QMap<QString, QByteArray> before = snapshot(folder);
+    const QString told = readable ? blockedText(folder, "NOS2.TXT", {}, "NOS1.TXT") : unreadableText(folder);
+    if (!readable && run == "one fund") {
+        Messages::queue(Messages::No);
+        claims::ClaimExportRun asked(c, in);
+        QVERIFY(!asked.run());
+        QCOMPARE(Messages::shown(), QStringList{offered(told)});
+        QCOMPARE(snapshot(folder), before);
+        QCOMPARE(readAll(recordPath), record);
+        return;
+    }
+    claims::ClaimExportRun other(c, in);
+    QVERIFY(other.run());
+    const QString goesOn =
+        run == "tamin"
+            ? QStringLiteral("اين انتقال فايلهايي با نامهاي ديگر مي نويسد و به فايلهاي بالا دست نمي زند؛ سابقه انتقال "
+                             "نيمه کاره مي ماند.")
+            : QStringLiteral("اين انتقال NOS2.TXT را از نو مي نويسد و به ديگر فايلهاي آن انتقال نيمه کاره دست نمي زند؛ "
+                             "سابقه انتقال نيمه کاره مي ماند.");
+    QCOMPARE(Messages::shown(), (QStringList{told + QStringLiteral("\n\n") + goesOn, doneText(folder)}));
+    QMap<QString, QByteArray> expected = before;
+    expected[file] = written;
+    QCOMPARE(snapshot(folder), expected);
+    QCOMPARE(readAll(recordPath), record);
+
+    // The record stays, and is told at the next start as the folder now stands.
+    const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(claims::recoveryText(problems.first()),
+             readable ? blockedText(folder, {}, {}, "NOS1.TXT، NOS2.TXT") : unreadableText(folder));
+    QCOMPARE(snapshot(folder), expected);
 }
 
 void TestClaimFolder::claimFileNames_data()

@@ -103,6 +103,7 @@ private slots:
     void editedAfterAStopThenSetAside();
     void unreadableRecordSetAside_data();
     void unreadableRecordSetAside();
+    void recordOfAFolderGone();
     void reopenRestoresInitialValues();
     void lookOfTheWindow();
 };
@@ -495,6 +496,69 @@ void TestSendingall::unreadableRecordSetAside()
     QVERIFY(aside.open(QIODevice::ReadOnly));
     QCOMPARE(aside.readAll(), record);
     QCOMPARE(claims::recoverNotedFolders().size(), 0);
+}
+
+// A record of an earlier build whose folder is gone (a stick reformatted, a mount point taken
+// away): the start tells it with its folder and says how to clear it; the export window, into
+// any folder, offers to set it aside; once set aside with the month standing, it is told no more.
+void TestSendingall::recordOfAFolderGone()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    auto* w = Forms::get<sendingall>();
+    QTemporaryDir parent;
+    const QString gone = parent.filePath(QStringLiteral("stick/claims"));
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
+    QVERIFY(QDir().mkpath(claims::claimRunRecordsFolder()));
+    const QByteArray record = "claim-run 2\nfolder\t" + gone.toUtf8() + "\ntoken\t" + token.toLatin1() +
+                              "\nstate\treplacing\nfile\tNOS1.TXT\t5\t" + QByteArray(64, 'a') + "\t14\t" +
+                              QByteArray(64, 'b') + "\nend\n";
+    {
+        QFile f(QDir(claims::claimRunRecordsFolder()).filePath(token + ".run"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(record);
+    }
+    const QString told =
+        QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود و اين پوشه اکنون در دسترس "
+                       "نيست؛ برنامه به هيچ فايلي دست نزد.\nاگر اين پوشه بر روي حافظه اي است که جدا شده، آن را دوباره "
+                       "وصل کنيد. براي کنار گذاشتن سابقه، انتقال بعدي را انجام دهيد و کنار گذاشتن سابقه انتقال نيمه "
+                       "کاره را بپذيريد.")
+            .arg(QChar(0x202A) + QDir::toNativeSeparators(gone) + QChar(0x202C));
+    const QList<claims::RecoveryProblem> atStart = claims::recoverNotedFolders();
+    QCOMPARE(atStart.size(), 1);
+    QCOMPARE(claims::recoveryText(atStart.first()), told);
+
+    w->Text4->setText(QStringLiteral("03"));
+    pick(w->XPCombo3, monthIndex(QStringLiteral("مهر")));
+    w->Text3->setText(folder);
+    const QString question = told + QStringLiteral("\n\nسابقه انتقال نيمه کاره کنار گذاشته شود و فايلهاي بيمه از نو نوشته شوند؟");
+    Messages::queue(Messages::No);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList{question});
+    QCOMPARE(filesOf(folder), (QMap<QString, QByteArray>{}));
+
+    Messages::reset();
+    Messages::queue(Messages::Yes);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), (QStringList{question, QStringLiteral("  کپي شده است.    ") + folder +
+                                                          QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
+    QCOMPARE(filesOf(folder).keys(), (QStringList{"NOS1.TXT", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT"}));
+    QCOMPARE(QDir(claims::claimRunRecordsFolder()).entryList(QDir::Files), QStringList{});
+    QFile aside(QDir(claims::claimRunRecordsFolder()).filePath(QStringLiteral("set-aside/") + token + ".run"));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), record);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+
+    // Told no more: the next transfer asks nothing.
+    Messages::reset();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + folder +
+                                            QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
 }
 
 void TestSendingall::transferSameRegion()

@@ -1,0 +1,375 @@
+// A claim run killed part way on a memory stick, then another stick in the same slot: real file
+// systems, loop-mounted images made alike, so that the second stick's folder has the first's
+// device and file number. The other stick (an image backup of the first taken before the run,
+// one formatted alike, empty or holding last month's set, or none) meets the program's start or
+// an export; then the own stick is back and the program starts. The own stick ends put right,
+// and the other holds what it held plus what an export wrote into it, with nothing told of a
+// halfway transfer. Needs root and loop mounts; rows skip where the machine lacks them.
+
+#include <QtTest>
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <csignal>
+#include <unistd.h>
+
+#include "../export/claim_fixture.h"
+#include "app/startup.h"
+#include "common/database.h"
+#include "export/claim_export_run.h"
+#include "export/claim_folder.h"
+#include "platform/messages.h"
+#include "platform/testmode.h"
+
+using claims::FileStep;
+using platform::Messages;
+
+namespace {
+
+const QStringList kNos = {"NOS1.TXT", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT"};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+// Every file of a folder with its bytes; empty when the folder is not there.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        out[n] = readAll(QDir(folder).filePath(n));
+    return out;
+}
+
+// Last month's set on a stick: NOS1 and NOS3, and a file of the user's.
+void lastMonth(const QString& folder)
+{
+    writeFile(QDir(folder).filePath("NOS1.TXT"), "earlier NOS1\r\n");
+    writeFile(QDir(folder).filePath("NOS3.TXT"), "earlier NOS3\r\n");
+    writeFile(QDir(folder).filePath("notes.txt"), "the user's own notes\r\n");
+}
+
+claims::ClaimRunInput monthInput(const QString& folder)
+{
+    claims::ClaimRunInput in;
+    in.firstDay = QStringLiteral("03/07/01");
+    in.lastDay = QStringLiteral("03/07/30");
+    in.insurer = fixture::kMedical;
+    in.folder = folder;
+    return in;
+}
+
+int run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (p.exitCode() != 0)
+        qWarning("%s %s: %s", qPrintable(program), qPrintable(args.join(' ')), p.readAll().constData());
+    return p.exitCode();
+}
+
+// The child: the month's export into the folder, killed at the step.
+int childMain(const QStringList& args)
+{
+    // --stick-child <data folder> <claim folder> <step> <file>
+    platform::setTestMode(true);
+    clinic::DataFolder::set(args.at(2));
+    const FileStep step = FileStep(args.at(4).toInt());
+    const QString file = args.at(5);
+    claims::setFileStepHook([&](FileStep s, const QString& name) {
+        if (s == step && name == file)
+            std::raise(SIGKILL);
+        return true;
+    });
+    clinic::Connection c;
+    claims::ClaimExportRun run(c, monthInput(args.at(3)));
+    run.run();
+    return 3;  // not killed: the step was never reached
+}
+
+// Memory sticks as images of one file system each, put in one slot: the same mount point and
+// the same loop device, as a stick in one USB port gets the same device number.
+class Slot {
+public:
+    Slot(const QString& dir, const QString& fs) : m_dir(dir), m_fs(fs), m_point(dir + "/media") {}
+    ~Slot() { pull(); }
+
+    // Empty when the machine has what it takes, else why not.
+    QString unusable()
+    {
+        if (::geteuid() != 0)
+            return QStringLiteral("not root");
+        if (!QDir().mkpath(m_point))
+            return QStringLiteral("no mount point");
+        QProcess p;
+        p.start(QStringLiteral("losetup"), {QStringLiteral("-f")});
+        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+            return QStringLiteral("no free loop device");
+        m_device = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+        if (QStandardPaths::findExecutable(QStringLiteral("mkfs.") + m_fs).isEmpty() &&
+            QStandardPaths::findExecutable(QStringLiteral("mkfs.") + m_fs, {QStringLiteral("/sbin"),
+                                                                          QStringLiteral("/usr/sbin")})
+                .isEmpty())
+            return QStringLiteral("mkfs.%1 is not installed").arg(m_fs);
+        if (!make(m_dir + "/probe.img"))
+            return QStringLiteral("%1 cannot be made and loop-mounted here").arg(m_fs);
+        return {};
+    }
+
+    // A stick formatted as every stick of the test is, with the claim folder made first.
+    bool make(const QString& image)
+    {
+        {
+            QFile f(image);
+            if (!f.open(QIODevice::WriteOnly) || !f.resize(16 * 1024 * 1024))
+                return false;
+        }
+        const int made = m_fs == QLatin1String("ext4")
+                             ? run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"),
+                                                                 QStringLiteral("-U"),
+                                                                 QStringLiteral("3f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"),
+                                                                 image})
+                             : run(QStringLiteral("mkfs.vfat"), {QStringLiteral("-i"), QStringLiteral("1a2b3c4d"), image});
+        if (made != 0 || !insert(image))
+            return false;
+        const bool folder = QDir().mkpath(claims());
+        pull();
+        return folder;
+    }
+
+    bool insert(const QString& image)
+    {
+        if (run(QStringLiteral("mount"), {QStringLiteral("-t"), m_fs, QStringLiteral("-o"),
+                                         QStringLiteral("loop=") + m_device, image, m_point}) != 0)
+            return false;
+        m_in = true;
+        return true;
+    }
+
+    void pull()
+    {
+        if (m_in && run(QStringLiteral("umount"), {m_point}) == 0)
+            m_in = false;
+    }
+
+    QString claims() const { return m_point + "/claims"; }
+
+private:
+    QString m_dir, m_fs, m_point, m_device;
+    bool m_in = false;
+};
+
+QString doneText(const QString& folder)
+{
+    return QStringLiteral("  کپي شده است.    ") + folder + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
+}
+
+QStringList runRecords(const QString& data)
+{
+    return QDir(data + "/claim-runs").entryList({QStringLiteral("*.run")}, QDir::Files | QDir::Hidden);
+}
+
+}  // namespace
+
+class TestClaimSticks : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { Messages::reset(); }
+    void cleanup() { claims::setFileStepHook({}); }
+
+    void anotherStickInTheSlot_data();
+    void anotherStickInTheSlot();
+
+private:
+    QHash<QString, QByteArray> m_new;
+};
+
+void TestClaimSticks::initTestCase()
+{
+    platform::setTestMode(true);
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data"), out = dir.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    auto lock = Startup::prepare({data, {}});
+    QVERIFY(lock);
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    claims::ClaimExportRun run(c, monthInput(out));
+    QVERIFY(run.run());
+    for (const QString& n : kNos)
+        m_new[n] = readAll(QDir(out).filePath(n));
+}
+
+void TestClaimSticks::anotherStickInTheSlot_data()
+{
+    QTest::addColumn<QString>("fs");
+    QTest::addColumn<int>("step");  // the run is killed before this step
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<QString>("other");  // what is in the slot while the own stick is away
+    QTest::addColumn<bool>("exported");  // an export into it, else the program started
+    struct Kill {
+        const char* label;
+        FileStep step;
+        const char* file;
+        bool committed;
+    };
+    // The run's disk steps with last month's NOS1 and NOS3 there: NOS1 set aside, NOS1, NOS2,
+    // NOS3 set aside, NOS3, NOS4 renamed, the commit, the set-aside files removed.
+    const Kill kills[] = {{"after the 1st rename", FileStep::Rename, "NOS2.TXT", false},
+                          {"after the 2nd rename", FileStep::SetAside, "NOS3.TXT", false},
+                          {"after the 4th rename", FileStep::Commit, "", false},
+                          {"after the commit", FileStep::Cleanup, "NOS1.TXT", true}};
+    const char* others[] = {"own", "image", "alike, empty", "alike, last month", "nothing"};
+    // FAT last: where it cannot be mounted its rows skip.
+    for (const char* fs : {"ext4", "vfat"})
+        for (const Kill& k : kills)
+            for (const char* other : others)
+                for (const bool exported : {false, true})
+                    QTest::addRow("%s, killed %s, then %s in the slot, %s", fs, k.label, other,
+                                  exported ? "exported into" : "started")
+                        << QString::fromLatin1(fs) << int(k.step) << QString::fromLatin1(k.file) << k.committed
+                        << QString::fromLatin1(other) << exported;
+}
+
+void TestClaimSticks::anotherStickInTheSlot()
+{
+    QFETCH(QString, fs);
+    QFETCH(int, step);
+    QFETCH(QString, file);
+    QFETCH(bool, committed);
+    QFETCH(QString, other);
+    QFETCH(bool, exported);
+
+    QTemporaryDir dir;
+    Slot slot(dir.path(), fs);
+    if (const QString why = slot.unusable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString data = dir.filePath("data");
+    const QString own = dir.filePath("own.img"), second = dir.filePath("other.img");
+    const QString folder = slot.claims();
+
+    // The clinic, and the own stick with last month's set.
+    {
+        auto lock = Startup::prepare({data, {}});
+        QVERIFY(lock);
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    QVERIFY(slot.make(own));
+    QVERIFY(slot.insert(own));
+    lastMonth(folder);
+    slot.pull();
+    const QMap<QString, QByteArray> earlier = [&] {
+        slot.insert(own);
+        const QMap<QString, QByteArray> s = snapshot(folder);
+        slot.pull();
+        return s;
+    }();
+    QCOMPARE(earlier.size(), 3);
+
+    // The other stick: a backup image of the own stick (taken before the run), or one
+    // formatted alike, empty or holding last month's set.
+    if (other == "image") {
+        QVERIFY(QFile::copy(own, second));
+    } else if (other.startsWith("alike")) {
+        QVERIFY(slot.make(second));
+        if (other == "alike, last month") {
+            QVERIFY(slot.insert(second));
+            lastMonth(folder);
+            slot.pull();
+        }
+    }
+
+    // The run killed on the own stick.
+    QVERIFY(slot.insert(own));
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--stick-child"), data, folder, QString::number(step), file});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    }
+    QCOMPARE(runRecords(data).size(), 1);
+
+    // The own stick away, the other in its slot; the program starts, or the month is exported
+    // into it.
+    const bool swapped = other != "own";
+    if (swapped) {
+        slot.pull();
+        if (other != "nothing")
+            QVERIFY(slot.insert(second));
+    }
+    const QMap<QString, QByteArray> held = snapshot(folder);
+    Messages::reset();
+    if (exported) {
+        clinic::Connection c;
+        claims::ClaimExportRun run(c, monthInput(folder));
+        const bool written = run.run();
+        QCOMPARE(written, other != "nothing");
+        if (other == "nothing")
+            QCOMPARE(Messages::shown(),
+                     QStringList{QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") + QChar(0x202A) +
+                                 folder + QChar(0x202C)});
+        else
+            QCOMPARE(Messages::shown(), QStringList{doneText(folder)});
+    } else {
+        auto lock = Startup::prepare({data, {}});
+        QVERIFY(lock);
+        QCOMPARE(Messages::shown(), QStringList{});
+    }
+    if (swapped) {
+        // The other stick: what it held, and the month where it was exported into.
+        QMap<QString, QByteArray> expected = held;
+        if (exported && other != "nothing")
+            for (const QString& n : kNos)
+                expected[n] = m_new[n];
+        QCOMPARE(snapshot(folder), expected);
+        slot.pull();
+        QVERIFY(slot.insert(own));
+    }
+
+    // The own stick back: the program starts and nothing is told.
+    Messages::reset();
+    {
+        auto lock = Startup::prepare({data, {}});
+        QVERIFY(lock);
+    }
+    QCOMPARE(Messages::shown(), QStringList{});
+    QMap<QString, QByteArray> expected = earlier;
+    if (committed || (!swapped && exported))
+        for (const QString& n : kNos)
+            expected[n] = m_new[n];
+    QCOMPARE(snapshot(folder), expected);
+    QCOMPARE(runRecords(data), QStringList{});
+    slot.pull();
+}
+
+int main(int argc, char** argv)
+{
+    if (argc >= 6 && qstrcmp(argv[1], "--stick-child") == 0) {
+        QApplication app(argc, argv);
+        return childMain(app.arguments());
+    }
+    QApplication app(argc, argv);
+    TestClaimSticks t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_claim_sticks.moc"
