@@ -38,7 +38,7 @@ int TextBox::selectedLength() const
 
 QString TextBox::fitting(const QString &arriving, int freed) const
 {
-    return fittingStart(asTheBoxTakesIt(arriving), length(), freed, m_maxLength);
+    return gate().take(asTheBoxTakesIt(arriving), length(), freed, m_composing);
 }
 
 // What the key puts into the box, as Qt's text control decides it: a line break for Enter
@@ -79,10 +79,17 @@ void TextBox::keyPressEvent(QKeyEvent *e)
     QPlainTextEdit::keyPressEvent(&shorter);
 }
 
+// A pre-edit over a selection takes the selection out before anything is committed: while
+// it lasts, the box has the room it had when it began (m_composing).
 void TextBox::inputMethodEvent(QInputMethodEvent *e)
 {
     if (isReadOnly())
         return QPlainTextEdit::inputMethodEvent(e);
+    if (m_composing < 0 && !e->preeditString().isEmpty())
+        m_composing = length();
+    const int composedFrom = m_composing;
+    if (e->preeditString().isEmpty())
+        m_composing = -1;
     // The commit takes the place of the selection and of what the event says it replaces
     // next to the caret (once the selection is gone).
     const QTextCursor c = textCursor();
@@ -94,10 +101,13 @@ void TextBox::inputMethodEvent(QInputMethodEvent *e)
         const int to = std::clamp(c.selectionStart() + e->replacementStart() + e->replacementLength(), 0, rest);
         freed += to - from;
     }
-    const QString kept = fitting(e->commitString(), freed);
+    const QString kept = gate().take(asTheBoxTakesIt(e->commitString()), length(), freed, composedFrom);
     // A pre-edit is shown only while at least one more character would still fit.
-    const bool roomAfter = withinLimit(length(), length() - freed + int(kept.size()) + 1, m_maxLength);
+    const bool roomAfter = withinLimit(std::max(length(), composedFrom), length() - freed + int(kept.size()) + 1,
+                                       m_maxLength);
     const bool hidePreedit = !roomAfter && !e->preeditString().isEmpty();
+    // A commit refused after its pre-edit took a selection out gives the selection back.
+    const bool giveBack = kept.isEmpty() && !e->commitString().isEmpty() && composedFrom > length();
     if (kept == e->commitString() && !hidePreedit)
         return QPlainTextEdit::inputMethodEvent(e);
 
@@ -114,6 +124,41 @@ void TextBox::inputMethodEvent(QInputMethodEvent *e)
         taken.setCommitString(kept, e->replacementStart(), e->replacementLength());
     QPlainTextEdit::inputMethodEvent(&taken);
     e->setAccepted(taken.isAccepted());
+    if (giveBack)
+        undo();
+}
+
+Qt::DropAction TextBox::dropDecision(const QDropEvent *e) const
+{
+    const QString arriving = e->mimeData() && e->mimeData()->hasText() ? asTheBoxTakesIt(e->mimeData()->text())
+                                                                       : QString();
+    if (isReadOnly() || arriving.isEmpty())
+        return Qt::IgnoreAction;
+    const bool moving = e->source() == viewport() && e->proposedAction() == Qt::MoveAction;
+    return gate().dropAction(arriving, length(), moving ? m_dragFreed : 0, e->proposedAction(), e->possibleActions());
+}
+
+void TextBox::dragEnterEvent(QDragEnterEvent *e)
+{
+    m_dragFreed = e->source() == viewport() ? selectedLength() : 0;
+    const Qt::DropAction action = dropDecision(e);
+    if (action == Qt::IgnoreAction)
+        return e->ignore();
+    QPlainTextEdit::dragEnterEvent(e);
+    if (e->isAccepted())
+        e->setDropAction(action);
+}
+
+// Decided while the drag moves over the box, so that a source in another program, told the
+// action before the drop, keeps what the box does not take whole.
+void TextBox::dragMoveEvent(QDragMoveEvent *e)
+{
+    const Qt::DropAction action = dropDecision(e);
+    if (action == Qt::IgnoreAction)
+        return e->ignore();
+    QPlainTextEdit::dragMoveEvent(e);
+    if (e->isAccepted())
+        e->setDropAction(action);
 }
 
 // Text dragged to another place in the box is taken out before the drop puts it back: its
@@ -121,18 +166,15 @@ void TextBox::inputMethodEvent(QInputMethodEvent *e)
 // elsewhere that the box takes only in part is copied, not moved, so that its source keeps it.
 void TextBox::dropEvent(QDropEvent *e)
 {
+    const Qt::DropAction decided = dropDecision(e);
+    if (decided == Qt::IgnoreAction)
+        return e->ignore();
     const bool moving = e->dropAction() == Qt::MoveAction && e->source() == viewport();
     m_moving = moving ? selectedLength() : 0;
-    const QString arriving = e->mimeData() ? asTheBoxTakesIt(e->mimeData()->text()) : QString();
-    const bool partly = !moving && fittingStart(arriving, length(), 0, m_maxLength).size() < arriving.size();
     QPlainTextEdit::dropEvent(e);
     m_moving = 0;
-    if (partly && e->isAccepted() && e->dropAction() == Qt::MoveAction) {
-        if (e->possibleActions() & Qt::CopyAction)
-            e->setDropAction(Qt::CopyAction);
-        else
-            e->ignore();
-    }
+    if (e->isAccepted())
+        e->setDropAction(decided);
 }
 
 bool TextBox::canInsertFromMimeData(const QMimeData *source) const
@@ -151,7 +193,9 @@ void TextBox::insertFromMimeData(const QMimeData *source)
     if (kept.isEmpty() || isReadOnly())
         return;
     QTextCursor c = textCursor();
+    c.beginEditBlock();  // one undo step, apart from the typing before and after it
     c.insertText(kept);
+    c.endEditBlock();
     setTextCursor(c);
     ensureCursorVisible();
 }

@@ -7,6 +7,8 @@
 
 #include <QPlainTextEdit>
 
+#include "platform/text_gate.h"
+
 namespace platform {
 
 class TextBox : public QPlainTextEdit {
@@ -24,6 +26,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -33,9 +37,13 @@ private:
     int selectedLength() const;
     QString typedText(const QKeyEvent *e) const;
     QString fitting(const QString &arriving, int freed) const;
+    TextGate gate() const { return {TextGate::Kind::SeveralLine, m_maxLength, false}; }
+    Qt::DropAction dropDecision(const QDropEvent *e) const;
 
     int m_maxLength = 0;
     int m_moving = 0;  // the length of the text a drag inside the box took out for its drop
+    int m_dragFreed = 0;   // the selection a drag inside the box takes out
+    int m_composing = -1;  // the box's length when an input method's pre-edit began
 };
 
 } // namespace platform

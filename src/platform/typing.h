@@ -13,9 +13,14 @@
 // digits as ASCII digits, typed or written, so that what they store is ASCII.
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QValidator>
 
+#include "platform/text_gate.h"
+
+class QDropEvent;
+class QInputMethodEvent;
 class QLineEdit;
 class QWidget;
 
@@ -55,18 +60,36 @@ public:
     State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
 
+    TextGate gate() const { return {TextGate::Kind::OneLine, m_limit, m_digits}; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TypingRules(QLineEdit *box, const QValidator *inner);
+    bool inputMethod(QInputMethodEvent *e);
 
     QLineEdit *m_box;
     QPointer<QValidator> m_inner;
     int m_limit = 0;
     bool m_digits = false;
-    QString m_last;  // the box's text before the change being validated
+    QString m_last;             // the box's text before the change being validated
+    bool m_redoBefore = false;  // redo was possible before that change: it may be a redo
+    QSet<QString> m_held;       // the texts the box held since the program wrote it
+    QString m_composing;        // the text when an input method's pre-edit began ...
+    bool m_isComposing = false; // ... while it lasts (it may have taken a selection out)
+    int m_dragFreed = 0;        // the selection a drag inside the box takes out
 };
+
+// A line edit's arrivals other than typed keys, for every kind of line box (TypingRules' and
+// the masked box's): `text` put in at the caret, in place of the selection, as an undo step
+// of its own, neither merged with the typing before it nor with the typing after it.
+void insertArrival(QLineEdit *box, const QString &text);
+
+// The action of a drag over a line box as the gate decides it (a copy for a drop taken only
+// in part; Qt::IgnoreAction when nothing would be taken). `freed`: the length of the text a
+// drag inside the box takes out for its drop.
+Qt::DropAction dropDecision(const QLineEdit *box, const TextGate &gate, const QDropEvent *e, int freed);
 
 // Every line edit under root with a maxLength of its own (combo boxes' included; a masked box
 // keeps its mask's length) gets its TypingRules.
