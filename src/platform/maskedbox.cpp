@@ -1,12 +1,8 @@
 #include "platform/maskedbox.h"
 #include "platform/typing.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMimeData>
 
 namespace platform {
 
@@ -43,6 +39,11 @@ MaskEdBox::MaskEdBox(QWidget *parent) : QLineEdit(parent)
         }
     });
     m_lastText = Text();
+    // Whatever arrives, by any way, goes through the gate: digits as ASCII, one undo step; a
+    // mask takes only digits, so a drop is a copy.
+    new LineArrivals(this, [this] {
+        return TextGate{m_mask.isEmpty() ? TextGate::Kind::OneLine : TextGate::Kind::Masked, 0, true};
+    });
 }
 
 void MaskEdBox::setMask(const QString &mask)
@@ -90,11 +91,6 @@ void MaskEdBox::focusInEvent(QFocusEvent *event)
 
 void MaskEdBox::keyPressEvent(QKeyEvent *event)
 {
-    if (masked() && event->matches(QKeySequence::Paste)) {
-        pasteFrom(QClipboard::Clipboard);
-        event->accept();
-        return;
-    }
     const QString converted = asciiDigits(event->text());
     if (converted != event->text()) {
         QKeyEvent ascii(event->type(), event->key(), event->modifiers(), converted,
@@ -104,96 +100,6 @@ void MaskEdBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
-}
-
-// What arrives other than by a key goes through the gate: digits as ASCII, one undo step.
-void MaskEdBox::pasteFrom(int clipboardMode)
-{
-    const TextGate gate{TextGate::Kind::Masked, 0, true};
-    insertArrival(this, gate.take(QGuiApplication::clipboard()->text(QClipboard::Mode(clipboardMode)), 0, 0));
-}
-
-void MaskEdBox::inputMethodEvent(QInputMethodEvent *event)
-{
-    const QString commit = asciiDigits(event->commitString());
-    const QString preedit = asciiDigits(event->preeditString());
-    if (commit == event->commitString() && preedit == event->preeditString())
-        return QLineEdit::inputMethodEvent(event);
-    QInputMethodEvent ascii(preedit, event->attributes());
-    ascii.setCommitString(commit, event->replacementStart(), event->replacementLength());
-    QLineEdit::inputMethodEvent(&ascii);
-    event->setAccepted(ascii.isAccepted());
-}
-
-// Qt's own menu, whose Paste goes through the gate.
-void MaskEdBox::contextMenuEvent(QContextMenuEvent *event)
-{
-    if (!masked())
-        return QLineEdit::contextMenuEvent(event);
-    QMenu *menu = createStandardContextMenu();
-    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        connect(paste, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
-}
-
-void MaskEdBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (masked() && event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
-        pasteFrom(QClipboard::Selection);
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
-namespace {
-
-Qt::DropAction maskedDrop(const MaskEdBox *box, const QDropEvent *e)
-{
-    return dropDecision(box, TextGate{TextGate::Kind::Masked, 0, true}, e, 0);
-}
-
-} // namespace
-
-void MaskEdBox::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!masked())
-        return QLineEdit::dragEnterEvent(event);
-    dragMoveEvent(event);
-}
-
-// Decided while the drag moves, so that any source, this program or another, keeps its text.
-void MaskEdBox::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (!masked())
-        return QLineEdit::dragMoveEvent(event);
-    const Qt::DropAction action = maskedDrop(this, event);
-    if (action == Qt::IgnoreAction)
-        return event->ignore();
-    QLineEdit::dragMoveEvent(event);
-    event->setDropAction(action);
-    event->accept();
-}
-
-void MaskEdBox::dropEvent(QDropEvent *event)
-{
-    if (!masked())
-        return QLineEdit::dropEvent(event);
-    const Qt::DropAction action = maskedDrop(this, event);
-    if (action == Qt::IgnoreAction)
-        return event->ignore();
-    QMimeData ascii;
-    ascii.setText(asciiDigits(event->mimeData()->text()));
-    QDropEvent taken(event->position(), event->possibleActions(), &ascii, event->buttons(), event->modifiers());
-    taken.setDropAction(action);
-    insertArrival(this, QString());
-    QLineEdit::dropEvent(&taken);
-    insertArrival(this, QString());
-    event->setDropAction(action);
-    event->setAccepted(taken.isAccepted());
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -38,7 +40,7 @@ int TextBox::selectedLength() const
 
 QString TextBox::fitting(const QString &arriving, int freed) const
 {
-    return gate().take(asTheBoxTakesIt(arriving), length(), freed, m_composing);
+    return gate().take(asTheBoxTakesIt(arriving), length(), freed);
 }
 
 // What the key puts into the box, as Qt's text control decides it: a line break for Enter
@@ -79,35 +81,43 @@ void TextBox::keyPressEvent(QKeyEvent *e)
     QPlainTextEdit::keyPressEvent(&shorter);
 }
 
-// A pre-edit over a selection takes the selection out before anything is committed: while
-// it lasts, the box has the room it had when it began (m_composing).
+// Qt takes a selection out as soon as an input method's pre-edit begins over it, before
+// anything is committed: a commit then refused would have lost it. The selection stays in the
+// box while the pre-edit lasts, and its commit takes its place in one step.
 void TextBox::inputMethodEvent(QInputMethodEvent *e)
 {
     if (isReadOnly())
         return QPlainTextEdit::inputMethodEvent(e);
-    if (m_composing < 0 && !e->preeditString().isEmpty())
-        m_composing = length();
-    const int composedFrom = m_composing;
-    if (e->preeditString().isEmpty())
-        m_composing = -1;
+    if (!e->preeditString().isEmpty() && textCursor().hasSelection() && m_heldSelection.first < 0) {
+        QTextCursor c = textCursor();
+        m_heldSelection = {c.anchor(), c.position()};
+        c.setPosition(std::min(c.anchor(), c.position()));
+        setTextCursor(c);
+    } else if (e->preeditString().isEmpty() && m_heldSelection.first >= 0) {
+        const auto [anchor, position] = std::exchange(m_heldSelection, {-1, -1});
+        if (!e->commitString().isEmpty()) {
+            QTextCursor c = textCursor();
+            c.setPosition(anchor);
+            c.setPosition(position, QTextCursor::KeepAnchor);
+            setTextCursor(c);
+        }
+    }
     // The commit takes the place of the selection and of what the event says it replaces
     // next to the caret (once the selection is gone).
     const QTextCursor c = textCursor();
     const int selected = selectedLength();
-    int freed = selected;
+    // A selection held under the pre-edit is room for it.
+    int freed = selected + (m_heldSelection.first >= 0 ? std::abs(m_heldSelection.first - m_heldSelection.second) : 0);
     if (e->replacementLength() > 0) {
         const int rest = length() - selected;
         const int from = std::clamp(c.selectionStart() + e->replacementStart(), 0, rest);
         const int to = std::clamp(c.selectionStart() + e->replacementStart() + e->replacementLength(), 0, rest);
         freed += to - from;
     }
-    const QString kept = gate().take(asTheBoxTakesIt(e->commitString()), length(), freed, composedFrom);
+    const QString kept = fitting(e->commitString(), freed);
     // A pre-edit is shown only while at least one more character would still fit.
-    const bool roomAfter = withinLimit(std::max(length(), composedFrom), length() - freed + int(kept.size()) + 1,
-                                       m_maxLength);
+    const bool roomAfter = withinLimit(length(), length() - freed + int(kept.size()) + 1, m_maxLength);
     const bool hidePreedit = !roomAfter && !e->preeditString().isEmpty();
-    // A commit refused after its pre-edit took a selection out gives the selection back.
-    const bool giveBack = kept.isEmpty() && !e->commitString().isEmpty() && composedFrom > length();
     if (kept == e->commitString() && !hidePreedit)
         return QPlainTextEdit::inputMethodEvent(e);
 
@@ -124,8 +134,6 @@ void TextBox::inputMethodEvent(QInputMethodEvent *e)
         taken.setCommitString(kept, e->replacementStart(), e->replacementLength());
     QPlainTextEdit::inputMethodEvent(&taken);
     e->setAccepted(taken.isAccepted());
-    if (giveBack)
-        undo();
 }
 
 Qt::DropAction TextBox::dropDecision(const QDropEvent *e) const

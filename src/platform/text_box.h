@@ -6,6 +6,7 @@
 // never cut, so undo and redo give back exactly what was there.
 
 #include <QPlainTextEdit>
+#include <utility>
 
 #include "platform/text_gate.h"
 
@@ -43,7 +44,7 @@ private:
     int m_maxLength = 0;
     int m_moving = 0;  // the length of the text a drag inside the box took out for its drop
     int m_dragFreed = 0;   // the selection a drag inside the box takes out
-    int m_composing = -1;  // the box's length when an input method's pre-edit began
+    std::pair<int, int> m_heldSelection{-1, -1};  // anchor, position: kept under a pre-edit
 };
 
 } // namespace platform

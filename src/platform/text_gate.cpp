@@ -6,7 +6,7 @@
 
 namespace platform {
 
-QString TextGate::take(const QString &arriving, int length, int freed, int grown) const
+QString TextGate::take(const QString &arriving, int length, int freed) const
 {
     const QString text = digits ? asciiDigits(arriving) : arriving;
     if (kind == Kind::Masked) {
@@ -14,9 +14,7 @@ QString TextGate::take(const QString &arriving, int length, int freed, int grown
         const bool anyDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
         return anyDigit ? text : QString();
     }
-    const int before = std::max(length, grown);
-    const int rest = length - freed;
-    const QString kept = fittingStart(text, before, before - rest, limit);
+    const QString kept = fittingStart(text, length, freed, limit);
     if (kind == Kind::OneLine && kept.size() < text.size())
         return {};
     return kept;

@@ -23,10 +23,8 @@ struct TextGate {
     bool digits = false;  // Persian and Arabic-Indic digits kept as ASCII digits
 
     // What the box takes of `arriving` in place of `freed` of the `length` characters it
-    // holds. `grown` is the longest the box may be after it: the limit, or what it held
-    // before the arrival began when that was longer (an input method's pre-edit may have
-    // taken a selection out already).
-    QString take(const QString &arriving, int length, int freed, int grown = -1) const;
+    // holds (a text longer than the limit, stored so, may get shorter, never longer).
+    QString take(const QString &arriving, int length, int freed) const;
 
     // The action a drop of `arriving` gets while the drag moves over the box: `proposed` when
     // the box takes it whole, a copy when it takes only part of it (Qt::IgnoreAction when the

@@ -5,11 +5,14 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -69,7 +72,7 @@ TypingRules::TypingRules(QLineEdit *box, const QValidator *inner)
         m_held.insert(m_last);
     });
     m_held.insert(m_last);
-    box->installEventFilter(this);
+    new LineArrivals(box, [this] { return gate(); });
 }
 
 TypingRules *TypingRules::of(QLineEdit *box)
@@ -113,10 +116,7 @@ QValidator::State TypingRules::validate(QString &input, int &pos) const
     // counts it as refused (Qt then stops undoing refused edits, and the limit would open).
     // Which one it is, Qt tells only by what is left to redo: an edit leaves nothing.
     const bool givenBack = m_box->isRedoAvailable() || (m_redoBefore && m_held.contains(input));
-    // While an input method composes, the room is what the box held when it began: its
-    // pre-edit may already have taken a selection out that its commit takes the place of.
-    const int before = m_isComposing ? std::max(int(m_last.size()), int(m_composing.size())) : int(m_last.size());
-    if (m_box->isUndoAvailable() && !givenBack && !withinLimit(before, int(input.size()), m_limit))
+    if (m_box->isUndoAvailable() && !givenBack && !withinLimit(int(m_last.size()), int(input.size()), m_limit))
         return Invalid;
     return m_inner ? m_inner->validate(input, pos) : Acceptable;
 }
@@ -127,15 +127,32 @@ void TypingRules::fixup(QString &input) const
         m_inner->fixup(input);
 }
 
-// The ways in that Qt's line edit does not take as a step of their own, or decides after
-// the text changed: drops, the middle-click paste and an input method's composing. Keys and
-// pastes go through validate() alone.
-bool TypingRules::eventFilter(QObject *watched, QEvent *event)
+LineArrivals::LineArrivals(QLineEdit *box, std::function<TextGate()> gate)
+    : QObject(box), m_box(box), m_gate(std::move(gate))
+{
+    box->installEventFilter(this);
+}
+
+bool LineArrivals::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_box || m_box->isReadOnly())
-        return QValidator::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     QObject *box = m_box;  // the box's own handling, called from here
     switch (event->type()) {
+    case QEvent::KeyPress:
+        return key(static_cast<QKeyEvent *>(event));
+    case QEvent::InputMethod:
+        return inputMethod(static_cast<QInputMethodEvent *>(event));
+    case QEvent::ContextMenu:
+        contextMenu(static_cast<QContextMenuEvent *>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::MiddleButton
+            || !QGuiApplication::clipboard()->supportsSelection())
+            break;
+        m_box->deselect();
+        paste(QClipboard::Selection);
+        return true;
     case QEvent::DragEnter:
         // A drag inside the box takes its text out before the drop puts it back: its room
         // is the box's (Qt may move the caret, and lose the selection, as the drag moves).
@@ -143,7 +160,7 @@ bool TypingRules::eventFilter(QObject *watched, QEvent *event)
         [[fallthrough]];
     case QEvent::DragMove: {
         auto *e = static_cast<QDropEvent *>(event);
-        const Qt::DropAction action = dropDecision(m_box, gate(), e, m_dragFreed);
+        const Qt::DropAction action = dropDecision(e);
         if (action == Qt::IgnoreAction) {
             e->ignore();
             return true;
@@ -153,63 +170,119 @@ bool TypingRules::eventFilter(QObject *watched, QEvent *event)
         e->accept();
         return true;
     }
-    case QEvent::Drop: {
-        auto *e = static_cast<QDropEvent *>(event);
-        // QLineEdit accepts a drop as the drag proposed it even when these rules refuse the
-        // text: a text moved from another box would be gone from both.
-        const Qt::DropAction decided = dropDecision(m_box, gate(), e, m_dragFreed);
-        if (decided == Qt::IgnoreAction) {
-            e->ignore();
-            return true;
-        }
-        const bool elsewhere = e->source() != m_box;
-        const QString before = m_box->text();
-        if (elsewhere)
-            insertArrival(m_box, QString());  // the typing before it stays a step of its own
-        box->event(event);
-        if (m_box->text() == before) {
-            e->ignore();
-        } else {
-            e->setDropAction(decided);
-            if (elsewhere)
-                insertArrival(m_box, QString());
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        if (e->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
-            break;
-        m_box->deselect();
-        insertArrival(m_box, QGuiApplication::clipboard()->text(QClipboard::Selection));
-        return true;
-    }
-    case QEvent::InputMethod:
-        return inputMethod(static_cast<QInputMethodEvent *>(event));
+    case QEvent::Drop:
+        return drop(static_cast<QDropEvent *>(event));
     default:
         break;
     }
-    return QValidator::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
-// A pre-edit over a selection takes the selection out before anything is committed; the
-// commit then has the room the box had when the pre-edit began. A commit refused gives the
-// selection back, so that nothing is lost and nothing taken.
-bool TypingRules::inputMethod(QInputMethodEvent *e)
+// Ctrl+V is taken by the gate; a typed key's digits enter as ASCII.
+bool LineArrivals::key(QKeyEvent *e)
 {
-    if (!m_isComposing && !e->preeditString().isEmpty()) {
-        m_isComposing = true;
-        m_composing = m_box->text();
-    }
-    const QString before = m_box->text();
-    static_cast<QObject *>(m_box)->event(e);
-    if (!e->preeditString().isEmpty())
+    if (e->matches(QKeySequence::Paste)) {
+        paste(QClipboard::Clipboard);
+        e->accept();
         return true;
-    const bool refused = !e->commitString().isEmpty() && m_box->text() == before;
-    if (m_isComposing && refused && before != m_composing && m_box->isUndoAvailable())
-        m_box->undo();
-    m_isComposing = false;
-    m_composing.clear();
+    }
+    const TextGate gate = m_gate();
+    const QString ascii = gate.digits ? asciiDigits(e->text()) : e->text();
+    if (ascii == e->text())
+        return false;
+    QKeyEvent converted(e->type(), e->key(), e->modifiers(), ascii, e->isAutoRepeat(), ushort(e->count()));
+    static_cast<QObject *>(m_box)->event(&converted);
+    e->setAccepted(converted.isAccepted());
+    return true;
+}
+
+void LineArrivals::paste(QClipboard::Mode mode)
+{
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    const int length = int(std::max(m_box->text().size(), m_box->displayText().size()));
+    insertArrival(m_box, m_gate().take(text, length, int(m_box->selectedText().size())));
+}
+
+// Qt's own menu, whose Paste is taken by the gate.
+void LineArrivals::contextMenu(QContextMenuEvent *e)
+{
+    QMenu *menu = m_box->createStandardContextMenu();
+    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction *a : menu->actions()) {
+        if (!a->text().endsWith(u'\t' + keys))
+            continue;
+        disconnect(a, &QAction::triggered, nullptr, nullptr);
+        connect(a, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+// Qt takes a selection out as soon as an input method's pre-edit begins over it, before
+// anything is committed: a commit then refused would have lost it. The selection stays in the
+// box while the pre-edit lasts, and its commit takes its place in one step, or nothing
+// changes. Digits enter as ASCII.
+bool LineArrivals::inputMethod(QInputMethodEvent *e)
+{
+    if (!e->preeditString().isEmpty() && m_box->hasSelectedText() && m_heldSelection.second == 0) {
+        m_heldSelection = {m_box->selectionStart(), int(m_box->selectedText().size())};
+        m_box->deselect();
+    } else if (e->preeditString().isEmpty() && m_heldSelection.second > 0) {
+        const auto [start, length] = std::exchange(m_heldSelection, {0, 0});
+        if (!e->commitString().isEmpty())
+            m_box->setSelection(start, length);
+    }
+    if (!m_gate().digits)
+        return false;
+    const QString commit = asciiDigits(e->commitString());
+    const QString preedit = asciiDigits(e->preeditString());
+    if (commit == e->commitString() && preedit == e->preeditString())
+        return false;
+    QInputMethodEvent ascii(preedit, e->attributes());
+    ascii.setCommitString(commit, e->replacementStart(), e->replacementLength());
+    static_cast<QObject *>(m_box)->event(&ascii);
+    e->setAccepted(ascii.isAccepted());
+    return true;
+}
+
+Qt::DropAction LineArrivals::dropDecision(const QDropEvent *e) const
+{
+    const QString arriving = e->mimeData() && e->mimeData()->hasText() ? e->mimeData()->text() : QString();
+    if (arriving.isEmpty())
+        return Qt::IgnoreAction;
+    const bool moving = e->source() == m_box && e->proposedAction() == Qt::MoveAction;
+    const int length = int(std::max(m_box->text().size(), m_box->displayText().size()));
+    return m_gate().dropAction(arriving, length, moving ? m_dragFreed : 0, e->proposedAction(),
+                               e->possibleActions());
+}
+
+// QLineEdit accepts a drop as the drag proposed it even when its validator refuses the text:
+// a text moved from another box would be gone from both. The drop keeps the action decided
+// while the drag moved, and enters with its digits made ASCII, one undo step.
+bool LineArrivals::drop(QDropEvent *e)
+{
+    const Qt::DropAction decided = dropDecision(e);
+    if (decided == Qt::IgnoreAction) {
+        e->ignore();
+        return true;
+    }
+    const bool elsewhere = e->source() != m_box;
+    const QString before = m_box->text();
+    QMimeData taken;
+    taken.setText(m_gate().digits ? asciiDigits(e->mimeData()->text()) : e->mimeData()->text());
+    QDropEvent ascii(e->position(), e->possibleActions(), &taken, e->buttons(), e->modifiers());
+    ascii.setDropAction(decided);
+    if (elsewhere)
+        insertArrival(m_box, QString());  // the typing before it stays a step of its own
+    static_cast<QObject *>(m_box)->event(&ascii);
+    if (m_box->text() == before) {
+        e->ignore();
+        return true;
+    }
+    e->setDropAction(decided);
+    e->accept();
+    if (elsewhere)
+        insertArrival(m_box, QString());
     return true;
 }
 
@@ -240,16 +313,6 @@ void insertArrival(QLineEdit *box, const QString &text)
         return;
     box->insert(text);
     closeUndoStep(box);
-}
-
-Qt::DropAction dropDecision(const QLineEdit *box, const TextGate &gate, const QDropEvent *e, int freed)
-{
-    const QString arriving = e->mimeData() && e->mimeData()->hasText() ? e->mimeData()->text() : QString();
-    if (box->isReadOnly() || arriving.isEmpty())
-        return Qt::IgnoreAction;
-    const bool moving = e->source() == box && e->proposedAction() == Qt::MoveAction;
-    const int length = int(std::max(box->text().size(), box->displayText().size()));
-    return gate.dropAction(arriving, length, moving ? freed : 0, e->proposedAction(), e->possibleActions());
 }
 
 void applyTypingRules(QWidget *root)

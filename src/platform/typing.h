@@ -12,15 +12,20 @@
 // Number, code and date boxes also read Persian (U+06F0..) and Arabic-Indic (U+0660..)
 // digits as ASCII digits, typed or written, so that what they store is ASCII.
 
+#include <QClipboard>
 #include <QPointer>
+#include <functional>
 #include <QSet>
 #include <QString>
+#include <utility>
 #include <QValidator>
 
 #include "platform/text_gate.h"
 
+class QContextMenuEvent;
 class QDropEvent;
 class QInputMethodEvent;
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -44,6 +49,34 @@ bool withinLimit(int before, int after, int limit);
 // the reader sees them (never inside a surrogate pair or between a letter and its marks).
 QString fittingStart(const QString &arriving, int length, int freed, int limit);
 
+// The gate at each way text reaches a line box other than through its validator: typed keys
+// and an input method (digits made ASCII before they enter), Ctrl+V, the context menu's
+// Paste and the middle click (taken by the gate as one undo step of their own, digits made
+// ASCII), drops (decided while the drag moves: a copy when not taken whole, refused when
+// nothing would be taken), and a pre-edit over a selection (the selection stays until the
+// commit takes its place). TypingRules' boxes and the masked boxes each have one.
+class LineArrivals : public QObject {
+    Q_OBJECT
+public:
+    LineArrivals(QLineEdit *box, std::function<TextGate()> gate);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void paste(QClipboard::Mode mode);
+    bool key(QKeyEvent *e);
+    bool inputMethod(QInputMethodEvent *e);
+    bool drop(QDropEvent *e);
+    void contextMenu(QContextMenuEvent *e);
+    Qt::DropAction dropDecision(const QDropEvent *e) const;
+
+    QLineEdit *m_box;
+    std::function<TextGate()> m_gate;
+    std::pair<int, int> m_heldSelection{0, 0};  // start, length: kept under a pre-edit
+    int m_dragFreed = 0;                        // the selection a drag inside the box takes out
+};
+
 class TypingRules : public QValidator {
     Q_OBJECT
 public:
@@ -62,12 +95,8 @@ public:
 
     TextGate gate() const { return {TextGate::Kind::OneLine, m_limit, m_digits}; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     TypingRules(QLineEdit *box, const QValidator *inner);
-    bool inputMethod(QInputMethodEvent *e);
 
     QLineEdit *m_box;
     QPointer<QValidator> m_inner;
@@ -76,20 +105,11 @@ private:
     QString m_last;             // the box's text before the change being validated
     bool m_redoBefore = false;  // redo was possible before that change: it may be a redo
     QSet<QString> m_held;       // the texts the box held since the program wrote it
-    QString m_composing;        // the text when an input method's pre-edit began ...
-    bool m_isComposing = false; // ... while it lasts (it may have taken a selection out)
-    int m_dragFreed = 0;        // the selection a drag inside the box takes out
 };
 
-// A line edit's arrivals other than typed keys, for every kind of line box (TypingRules' and
-// the masked box's): `text` put in at the caret, in place of the selection, as an undo step
-// of its own, neither merged with the typing before it nor with the typing after it.
+// `text` put into a line box at its caret, in place of its selection, as an undo step of its
+// own, neither merged with the typing before it nor with the typing after it.
 void insertArrival(QLineEdit *box, const QString &text);
-
-// The action of a drag over a line box as the gate decides it (a copy for a drop taken only
-// in part; Qt::IgnoreAction when nothing would be taken). `freed`: the length of the text a
-// drag inside the box takes out for its drop.
-Qt::DropAction dropDecision(const QLineEdit *box, const TextGate &gate, const QDropEvent *e, int freed);
 
 // Every line edit under root with a maxLength of its own (combo boxes' included; a masked box
 // keeps its mask's length) gets its TypingRules.
