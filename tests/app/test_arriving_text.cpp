@@ -129,6 +129,7 @@ struct Box {
     std::function<QWidget*()> source;
     std::function<QString()> sourceStored;
     std::function<QString(const QString&)> asStored;  // what the window stores of a box's text
+    std::function<void()> saveSource = [] {};          // when the source is in another window
 };
 
 QString trimmed(const QString& text)
@@ -172,6 +173,8 @@ const Box kFee{"private fee (digits, 10)",
                [] { return static_cast<QWidget*>(Forms::get<bimeha>()->Text11); },
                [] { return insurerField("pfooter"); },
                asNumber};
+// A one-line box is no drag source (Qt's own, as the Windows boxes): the footer's drag comes
+// from the expense register's description, shown beside the insurers' window.
 const Box kFooter{"footer (several lines, 130)",
                   [](const QString& stored) -> QWidget* {
                       bimeha* w = openInsurer("pfooter", stored);
@@ -179,9 +182,18 @@ const Box kFooter{"footer (several lines, 130)",
                   },
                   pressF2,
                   [] { return insurerField("pfooter"); },
-                  [] { return static_cast<QWidget*>(Forms::get<bimeha>()->Text14); },
-                  [] { return insurerField("bank"); },
-                  trimmed};
+                  []() -> QWidget* {
+                      QWidget* insurers = Forms::get<bimeha>();
+                      hazineh* w = openExpenses();
+                      w->move(insurers->frameGeometry().right() + 10, 0);
+                      QCoreApplication::processEvents();
+                      return w->Text6;
+                  },
+                  [] {
+                      return scalar(QStringLiteral("SELECT tozihat FROM hazineh ORDER BY h_autocode DESC")).toString();
+                  },
+                  trimmed,
+                  [] { QTest::mouseClick(Forms::get<hazineh>()->Command1, Qt::LeftButton); }};
 const Box kDate{"expense date (mask)",
                 [](const QString& stored) -> QWidget* {
                     hazineh* w = openExpenses();
@@ -380,8 +392,11 @@ void TestArrivingText::arrives()
     b.save(edit);
     QCOMPARE(Messages::shown(), QStringList());
     QCOMPARE(b.stored(), b.asStored(kept));
-    if (source)
-        QCOMPARE(b.sourceStored(), whole ? QString() : box == 3 ? arriving : arriving.trimmed());
+    if (source) {
+        b.saveSource();
+        QCOMPARE(Messages::shown(), QStringList());
+        QCOMPARE(b.sourceStored(), whole ? QString() : box >= 2 ? arriving : arriving.trimmed());
+    }
 }
 
 // Each step is a key sequence, "type …" (key by key) or "paste …" (Ctrl+V); the box holds

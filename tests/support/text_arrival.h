@@ -139,15 +139,17 @@ inline Qt::DropAction arrive(QWidget* box, Way way, const QString& text)
         QMimeData data;
         data.setText(text);
         const Qt::DropActions offered = way == Way::Drop ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+        // Shift proposes the move that a drag of another program proposes without a key.
+        const Qt::KeyboardModifiers keys = way == Way::Drop ? Qt::NoModifier : Qt::ShiftModifier;
         const QPoint at = caretPoint(box);
         QWidget* area = mouseArea(box);
-        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, keys);
         QApplication::sendEvent(area, &enter);
-        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, keys);
         QApplication::sendEvent(area, &move);
         if (move.isAccepted()) {
             answered = move.dropAction();
-            QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+            QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, keys);
             QApplication::sendEvent(area, &drop);
             if (!drop.isAccepted())
                 answered = Qt::IgnoreAction;
