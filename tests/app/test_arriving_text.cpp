@@ -519,8 +519,9 @@ void TestArrivingText::dragFromAnotherProgram()
     other.write("report\n");
     QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine(), 10000);
     const QString reported = QString::fromUtf8(QByteArray::fromBase64(other.readLine().trimmed()));
-    QVERIFY(other.waitForFinished(5000));
     QCOMPARE(reported, left);
+    // Its end may wait on this program (it held the X selection): events go on meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(other.state() == QProcess::NotRunning, 20000);
 
     b.save(edit);
     QCOMPARE(b.stored(), b.asStored(kept));
