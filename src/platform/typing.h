@@ -1,7 +1,7 @@
 #pragma once
 // What the keyboard may put into a box, apart from what the program writes into it.
 //
-// A box's length limits typing only: a value that a window shows from the database, or that
+// A box's length limits what the user puts in only: a value that a window shows from the database, or that
 // another window writes into the box, is shown whole and saved back unchanged. Qt's own
 // maxLength would also cut text that is set, so the rules below take it over: the length
 // that Designer gave the box becomes a typing limit and the box itself takes any text.
