@@ -1,16 +1,16 @@
 #pragma once
-// What the keyboard may put into a box, apart from what the program writes into it.
+// What the user may put into a line box, apart from what the program writes into it.
 //
-// A box's length limits what the user puts in only: a value that a window shows from the database, or that
-// another window writes into the box, is shown whole and saved back unchanged. Qt's own
-// maxLength would also cut text that is set, so the rules below take it over: the length
-// that Designer gave the box becomes a typing limit and the box itself takes any text.
-// Forms applies them to every window it loads (before Form_Load), so a window gets them
-// by giving its boxes a maxLength in its .ui file. A several-line box keeps the same rule
-// as a platform::TextBox (text_box.h).
+// A box's length limits what the user puts in only: a value that a window shows from the
+// database, or that another window writes into the box, is shown whole and saved back
+// unchanged. Qt's own maxLength would also cut text that is set, so the rules below take it
+// over: the length that Designer gave the box becomes the limit and the box itself takes any
+// text. Forms applies them to every window it loads (before Form_Load), so a window gets them
+// by giving its boxes a maxLength in its .ui file. Every way text arrives goes through the
+// one gate (text_gate.h); a several-line box keeps the same rule as a platform::TextBox.
 //
 // Number, code and date boxes also read Persian (U+06F0..) and Arabic-Indic (U+0660..)
-// digits as ASCII digits, typed or written, so that what they store is ASCII.
+// digits as ASCII digits, however they arrive or are written, so that what they store is ASCII.
 
 #include <QClipboard>
 #include <QPointer>
