@@ -190,8 +190,9 @@ bool LineArrivals::key(QKeyEvent *e)
     const QString ascii = gate.digits ? asciiDigits(e->text()) : e->text();
     if (ascii == e->text())
         return false;
+    // Sent again, so that the window's own filters of the box see the key as it enters.
     QKeyEvent converted(e->type(), e->key(), e->modifiers(), ascii, e->isAutoRepeat(), ushort(e->count()));
-    static_cast<QObject *>(m_box)->event(&converted);
+    QCoreApplication::sendEvent(m_box, &converted);
     e->setAccepted(converted.isAccepted());
     return true;
 }
@@ -240,7 +241,7 @@ bool LineArrivals::inputMethod(QInputMethodEvent *e)
         return false;
     QInputMethodEvent ascii(preedit, e->attributes());
     ascii.setCommitString(commit, e->replacementStart(), e->replacementLength());
-    static_cast<QObject *>(m_box)->event(&ascii);
+    QCoreApplication::sendEvent(m_box, &ascii);
     e->setAccepted(ascii.isAccepted());
     return true;
 }

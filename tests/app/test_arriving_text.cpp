@@ -31,8 +31,10 @@
 #include "platform/forms.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
+#include "platform/testmode.h"
 #include "platform/text_box.h"
 #include "refdata/bimeha.h"
+#include "../appointments/entry_windows.h"
 #include "test_database.h"
 #include "text_arrival.h"
 
@@ -271,6 +273,8 @@ private slots:
     void undoNeverOpensTheLimit();
     void dragFromAnotherProgram_data();
     void dragFromAnotherProgram();
+    void prescriptionDates_data();
+    void prescriptionDates();
 };
 
 // The ways of the table: every way text reaches a box, and a mouse drag from another box.
@@ -527,6 +531,53 @@ void TestArrivingText::dragFromAnotherProgram()
     QCOMPARE(b.stored(), b.asStored(kept));
 }
 
+// The first-session date of each prescription window, emptied, then given in Persian digits
+// by each way but keys: the claim stores it in ASCII digits, as every reader of it expects.
+void TestArrivingText::prescriptionDates_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("way");
+    const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
+    for (const char* window : {"full", "compact", "reception"})
+        for (const Way way : ways)
+            for (const auto& [w, name] : text_arrival::kAllWays)
+                if (w == way)
+                    QTest::addRow("%s, %s", window, name) << QString::fromLatin1(window) << int(way);
+}
+
+void TestArrivingText::prescriptionDates()
+{
+    QFETCH(QString, window);
+    QFETCH(int, way);
+    if (!text_arrival::possible(Way(way)))
+        QSKIP("no selection to paste on this platform: run under X");
+    using namespace entry_windows;
+    TestDatabase db;
+    setUpInsurers();
+    addPeople();
+    Entry e = open(window);
+    e.newRecord();
+    beginNewPatient(e);
+    choose(e.insurer, kMedical);
+    if (e.fund->isVisible())
+        choose(e.fund, QStringLiteral("روستايي"));
+    e.fillRest();
+    auto* first = e.w->findChild<platform::MaskEdBox*>(QStringLiteral("Text18"));
+    QVERIFY(first);
+    const QString date = first->Text();
+    QString persian = date;
+    for (QChar& c : persian)
+        if (c.isDigit())
+            c = QChar(0x06F0 + c.digitValue());
+    first->setText(QString());
+    first->setFocus(Qt::MouseFocusReason);
+    first->setCursorPosition(0);
+    text_arrival::arrive(first, Way(way), persian);
+    QCOMPARE(first->Text(), date);
+    QCOMPARE(save(e), QStringList{kSaved});
+    QCOMPARE(claimField(QStringLiteral("kh_date")).toString(), date);
+}
+
 namespace {
 
 // The other program: a box of Qt's own holding `text`, all selected, at `x`, `y`. It says
@@ -569,6 +620,7 @@ int main(int argc, char** argv)
         return dragSource(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    platform::setTestMode(true);  // under X too: messages are recorded, never shown
     TestArrivingText test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
