@@ -208,9 +208,10 @@ void LineArrivals::paste(QClipboard::Mode mode)
 void LineArrivals::contextMenu(QContextMenuEvent *e)
 {
     QMenu *menu = m_box->createStandardContextMenu();
-    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    // Its Paste, by Qt's own words for it (in the program's language), its keys shown or not.
+    const QString pasteWords = QCoreApplication::translate("QLineEdit", "&Paste");
     for (QAction *a : menu->actions()) {
-        if (!a->text().endsWith(u'\t' + keys))
+        if (a->text() != pasteWords && !a->text().startsWith(pasteWords + u'\t'))
             continue;
         disconnect(a, &QAction::triggered, nullptr, nullptr);
         connect(a, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
