@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev
-          libsodium-dev libbenchmark-dev lld ninja-build poppler-utils fonts-farsiweb fonts-noto-core xvfb xauth
+          libsodium-dev libbenchmark-dev lld ninja-build poppler-utils fonts-farsiweb fonts-noto-core xvfb xauth xdotool
           qt6-translations-l10n dosfstools)
 
 missing=()

@@ -6,7 +6,10 @@
 // left to right, also in a right-to-left window, and entering it from the
 // keyboard or by code puts the caret on the first empty place (on the first
 // digit when the box is full). Persian and Arabic-Indic digits are taken as
-// ASCII digits. setText takes "120131", "12/01/31" or a partly filled
+// ASCII digits however they arrive (keys, an input method, Ctrl+V, the context
+// menu, a middle click, a drop), each arrival one undo step; a drop is always
+// a copy, and a drag with no digit is refused, so that its source keeps its
+// text (text_gate.h). setText takes "120131", "12/01/31" or a partly filled
 // "12/0_/__". The box stays a QLineEdit: textChanged, textEdited and
 // returnPressed work as usual (returnPressed also for a partly typed date).
 

@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -38,7 +40,7 @@ int TextBox::selectedLength() const
 
 QString TextBox::fitting(const QString &arriving, int freed) const
 {
-    return fittingStart(asTheBoxTakesIt(arriving), length(), freed, m_maxLength);
+    return gate().take(asTheBoxTakesIt(arriving), length(), freed);
 }
 
 // What the key puts into the box, as Qt's text control decides it: a line break for Enter
@@ -79,15 +81,33 @@ void TextBox::keyPressEvent(QKeyEvent *e)
     QPlainTextEdit::keyPressEvent(&shorter);
 }
 
+// Qt takes a selection out as soon as an input method's pre-edit begins over it, before
+// anything is committed: a commit then refused would have lost it. The selection stays in the
+// box while the pre-edit lasts, and its commit takes its place in one step.
 void TextBox::inputMethodEvent(QInputMethodEvent *e)
 {
     if (isReadOnly())
         return QPlainTextEdit::inputMethodEvent(e);
+    if (!e->preeditString().isEmpty() && textCursor().hasSelection() && m_heldSelection.first < 0) {
+        QTextCursor c = textCursor();
+        m_heldSelection = {c.anchor(), c.position()};
+        c.setPosition(std::min(c.anchor(), c.position()));
+        setTextCursor(c);
+    } else if (e->preeditString().isEmpty() && m_heldSelection.first >= 0) {
+        const auto [anchor, position] = std::exchange(m_heldSelection, {-1, -1});
+        if (!e->commitString().isEmpty()) {
+            QTextCursor c = textCursor();
+            c.setPosition(anchor);
+            c.setPosition(position, QTextCursor::KeepAnchor);
+            setTextCursor(c);
+        }
+    }
     // The commit takes the place of the selection and of what the event says it replaces
     // next to the caret (once the selection is gone).
     const QTextCursor c = textCursor();
     const int selected = selectedLength();
-    int freed = selected;
+    // A selection held under the pre-edit is room for it.
+    int freed = selected + (m_heldSelection.first >= 0 ? std::abs(m_heldSelection.first - m_heldSelection.second) : 0);
     if (e->replacementLength() > 0) {
         const int rest = length() - selected;
         const int from = std::clamp(c.selectionStart() + e->replacementStart(), 0, rest);
@@ -116,23 +136,53 @@ void TextBox::inputMethodEvent(QInputMethodEvent *e)
     e->setAccepted(taken.isAccepted());
 }
 
+Qt::DropAction TextBox::dropDecision(const QDropEvent *e) const
+{
+    const QString arriving = e->mimeData() && e->mimeData()->hasText() ? asTheBoxTakesIt(e->mimeData()->text())
+                                                                       : QString();
+    if (isReadOnly() || arriving.isEmpty())
+        return Qt::IgnoreAction;
+    const bool moving = e->source() == viewport() && e->proposedAction() == Qt::MoveAction;
+    return gate().dropAction(arriving, length(), moving ? m_dragFreed : 0, e->proposedAction(), e->possibleActions());
+}
+
+void TextBox::dragEnterEvent(QDragEnterEvent *e)
+{
+    m_dragFreed = e->source() == viewport() ? selectedLength() : 0;
+    const Qt::DropAction action = dropDecision(e);
+    if (action == Qt::IgnoreAction)
+        return e->ignore();
+    QPlainTextEdit::dragEnterEvent(e);
+    if (e->isAccepted())
+        e->setDropAction(action);
+}
+
+// Decided while the drag moves over the box, so that a source in another program, told the
+// action before the drop, keeps what the box does not take whole.
+void TextBox::dragMoveEvent(QDragMoveEvent *e)
+{
+    const Qt::DropAction action = dropDecision(e);
+    if (action == Qt::IgnoreAction)
+        return e->ignore();
+    QPlainTextEdit::dragMoveEvent(e);
+    if (e->isAccepted())
+        e->setDropAction(action);
+}
+
 // Text dragged to another place in the box is taken out before the drop puts it back: its
 // room is still the box's, so a longer stored text does not lose it. Text dragged in from
 // elsewhere that the box takes only in part is copied, not moved, so that its source keeps it.
 void TextBox::dropEvent(QDropEvent *e)
 {
+    const Qt::DropAction decided = dropDecision(e);
+    if (decided == Qt::IgnoreAction)
+        return e->ignore();
     const bool moving = e->dropAction() == Qt::MoveAction && e->source() == viewport();
     m_moving = moving ? selectedLength() : 0;
-    const QString arriving = e->mimeData() ? asTheBoxTakesIt(e->mimeData()->text()) : QString();
-    const bool partly = !moving && fittingStart(arriving, length(), 0, m_maxLength).size() < arriving.size();
     QPlainTextEdit::dropEvent(e);
     m_moving = 0;
-    if (partly && e->isAccepted() && e->dropAction() == Qt::MoveAction) {
-        if (e->possibleActions() & Qt::CopyAction)
-            e->setDropAction(Qt::CopyAction);
-        else
-            e->ignore();
-    }
+    if (e->isAccepted())
+        e->setDropAction(decided);
 }
 
 bool TextBox::canInsertFromMimeData(const QMimeData *source) const
@@ -151,7 +201,9 @@ void TextBox::insertFromMimeData(const QMimeData *source)
     if (kept.isEmpty() || isReadOnly())
         return;
     QTextCursor c = textCursor();
+    c.beginEditBlock();  // one undo step, apart from the typing before and after it
     c.insertText(kept);
+    c.endEditBlock();
     setTextCursor(c);
     ensureCursorVisible();
 }

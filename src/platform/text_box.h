@@ -6,6 +6,9 @@
 // never cut, so undo and redo give back exactly what was there.
 
 #include <QPlainTextEdit>
+#include <utility>
+
+#include "platform/text_gate.h"
 
 namespace platform {
 
@@ -24,6 +27,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -33,9 +38,13 @@ private:
     int selectedLength() const;
     QString typedText(const QKeyEvent *e) const;
     QString fitting(const QString &arriving, int freed) const;
+    TextGate gate() const { return {TextGate::Kind::SeveralLine, m_maxLength, false}; }
+    Qt::DropAction dropDecision(const QDropEvent *e) const;
 
     int m_maxLength = 0;
     int m_moving = 0;  // the length of the text a drag inside the box took out for its drop
+    int m_dragFreed = 0;   // the selection a drag inside the box takes out
+    std::pair<int, int> m_heldSelection{-1, -1};  // anchor, position: kept under a pre-edit
 };
 
 } // namespace platform

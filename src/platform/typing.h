@@ -1,21 +1,31 @@
 #pragma once
-// What the keyboard may put into a box, apart from what the program writes into it.
+// What the user may put into a line box, apart from what the program writes into it.
 //
-// A box's length limits typing only: a value that a window shows from the database, or that
-// another window writes into the box, is shown whole and saved back unchanged. Qt's own
-// maxLength would also cut text that is set, so the rules below take it over: the length
-// that Designer gave the box becomes a typing limit and the box itself takes any text.
-// Forms applies them to every window it loads (before Form_Load), so a window gets them
-// by giving its boxes a maxLength in its .ui file. A several-line box keeps the same rule
-// as a platform::TextBox (text_box.h).
+// A box's length limits what the user puts in only: a value that a window shows from the
+// database, or that another window writes into the box, is shown whole and saved back
+// unchanged. Qt's own maxLength would also cut text that is set, so the rules below take it
+// over: the length that Designer gave the box becomes the limit and the box itself takes any
+// text. Forms applies them to every window it loads (before Form_Load), so a window gets them
+// by giving its boxes a maxLength in its .ui file. Every way text arrives goes through the
+// one gate (text_gate.h); a several-line box keeps the same rule as a platform::TextBox.
 //
 // Number, code and date boxes also read Persian (U+06F0..) and Arabic-Indic (U+0660..)
-// digits as ASCII digits, typed or written, so that what they store is ASCII.
+// digits as ASCII digits, however they arrive or are written, so that what they store is ASCII.
 
+#include <QClipboard>
 #include <QPointer>
+#include <functional>
+#include <QSet>
 #include <QString>
+#include <utility>
 #include <QValidator>
 
+#include "platform/text_gate.h"
+
+class QContextMenuEvent;
+class QDropEvent;
+class QInputMethodEvent;
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -39,6 +49,34 @@ bool withinLimit(int before, int after, int limit);
 // the reader sees them (never inside a surrogate pair or between a letter and its marks).
 QString fittingStart(const QString &arriving, int length, int freed, int limit);
 
+// The gate at each way text reaches a line box other than through its validator: typed keys
+// and an input method (digits made ASCII before they enter), Ctrl+V, the context menu's
+// Paste and the middle click (taken by the gate as one undo step of their own, digits made
+// ASCII), drops (decided while the drag moves: a copy when not taken whole, refused when
+// nothing would be taken), and a pre-edit over a selection (the selection stays until the
+// commit takes its place). TypingRules' boxes and the masked boxes each have one.
+class LineArrivals : public QObject {
+    Q_OBJECT
+public:
+    LineArrivals(QLineEdit *box, std::function<TextGate()> gate);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void paste(QClipboard::Mode mode);
+    bool key(QKeyEvent *e);
+    bool inputMethod(QInputMethodEvent *e);
+    bool drop(QDropEvent *e);
+    void contextMenu(QContextMenuEvent *e);
+    Qt::DropAction dropDecision(const QDropEvent *e) const;
+
+    QLineEdit *m_box;
+    std::function<TextGate()> m_gate;
+    std::pair<int, int> m_heldSelection{0, 0};  // start, length: kept under a pre-edit
+    int m_dragFreed = 0;                        // the selection a drag inside the box takes out
+};
+
 class TypingRules : public QValidator {
     Q_OBJECT
 public:
@@ -55,8 +93,7 @@ public:
     State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    TextGate gate() const { return {TextGate::Kind::OneLine, m_limit, m_digits}; }
 
 private:
     TypingRules(QLineEdit *box, const QValidator *inner);
@@ -65,8 +102,14 @@ private:
     QPointer<QValidator> m_inner;
     int m_limit = 0;
     bool m_digits = false;
-    QString m_last;  // the box's text before the change being validated
+    QString m_last;             // the box's text before the change being validated
+    bool m_redoBefore = false;  // redo was possible before that change: it may be a redo
+    QSet<QString> m_held;       // the texts the box held since the program wrote it
 };
+
+// `text` put into a line box at its caret, in place of its selection, as an undo step of its
+// own, neither merged with the typing before it nor with the typing after it.
+void insertArrival(QLineEdit *box, const QString &text);
 
 // Every line edit under root with a maxLength of its own (combo boxes' included; a masked box
 // keeps its mask's length) gets its TypingRules.

@@ -1,14 +1,16 @@
 #pragma once
-// The ways text reaches a several-line box as a user puts it there: typed key by key (Enter
-// for a line break, one key for a character of two UTF-16 units), Ctrl+V, the box's own
-// context menu, a middle-click paste of the selection, a drop, an input method's pre-edit
-// then its commit. Their list for a test's _data(), and each one done to a box. What
-// the box refuses simply does not arrive (a paste the menu offers greyed, a drop refused).
+// The ways text reaches a box (one-line, masked or several-line) as a user puts it there:
+// typed key by key (Enter for a line break, one key for a character of two UTF-16 units),
+// Ctrl+V, the box's own context menu, a middle-click paste of the selection, a drop, an input
+// method's pre-edit then its commit, its commit alone, or its pre-edit over the letter before
+// the caret. Their list for a test's _data(), and each one done to a box. What the box
+// refuses simply does not arrive (a paste the menu offers greyed, a drop refused).
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -18,7 +20,7 @@
 
 namespace text_arrival {
 
-enum class Way { Typed, CtrlV, MenuPaste, MiddleClick, Drop, InputMethod };
+enum class Way { Typed, CtrlV, MenuPaste, MiddleClick, Drop, InputMethod, Commit, PreeditOverSelection, DropOffered };
 
 // Every way, with its name for a test row.
 inline constexpr std::pair<Way, const char*> kWays[] = {
@@ -26,17 +28,76 @@ inline constexpr std::pair<Way, const char*> kWays[] = {
     {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"},  {Way::InputMethod, "input method"},
 };
 
-// False when this platform has no selection to paste with the middle button.
+// Every way, also those that only some tests take: an input method's commit alone, its
+// pre-edit over the letter before the caret (then its commit), and a drop whose source
+// offers a move or a copy, as another program does (the box's answer is what arrive() gives).
+inline constexpr std::pair<Way, const char*> kAllWays[] = {
+    {Way::Typed, "typed"},
+    {Way::CtrlV, "Ctrl+V"},
+    {Way::MenuPaste, "menu paste"},
+    {Way::MiddleClick, "middle click"},
+    {Way::Drop, "drop"},
+    {Way::InputMethod, "input method"},
+    {Way::Commit, "input method commit"},
+    {Way::PreeditOverSelection, "pre-edit over a selection"},
+    {Way::DropOffered, "drop offering a move"},
+};
+
+// Where the caret of a box is drawn, in the coordinates of the widget that takes its mouse.
+inline QPoint caretPoint(QWidget* box)
+{
+    const QPoint at = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    if (auto* several = qobject_cast<QPlainTextEdit*>(box))
+        return several->viewport()->mapFrom(box, at);
+    return at;
+}
+
+// The widget that takes a box's mouse and drops.
+inline QWidget* mouseArea(QWidget* box)
+{
+    if (auto* several = qobject_cast<QPlainTextEdit*>(box))
+        return several->viewport();
+    return box;
+}
+
+// False when this platform has no selection to paste with the middle button, or no drag that
+// proposes a move.
 inline bool possible(Way way)
 {
+    if (way == Way::DropOffered)
+        return QGuiApplication::platformName() != QLatin1String("offscreen");
     return way != Way::MiddleClick || QApplication::clipboard()->supportsSelection();
 }
 
-// `text` put into the box, at its caret, the way a user does it.
-inline void arrive(QPlainTextEdit* box, Way way, const QString& text)
+// A line edit's own context menu, as a right click opens it (its Paste may be the box's own).
+inline void pasteFromLineMenu(QLineEdit* box)
+{
+    QContextMenuEvent open(QContextMenuEvent::Keyboard, caretPoint(box), box->mapToGlobal(caretPoint(box)));
+    QApplication::sendEvent(box, &open);
+    QMenu* menu = nullptr;
+    for (QMenu* m : box->findChildren<QMenu*>())
+        if (m->isVisible())
+            menu = m;
+    QVERIFY(menu);
+    // Its Paste is the action that shows the paste keys.
+    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().endsWith(u'\t' + keys))
+            paste = a;
+    QVERIFY(paste);
+    if (paste->isEnabled())
+        paste->trigger();
+    menu->close();
+}
+
+// `text` put into the box, at its caret, the way a user does it. For a drop: the action the
+// box answered while the drag moved over it (Qt::IgnoreAction when it refused the drag).
+inline Qt::DropAction arrive(QWidget* box, Way way, const QString& text)
 {
     box->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
+    Qt::DropAction answered = Qt::IgnoreAction;
     switch (way) {
     case Way::Typed:
         for (const char32_t c : text.toUcs4()) {
@@ -53,35 +114,69 @@ inline void arrive(QPlainTextEdit* box, Way way, const QString& text)
         break;
     case Way::MenuPaste: {
         QApplication::clipboard()->setText(text);
-        std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            pasteFromLineMenu(line);
+            break;
+        }
+        auto* several = qobject_cast<QPlainTextEdit*>(box);
+        std::unique_ptr<QMenu> menu(several->createStandardContextMenu());
         QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
-        QVERIFY(paste);
+        if (!paste) {
+            QTest::qFail("no paste in the menu", __FILE__, __LINE__);
+            break;
+        }
         if (paste->isEnabled())
             paste->trigger();
         break;
     }
     case Way::MiddleClick: {
         QApplication::clipboard()->setText(text, QClipboard::Selection);
-        const QPoint at = box->cursorRect().center();
-        QTest::mouseClick(box->viewport(), Qt::MiddleButton, Qt::NoModifier, at);
+        QTest::mouseClick(mouseArea(box), Qt::MiddleButton, Qt::NoModifier, caretPoint(box));
         break;
     }
-    case Way::Drop: {
+    case Way::Drop:
+    case Way::DropOffered: {
         QMimeData data;
         data.setText(text);
-        const QPointF at = box->cursorRect().center();
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box->viewport(), &enter);
-        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box->viewport(), &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        if (move.isAccepted())
-            QApplication::sendEvent(box->viewport(), &drop);
+        const Qt::DropActions offered = way == Way::Drop ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+        // Shift proposes the move that a drag of another program proposes without a key.
+        const Qt::KeyboardModifiers keys = way == Way::Drop ? Qt::NoModifier : Qt::ShiftModifier;
+        const QPoint at = caretPoint(box);
+        QWidget* area = mouseArea(box);
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(area, &enter);
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(area, &move);
+        if (move.isAccepted()) {
+            answered = move.dropAction();
+            QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, keys);
+            QApplication::sendEvent(area, &drop);
+            if (!drop.isAccepted())
+                answered = Qt::IgnoreAction;
+            else if (drop.dropAction() != answered)
+                QTest::qFail("the drop's action differs from the one answered while the drag moved",
+                             __FILE__, __LINE__);
+        }
         break;
     }
-    case Way::InputMethod: {
-        QInputMethodEvent preedit(text, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(text.size()), 1)});
-        QApplication::sendEvent(box, &preedit);
+    case Way::InputMethod:
+    case Way::Commit:
+    case Way::PreeditOverSelection: {
+        if (way == Way::PreeditOverSelection) {
+            // The letter before the caret, whichever way the text runs.
+            if (auto* line = qobject_cast<QLineEdit*>(box)) {
+                line->cursorBackward(true, 1);
+            } else {
+                auto* several = qobject_cast<QPlainTextEdit*>(box);
+                QTextCursor c = several->textCursor();
+                c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+                several->setTextCursor(c);
+            }
+        }
+        if (way != Way::Commit) {
+            QInputMethodEvent preedit(text, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(text.size()), 1)});
+            QApplication::sendEvent(box, &preedit);
+        }
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QApplication::sendEvent(box, &commit);
@@ -89,6 +184,7 @@ inline void arrive(QPlainTextEdit* box, Way way, const QString& text)
     }
     }
     QCoreApplication::processEvents();
+    return answered;
 }
 
 }  // namespace text_arrival

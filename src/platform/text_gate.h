@@ -1,0 +1,37 @@
+#pragma once
+// The one gate every text box takes arriving text through, whatever its kind (one-line,
+// masked date, several-line) and however the text arrives (keys, an input method's pre-edit
+// and commit, Ctrl+V, the context menu's paste, a middle click, a drop from the same box,
+// another box or another program). It decides before any text changes:
+// - digits become ASCII where the box keeps digits;
+// - the limit decides what is taken: a several-line box takes the longest start that fits,
+//   cut between characters as read; a one-line box takes a text whole or not at all (a name
+//   or number cut short would be a wrong one); a mask takes only digits;
+// - a drop the box does not take whole is a copy, decided while the drag moves over the box,
+//   so that its source, in this program or another, keeps its text.
+// Text already in the box is never cut; undo and redo give back exactly what was there.
+
+#include <QString>
+#include <Qt>
+
+namespace platform {
+
+struct TextGate {
+    enum class Kind { OneLine, Masked, SeveralLine };
+    Kind kind = Kind::OneLine;
+    int limit = 0;        // 0: none; lengths in UTF-16 units, as Qt counts them
+    bool digits = false;  // Persian and Arabic-Indic digits kept as ASCII digits
+
+    // What the box takes of `arriving` in place of `freed` of the `length` characters it
+    // holds (a text longer than the limit, stored so, may get shorter, never longer).
+    QString take(const QString &arriving, int length, int freed) const;
+
+    // The action a drop of `arriving` gets while the drag moves over the box: `proposed` when
+    // the box takes it whole, a copy when it takes only part of it (Qt::IgnoreAction when the
+    // source offers no copy), Qt::IgnoreAction when it takes nothing. A masked box takes every
+    // drop as a copy: what it keeps of a text is decided by its mask, a place at a time.
+    Qt::DropAction dropAction(const QString &arriving, int length, int freed, Qt::DropAction proposed,
+                              Qt::DropActions possible) const;
+};
+
+} // namespace platform

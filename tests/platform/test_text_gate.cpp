@@ -1,0 +1,98 @@
+// The one gate of arriving text, without widgets: what each kind of box takes of a text, and
+// the action a drop of it gets while the drag moves over the box.
+
+#include <QtTest>
+
+#include "platform/text_gate.h"
+
+using platform::TextGate;
+using Kind = TextGate::Kind;
+
+class TestTextGate : public QObject {
+    Q_OBJECT
+private slots:
+    void take_data();
+    void take();
+    void dropAction_data();
+    void dropAction();
+};
+
+void TestTextGate::take_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("digits");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("freed");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("taken");
+
+    const int one = int(Kind::OneLine), masked = int(Kind::Masked), several = int(Kind::SeveralLine);
+    QTest::newRow("one line: fits") << one << 10 << false << 4 << 0 << "abc" << "abc";
+    QTest::newRow("one line: too long, refused whole") << one << 10 << false << 8 << 0 << "abc" << "";
+    QTest::newRow("one line: the selection's room") << one << 10 << false << 10 << 3 << "abc" << "abc";
+    QTest::newRow("one line: longer stored, nothing more") << one << 35 << false << 40 << 0 << "x" << "";
+    QTest::newRow("one line: longer stored, as long as the selection") << one << 35 << false << 40 << 1 << "x"
+                                                                         << "x";
+    QTest::newRow("one line: two-unit character whole or not") << one << 5 << false << 4 << 0 << "😀" << "";
+    QTest::newRow("digits: persian") << one << 10 << true << 0 << 0 << "۱۲۳" << "123";
+    QTest::newRow("digits: arabic-indic") << one << 10 << true << 0 << 0 << "٤٥" << "45";
+    QTest::newRow("digits: too long after all") << one << 4 << true << 2 << 0 << "۱۲۳" << "";
+    QTest::newRow("free text keeps its digits") << one << 10 << false << 0 << 0 << "پلاک ۱۲" << "پلاک ۱۲";
+    QTest::newRow("several lines: cut between characters") << several << 130 << false << 125 << 0 << "😀😀😀"
+                                                           << "😀😀";
+    QTest::newRow("several lines: letters cut") << several << 130 << false << 125 << 0 << "خیابان" << "خیابا";
+    QTest::newRow("several lines: longer stored") << several << 130 << false << 140 << 0 << "x" << "";
+    QTest::newRow("several lines: no limit") << several << 0 << false << 5000 << 0 << "abc" << "abc";
+    QTest::newRow("mask: digits as ASCII") << masked << 0 << true << 8 << 0 << "۰۵/۰۹/۰۲" << "05/09/02";
+    QTest::newRow("mask: no digit, nothing") << masked << 0 << true << 8 << 0 << "کریمی" << "";
+}
+
+void TestTextGate::take()
+{
+    QFETCH(int, kind);
+    QFETCH(int, limit);
+    QFETCH(bool, digits);
+    QFETCH(int, length);
+    QFETCH(int, freed);
+    QFETCH(QString, arriving);
+    QFETCH(QString, taken);
+    const TextGate gate{Kind(kind), limit, digits};
+    QCOMPARE(gate.take(arriving, length, freed), taken);
+}
+
+void TestTextGate::dropAction_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<int>("possible");
+    QTest::addColumn<int>("action");
+
+    const int one = int(Kind::OneLine), masked = int(Kind::Masked), several = int(Kind::SeveralLine);
+    const int both = int(Qt::CopyAction | Qt::MoveAction), move = int(Qt::MoveAction);
+    QTest::newRow("taken whole: as proposed") << several << 130 << 0 << "ABC" << both << int(Qt::MoveAction);
+    QTest::newRow("taken in part: a copy") << several << 130 << 125 << "ABCDEFGHIJ" << both << int(Qt::CopyAction);
+    QTest::newRow("in part, no copy offered: refused") << several << 130 << 125 << "ABCDEFGHIJ" << move
+                                                       << int(Qt::IgnoreAction);
+    QTest::newRow("nothing taken: refused") << one << 35 << 40 << "ABC" << both << int(Qt::IgnoreAction);
+    QTest::newRow("one line, fits: as proposed") << one << 35 << 5 << "ABC" << both << int(Qt::MoveAction);
+    QTest::newRow("mask: always a copy") << masked << 0 << 8 << "050902" << both << int(Qt::CopyAction);
+    QTest::newRow("mask: letters refused") << masked << 0 << 8 << "کریمی" << both << int(Qt::IgnoreAction);
+}
+
+void TestTextGate::dropAction()
+{
+    QFETCH(int, kind);
+    QFETCH(int, limit);
+    QFETCH(int, length);
+    QFETCH(QString, arriving);
+    QFETCH(int, possible);
+    QFETCH(int, action);
+    const TextGate gate{Kind(kind), limit, kind == int(Kind::Masked)};
+    QCOMPARE(int(gate.dropAction(arriving, length, 0, Qt::MoveAction, Qt::DropActions(possible))), action);
+}
+
+QTEST_APPLESS_MAIN(TestTextGate)
+#include "test_text_gate.moc"
