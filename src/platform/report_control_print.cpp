@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/file_failure.h"
 #include "platform/messages.h"
@@ -126,6 +127,8 @@ public:
             }
             if (!watched && m_clock.elapsed() < 300)
                 return;
+            // From here on events go through: the windows stay until the work ends.
+            m_guard.emplace();
             m_dialog = std::make_unique<ProgressBox>();
             m_dialog->setObjectName(QStringLiteral("reportProgress"));
             m_dialog->setWindowTitle(m_what);
@@ -146,7 +149,7 @@ public:
     }
 
 private:
-    WorkGuard m_guard;
+    std::optional<WorkGuard> m_guard;
     QString m_what;
     QElapsedTimer m_clock;
     std::unique_ptr<QProgressDialog> m_dialog;

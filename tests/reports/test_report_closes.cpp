@@ -14,6 +14,7 @@
 #include "common/database.h"
 #include "pdf_info.h"
 #include "platform/forms.h"
+#include "platform/look.h"
 #include "platform/messages.h"
 #include "platform/report_control.h"
 #include "platform/report_preview.h"
@@ -82,8 +83,14 @@ private slots:
     {
         platform::setTestMode(true);
         ReportControl::setTestRunsShowPreview(true);
+        // The shipped templates, also where only the tests are built.
+        platform::setProgramFolder(QStringLiteral(CLINIC_SOURCE_DIR "/resources"));
     }
-    void cleanupTestCase() { ReportControl::setTestRunsShowPreview(false); }
+    void cleanupTestCase()
+    {
+        ReportControl::setTestRunsShowPreview(false);
+        platform::setProgramFolder(QString());
+    }
     void cleanup()
     {
         ReportControl::setTestProgress({});
@@ -158,7 +165,7 @@ void TestReportCloses::closedWhileWorking()
     if (stage == Stage::Finding)
         target = w;
     QTest::mouseClick(w->Command3, Qt::LeftButton);
-    QVERIFY(Messages::shown().isEmpty());
+    QCOMPARE(Messages::shown(), QStringList());
     QPointer<ReportPreview> preview = shownPreview();
     if (stage == Stage::Finding) {
         // The run ended before the window went: the preview stands, the window goes after.
