@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the report page tests, and only what they link, with AddressSanitizer or
-# ThreadSanitizer in a folder of their own (build-address, build-thread), and runs them.
+# Builds the report page tests and the test of windows closed while a report works, and only
+# what they link, with AddressSanitizer or ThreadSanitizer in a folder of their own
+# (build-address, build-thread), and runs them.
 # Usage: tools/sanitize.sh address|thread
 # Reports whose stacks lie wholly in Qt or the libraries below it are suppressed, each
 # explained in tools/sanitize/*.supp; any other report fails the test that made it.
@@ -13,7 +14,8 @@ case "$kind" in
 esac
 here=$(pwd)
 dir=${SANITIZE_BUILD_DIR:-build-$kind}
-tests=(test_report_pages test_report_pages_ahead test_report_pages_threads test_report_pages_random)
+tests=(test_report_pages test_report_pages_ahead test_report_pages_threads test_report_pages_random
+       test_report_closes)
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLINIC_SANITIZE="$kind" >/dev/null
 cmake --build "$dir" -j"${JOBS:-6}" --target "${tests[@]}"

@@ -5,6 +5,8 @@
 #include <exception>
 #include <system_error>
 
+#include "platform/file_failure.h"
+
 namespace clinic {
 
 // The text shown for a failure: `text`, the window's own words for the step that failed,
@@ -18,9 +20,8 @@ QString failureMessage(const std::exception& e, const char* procedure, const QSt
 void reportFailure(const std::exception& e, const char* procedure, const QString& text = {},
                    bool withCause = true);
 
-// The Persian words for why a file could not be made, written or renamed, from the system's
-// error: the disk is full, the program may not write there, or a folder stands under the
-// file's name. Empty for any other cause (its words go to the log only).
-QString fileFailureCause(std::error_code cause);
+// The Persian words for why a file could not be made, written or renamed (platform's one rule:
+// disk full, no permission, a folder under the file's name; empty otherwise).
+using platform::fileFailureCause;
 
 }  // namespace clinic

@@ -24,6 +24,7 @@
 #include "platform/report_control_pages.h"
 #include "platform/shell.h"
 #include "platform/testmode.h"
+#include "platform/work_guard.h"
 
 namespace platform {
 
@@ -46,6 +47,7 @@ QString (*g_locator)() = nullptr;
 QString (*g_readFailureWords)(const QSqlError &) = nullptr;
 QList<ReportControl::Run> g_runs;
 QString g_testPdfFolder;
+bool g_testShowsPreview = false;
 
 // A failed read of the table: its cause in the user's words (the database layer's), the
 // engine's own words to the log only.
@@ -93,6 +95,7 @@ QString ReportControl::databaseFile() { return g_locator ? g_locator() : QString
 QList<ReportControl::Run> ReportControl::runs() { return g_runs; }
 void ReportControl::clearRuns() { g_runs.clear(); }
 void ReportControl::setTestPdfFolder(const QString &folder) { g_testPdfFolder = folder; }
+void ReportControl::setTestRunsShowPreview(bool on) { g_testShowsPreview = on; }
 
 void ReportControl::fail(const QString &message)
 {
@@ -243,8 +246,11 @@ QString ReportControl::renderHtml()
 
 bool ReportControl::run()
 {
+    // The window that runs the report (and this control with it) stays until the run is over.
+    const WorkGuard working;
     Prepared p;
     const bool ok = prepare(p);
+    const bool previewShown = m_preview && (!isTestMode() || g_testShowsPreview);
     if (isTestMode()) {
         Run r;
         r.templateFile = m_file;
@@ -256,7 +262,7 @@ bool ReportControl::run()
             r.html = p.html;
             r.pageSize = p.tpl.pageSize;
             r.orientation = p.tpl.orientation;
-            if (!g_testPdfFolder.isEmpty()) {
+            if (!g_testPdfFolder.isEmpty() && !previewShown) {
                 r.pdf = QDir(g_testPdfFolder).filePath(
                     QStringLiteral("%1-%2.pdf").arg(QFileInfo(m_file).completeBaseName()).arg(g_runs.size() + 1));
                 QPdfWriter writer(r.pdf);
@@ -266,11 +272,12 @@ bool ReportControl::run()
             }
         }
         g_runs << r;
-        return ok;
+        if (!previewShown)
+            return ok;
     }
     if (!ok)
         return false;
-    if (m_preview) {
+    if (previewShown) {
         preview(p)->show();
         return true;
     }

@@ -25,6 +25,7 @@ class QPrinter;
 class QSqlError;
 class QPaintDevice;
 class QTextDocument;
+class QWidget;
 
 namespace platform {
 
@@ -104,6 +105,13 @@ public:
     // With it set, Print in test mode makes the print dialog as a run does and gives it to
     // `answer` in place of the user: true prints as chosen there, false cancels.
     static void setTestPrintDialog(std::function<bool(QPrintDialog &)> answer);
+    // With it set, long work in test mode shows its progress box at once (as the program does
+    // after a moment) and lets events through as the program does; `step` runs at each step
+    // with the box, the work's name and how far it got, before the events are let through.
+    static void setTestProgress(std::function<void(QWidget *box, const QString &what, int done, int total)> step);
+    // On: a run in test mode with the option on also makes and shows the preview as the
+    // program does (the run is recorded, without a PDF).
+    static void setTestRunsShowPreview(bool on);
     // Every report laid out as one document, as before pages were laid out a few at a time
     // (tests compare the two).
     static void setLayOutWhole(bool on);

@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QPaintEngine>
 #include <QPainter>
@@ -16,17 +18,24 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "platform/file_failure.h"
 #include "platform/messages.h"
 #include "platform/print_window.h"
 #include "platform/report_control_internal.h"
 #include "platform/report_control_pages.h"
 #include "platform/shell.h"
 #include "platform/testmode.h"
+#include "platform/typing.h"
+#include "platform/whole_file.h"
+#include "platform/work_guard.h"
 
 namespace platform {
 
@@ -38,6 +47,7 @@ namespace {
 
 QPrinter *g_testPrinter = nullptr;
 std::function<bool(QPrintDialog &)> g_testPrintDialog;
+std::function<void(QWidget *, const QString &, int, int)> g_testProgress;
 
 const char kNoPrinter[] = "هيچ چاپگري در اين رايانه تعريف نشده است؛ گزارش %1 چاپ نشد.";
 const char kPrintFailed[] = "چاپ گزارش %1 انجام نشد.";
@@ -47,6 +57,7 @@ const char kLaidOut[] = "صفحه بندي: رديف %1 از %2";
 const char kMakingPreview[] = "ساختن صفحه هاي پيش نمايش";
 const char kWritingPdf[] = "نوشتن فايل PDF";
 const char kPrinting[] = "چاپ گزارش";
+const char kEarlierKept[] = "فايل پيشين همان گونه که بود مانده است.";
 
 } // namespace
 
@@ -70,8 +81,34 @@ void drawFooter(QPainter &painter, QPaintDevice &device, const QFont &font, cons
     painter.restore();
 }
 
+// A file not written: what failed, the file (when not named already), the cause in Persian
+// when the system told it, and that the earlier file stays.
+QString fileFailed(const QString &what, const QString &file, std::error_code cause, bool earlier)
+{
+    QStringList lines{what};
+    if (!file.isEmpty())
+        lines << QDir::toNativeSeparators(file);
+    const QString why = fileFailureCause(cause);
+    if (!why.isEmpty())
+        lines << why;
+    if (earlier)
+        lines << text(kEarlierKept);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The progress box has no cancel: the work goes on to its end, so a close sent to the box (by
+// a window manager or a log-out) is refused.
+class ProgressBox : public QProgressDialog {
+public:
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
 // Long work shows how far it got: a bar with the page count, the windows repainting
-// meanwhile. Nothing in test mode, and nothing for work done within a moment.
+// meanwhile, and none of them closing until the work ends (WorkGuard). Nothing in test mode
+// (unless a test watches the box), and nothing for work done within a moment.
 class Progress {
 public:
     explicit Progress(const QString &what) : m_what(what) {}
@@ -79,16 +116,19 @@ public:
 
     void step(const QString &label, int done, int total)
     {
-        if (isTestMode() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        const bool watched = isTestMode() && g_testProgress;
+        if ((isTestMode() && !watched) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
             return;
         if (!m_dialog) {
-            if (!m_clock.isValid()) {
+            if (!m_clock.isValid() && !watched) {
                 m_clock.start();
                 return;
             }
-            if (m_clock.elapsed() < 300)
+            if (!watched && m_clock.elapsed() < 300)
                 return;
-            m_dialog = std::make_unique<QProgressDialog>();
+            // From here on events go through: the windows stay until the work ends.
+            m_guard.emplace();
+            m_dialog = std::make_unique<ProgressBox>();
             m_dialog->setObjectName(QStringLiteral("reportProgress"));
             m_dialog->setWindowTitle(m_what);
             m_dialog->setLayoutDirection(Qt::RightToLeft);
@@ -102,10 +142,13 @@ public:
         m_dialog->setLabelText(m_what + QLatin1Char('\n') + label);
         if (!m_dialog->isVisible())
             m_dialog->show();
+        if (watched)
+            g_testProgress(m_dialog.get(), m_what, done, total);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
 private:
+    std::optional<WorkGuard> m_guard;
     QString m_what;
     QElapsedTimer m_clock;
     std::unique_ptr<QProgressDialog> m_dialog;
@@ -307,9 +350,11 @@ public:
     }
 
     // Prints what the print dialog chose: every page, a range of them or `currentPage`
-    // (1-based), and as many copies as asked (collated or not) when the printer does not make
-    // them itself. False when the printer failed.
-    bool print(QPrinter &printer, int currentPage)
+    // (1-based), as many copies as asked (collated or not) when the printer does not make
+    // them itself, the last page first when asked. A print to a file is written beside its
+    // name and put in place when whole. False when the printer failed (`cause`: why the file
+    // could not be written).
+    bool print(QPrinter &printer, int currentPage, std::error_code &cause)
     {
         const int count = pageCount();
         int from = 1, to = count;
@@ -325,25 +370,52 @@ public:
             for (int i = from; i <= to; ++i)
                 for (int k = 0; k < (printer.collateCopies() ? 1 : copies); ++k)
                     order << i - 1;
+        // Qt leaves the page order to the program.
+        if (printer.pageOrder() == QPrinter::LastPageFirst)
+            std::reverse(order.begin(), order.end());
         if (order.isEmpty())
             return true;
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            return writePdf(printer.outputFileName(), printer.pageLayout(), printer.resolution(), printer.docName(),
+                            order, text(kPrinting), cause);
         return paintPages(printer, order, text(kPrinting)) && printer.printerState() != QPrinter::Error;
     }
 
-    // Writes every page to a PDF of the preview's resolution: the pages already found.
-    bool savePdf(const QString &file, const QString &title)
+    // Writes every page to a PDF of the preview's resolution: the pages already found. False
+    // with the earlier file kept (`cause`: why) when it could not be written whole.
+    bool savePdf(const QString &file, const QString &title, std::error_code &cause)
     {
-        QPdfWriter writer(file);
-        writer.setResolution(kDpi);
-        writer.setPageLayout(m_report->layout);
-        writer.setTitle(title);
         QList<int> order;
         for (int i = 0; i < pageCount(); ++i)
             order << i;
-        return paintPages(writer, order, text(kWritingPdf));
+        return writePdf(file, m_report->layout, kDpi, title, order, text(kWritingPdf), cause);
     }
 
 private:
+    // The pages `order` names as a PDF of `dpi` dots an inch, written beside `file` and put in
+    // its place when whole.
+    bool writePdf(const QString &file, const QPageLayout &layout, int dpi, const QString &title,
+                  const QList<int> &order, const QString &what, std::error_code &cause)
+    {
+        WholeFile out(file);
+        if (!out.open()) {
+            cause = out.cause();
+            return false;
+        }
+        bool ok = false;
+        {
+            QPdfWriter writer(out.device());
+            writer.setResolution(dpi);
+            writer.setPageLayout(layout);
+            writer.setTitle(title);
+            ok = paintPages(writer, order, what);
+        }
+        if (ok && !out.commit())
+            ok = false;
+        cause = out.cause();
+        return ok;
+    }
+
     // Paints the pages `order` names, one on each sheet of `device`, scaled to its resolution.
     bool paintPages(QPagedPaintDevice &device, const QList<int> &order, const QString &what)
     {
@@ -383,6 +455,10 @@ private:
 };
 
 void ReportControl::setTestPrinter(QPrinter *printer) { g_testPrinter = printer; }
+void ReportControl::setTestProgress(std::function<void(QWidget *, const QString &, int, int)> step)
+{
+    g_testProgress = std::move(step);
+}
 void ReportControl::setTestPrintDialog(std::function<bool(QPrintDialog &)> answer)
 {
     g_testPrintDialog = std::move(answer);
@@ -401,6 +477,8 @@ ReportPreview *ReportControl::preview(const Prepared &p)
     dialog->setWindowTitle(base);
     dialog->resize(1000, 740);
     connect(dialog->printAction(), &QAction::triggered, dialog, [report, base, name, dialog, sheets] {
+        // The preview and the window under it stay until the print has ended.
+        const WorkGuard working;
         QPrinter own(QPrinter::HighResolution);
         QPrinter *printer = isTestMode() ? g_testPrinter : &own;
         if (!printer)
@@ -417,25 +495,34 @@ ReportPreview *ReportControl::preview(const Prepared &p)
                                 QAbstractPrintDialog::PrintShowPageSize})
                 ask.setOption(option);
             ask.setMinMax(1, sheets->pageCount());
+            // The range and the copies take Persian and Arabic-Indic digits, as every number box.
+            for (QSpinBox *box : ask.findChildren<QSpinBox *>())
+                if (auto *edit = box->findChild<QLineEdit *>())
+                    digitBox(edit);
             const bool accepted = isTestMode() ? g_testPrintDialog(ask) : ask.exec() == QDialog::Accepted;
             if (!accepted)
                 return;
         }
-        if (!sheets->print(*printer, dialog->currentPage()))
-            Messages::ok(text(kPrintFailed).arg(name), {}, Messages::Icon::Warning);
+        const QString file = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+        const bool earlier = !file.isEmpty() && QFileInfo::exists(file);
+        std::error_code cause;
+        if (!sheets->print(*printer, dialog->currentPage(), cause))
+            Messages::ok(fileFailed(text(kPrintFailed).arg(name), file, cause, earlier), {}, Messages::Icon::Warning);
     });
     QAction *save = dialog->toolBar()->addAction(text(kSavePdfAction));
     save->setObjectName(QStringLiteral("savePdf"));
     connect(save, &QAction::triggered, dialog, [base, sheets] {
+        const WorkGuard working;
         const QString file = Pickers::saveFile(text(kSavePdfAction), base + QStringLiteral(".pdf"),
                                                QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return;
         // The preview's own pages, found once: the PDF is what it shows.
-        const bool ok = sheets->savePdf(file, base);
-        if (!ok || !QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
-            Messages::ok(text(kPdfFailed).arg(QDir::toNativeSeparators(file)), {},
-                         Messages::Icon::Warning);
+        const bool earlier = QFileInfo::exists(file);
+        std::error_code cause;
+        if (!sheets->savePdf(file, base, cause))
+            Messages::ok(fileFailed(text(kPdfFailed).arg(QDir::toNativeSeparators(file)), QString(), cause, earlier),
+                         {}, Messages::Icon::Warning);
     });
     return dialog;
 }
@@ -456,7 +543,8 @@ bool ReportControl::printNow(const Prepared &p)
     }
     // The pages the preview would show, scaled to the printer.
     Sheets sheets(std::make_shared<const Prepared>(p), text(kPrinting));
-    if (!sheets.print(printer, 1)) {
+    std::error_code cause;
+    if (!sheets.print(printer, 1, cause)) {
         fail(text(kPrintFailed).arg(name));
         return false;
     }

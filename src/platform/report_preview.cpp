@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -10,6 +11,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
+
+#include "platform/typing.h"
 
 namespace platform {
 
@@ -125,6 +128,9 @@ ReportPreview::ReportPreview(std::unique_ptr<Source> source, QWidget *parent)
     m_box->setSuffix(QStringLiteral(" / %1").arg(m_source->pageCount()));
     m_box->setAlignment(Qt::AlignCenter);
     m_box->setMinimumWidth(110);
+    // A page typed in Persian or Arabic-Indic digits is read as every number box reads it.
+    if (auto *edit = m_box->findChild<QLineEdit *>())
+        digitBox(edit);
     m_bar->addWidget(m_box);
     QAction *next = add("nextPage", "صفحه بعدي");
     QAction *last = add("lastPage", "صفحه آخر", QKeySequence(Qt::CTRL | Qt::Key_End));

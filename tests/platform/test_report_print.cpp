@@ -4,7 +4,9 @@
 
 #include <QPrintDialog>
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +14,8 @@
 
 #include "platform/look.h"
 #include "platform/report_control_pages.h"
+#include "platform/whole_file.h"
+#include "pdf_info.h"
 #include "test_report_fixture.h"
 
 using platform::Messages;
@@ -24,17 +28,21 @@ private slots:
     void printedPagesAsPreview_data();
     void printedPagesAsPreview();
     void printDialogOffersAFile();
+    void rangeTypedAsReadRightToLeft_data();
     void rangeTypedAsReadRightToLeft();
+    void pageBoxTakesPersianDigits();
+    void fileWholeOrEarlierKept_data();
+    void fileWholeOrEarlierKept();
 
 private:
-    std::unique_ptr<platform::ReportPreview> openPreview(ReportControl &cr);
+    std::unique_ptr<platform::ReportPreview> openPreview(ReportControl &cr, int rows = 160);
 };
 
-// The month's service report (160 rows) in a shown preview, as the user opens it; null when
-// it could not be made.
-std::unique_ptr<platform::ReportPreview> TestReportPrint::openPreview(ReportControl &cr)
+// The month's service report (160 rows unless told) in a shown preview, as the user opens it;
+// null when it could not be made.
+std::unique_ptr<platform::ReportPreview> TestReportPrint::openPreview(ReportControl &cr, int rows)
 {
-    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), 160);
+    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), rows);
     if (file.isEmpty())
         return nullptr;
     cr.setReportFileName(file);
@@ -237,20 +245,39 @@ void TestReportPrint::printDialogOffersAFile()
     QCOMPARE(Messages::shown(), QStringList());
 }
 
+void TestReportPrint::rangeTypedAsReadRightToLeft_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("reverse");     // "معکوس" ticked
+    QTest::addColumn<QList<int>>("pages");  // printed, in order
+    QTest::newRow("5 to 6") << QStringLiteral("5") << QStringLiteral("6") << false << QList<int>{5, 6};
+    QTest::newRow("Persian digits, 12 to 14") << QStringLiteral("۱۲") << QStringLiteral("۱۴") << false
+                                              << QList<int>{12, 13, 14};
+    QTest::newRow("Arabic-Indic digits, 5 to 6") << QStringLiteral("٥") << QStringLiteral("٦") << false
+                                                 << QList<int>{5, 6};
+    QTest::newRow("3 to 4 in reverse order") << QStringLiteral("3") << QStringLiteral("4") << true
+                                             << QList<int>{4, 3};
+}
+
 // The print dialog's page range as a Persian reader reads it, right to left: its words in
-// Persian, "from" first at the right, "to" after it at the left. The range typed there is the
-// one printed.
+// Persian, "from" first at the right, "to" after it at the left. The range typed there, in
+// any digits, is the one printed, the last page first when "معکوس" is ticked.
 void TestReportPrint::rangeTypedAsReadRightToLeft()
 {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, reverse);
+    QFETCH(QList<int>, pages);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
     Messages::reset();
     ReportControl cr;
-    const std::unique_ptr<platform::ReportPreview> owner = openPreview(cr);
+    const std::unique_ptr<platform::ReportPreview> owner = openPreview(cr, 320);
     QVERIFY(owner);
     platform::ReportPreview *dialog = owner.get();
     const int count = dialog->pageCount();
-    QVERIFY2(count >= 8, qPrintable(QString::number(count)));
+    QVERIFY2(count >= 14, qPrintable(QString::number(count)));
 
     const QString paper = m_dir.filePath(QStringLiteral("range.pdf"));
     QFile::remove(paper);
@@ -263,16 +290,18 @@ void TestReportPrint::rangeTypedAsReadRightToLeft()
         ReportControl::setTestPrinter(nullptr);
         ReportControl::setTestPrintDialog({});
     });
-    // The pages the preview shows, 5 and 6.
+    // The pages the preview shows, in the order expected on paper.
     const QString shown = m_dir.filePath(QStringLiteral("shown-range.pdf"));
     {
         QPdfWriter writer(shown);
         writer.setResolution(dialog->resolution());
         writer.setPageLayout(dialog->pageLayout());
         QPainter painter(&writer);
-        dialog->drawPage(painter, 4);
-        writer.newPage();
-        dialog->drawPage(painter, 5);
+        for (int n = 0; n < pages.size(); ++n) {
+            if (n > 0)
+                writer.newPage();
+            dialog->drawPage(painter, pages.at(n) - 1);
+        }
     }
     ReportControl::setTestPrintDialog([&](QPrintDialog &ask) {
         ask.show();
@@ -301,22 +330,31 @@ void TestReportPrint::rangeTypedAsReadRightToLeft()
                     boxes << b;
             QCOMPARE(boxes.size(), 2);
             std::sort(boxes.begin(), boxes.end(), [&](QSpinBox *a, QSpinBox *b) { return place(a).x() > place(b).x(); });
-            QSpinBox *from = boxes.at(0);
-            QSpinBox *to = boxes.at(1);
-            QVERIFY(place(from).right() < row.left());
+            QSpinBox *fromBox = boxes.at(0);
+            QSpinBox *toBox = boxes.at(1);
+            QVERIFY(place(fromBox).right() < row.left());
             QLabel *between = nullptr;
             for (QLabel *l : ask.findChildren<QLabel *>())
                 if (l->isVisible() && l->text() == QStringLiteral("تا"))
                     between = l;
             QVERIFY(between);
-            QVERIFY(place(between).left() >= place(to).right() && place(between).right() <= place(from).left());
-            // Typed as read: 5, then 6.
-            for (const auto &[box, page] : {std::pair{from, "5"}, std::pair{to, "6"}}) {
+            QVERIFY(place(between).left() >= place(toBox).right() && place(between).right() <= place(fromBox).left());
+            // Typed as read, "from" first, a key for each digit.
+            for (const auto &[box, page] : {std::pair{fromBox, from}, std::pair{toBox, to}}) {
                 box->setFocus();
                 QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(box, QString::fromLatin1(page));
+                for (const QChar ch : page)
+                    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
                 QTest::keyClick(box, Qt::Key_Tab);
             }
+            QCheckBox *reversed = nullptr;
+            for (QCheckBox *b : ask.findChildren<QCheckBox *>())
+                if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QStringLiteral("معکوس"))
+                    reversed = b;
+            QVERIFY(reversed);
+            if (reverse)
+                QTest::mouseClick(reversed, Qt::LeftButton, {}, QPoint(reversed->width() - 8, reversed->height() / 2));
+            QCOMPARE(reversed->isChecked(), reverse);
             if (!qEnvironmentVariableIsEmpty("CLINIC_KEEP_PDF"))
                 ask.grab().save(QDir(qEnvironmentVariable("CLINIC_KEEP_PDF")).filePath(QStringLiteral("print-range.png")));
             QPushButton *go = nullptr;
@@ -336,14 +374,111 @@ void TestReportPrint::rangeTypedAsReadRightToLeft()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(printer.printRange(), QPrinter::PageRange);
-    QCOMPARE(printer.fromPage(), 5);
-    QCOMPARE(printer.toPage(), 6);
-    QCOMPARE(pdfPages(paper), 2);
-    for (int n = 1; n <= 2; ++n) {
+    QCOMPARE(printer.fromPage(), *std::min_element(pages.begin(), pages.end()));
+    QCOMPARE(printer.toPage(), *std::max_element(pages.begin(), pages.end()));
+    QCOMPARE(pdfInfoPages(paper), int(pages.size()));
+    for (int n = 1; n <= pages.size(); ++n) {
         const QString apart = wordsApart(pdfPageWords(paper, n), pdfPageWords(shown, n));
-        QVERIFY2(apart.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(n + 4).arg(apart)));
+        QVERIFY2(apart.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(pages.at(n - 1)).arg(apart)));
     }
     QCOMPARE(Messages::shown(), QStringList());
+}
+
+// The preview's page box takes a page typed in Persian or Arabic-Indic digits, as the
+// program's number boxes do.
+void TestReportPrint::pageBoxTakesPersianDigits()
+{
+    ReportControl cr;
+    const std::unique_ptr<platform::ReportPreview> owner = openPreview(cr);
+    QVERIFY(owner);
+    platform::ReportPreview *dialog = owner.get();
+    QVERIFY(dialog->pageCount() >= 8);
+    auto *box = dialog->findChild<QSpinBox *>(QStringLiteral("pageBox"));
+    QVERIFY(box);
+    for (const auto &[typed, page] : {std::pair{"۵", 5}, std::pair{"٧", 7}, std::pair{"3", 3}, std::pair{"۱", 1}}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : QString::fromUtf8(typed))
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(dialog->currentPage(), page);
+        QCOMPARE(box->value(), page);
+    }
+}
+
+void TestReportPrint::fileWholeOrEarlierKept_data()
+{
+    QTest::addColumn<bool>("print");      // print to a file; else "ذخيره به صورت PDF"
+    QTest::addColumn<qint64>("failAt");   // the disk fills after these bytes (-1: never)
+    QTest::addColumn<bool>("earlier");    // a file of the name stands before
+    QTest::newRow("PDF saved over the earlier file") << false << qint64(-1) << true;
+    QTest::newRow("PDF saved, disk full part way") << false << qint64(40000) << true;
+    QTest::newRow("PDF saved, disk full at once") << false << qint64(0) << true;
+    QTest::newRow("PDF saved as a new file, disk full part way") << false << qint64(40000) << false;
+    QTest::newRow("printed to a file over the earlier file") << true << qint64(-1) << true;
+    QTest::newRow("printed to a file, disk full part way") << true << qint64(40000) << true;
+    QTest::newRow("printed to a new file, disk full part way") << true << qint64(40000) << false;
+}
+
+// A PDF saved or printed to a file is written beside its name and takes it only when whole:
+// on a disk that fills part way the earlier file stays byte for byte, no other file is left,
+// and the message says the disk is full.
+void TestReportPrint::fileWholeOrEarlierKept()
+{
+    QFETCH(bool, print);
+    QFETCH(qint64, failAt);
+    QFETCH(bool, earlier);
+    if (pdfInfoPages(QString()) == -2)
+        QSKIP("pdfinfo is not installed");
+    Messages::reset();
+    ReportControl cr;
+    const std::unique_ptr<platform::ReportPreview> owner = openPreview(cr);
+    QVERIFY(owner);
+    platform::ReportPreview *dialog = owner.get();
+    const int count = dialog->pageCount();
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("earlier.pdf"));
+    const QByteArray before = "%PDF-1.4 the earlier file, kept as it was\n";
+    if (earlier) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    platform::WholeFile::failWritesAfter(failAt, std::make_error_code(std::errc::no_space_on_device));
+    QPrinter printer(QPrinter::HighResolution);
+    const auto restore = qScopeGuard([] {
+        platform::WholeFile::failWritesAfter(-1, {});
+        ReportControl::setTestPrinter(nullptr);
+    });
+    if (print) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setResolution(600);
+        ReportControl::setTestPrinter(&printer);
+        dialog->findChild<QAction *>(QStringLiteral("print"))->trigger();
+    } else {
+        platform::Pickers::queue(file);
+        dialog->findChild<QAction *>(QStringLiteral("savePdf"))->trigger();
+    }
+
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList(failAt < 0 || earlier ? QStringList{QStringLiteral("earlier.pdf")} : QStringList()));
+    if (failAt < 0) {
+        QCOMPARE(pdfInfoPages(file), count);
+        QCOMPARE(Messages::shown(), QStringList());
+        return;
+    }
+    if (earlier) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+    const QString head = print ? QStringLiteral("چاپ گزارش rep_mahane.rpt انجام نشد.\n") + file
+                               : QStringLiteral("فايل PDF نوشته نشد:\n") + file;
+    const QString kept = earlier ? QStringLiteral("\nفايل پيشين همان گونه که بود مانده است.") : QString();
+    QCOMPARE(Messages::shown(), QStringList{head + QStringLiteral("\nجاي خالي ديسک تمام شده است.") + kept});
 }
 
 QTEST_MAIN(TestReportPrint)
