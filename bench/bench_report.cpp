@@ -1,5 +1,6 @@
 // The service-information report of the synthetic clinic's busiest month through the report
-// control with the shipped template (rep_mahane.rpt), at three sizes of the period: its first
+// control with the template the window opens with (rep_mahane2.rpt, the full report without the
+// private rate) and with the full report with it (rep_mahane.rpt), at three sizes of the period: its first
 // eight days (217 rows), its first fifteen (1,611) and the whole month (4,312). Each size is
 // written to PDF (by pages laid out a few at a time, and as one document as before) and shown in the
 // preview (its pages made), and the preview saved as PDF with its own button; the figures
@@ -10,6 +11,7 @@
 // table order: SCAN rep_mahane).
 
 #include <malloc.h>
+#include <ctime>
 #include <sqlite3.h>
 
 #include <QAction>
@@ -60,7 +62,7 @@ int fill(int size)
     return rows;
 }
 
-QString templateFile() { return QStringLiteral(CLINIC_SOURCE_DIR "/resources/reports/rep_mahane.rpt"); }
+QString templateFile(const char* name) { return QStringLiteral(CLINIC_SOURCE_DIR "/resources/reports/") + QLatin1String(name); }
 
 int pagesOf(const QString& pdf)
 {
@@ -85,6 +87,14 @@ long statusKb(const char* key)
 }
 long rssKb() { return statusKb("VmRSS"); }
 
+// The CPU time of every thread of the program so far, in ms.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // Lets the highest figure start again from now, so VmHWM is the peak of the run that follows.
 void resetPeak()
 {
@@ -106,11 +116,11 @@ platform::ReportPreview* shownPreview(platform::ReportControl& cr, benchmark::St
     return dialog;
 }
 
-void BM_ServiceInfoPdf(benchmark::State& state)
+void BM_ServiceInfoPdf(benchmark::State& state, const char* tpl)
 {
     const int rows = fill(int(state.range(0)));
     platform::ReportControl cr;
-    cr.setReportFileName(templateFile());
+    cr.setReportFileName(templateFile(tpl));
     const QString pdf = g_out->filePath(QStringLiteral("month.pdf"));
     int pages = 0;
     double ms = 0;
@@ -133,21 +143,22 @@ void BM_ServiceInfoPdf(benchmark::State& state)
 }
 
 // The same PDF laid out as one document, as the control did before.
-void BM_ServiceInfoPdfWhole(benchmark::State& state)
+void BM_ServiceInfoPdfWhole(benchmark::State& state, const char* tpl)
 {
     platform::ReportControl::setLayOutWhole(true);
-    BM_ServiceInfoPdf(state);
+    BM_ServiceInfoPdf(state, tpl);
     platform::ReportControl::setLayOutWhole(false);
 }
 
 // The preview as a run shows it: the dialog made (its pages found) and shown, the pages in view
 // painted.
-void BM_ServiceInfoPreview(benchmark::State& state)
+void BM_ServiceInfoPreview(benchmark::State& state, const char* tpl)
 {
     const int rows = fill(int(state.range(0)));
     platform::ReportControl cr;
-    cr.setReportFileName(templateFile());
+    cr.setReportFileName(templateFile(tpl));
     double ms = 0;
+    double cpuAll = 0;
     long grown = 0;
     long peak = 0;
     int pages = 0;
@@ -156,12 +167,14 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     for (auto _ : state) {
         resetPeak();
         const long before = rssKb();
+        const double cpu0 = processCpuMs();
         QElapsedTimer t;
         t.start();
         platform::ReportPreview* dialog = shownPreview(cr, state);
         if (!dialog)
             break;
         ms += t.nsecsElapsed() / 1e6;
+        cpuAll += processCpuMs() - cpu0;
         grown = qMax(grown, rssKb() - before);
         peak = qMax(peak, statusKb("VmHWM") - before);
         pages = dialog->pageCount();
@@ -173,6 +186,7 @@ void BM_ServiceInfoPreview(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["pages"] = pages;
     state.counters["ms_page"] = pages ? ms / double(state.iterations()) / pages : 0;
+    state.counters["cpu_all_ms"] = cpuAll / double(state.iterations());   // every thread's
     state.counters["painted"] = painted;
     state.counters["in_place"] = inPlace;   // pages found from the rows about their end alone
     state.counters["rss_grown_mb"] = grown / 1024.0;
@@ -181,11 +195,11 @@ void BM_ServiceInfoPreview(benchmark::State& state)
 
 // "ذخيره به صورت PDF" pressed in the preview as a run shows it: the time and the highest memory
 // of the save alone, which paints the pages the preview found.
-void BM_ServiceInfoPreviewPdf(benchmark::State& state)
+void BM_ServiceInfoPreviewPdf(benchmark::State& state, const char* tpl)
 {
     const int rows = fill(int(state.range(0)));
     platform::ReportControl cr;
-    cr.setReportFileName(templateFile());
+    cr.setReportFileName(templateFile(tpl));
     const QString pdf = g_out->filePath(QStringLiteral("saved.pdf"));
     double ms = 0;
     long peak = 0;
@@ -220,11 +234,11 @@ void BM_ServiceInfoPreviewPdf(benchmark::State& state)
 // The same read again after malloc_trim(0), which hands the allocator's free pages back to the
 // system: growth that goes with the trim is memory the allocator keeps for reuse, not a leak.
 // And the bytes the program holds from the allocator (mallinfo2): flat when nothing is kept.
-void BM_ServiceInfoPreviewMemory(benchmark::State& state)
+void BM_ServiceInfoPreviewMemory(benchmark::State& state, const char* tpl)
 {
     const int rows = fill(int(state.range(0)));
     platform::ReportControl cr;
-    cr.setReportFileName(templateFile());
+    cr.setReportFileName(templateFile(tpl));
     long afterFirst = 0;
     long afterThird = 0;
     long trimmedFirst = 0;
@@ -274,12 +288,18 @@ void BM_ServiceInfoRead_Bare(benchmark::State& state)
 
 }  // namespace
 
+// "default": the template the window opens with; "private_rate": the full report with the private rate.
+#define CLINIC_REPORT_BENCH(fn, name, file, sizes) \
+    BENCHMARK_CAPTURE(fn, name, file)->sizes->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_ServiceInfoRead_Bare)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ServiceInfoPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ServiceInfoPreview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ServiceInfoPreviewPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ServiceInfoPreviewMemory)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ServiceInfoPdfWhole)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+CLINIC_REPORT_BENCH(BM_ServiceInfoPdf, default, "rep_mahane2.rpt", DenseRange(0, 2));
+CLINIC_REPORT_BENCH(BM_ServiceInfoPdf, private_rate, "rep_mahane.rpt", DenseRange(0, 2));
+CLINIC_REPORT_BENCH(BM_ServiceInfoPreview, default, "rep_mahane2.rpt", DenseRange(0, 2));
+CLINIC_REPORT_BENCH(BM_ServiceInfoPreview, private_rate, "rep_mahane.rpt", DenseRange(0, 2));
+CLINIC_REPORT_BENCH(BM_ServiceInfoPreviewPdf, default, "rep_mahane2.rpt", DenseRange(0, 2));
+CLINIC_REPORT_BENCH(BM_ServiceInfoPreviewPdf, private_rate, "rep_mahane.rpt", DenseRange(0, 2));
+CLINIC_REPORT_BENCH(BM_ServiceInfoPreviewMemory, default, "rep_mahane2.rpt", DenseRange(0, 2));
+CLINIC_REPORT_BENCH(BM_ServiceInfoPdfWhole, default, "rep_mahane2.rpt", DenseRange(0, 1));
 
 int main(int argc, char** argv)
 {
@@ -297,7 +317,7 @@ int main(int argc, char** argv)
     clinic::DataFolder::set(QFileInfo(g_db).path());
     platform::ReportControl::setDatabaseLocator(&locate);
     return bench::runWithRatios(argc, argv,
-                                {{"BM_ServiceInfoPdf/0/iterations:1", "BM_ServiceInfoRead_Bare/0"},
-                                 {"BM_ServiceInfoPdf/1/iterations:1", "BM_ServiceInfoRead_Bare/1"},
-                                 {"BM_ServiceInfoPdf/2/iterations:1", "BM_ServiceInfoRead_Bare/2"}});
+                                {{"BM_ServiceInfoPdf/default/0/iterations:1", "BM_ServiceInfoRead_Bare/0"},
+                                 {"BM_ServiceInfoPdf/default/1/iterations:1", "BM_ServiceInfoRead_Bare/1"},
+                                 {"BM_ServiceInfoPdf/default/2/iterations:1", "BM_ServiceInfoRead_Bare/2"}});
 }

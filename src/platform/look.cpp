@@ -6,6 +6,9 @@
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTranslator>
 
 namespace platform {
@@ -34,18 +37,80 @@ bool holdsRightToLeftLetters(const QString &text)
 }
 
 // Widgets' painters take the application's direction, not the control's, so a Latin caption
-// would be laid out right to left: its trailing "." moved to the front and its arrows mirrored.
-// Such captions are drawn left to right in the place the control gave them.
+// would be laid out right to left on a left-to-right page: its trailing "." moved to the front
+// and its arrows mirrored. A caption with no Persian letter is laid out in its own control's
+// direction (a tab's: its page's), in the place the control gave it: "Other inf." reads as
+// written on its left-to-right page, and "|<" in a right-to-left row points to the right end.
 class CaptionStyle : public QProxyStyle {
 public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const Drawing drawing(directionOf(element, option, widget));
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const Drawing drawing(option ? option->direction : s_direction);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
     void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &pal, bool enabled,
                       const QString &text, QPalette::ColorRole textRole) const override
     {
-        if (!holdsRightToLeftLetters(text))
+        if (!holdsRightToLeftLetters(text)) {
+            const bool ltr = (s_drawing ? s_direction : deviceDirection(painter)) == Qt::LeftToRight;
             flags = int(QStyle::visualAlignment(painter->layoutDirection(), Qt::Alignment(flags))) |
-                    Qt::TextForceLeftToRight;
+                    (ltr ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        }
         QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
     }
+
+private:
+    // The direction of the control being drawn, for the captions it draws (one thread paints).
+    struct Drawing {
+        explicit Drawing(Qt::LayoutDirection d) : m_was(s_direction), m_wasDrawing(s_drawing)
+        {
+            s_direction = d;
+            s_drawing = true;
+        }
+        ~Drawing()
+        {
+            s_direction = m_was;
+            s_drawing = m_wasDrawing;
+        }
+        Qt::LayoutDirection m_was;
+        bool m_wasDrawing;
+    };
+    // A label draws its caption itself, on its own device.
+    static Qt::LayoutDirection deviceDirection(const QPainter *painter)
+    {
+        const QPaintDevice *device = painter->device();
+        if (device && device->devType() == QInternal::Widget)
+            return static_cast<const QWidget *>(device)->layoutDirection();
+        return painter->layoutDirection();
+    }
+    static Qt::LayoutDirection directionOf(ControlElement element, const QStyleOption *option,
+                                           const QWidget *widget)
+    {
+        if (!option)
+            return s_direction;
+        // A tab's caption names its page: it reads in the page's direction.
+        const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option);
+        const auto *bar = qobject_cast<const QTabBar *>(widget);
+        const auto *tabs = bar ? qobject_cast<const QTabWidget *>(bar->parentWidget()) : nullptr;
+        if (tab && tabs && (element == CE_TabBarTab || element == CE_TabBarTabLabel)) {
+            int at = -1;
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->tabText(i) == tab->text && (at < 0 || bar->tabRect(i) == tab->rect))
+                    at = i;
+            if (const QWidget *page = tabs->widget(at))
+                return page->layoutDirection();
+        }
+        return option->direction;
+    }
+    static inline thread_local Qt::LayoutDirection s_direction = Qt::LeftToRight;
+    static inline thread_local bool s_drawing = false;
 };
 
 } // namespace

@@ -2,8 +2,8 @@
 // size under the program's look) a caption made too long, a control moved out of its window and
 // one moved onto another are each named, and the window as built passes; on the clinic profile,
 // the insurers and the expense-kinds windows a box for Persian text whose text does not start at
-// its right edge is named, and boxes set left to right are not; on the clinical file a Latin
-// caption read right to left is named.
+// its right edge is named, and boxes set left to right are not; on the clinical file and the
+// compact window a Latin caption laid out against its control's direction is named.
 
 #include <QAction>
 #include <QApplication>
@@ -15,12 +15,14 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
 
 #include "app/mainS.h"
 #include "clinical/frm_files.h"
+#include "entry_compact/inp_khedmat_min.h"
 #include "app/sabetha.h"
 #include "finance/vocabulary_window.h"
 #include "refdata/bimeha.h"
@@ -163,50 +165,90 @@ private slots:
         QVERIFY2(pattern.match(persian.first()).hasMatch(), qPrintable(persian.first()));
     }
 
-    // A caption with no Persian letter reads as written in a right-to-left window: the clinical
-    // file's tabs "Other inf." and "files of " and its plan buttons ">" and "<" pass under the
-    // program's look, and are named when a style lays them out right to left (".Other inf",
-    // the space moved to the front, mirrored arrows).
-    void latinCaptionsAsWritten_data()
+    // A caption with no Persian letter is laid out in its control's direction (a tab's: its
+    // page's). The clinical file's tab "Other inf." and plan buttons ">" and "<" on their
+    // left-to-right pages, and the compact window's browse buttons "|<" "<" ">" ">|" in their
+    // right-to-left row (mirrored, so each points toward its record), pass under the program's
+    // look. A style that lays every caption out right to left is named on the clinical file
+    // (".Other inf", mirrored arrows); one that lays every Latin caption out left to right is
+    // named on the compact window (the first record's button at the right end pointing left) and
+    // on the clinical file's tab "files of " (its page is right to left: its space moves).
+    void captionsInTheirControlsDirection_data()
     {
-        QTest::addColumn<bool>("plainStyle");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("style");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("the program's look") << false << QStringList();
-        QTest::newRow("a style that reads them right to left")
-            << true
-            << QStringList{QStringLiteral("frm_filesForm.qt_tabwidget_tabbar: caption \"Other inf.\" is not drawn as written (it reads right to left)"),
-                           QStringLiteral("frm_filesForm.qt_tabwidget_tabbar: caption \"files of \" is not drawn as written (it reads right to left)"),
-                           QStringLiteral("frm_filesForm.XPButton2: caption \">\" is not drawn as written (it reads right to left)"),
-                           QStringLiteral("frm_filesForm.XPButton3: caption \"<\" is not drawn as written (it reads right to left)")};
+        const QString ltr = QStringLiteral("frm_filesForm.%1: caption \"%2\" is not laid out left to right as its control is");
+        const QString rtl = QStringLiteral("inp_khedmat_minForm.%1: caption \"%2\" is not laid out right to left as its control is");
+        QTest::newRow("clinical file, the program's look") << QStringLiteral("frm_files") << int(Look) << QStringList();
+        QTest::newRow("clinical file, all right to left")
+            << QStringLiteral("frm_files") << int(Plain)
+            << QStringList{ltr.arg(QStringLiteral("qt_tabwidget_tabbar"), QStringLiteral("Other inf.")),
+                           ltr.arg(QStringLiteral("XPButton2"), QStringLiteral(">")),
+                           ltr.arg(QStringLiteral("XPButton3"), QStringLiteral("<"))};
+        QTest::newRow("clinical file, Latin left to right")
+            << QStringLiteral("frm_files") << int(LatinLeftToRight)
+            << QStringList{QStringLiteral("frm_filesForm.qt_tabwidget_tabbar: caption \"files of \" is not laid out right to left as its control is")};
+        QTest::newRow("compact window, the program's look")
+            << QStringLiteral("inp_khedmat_min") << int(Look) << QStringList();
+        QTest::newRow("compact window, Latin left to right")
+            << QStringLiteral("inp_khedmat_min") << int(LatinLeftToRight)
+            << QStringList{rtl.arg(QStringLiteral("Command5"), QStringLiteral("|<")),
+                           rtl.arg(QStringLiteral("Command4"), QStringLiteral("<")),
+                           rtl.arg(QStringLiteral("Command3"), QStringLiteral(">")),
+                           rtl.arg(QStringLiteral("Command2"), QStringLiteral(">|"))};
     }
 
-    void latinCaptionsAsWritten()
+    void captionsInTheirControlsDirection()
     {
-        QFETCH(bool, plainStyle);
+        QFETCH(QString, window);
+        QFETCH(int, style);
         QFETCH(QStringList, expected);
         TestDatabase db;
         QStyle* look = QApplication::style();
         const QString base = qobject_cast<QProxyStyle*>(look) ? qobject_cast<QProxyStyle*>(look)->baseStyle()->name()
                                                              : look->name();
-        if (plainStyle)
+        if (style == Plain)
             QApplication::setStyle(QStyleFactory::create(base));
+        else if (style == LatinLeftToRight)
+            QApplication::setStyle(new LatinLeftToRightStyle(QStyleFactory::create(base)));
         const auto restored = qScopeGuard([] { platform::applyPersianLook(*qApp); });
-        auto* w = Forms::show<frm_files>();
+        QWidget* w = window == QLatin1String("frm_files") ? static_cast<QWidget*>(Forms::show<frm_files>())
+                                                          : static_cast<QWidget*>(Forms::show<inp_khedmat_min>());
         QVERIFY(QTest::qWaitForWindowExposed(w));
         auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("XTab1"));
-        QVERIFY(tabs);
         QStringList found;
-        for (int tab = 0; tab < tabs->count(); ++tab) {
-            tabs->setCurrentIndex(tab);
+        for (int tab = 0; tab < (tabs ? tabs->count() : 1); ++tab) {
+            if (tabs)
+                tabs->setCurrentIndex(tab);
             QCoreApplication::processEvents();
             for (const QString& f : layout::faults(w))
-                if (f.contains(QLatin1String("drawn as written")) && !found.contains(f))
+                if (f.contains(QLatin1String("as its control is")) && !found.contains(f))
                     found << f;
         }
         found.sort();
         expected.sort();
         QCOMPARE(found, expected);
     }
+
+private:
+    enum Style { Look, Plain, LatinLeftToRight };
+    // Every caption with no Persian letter laid out left to right, whatever its control's direction.
+    class LatinLeftToRightStyle : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                          const QString& text, QPalette::ColorRole textRole) const override
+        {
+            bool latin = true;
+            for (const QChar c : text)
+                latin = latin && c.direction() != QChar::DirR && c.direction() != QChar::DirAL;
+            if (latin)
+                flags = int(QStyle::visualAlignment(painter->layoutDirection(), Qt::Alignment(flags))) |
+                        Qt::TextForceLeftToRight;
+            QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+        }
+    };
 };
 
 QTEST_MAIN(TestLayoutCheck)

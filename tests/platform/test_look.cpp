@@ -23,8 +23,8 @@ private slots:
     void windowsFontsDrawnWithPersianFonts_data();
     void windowsFontsDrawnWithPersianFonts();
     void programFolder();
-    void latinCaptionsReadAsWritten_data();
-    void latinCaptionsReadAsWritten();
+    void captionsInTheirControlsDirection_data();
+    void captionsInTheirControlsDirection();
     void qtWordsInPersian();
     void qtWordsEnglishWithoutTheTranslation();
 };
@@ -114,22 +114,24 @@ void TestLook::programFolder()
     QCOMPARE(platform::programFolder(), QCoreApplication::applicationDirPath());
 }
 
-// A caption with no Persian letter reads as written in a right-to-left window, whatever its
-// control's direction: its "." stays at its end and an arrow is not mirrored. A Persian caption
-// is drawn as before.
-void TestLook::latinCaptionsReadAsWritten_data()
+// A caption with no Persian letter is laid out in its control's direction in a right-to-left
+// program: in a left-to-right button as written (its "." at its end, an arrow as typed), in a
+// right-to-left one as a right-to-left program lays it out (an arrow mirrored, so "|<" at a
+// row's right end points there). A Persian caption is drawn as before.
+void TestLook::captionsInTheirControlsDirection_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("latin");
     QTest::newRow("trailing full stop") << QStringLiteral("Other inf.") << true;
     QTest::newRow("arrow >") << QStringLiteral(">") << true;
     QTest::newRow("arrow <") << QStringLiteral("<") << true;
+    QTest::newRow("first record") << QStringLiteral("|<") << true;
     QTest::newRow("leading sign") << QStringLiteral("= K1") << true;
     QTest::newRow("Persian") << QString::fromUtf8("پرونده بيمار") << false;
     QTest::newRow("Persian with a Latin key") << QString::fromUtf8("(F2) ذخيره") << false;
 }
 
-void TestLook::latinCaptionsReadAsWritten()
+void TestLook::captionsInTheirControlsDirection()
 {
     QFETCH(QString, caption);
     QFETCH(bool, latin);
@@ -155,8 +157,8 @@ void TestLook::latinCaptionsReadAsWritten()
         const QImage written = shot(direction, plainStyle.get());
         QApplication::setLayoutDirection(Qt::RightToLeft);
         if (latin) {
-            QVERIFY2(drawn == written, qPrintable(caption));
-            QVERIFY2(plain != written, "the plain style reads it as written too: the row proves nothing");
+            QVERIFY2(drawn == (direction == Qt::LeftToRight ? written : plain), qPrintable(caption));
+            QVERIFY2(plain != written, "the two directions lay it out alike: the row proves nothing");
         } else {
             QVERIFY2(drawn == plain, qPrintable(caption));
         }

@@ -30,6 +30,7 @@ void TestReportPagesAhead::pagesAheadAsInTurn_data()
     QTest::addColumn<int>("dpi");
     QTest::newRow("service information, PDF") << QStringLiteral("rep_mahane") << 300 << 300;
     QTest::newRow("service information, screen") << QStringLiteral("rep_mahane") << 200 << 96;
+    QTest::newRow("service information as the window opens it") << QStringLiteral("rep_mahane2") << 300 << 300;
     QTest::newRow("colleagues, grouped") << QStringLiteral("rep_daramad_hamkar") << 300 << 300;
     QTest::newRow("expenses, portrait") << QStringLiteral("rep_hazineh") << 400 << 96;
     QTest::newRow("social security services") << QStringLiteral("rep_mahane_tamin") << 250 << 300;

@@ -32,6 +32,7 @@ void TestReportPagesRandom::everyRowOnceAsInTurn_data()
         const char *title;
         const char *name;
     } templates[] = {{"service information", "rep_mahane"},
+                     {"service information as the window opens it", "rep_mahane2"},
                      {"income, by insurer", "rep_daramad_koli"},
                      {"colleagues, by colleague", "rep_daramad_hamkar"}};
     quint32 seed = 70;

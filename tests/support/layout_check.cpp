@@ -1,8 +1,10 @@
 #include "layout_check.h"
 
 #include <functional>
+#include <memory>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -17,12 +19,15 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -114,37 +119,64 @@ QString tooWide(const QString& text, int needs, int room)
     return QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needs).arg(room);
 }
 
-// A caption with no Persian letter reads left to right, as written. Drawn through the control's
-// style by a painter as widgets paint (in the application's direction), it must paint what the
-// same text drawn left to right paints: ".Other inf" for "Other inf.", or a mirrored arrow, fails.
-void checkAsWritten(const QWidget* w, const QString& caption, QStringList& out)
+// The style the program's look wraps, alone: it lays a caption out in the painter's direction.
+QStyle* plainStyle()
+{
+    static std::unique_ptr<QStyle> plain;
+    const QStyle* style = QApplication::style();
+    const auto* look = qobject_cast<const QProxyStyle*>(style);
+    const QString name = look ? look->baseStyle()->name() : style->name();
+    if (!plain || plain->name() != name)
+        plain.reset(QStyleFactory::create(name));
+    return plain.get();
+}
+
+// A caption with no Persian letter is laid out in its own control's direction (a tab's: its
+// page's). Drawn through the control's style by a painter as widgets paint (in the application's
+// direction), it must paint what the plain style paints with a painter in the control's direction:
+// ".Other inf" for "Other inf." on a left-to-right page, or an unmirrored "|<" in a right-to-left
+// row (pointing away from its record), fails.
+void checkCaptionDirection(const QWidget* w, QStyle::ControlElement element, QStyleOption& opt,
+                           const QString& caption, Qt::LayoutDirection direction, QStringList& out)
 {
     for (const QChar c : caption)
         if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
             return;
-    if (caption.trimmed().isEmpty())
+    if (drawnText(caption).trimmed().isEmpty())
         return;
     const QFontMetrics fm(w->font());
-    const QRect room(0, 0, fm.horizontalAdvance(caption) + 8, fm.height() + 4);
-    auto paint = [&](const std::function<void(QPainter&)>& draw) {
-        QImage image(room.size(), QImage::Format_ARGB32);
+    opt.rect = QRect(0, 0, fm.horizontalAdvance(caption) + 24, fm.height() + 8);
+    opt.palette.setColor(QPalette::ButtonText, Qt::black);
+    opt.palette.setColor(QPalette::WindowText, Qt::black);
+    opt.state |= QStyle::State_Enabled;
+    opt.state &= ~QStyle::State_HasFocus;
+    auto paint = [&](const QStyle* style, Qt::LayoutDirection painted) {
+        QImage image(opt.rect.size(), QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter p(&image);
-        p.setLayoutDirection(QGuiApplication::layoutDirection());  // as a widget's painter has it
+        p.setLayoutDirection(painted);
         p.setFont(w->font());
         p.setPen(Qt::black);
-        draw(p);
+        style->drawControl(element, &opt, &p, w);
         return image;
     };
-    QPalette black = w->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    const int place = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
-    const QImage styled = paint([&](QPainter& p) {
-        w->style()->drawItemText(&p, room, place, black, true, caption, QPalette::WindowText);
-    });
-    const QImage written = paint([&](QPainter& p) { p.drawText(room, place | Qt::TextForceLeftToRight, caption); });
-    if (styled != written)
-        out << QStringLiteral("caption \"%1\" is not drawn as written (it reads right to left)").arg(caption);
+    const QImage drawn = paint(w->style(), QGuiApplication::layoutDirection());  // as a widget's painter has it
+    const QStyle* plain = plainStyle();
+    if (!plain)
+        return;
+    const QImage expected = paint(plain, direction);
+    if (drawn != expected)
+        out << QStringLiteral("caption \"%1\" is not laid out %2 as its control is")
+                   .arg(drawnText(caption),
+                        direction == Qt::LeftToRight ? QStringLiteral("left to right") : QStringLiteral("right to left"));
+}
+
+void checkButtonCaption(const QWidget* w, const QString& caption, QStringList& out)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    opt.text = caption;
+    checkCaptionDirection(w, QStyle::CE_PushButtonLabel, opt, caption, w->layoutDirection(), out);
 }
 
 void checkLabel(const QLabel* l, QStringList& out)
@@ -219,7 +251,7 @@ void checkButton(QAbstractButton* b, QStringList& out)
         needs += b->iconSize().width() + 4;
     if (needs > room)
         out << tooWide(text, needs, room);
-    checkAsWritten(b, text, out);
+    checkButtonCaption(b, b->text(), out);
 }
 
 void checkGroupBox(const QGroupBox* g, QStringList& out)
@@ -230,7 +262,7 @@ void checkGroupBox(const QGroupBox* g, QStringList& out)
     const int needs = g->fontMetrics().horizontalAdvance(title) + 12;
     if (needs > g->width())
         out << tooWide(title, needs, g->width());
-    checkAsWritten(g, title, out);
+    checkButtonCaption(g, g->title(), out);
 }
 
 // The header row of a view: each shown section's text within the section.
@@ -316,7 +348,14 @@ void checkTabBar(const QTabBar* bar, QStringList& out)
         const int needs = fm.horizontalAdvance(text) + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         if (needs > r.width())
             out << QStringLiteral("tab ") + tooWide(text, needs, r.width());
-        checkAsWritten(bar, text, out);
+        QStyleOptionTab opt;
+        opt.initFrom(bar);
+        opt.shape = bar->shape();
+        opt.text = bar->tabText(i);
+        const auto* tabs = qobject_cast<const QTabWidget*>(bar->parentWidget());
+        const QWidget* page = tabs ? tabs->widget(i) : nullptr;
+        checkCaptionDirection(bar, QStyle::CE_TabBarTabLabel, opt, opt.text,
+                              page ? page->layoutDirection() : bar->layoutDirection(), out);
     }
 }
 
