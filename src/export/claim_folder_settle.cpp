@@ -246,6 +246,24 @@ RecoveryProblem unreadable(const ReadRecord& rr, const QString& folder, bool gon
     return p;
 }
 
+// A folder still holding the mark and files of a run whose own folder was put right and its
+// record retired (an image of the stick taken after the stop): put right from the kept record
+// as a copy is, its mark removed. Anything else of it is the user's: left, not told.
+void settleFollowed(const QString& key, const QStringList& marks)
+{
+    for (const Record& r : followedRecords()) {
+        if (!marks.contains(r.token) || QFileInfo::exists(recordPathOf(r.token)) || !holdsTrace(r, key))
+            continue;
+        if (undo(r, key) != Recovery::Done) {
+            qWarning("claim files: %s holds run %s, put right elsewhere; left as it is", qPrintable(key),
+                     qPrintable(r.token));
+            continue;
+        }
+        removeFile(QDir(key).filePath(markerNameOf(r.token)));
+        syncFolder(key);
+    }
+}
+
 // The folder a record names is not there (a stick reformatted, a mount point gone).
 bool folderGone(const QString& folder) { return !folder.isEmpty() && !QFileInfo(folder).isDir(); }
 
@@ -274,6 +292,10 @@ bool finish(const Record& r, const QString& folder)
 
 Recovery putRight(const Record& r, const QString& folder)
 {
+    // Kept before anything is touched: a copy of the folder made after the stop is put right
+    // from it once this record is retired.
+    if (r.state == State::Replacing || r.state == State::Committed)
+        keepFollowed(r);
     const Recovery done = undo(r, folder);
     if (done == Recovery::Done && !finish(r, folder))
         qWarning("claim files: run %s is settled in %s; its mark or record goes next time", qPrintable(r.token),
@@ -358,6 +380,7 @@ RecoveryProblem settleFolder(const QString& key, const QStringList& passed)
 {
     const QString place = placeOf(key);
     const QStringList marks = markedTokens(key);
+    settleFollowed(key, marks);
     RecoveryProblem first;
     for (const ReadRecord& rr : readRecords()) {
         if (passed.contains(rr.path))
@@ -400,6 +423,9 @@ QList<RecoveryProblem> settleNoted()
         if (p.kind != Recovery::Done)
             problems << p;
     }
+    for (const Record& r : followedRecords())
+        if (QFileInfo(r.folder).isDir() && isMarked(r.folder, r.token))
+            settleFollowed(folderKey(r.folder), {r.token});
     return problems;
 }
 
