@@ -185,9 +185,10 @@ Meeting meet(const Record& r, const QString& key, const QString& place, bool mar
 // retired; a copy holding the run's files is put right as well, its mark goes and the record
 // waits for its own folder; a folder holding nothing of the run (or only a copied mark) is the
 // user's: untouched, not told, and a record halfway through its renames, or committed with its
-// clean-up not known to be done, waits for a folder that holds the run. A record whose claim files stand whole
-// whatever the folder holds (only temporary files made, or its folder settled) is retired at
-// its path. Halfway through its renames, a record whose mark is gone from a folder that is not
+// clean-up not known to be done, waits for a folder that holds the run. A record whose claim
+// files stand whole whatever the folder holds (only temporary files made, or its folder
+// settled) is retired at its path; the stick that holds its temporary files is cleared from
+// the kept record when it is back. Halfway through its renames, a record whose mark is gone from a folder that is not
 // provably its own is told, not followed.
 RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meeting& m)
 {
@@ -221,6 +222,9 @@ RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meet
         return p;
     }
     if (m.own || byPath) {
+        // Kept before anything is touched: a copy of the folder made after the stop is put
+        // right from it once this record is retired.
+        keepFollowed(r);
         p.kind = putRight(r, folder);
     } else {
         // A copy: put right as the run's folder, the record kept for the run's own.
@@ -292,10 +296,6 @@ bool finish(const Record& r, const QString& folder)
 
 Recovery putRight(const Record& r, const QString& folder)
 {
-    // Kept before anything is touched: a copy of the folder made after the stop is put right
-    // from it once this record is retired.
-    if (r.state == State::Replacing || r.state == State::Committed)
-        keepFollowed(r);
     const Recovery done = undo(r, folder);
     if (done == Recovery::Done && !finish(r, folder))
         qWarning("claim files: run %s is settled in %s; its mark or record goes next time", qPrintable(r.token),

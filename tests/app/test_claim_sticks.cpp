@@ -231,7 +231,8 @@ void TestClaimSticks::anotherStickInTheSlot_data()
     };
     // The run's disk steps with last month's NOS1 and NOS3 there: NOS1 set aside, NOS1, NOS2,
     // NOS3 set aside, NOS3, NOS4 renamed, the commit, the set-aside files removed.
-    const Kill kills[] = {{"after the 1st rename", FileStep::Rename, "NOS2.TXT", false},
+    const Kill kills[] = {{"with its files written", FileStep::Journal, "", false},
+                          {"after the 1st rename", FileStep::Rename, "NOS2.TXT", false},
                           {"after the 2nd rename", FileStep::SetAside, "NOS3.TXT", false},
                           {"after the 4th rename", FileStep::Commit, "", false},
                           {"after the commit", FileStep::Cleanup, "NOS1.TXT", true}};
