@@ -207,12 +207,17 @@ bool ClaimExportRun::runChecked()
     }
     // The claim files the run is to write (none when a check below will stop it).
     const int chosenFund = medicalServices && !m_in.allFunds && eachRow ? fundFileOfName(m_in.fund) : 0;
-    QStringList names;
+    QStringList names, insurerSet;   // insurerSet: what a run of all the insurer's funds writes
     if (!medicalServices)
         names << insurerFileName(fileName);
     for (int k = 1; k <= 4; ++k)
         if (medicalServices && (m_in.allFunds || k == chosenFund))
             names << QStringLiteral("NOS%1.TXT").arg(k);
+    if (medicalServices)
+        for (int k = 1; k <= 4; ++k)
+            insurerSet << QStringLiteral("NOS%1.TXT").arg(k);
+    else
+        insurerSet = names;
 
     // An earlier run stopped part way (a kill, a power cut) is undone before anything else,
     // from its own record; a record that does not match the folder stops the run untouched.
@@ -228,18 +233,20 @@ bool ClaimExportRun::runChecked()
         if (left.kind == Recovery::LeftHalfway)
             throw Stop{folderLeftHalfway(folder)};
         passed << left.record;
-        // A record is covered by a run writing all its files. One that cannot be read is covered
-        // by a run writing any of the names its lines still give (they may be no run's set); one
-        // that names none can be checked against nothing, and the clerk answers for it.
+        // A record is covered by a run writing all its files: set aside by a run of only some
+        // of them, the rest would stay mixed and be told no more. One that cannot be read is
+        // covered by a run writing every name its lines still give of this insurer's set, and
+        // at least one (its lines may be no one run's set); one that names none can be checked
+        // against nothing, and the clerk answers for it.
         bool covered = true;
         bool any = left.names.isEmpty();
         for (const QString& name : left.names) {
             const bool written = names.contains(name, Qt::CaseInsensitive);
-            covered = covered && written;
+            if (left.readable || insurerSet.contains(name, Qt::CaseInsensitive))
+                covered = covered && written;
             any = any || written;
         }
-        if (!left.readable)
-            covered = any;
+        covered = covered && any;
         if (!covered) {
             // What this run replaces of the files told: named, never said to be none.
             const QStringList told = left.names + left.ofStoppedRun + left.ofEarlierRun + left.changed;

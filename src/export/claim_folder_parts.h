@@ -115,6 +115,11 @@ QList<ReadRecord> readRecords();
 std::optional<Record> recordOf(const QString& path);
 // Removes the record (and a next state of it left written aside).
 bool retireRecord(const Record& r);
+// A stopped run's record as it was when its own folder was put right, kept in
+// "claim-runs/followed/": a copy of that folder made after the stop (an image of the stick)
+// still holds the run's mark and files, and is put right from it when it is met.
+bool keepFollowed(const Record& r);
+QList<Record> followedRecords();
 
 // ---- Settling a folder from a record (claim_folder_settle.cpp) ----------------------------
 

@@ -185,9 +185,10 @@ Meeting meet(const Record& r, const QString& key, const QString& place, bool mar
 // retired; a copy holding the run's files is put right as well, its mark goes and the record
 // waits for its own folder; a folder holding nothing of the run (or only a copied mark) is the
 // user's: untouched, not told, and a record halfway through its renames, or committed with its
-// clean-up not known to be done, waits for a folder that holds the run. A record whose claim files stand whole
-// whatever the folder holds (only temporary files made, or its folder settled) is retired at
-// its path. Halfway through its renames, a record whose mark is gone from a folder that is not
+// clean-up not known to be done, waits for a folder that holds the run. A record whose claim
+// files stand whole whatever the folder holds (only temporary files made, or its folder
+// settled) is retired at its path; the stick that holds its temporary files is cleared from
+// the kept record when it is back. Halfway through its renames, a record whose mark is gone from a folder that is not
 // provably its own is told, not followed.
 RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meeting& m)
 {
@@ -221,6 +222,9 @@ RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meet
         return p;
     }
     if (m.own || byPath) {
+        // Kept before anything is touched: a copy of the folder made after the stop is put
+        // right from it once this record is retired.
+        keepFollowed(r);
         p.kind = putRight(r, folder);
     } else {
         // A copy: put right as the run's folder, the record kept for the run's own.
@@ -244,6 +248,24 @@ RecoveryProblem unreadable(const ReadRecord& rr, const QString& folder, bool gon
     p.names = rr.names;
     p.folderGone = gone;
     return p;
+}
+
+// A folder still holding the mark and files of a run whose own folder was put right and its
+// record retired (an image of the stick taken after the stop): put right from the kept record
+// as a copy is, its mark removed. Anything else of it is the user's: left, not told.
+void settleFollowed(const QString& key, const QStringList& marks)
+{
+    for (const Record& r : followedRecords()) {
+        if (!marks.contains(r.token) || QFileInfo::exists(recordPathOf(r.token)) || !holdsTrace(r, key))
+            continue;
+        if (undo(r, key) != Recovery::Done) {
+            qWarning("claim files: %s holds run %s, put right elsewhere; left as it is", qPrintable(key),
+                     qPrintable(r.token));
+            continue;
+        }
+        removeFile(QDir(key).filePath(markerNameOf(r.token)));
+        syncFolder(key);
+    }
 }
 
 // The folder a record names is not there (a stick reformatted, a mount point gone).
@@ -358,6 +380,7 @@ RecoveryProblem settleFolder(const QString& key, const QStringList& passed)
 {
     const QString place = placeOf(key);
     const QStringList marks = markedTokens(key);
+    settleFollowed(key, marks);
     RecoveryProblem first;
     for (const ReadRecord& rr : readRecords()) {
         if (passed.contains(rr.path))
@@ -400,6 +423,9 @@ QList<RecoveryProblem> settleNoted()
         if (p.kind != Recovery::Done)
             problems << p;
     }
+    for (const Record& r : followedRecords())
+        if (QFileInfo(r.folder).isDir() && isMarked(r.folder, r.token))
+            settleFollowed(folderKey(r.folder), {r.token});
     return problems;
 }
 

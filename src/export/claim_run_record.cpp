@@ -280,6 +280,43 @@ bool retireRecord(const Record& r)
     return true;
 }
 
+QString followedFolder() { return QDir(recordsFolder()).filePath(QStringLiteral("followed")); }
+
+bool keepFollowed(const Record& r)
+{
+    const QString folder = followedFolder();
+    const QString target = QDir(folder).filePath(r.token + kRecordSuffix);
+    const QString staged = target + kStagedSuffix;
+    const QByteArray text = recordText(r);
+    QFile f(staged);
+    const bool written = QDir().mkpath(folder) && f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         f.write(text) == text.size() && f.flush() && syncToDisk(f.handle());
+    f.close();
+    if (!written || !renameOver(staged, target)) {
+        qWarning("claim files: the record of run %s was not kept in %s", qPrintable(r.token), qPrintable(folder));
+        if (QFileInfo::exists(staged))
+            removeFile(staged);
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+QList<Record> followedRecords()
+{
+    QList<Record> out;
+    const QDir dir(followedFolder());
+    for (const QString& name : dir.entryList({QStringLiteral("*") + kRecordSuffix}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        QString folder, why;
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        if (std::optional<Record> r = parseRecord(f.readAll(), name.chopped(kRecordSuffix.size()), &folder, &why))
+            out << *r;
+    }
+    return out;
+}
+
 }  // namespace detail
 
 QString claimRunRecordsFolder() { return detail::recordsFolder(); }

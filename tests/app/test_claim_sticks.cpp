@@ -4,7 +4,8 @@
 // one formatted alike, empty or holding last month's set, or none) meets the program's start or
 // an export; then the own stick is back and the program starts. The own stick ends put right,
 // and the other holds what it held plus what an export wrote into it, with nothing told of a
-// halfway transfer. Needs root and loop mounts; rows skip where the machine lacks them.
+// halfway transfer. An image taken after the stop holds the run as the own stick does: both
+// end put right, whichever comes first. Needs root and loop mounts; rows skip where the machine lacks them.
 
 #include <QtTest>
 
@@ -230,11 +231,12 @@ void TestClaimSticks::anotherStickInTheSlot_data()
     };
     // The run's disk steps with last month's NOS1 and NOS3 there: NOS1 set aside, NOS1, NOS2,
     // NOS3 set aside, NOS3, NOS4 renamed, the commit, the set-aside files removed.
-    const Kill kills[] = {{"after the 1st rename", FileStep::Rename, "NOS2.TXT", false},
+    const Kill kills[] = {{"with its files written", FileStep::Journal, "", false},
+                          {"after the 1st rename", FileStep::Rename, "NOS2.TXT", false},
                           {"after the 2nd rename", FileStep::SetAside, "NOS3.TXT", false},
                           {"after the 4th rename", FileStep::Commit, "", false},
                           {"after the commit", FileStep::Cleanup, "NOS1.TXT", true}};
-    const char* others[] = {"own", "image", "alike, empty", "alike, last month", "nothing"};
+    const char* others[] = {"own", "image", "image after the kill", "alike, empty", "alike, last month", "nothing"};
     // FAT last: where it cannot be mounted its rows skip.
     for (const char* fs : {"ext4", "vfat"})
         for (const Kill& k : kills)
@@ -306,6 +308,13 @@ void TestClaimSticks::anotherStickInTheSlot()
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     }
     QCOMPARE(runRecords(data).size(), 1);
+    // A backup image of the stick as the stop left it: it holds the run as the own stick does.
+    const bool imageAfter = other == "image after the kill";
+    if (imageAfter) {
+        slot.pull();
+        QVERIFY(QFile::copy(own, second));
+        QVERIFY(slot.insert(own));
+    }
 
     // The own stick away, the other in its slot; the program starts, or the month is exported
     // into it.
@@ -335,7 +344,11 @@ void TestClaimSticks::anotherStickInTheSlot()
     }
     if (swapped) {
         // The other stick: what it held, and the month where it was exported into.
-        QMap<QString, QByteArray> expected = held;
+        // An image taken after the stop is put right as the own stick is.
+        QMap<QString, QByteArray> expected = imageAfter ? earlier : held;
+        if (imageAfter && committed)
+            for (const QString& n : kNos)
+                expected[n] = m_new[n];
         if (exported && other != "nothing")
             for (const QString& n : kNos)
                 expected[n] = m_new[n];

@@ -1497,7 +1497,7 @@ void TestClaimFolder::runOfSomeOrOtherNames_data()
 // A folder blocked by a stopped run's record, then a run that writes some of its files, or
 // none: the text names what the run replaces, never saying it touches none when it does, and
 // the run goes on leaving the record. A record that cannot be read is covered by the names its
-// lines still give: a run of other names leaves it as it is; a run writing some of them is asked.
+// lines still give: a run of other names, or of only some of them, leaves it as it is.
 void TestClaimFolder::runOfSomeOrOtherNames()
 {
     QFETCH(bool, readable);
@@ -1551,15 +1551,6 @@ void TestClaimFolder::runOfSomeOrOtherNames()
 
     const QMap<QString, QByteArray> before = snapshot(folder);
     const QString told = readable ? blockedText(folder, "NOS2.TXT", {}, "NOS1.TXT") : unreadableText(folder);
-    if (!readable && run == "one fund") {
-        Messages::queue(Messages::No);
-        claims::ClaimExportRun asked(c, in);
-        QVERIFY(!asked.run());
-        QCOMPARE(Messages::shown(), QStringList{offered(told)});
-        QCOMPARE(snapshot(folder), before);
-        QCOMPARE(readAll(recordPath), record);
-        return;
-    }
     claims::ClaimExportRun other(c, in);
     QVERIFY(other.run());
     const QString goesOn =
