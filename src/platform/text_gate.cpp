@@ -2,6 +2,7 @@
 
 #include "platform/typing.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace platform {
@@ -18,6 +19,46 @@ QString TextGate::take(const QString &arriving, int length, int freed) const
     if (kind == Kind::OneLine && kept.size() < text.size())
         return {};
     return kept;
+}
+
+QString TextGate::wholeValue(const QString &arriving) const
+{
+    if (kind != Kind::Masked || mask.isEmpty())
+        return {};
+    const QString text = asciiDigits(arriving).trimmed();
+    QStringList groups{QString()};
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            groups.last() += c;
+        else if (QStringLiteral("/-.").contains(c) && !groups.last().isEmpty())
+            groups.append(QString());
+        else
+            return {};
+    }
+    QString out;
+    qsizetype g = 0;
+    for (qsizetype i = 0; i < mask.size();) {
+        if (mask[i] != u'#') {
+            out += mask[i++];
+            continue;
+        }
+        qsizetype places = 0;
+        while (i + places < mask.size() && mask[i + places] == u'#')
+            ++places;
+        i += places;
+        if (g >= groups.size())
+            return {};
+        QString group = groups[g];
+        if (places == 2 && group.size() == 4 && g == 0)
+            group = group.right(2);
+        else if (places == 2 && group.size() == 1)
+            group.prepend(u'0');
+        if (group.size() != places)
+            return {};
+        out += group;
+        ++g;
+    }
+    return g == groups.size() && g > 1 ? out : QString();
 }
 
 Qt::DropAction TextGate::dropAction(const QString &arriving, int length, int freed, Qt::DropAction proposed,

@@ -315,6 +315,10 @@ void TestArrivingText::arrives_data()
         {3, "arabic-indic digits", empty, "٠٣٠٧١٢", "03/07/12"},
         {3, "persian digits with their slashes", empty, "۰۵/۰۹/۰۲", "05/09/02"},
         {3, "letters: nothing", empty, "کریمی", empty},
+        {3, "a whole date with a four-digit year", empty, "1405/09/02", "05/09/02"},
+        {3, "a whole date in persian digits with a four-digit year", empty, "۱۴۰۵/۰۹/۰۲", "05/09/02"},
+        {3, "a whole date, the caret in its month", QStringLiteral("05/__/__"), "1405/09/02", "05/09/02"},
+        {3, "a whole date over another", QStringLiteral("03/01/15"), "۰۵/۰۹/۰۲", "05/09/02"},
     };
     QList<std::pair<int, const char*>> ways;
     for (const auto& [way, name] : text_arrival::kAllWays)
