@@ -23,7 +23,9 @@ QString TextGate::take(const QString &arriving, int length, int freed) const
 
 QString TextGate::wholeValue(const QString &arriving) const
 {
-    if (kind != Kind::Masked || mask.isEmpty())
+    // Dates only: a time ("##:##") or a mask with fixed digits is left to the mask.
+    if (kind != Kind::Masked || mask.isEmpty()
+        || std::any_of(mask.begin(), mask.end(), [](QChar c) { return c != u'#' && c != u'/'; }))
         return {};
     const QString text = asciiDigits(arriving).trimmed();
     QStringList groups{QString()};

@@ -27,17 +27,17 @@ struct TextGate {
     // holds (a text longer than the limit, stored so, may get shorter, never longer).
     QString take(const QString &arriving, int length, int freed) const;
 
-    // The action a drop of `arriving` gets while the drag moves over the box: `proposed` when
-    // the box takes it whole, a copy when it takes only part of it (Qt::IgnoreAction when the
-    // source offers no copy), Qt::IgnoreAction when it takes nothing. A masked box takes every
-    // drop as a copy: what it keeps of a text is decided by its mask, a place at a time.
-    // A whole value for the mask that `arriving` is, the box's text in its place, or empty: as
+    // A date mask's whole value that `arriving` is, the box's text in its place, or empty: as
     // many groups of digits, parted by one of "/-.", as the mask has, each of its place's length,
     // save a four-digit year in a two-digit place (its last two: "1405/09/02" is "05/09/02") and
     // a one-digit month or day (a zero before it). Qt's mask would take such a text a place at
     // a time from the caret, a wrong date ("14/05/09").
     QString wholeValue(const QString &arriving) const;
 
+    // The action a drop of `arriving` gets while the drag moves over the box: `proposed` when
+    // the box takes it whole, a copy when it takes only part of it (Qt::IgnoreAction when the
+    // source offers no copy), Qt::IgnoreAction when it takes nothing. A masked box takes every
+    // drop as a copy: what it keeps of a text is decided by its mask, a place at a time.
     Qt::DropAction dropAction(const QString &arriving, int length, int freed, Qt::DropAction proposed,
                               Qt::DropActions possible) const;
 };

@@ -119,6 +119,8 @@ void TestTextGate::wholeValue_data()
     QTest::newRow("three-digit year") << shortYear << "405/09/02" << "";
     QTest::newRow("four groups") << shortYear << "1405/09/02/01" << "";
     QTest::newRow("an empty group") << shortYear << "05//02" << "";
+    QTest::newRow("a time: left to the mask") << "##:##" << "12.5" << "";
+    QTest::newRow("fixed digits: left to the mask") << "1###/##/##" << "1405/09/02" << "";
 }
 
 void TestTextGate::wholeValue()
