@@ -31,7 +31,8 @@ struct TextGate {
     // many groups of digits, parted by one of "/-.", as the mask has, each of its place's length,
     // save a four-digit year in a two-digit place (its last two: "1405/09/02" is "05/09/02") and
     // a one-digit month or day (a zero before it). Qt's mask would take such a text a place at
-    // a time from the caret, a wrong date ("14/05/09").
+    // a time from the caret, a wrong date ("14/05/09"); a whole date that fits none of these
+    // ways is taken by none (take()).
     QString wholeValue(const QString &arriving) const;
 
     // The action a drop of `arriving` gets while the drag moves over the box: `proposed` when

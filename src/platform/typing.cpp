@@ -240,7 +240,14 @@ bool LineArrivals::inputMethod(QInputMethodEvent *e)
         e->accept();
         return true;
     }
-    if (!m_gate().digits)
+    // A commit a mask takes nothing of (a whole date it has no places for) changes nothing.
+    const TextGate gate = m_gate();
+    if (gate.kind == TextGate::Kind::Masked && e->preeditString().isEmpty() && !e->commitString().isEmpty()
+        && gate.take(e->commitString(), 0, 0).isEmpty()) {
+        e->accept();
+        return true;
+    }
+    if (!gate.digits)
         return false;
     const QString commit = asciiDigits(e->commitString());
     const QString preedit = asciiDigits(e->preeditString());

@@ -319,6 +319,7 @@ void TestArrivingText::arrives_data()
         {3, "a whole date in persian digits with a four-digit year", empty, "۱۴۰۵/۰۹/۰۲", "05/09/02"},
         {3, "a whole date, the caret in its month", QStringLiteral("05/__/__"), "1405/09/02", "05/09/02"},
         {3, "a whole date over another", QStringLiteral("03/01/15"), "۰۵/۰۹/۰۲", "05/09/02"},
+        {3, "a whole date with no places for its day: nothing", empty, "۱۴۰۵/۰۹/۱۲۳", empty},
     };
     QList<std::pair<int, const char*>> ways;
     for (const auto& [way, name] : text_arrival::kAllWays)

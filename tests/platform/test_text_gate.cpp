@@ -15,6 +15,8 @@ private slots:
     void take();
     void dropAction_data();
     void dropAction();
+    void takeIntoDateMask_data();
+    void takeIntoDateMask();
     void wholeValue_data();
     void wholeValue();
 };
@@ -121,6 +123,30 @@ void TestTextGate::wholeValue_data()
     QTest::newRow("an empty group") << shortYear << "05//02" << "";
     QTest::newRow("a time: left to the mask") << "##:##" << "12.5" << "";
     QTest::newRow("fixed digits: left to the mask") << "1###/##/##" << "1405/09/02" << "";
+}
+
+// A whole date the mask has no places for is taken by none; any other text is left to the mask.
+void TestTextGate::takeIntoDateMask_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("taken");
+
+    const QString shortYear = QStringLiteral("##/##/##"), longYear = QStringLiteral("####/##/##");
+    QTest::newRow("two-digit year into four places") << longYear << "05/09/02" << "";
+    QTest::newRow("three-digit day") << shortYear << "۱۴۰۵/۰۹/۱۲۳" << "";
+    QTest::newRow("a fitting date") << shortYear << "۱۴۰۵/۰۹/۰۲" << "1405/09/02";
+    QTest::newRow("a part of a date") << longYear << "09/02" << "09/02";
+    QTest::newRow("digits only") << longYear << "050902" << "050902";
+    QTest::newRow("a time mask") << "##:##" << "12:5" << "12:5";
+}
+
+void TestTextGate::takeIntoDateMask()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, arriving);
+    QFETCH(QString, taken);
+    QCOMPARE((TextGate{Kind::Masked, 0, true, mask}.take(arriving, 8, 0)), taken);
 }
 
 void TestTextGate::wholeValue()
