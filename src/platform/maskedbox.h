@@ -9,7 +9,9 @@
 // ASCII digits however they arrive (keys, an input method, Ctrl+V, the context
 // menu, a middle click, a drop), each arrival one undo step; a drop is always
 // a copy, and a drag with no digit is refused, so that its source keeps its
-// text (text_gate.h). setText takes "120131", "12/01/31" or a partly filled
+// text (text_gate.h). A whole date ("1405/09/02", "۰۵/۰۹/۰۲") takes the whole
+// box, wherever the caret stands; one the mask has no places for ("05/09/02" in
+// "####/##/##") changes nothing. setText takes "120131", "12/01/31" or a partly filled
 // "12/0_/__". The box stays a QLineEdit: textChanged, textEdited and
 // returnPressed work as usual (returnPressed also for a partly typed date).
 

@@ -21,10 +21,19 @@ struct TextGate {
     Kind kind = Kind::OneLine;
     int limit = 0;        // 0: none; lengths in UTF-16 units, as Qt counts them
     bool digits = false;  // Persian and Arabic-Indic digits kept as ASCII digits
+    QString mask;         // a masked box's mask, "#" a digit place ("##/##/##")
 
     // What the box takes of `arriving` in place of `freed` of the `length` characters it
     // holds (a text longer than the limit, stored so, may get shorter, never longer).
     QString take(const QString &arriving, int length, int freed) const;
+
+    // A date mask's whole value that `arriving` is, the box's text in its place, or empty: as
+    // many groups of digits, parted by one of "/-.", as the mask has, each of its place's length,
+    // save a four-digit year in a two-digit place (its last two: "1405/09/02" is "05/09/02") and
+    // a one-digit month or day (a zero before it). Qt's mask would take such a text a place at
+    // a time from the caret, a wrong date ("14/05/09"); a whole date that fits none of these
+    // ways is taken by none (take()).
+    QString wholeValue(const QString &arriving) const;
 
     // The action a drop of `arriving` gets while the drag moves over the box: `proposed` when
     // the box takes it whole, a copy when it takes only part of it (Qt::IgnoreAction when the

@@ -200,6 +200,8 @@ bool LineArrivals::key(QKeyEvent *e)
 void LineArrivals::paste(QClipboard::Mode mode)
 {
     const QString text = QGuiApplication::clipboard()->text(mode);
+    if (takeWhole(text))
+        return;
     const int length = int(std::max(m_box->text().size(), m_box->displayText().size()));
     insertArrival(m_box, m_gate().take(text, length, int(m_box->selectedText().size())));
 }
@@ -234,7 +236,18 @@ bool LineArrivals::inputMethod(QInputMethodEvent *e)
         if (!e->commitString().isEmpty())
             m_box->setSelection(start, length);
     }
-    if (!m_gate().digits)
+    if (e->preeditString().isEmpty() && takeWhole(e->commitString())) {
+        e->accept();
+        return true;
+    }
+    // A commit a mask takes nothing of (a whole date it has no places for) changes nothing.
+    const TextGate gate = m_gate();
+    if (gate.kind == TextGate::Kind::Masked && e->preeditString().isEmpty() && !e->commitString().isEmpty()
+        && gate.take(e->commitString(), 0, 0).isEmpty()) {
+        e->accept();
+        return true;
+    }
+    if (!gate.digits)
         return false;
     const QString commit = asciiDigits(e->commitString());
     const QString preedit = asciiDigits(e->preeditString());
@@ -268,6 +281,12 @@ bool LineArrivals::drop(QDropEvent *e)
         e->ignore();
         return true;
     }
+    if (takeWhole(e->mimeData()->text())) {
+        e->setDropAction(decided);
+        e->accept();
+        m_box->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
     const bool elsewhere = e->source() != m_box;
     const QString before = m_box->text();
     QMimeData taken;
@@ -285,6 +304,17 @@ bool LineArrivals::drop(QDropEvent *e)
     e->accept();
     if (elsewhere)
         insertArrival(m_box, QString());
+    return true;
+}
+
+// A whole date takes the box's whole text, wherever the caret stands, as one undo step.
+bool LineArrivals::takeWhole(const QString &arriving)
+{
+    const QString whole = m_gate().wholeValue(arriving);
+    if (whole.isEmpty())
+        return false;
+    m_box->selectAll();
+    insertArrival(m_box, whole);
     return true;
 }
 

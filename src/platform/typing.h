@@ -70,6 +70,7 @@ private:
     bool drop(QDropEvent *e);
     void contextMenu(QContextMenuEvent *e);
     Qt::DropAction dropDecision(const QDropEvent *e) const;
+    bool takeWhole(const QString &arriving);
 
     QLineEdit *m_box;
     std::function<TextGate()> m_gate;

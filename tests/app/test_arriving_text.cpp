@@ -315,6 +315,11 @@ void TestArrivingText::arrives_data()
         {3, "arabic-indic digits", empty, "٠٣٠٧١٢", "03/07/12"},
         {3, "persian digits with their slashes", empty, "۰۵/۰۹/۰۲", "05/09/02"},
         {3, "letters: nothing", empty, "کریمی", empty},
+        {3, "a whole date with a four-digit year", empty, "1405/09/02", "05/09/02"},
+        {3, "a whole date in persian digits with a four-digit year", empty, "۱۴۰۵/۰۹/۰۲", "05/09/02"},
+        {3, "a whole date, the caret in its month", QStringLiteral("05/__/__"), "1405/09/02", "05/09/02"},
+        {3, "a whole date over another", QStringLiteral("03/01/15"), "۰۵/۰۹/۰۲", "05/09/02"},
+        {3, "a whole date with no places for its day: nothing", empty, "۱۴۰۵/۰۹/۱۲۳", empty},
     };
     QList<std::pair<int, const char*>> ways;
     for (const auto& [way, name] : text_arrival::kAllWays)
@@ -537,18 +542,22 @@ void TestArrivingText::prescriptionDates_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("fourDigitYear");  // "۱۴۰۵/…" arriving with the caret in the month
     const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
     for (const char* window : {"full", "compact", "reception"})
         for (const Way way : ways)
             for (const auto& [w, name] : text_arrival::kAllWays)
                 if (w == way)
-                    QTest::addRow("%s, %s", window, name) << QString::fromLatin1(window) << int(way);
+                    for (const bool fourDigitYear : {false, true})
+                        QTest::addRow("%s, %s%s", window, name, fourDigitYear ? ", four-digit year" : "")
+                            << QString::fromLatin1(window) << int(way) << fourDigitYear;
 }
 
 void TestArrivingText::prescriptionDates()
 {
     QFETCH(QString, window);
     QFETCH(int, way);
+    QFETCH(bool, fourDigitYear);
     if (!text_arrival::possible(Way(way)))
         QSKIP("no selection to paste on this platform: run under X");
     using namespace entry_windows;
@@ -569,10 +578,10 @@ void TestArrivingText::prescriptionDates()
     for (QChar& c : persian)
         if (c.isDigit())
             c = QChar(0x06F0 + c.digitValue());
-    first->setText(QString());
+    first->setText(fourDigitYear ? date.left(3) : QString());
     first->setFocus(Qt::MouseFocusReason);
-    first->setCursorPosition(0);
-    text_arrival::arrive(first, Way(way), persian);
+    first->setCursorPosition(fourDigitYear ? 3 : 0);
+    text_arrival::arrive(first, Way(way), fourDigitYear ? QStringLiteral("۱۴") + persian : persian);
     QCOMPARE(first->Text(), date);
     QCOMPARE(save(e), QStringList{kSaved});
     QCOMPARE(claimField(QStringLiteral("kh_date")).toString(), date);

@@ -15,6 +15,10 @@ private slots:
     void take();
     void dropAction_data();
     void dropAction();
+    void takeIntoDateMask_data();
+    void takeIntoDateMask();
+    void wholeValue_data();
+    void wholeValue();
 };
 
 void TestTextGate::take_data()
@@ -92,6 +96,67 @@ void TestTextGate::dropAction()
     QFETCH(int, action);
     const TextGate gate{Kind(kind), limit, kind == int(Kind::Masked)};
     QCOMPARE(int(gate.dropAction(arriving, length, 0, Qt::MoveAction, Qt::DropActions(possible))), action);
+}
+
+// A whole date takes the box's whole text in the mask's shape; anything else is left to the
+// mask, a place at a time.
+void TestTextGate::wholeValue_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("whole");
+
+    const QString shortYear = QStringLiteral("##/##/##"), longYear = QStringLiteral("####/##/##");
+    QTest::newRow("as the mask") << shortYear << "05/09/02" << "05/09/02";
+    QTest::newRow("four-digit year in two places") << shortYear << "1405/09/02" << "05/09/02";
+    QTest::newRow("persian digits, four-digit year") << shortYear << "۱۴۰۵/۰۹/۰۲" << "05/09/02";
+    QTest::newRow("arabic-indic digits, dashes") << shortYear << "٠٥-٠٩-٠٢" << "05/09/02";
+    QTest::newRow("one-digit month and day") << shortYear << "1405/9/2" << "05/09/02";
+    QTest::newRow("spaces around") << shortYear << " 05/09/02 " << "05/09/02";
+    QTest::newRow("four-digit year mask") << longYear << "۱۴۰۵/۰۹/۰۲" << "1405/09/02";
+    QTest::newRow("two-digit year into four places: left to the mask") << longYear << "05/09/02" << "";
+    QTest::newRow("digits only: left to the mask") << shortYear << "050902" << "";
+    QTest::newRow("a part of a date") << shortYear << "09/02" << "";
+    QTest::newRow("a date among words") << shortYear << "کریمی 1405/09/02" << "";
+    QTest::newRow("three-digit year") << shortYear << "405/09/02" << "";
+    QTest::newRow("four groups") << shortYear << "1405/09/02/01" << "";
+    QTest::newRow("an empty group") << shortYear << "05//02" << "";
+    QTest::newRow("a time: left to the mask") << "##:##" << "12.5" << "";
+    QTest::newRow("fixed digits: left to the mask") << "1###/##/##" << "1405/09/02" << "";
+}
+
+// A whole date the mask has no places for is taken by none; any other text is left to the mask.
+void TestTextGate::takeIntoDateMask_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("taken");
+
+    const QString shortYear = QStringLiteral("##/##/##"), longYear = QStringLiteral("####/##/##");
+    QTest::newRow("two-digit year into four places") << longYear << "05/09/02" << "";
+    QTest::newRow("three-digit day") << shortYear << "۱۴۰۵/۰۹/۱۲۳" << "";
+    QTest::newRow("a fitting date") << shortYear << "۱۴۰۵/۰۹/۰۲" << "1405/09/02";
+    QTest::newRow("a part of a date") << longYear << "09/02" << "09/02";
+    QTest::newRow("digits only") << longYear << "050902" << "050902";
+    QTest::newRow("a time mask") << "##:##" << "12:5" << "12:5";
+}
+
+void TestTextGate::takeIntoDateMask()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, arriving);
+    QFETCH(QString, taken);
+    QCOMPARE((TextGate{Kind::Masked, 0, true, mask}.take(arriving, 8, 0)), taken);
+}
+
+void TestTextGate::wholeValue()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, arriving);
+    QFETCH(QString, whole);
+    const TextGate gate{Kind::Masked, 0, true, mask};
+    QCOMPARE(gate.wholeValue(arriving), whole);
+    QCOMPARE((TextGate{Kind::OneLine, 0, true, {}}.wholeValue(arriving)), QString());
 }
 
 QTEST_APPLESS_MAIN(TestTextGate)
