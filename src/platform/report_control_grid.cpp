@@ -9,6 +9,16 @@
 
 namespace platform::report {
 
+QTextBlock firstBlock(const QTextDocument &doc, const QTextTableCell &cell)
+{
+    return doc.findBlock(cell.firstPosition());
+}
+
+QTextBlock lastBlock(const QTextDocument &doc, const QTextTableCell &cell)
+{
+    return doc.findBlock(cell.lastPosition());
+}
+
 bool RuledTable::applies(const QTextTableFormat &f)
 {
     return f.borderCollapse() && f.border() == 1 && f.headerRowCount() == 1;
@@ -57,11 +67,11 @@ RowGrid::RowGrid(QTextDocument &doc, QTextTable &table, const RuledTable &ruled,
     // top): a cell's origin is its first block's place less the block's own and the
     // padding; its text ends at its last block's place and that layout's lowest line.
     auto origin = [&](const QTextTableCell &cell) {
-        const QTextBlock b = cell.firstCursorPosition().block();
+        const QTextBlock b = firstBlock(doc, cell);
         return layout->blockBoundingRect(b).topLeft() - b.layout()->position() - QPointF(inside, inside);
     };
     auto textEnd = [&](const QTextTableCell &cell) {
-        const QTextBlock b = cell.lastCursorPosition().block();
+        const QTextBlock b = lastBlock(doc, cell);
         return layout->blockBoundingRect(b).top() + b.layout()->boundingRect().bottom();
     };
     const int rows = table.rows();
@@ -87,7 +97,7 @@ RowGrid::RowGrid(QTextDocument &doc, QTextTable &table, const RuledTable &ruled,
         m_xs << origin(table.cellAt(0, c)).x();
     const QTextTableCell last = table.cellAt(0, columns - 1);
     m_xs << m_xs.last() + 2 * inside +
-                last.firstCursorPosition().block().layout()->boundingRect().width();
+                firstBlock(doc, last).layout()->boundingRect().width();
     // The table's height, from its first row's top less what is above it in the table to
     // the last row's foot, less what is below it.
     const qreal margin = wholeOf(ruled.scale * f.topMargin());

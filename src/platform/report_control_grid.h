@@ -7,12 +7,14 @@
 
 #include <QBrush>
 #include <QList>
+#include <QTextBlock>
 #include <QTextFormat>
 #include <cmath>
 
 class QPainter;
 class QTextDocument;
 class QTextTable;
+class QTextTableCell;
 class QTextTableFormat;
 
 namespace platform::report {
@@ -20,6 +22,11 @@ namespace platform::report {
 // Qt's fixed-point layout units: a real truncated to 1/64, and rounded to a whole pixel.
 inline qreal fixedOf(qreal v) { return std::trunc(v * 64) / 64; }
 inline qreal wholeOf(qreal v) { return std::floor(fixedOf(v) + 0.5); }
+
+// A cell's first and last blocks. Found by position: a cursor made there (firstCursorPosition())
+// shapes the line again to learn its x, which cost most of reading a laid-out table's rows.
+QTextBlock firstBlock(const QTextDocument &doc, const QTextTableCell &cell);
+QTextBlock lastBlock(const QTextDocument &doc, const QTextTableCell &cell);
 
 // A table of rows with a one-pixel grid (border="1", collapsed borders, a heading row) as Qt
 // lays it out at a resolution, and the same table with the borders taken out of the layout and

@@ -346,7 +346,7 @@ int ReportControl::Pages::prologueTables()
 
 qreal ReportControl::Pages::top(const QTextDocument &doc, QTextTable *table, int row)
 {
-    const QTextBlock b = table->cellAt(row, 0).firstCursorPosition().block();
+    const QTextBlock b = report::firstBlock(doc, table->cellAt(row, 0));
     return doc.documentLayout()->blockBoundingRect(b).top();
 }
 
@@ -355,7 +355,7 @@ qreal ReportControl::Pages::bottom(const QTextDocument &doc, QTextTable *table, 
     qreal most = 0;
     for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(row, c);
-        const QTextBlock b = cell.lastCursorPosition().block();
+        const QTextBlock b = report::lastBlock(doc, cell);
         // The block's rectangle stands where its layout is; a line moved to the next page
         // lies below it.
         most = qMax(most, doc.documentLayout()->blockBoundingRect(b).top() + b.layout()->boundingRect().bottom());
