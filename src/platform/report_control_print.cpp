@@ -408,7 +408,8 @@ private:
             writer.setResolution(dpi);
             writer.setPageLayout(layout);
             writer.setTitle(title);
-            ok = paintPages(writer, order, what);
+            // A write that failed (a full disk) ends the work: the rest would be thrown away.
+            ok = paintPages(writer, order, what, [&out] { return out.failed(); });
         }
         if (ok && !out.commit())
             ok = false;
@@ -417,7 +418,8 @@ private:
     }
 
     // Paints the pages `order` names, one on each sheet of `device`, scaled to its resolution.
-    bool paintPages(QPagedPaintDevice &device, const QList<int> &order, const QString &what)
+    bool paintPages(QPagedPaintDevice &device, const QList<int> &order, const QString &what,
+                    const std::function<bool()> &failed = {})
     {
         // In order, one page after another: the window painted is the one kept.
         m_pages.setKeep(1);
@@ -425,6 +427,10 @@ private:
         bool ok = painter.begin(&device);
         Progress progress(what);
         for (int n = 0; ok && n < order.size(); ++n) {
+            if (failed && failed()) {
+                ok = false;
+                break;
+            }
             if (n > 0 && !device.newPage()) {
                 ok = false;
                 break;

@@ -79,6 +79,11 @@ bool WholeFile::open()
 
 QIODevice *WholeFile::device() { return m_file.get(); }
 
+bool WholeFile::failed() const { return bool(m_file->failed); }
+
+// A write's failure is the cause also when the work stopped at it, before commit().
+std::error_code WholeFile::cause() const { return m_cause ? m_cause : m_file->failed; }
+
 bool WholeFile::commit()
 {
     if (!m_file->isOpen())

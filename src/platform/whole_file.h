@@ -26,8 +26,10 @@ public:
     // Puts the file in place once everything written has reached the disk; false, the earlier
     // file untouched and the temporary one gone, when a write, the flush or the rename failed.
     bool commit();
+    // True once a write has failed: nothing more written can make the file whole.
+    bool failed() const;
     // Why it failed, as the system said (empty when it did not say).
-    std::error_code cause() const { return m_cause; }
+    std::error_code cause() const;
 
     // Tests: every write fails with `cause` once `bytes` have been written to a file (-1: never),
     // as on a disk that fills part way.

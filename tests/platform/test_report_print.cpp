@@ -33,6 +33,8 @@ private slots:
     void pageBoxTakesPersianDigits();
     void fileWholeOrEarlierKept_data();
     void fileWholeOrEarlierKept();
+    void fileWorkEndsAtFailure_data();
+    void fileWorkEndsAtFailure();
 
 private:
     std::unique_ptr<platform::ReportPreview> openPreview(ReportControl &cr, int rows = 160);
@@ -479,6 +481,57 @@ void TestReportPrint::fileWholeOrEarlierKept()
                                : QStringLiteral("فايل PDF نوشته نشد:\n") + file;
     const QString kept = earlier ? QStringLiteral("\nفايل پيشين همان گونه که بود مانده است.") : QString();
     QCOMPARE(Messages::shown(), QStringList{head + QStringLiteral("\nجاي خالي ديسک تمام شده است.") + kept});
+}
+
+void TestReportPrint::fileWorkEndsAtFailure_data()
+{
+    QTest::addColumn<bool>("print");      // print to a file; else "ذخيره به صورت PDF"
+    QTest::addColumn<qint64>("failAt");   // the disk fills after these bytes
+    QTest::newRow("PDF saved, disk full part way") << false << qint64(40000);
+    QTest::newRow("PDF saved, disk full at once") << false << qint64(0);
+    QTest::newRow("printed to a file, disk full part way") << true << qint64(40000);
+}
+
+// Once a write has failed the file cannot come out whole: the pages after it are not painted
+// (the clerk does not wait behind the progress box for work thrown away), and the message comes.
+void TestReportPrint::fileWorkEndsAtFailure()
+{
+    QFETCH(bool, print);
+    QFETCH(qint64, failAt);
+    Messages::reset();
+    ReportControl cr;
+    const std::unique_ptr<platform::ReportPreview> owner = openPreview(cr);
+    QVERIFY(owner);
+    platform::ReportPreview *dialog = owner.get();
+    const int count = dialog->pageCount();
+    QVERIFY2(count >= 6, qPrintable(QString::number(count)));
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("out.pdf"));
+    int painted = 0;
+    ReportControl::setTestProgress([&](QWidget *, const QString &, int done, int) { painted = qMax(painted, done); });
+    platform::WholeFile::failWritesAfter(failAt, std::make_error_code(std::errc::no_space_on_device));
+    QPrinter printer(QPrinter::HighResolution);
+    const auto restore = qScopeGuard([] {
+        platform::WholeFile::failWritesAfter(-1, {});
+        ReportControl::setTestPrinter(nullptr);
+        ReportControl::setTestProgress({});
+    });
+    if (print) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setResolution(600);
+        ReportControl::setTestPrinter(&printer);
+        dialog->findChild<QAction *>(QStringLiteral("print"))->trigger();
+    } else {
+        platform::Pickers::queue(file);
+        dialog->findChild<QAction *>(QStringLiteral("savePdf"))->trigger();
+    }
+    QVERIFY2(painted < count / 2, qPrintable(QStringLiteral("%1 of %2 pages painted").arg(painted).arg(count)));
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(Messages::shown().size(), 1);
+    QVERIFY(Messages::shown().first().contains(QStringLiteral("جاي خالي ديسک تمام شده است.")));
 }
 
 QTEST_MAIN(TestReportPrint)
