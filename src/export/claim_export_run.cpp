@@ -247,6 +247,10 @@ bool ClaimExportRun::runChecked()
             any = any || written;
         }
         covered = covered && any;
+        // A record of no known folder, or of one that is not there, holds no file of this
+        // folder: an export that cannot set it aside has nothing to tell of it (the start does).
+        if (!covered && (left.folderGone || left.folder.isEmpty()))
+            continue;
         if (!covered) {
             // What this run replaces of the files told: named, never said to be none.
             const QStringList told = left.names + left.ofStoppedRun + left.ofEarlierRun + left.changed;
@@ -259,7 +263,7 @@ bool ClaimExportRun::runChecked()
                                    {}, platform::Messages::Icon::Warning);
             continue;
         }
-        if (!platform::Messages::yesNo(recoveryText(left) + QStringLiteral("\n\n") + setAsideQuestion(), {},
+        if (!platform::Messages::yesNo(recoveryText(left) + QStringLiteral("\n\n") + questionFor(left), {},
                                        platform::Messages::Icon::Warning))
             return false;
         setAside << left;

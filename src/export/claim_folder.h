@@ -20,9 +20,11 @@
 // undone record first says "undone", so that a stop before it is removed leaves nothing to
 // follow.
 //
-// Only what a folder holds of the run lets it be changed: the run's mark, its files under the
-// run's own names, or a claim file that is the one the run made. Its path, device or file
-// number never prove it alone (another stick in the same slot has the same ones); they only
+// Only what a folder holds of the run lets it be changed: the run's mark, or its files under the
+// run's own names. A claim file that is the one the run made (its bytes and write time) may be a
+// clerk's copy: a folder holding only such files is told, never changed, and the record is never
+// retired there. Its path, device or file number never prove it alone (another stick in the
+// same slot has the same ones); they only
 // choose, among folders holding the run, its own folder: the one in the place on its disk where
 // the run began, or holding the run's mark at the run's path. The mark finds it under whatever
 // path it is found later (a memory stick at another mount point or drive letter). A copy
@@ -91,9 +93,14 @@ struct RecoveryProblem {
     // The record's claim files (of a record that cannot be read, those its lines still name):
     // a run writing them all may set the record aside once its own set stands.
     QStringList names;
-    // Setting it aside retires the record: the run's own folder, the folder at its path, or a
-    // record that cannot be read. A copy's record stays for the run's own folder.
+    // Setting it aside retires the record: the run's own folder, the folder at its path holding
+    // the run's own files, or a record that cannot be read. A copy's record stays for the run's
+    // own folder.
     bool retires = false;
+    // The folder holds of the run only claim files it made (no mark, none of its "~claim-"
+    // files): copies, told and never changed; an export may write its set there whole, and the
+    // record waits for the run's own folder.
+    bool copiesOnly = false;
     // For a record that does not match its folder: the claim files of the folder that hold
     // the stopped run's new files, those that hold the files it was replacing, and those that
     // hold neither (changed since). Empty when the record cannot be read.
@@ -103,6 +110,9 @@ struct RecoveryProblem {
     QStringList ofStoppedRun;
     QStringList ofEarlierRun;
     QStringList changed;
+    // The claim files of the record's names stand as one run's whole set: the stopped run's,
+    // or the one it was replacing.
+    bool oneSet = false;
 };
 
 // The user's words for a problem (Persian): what happened, which claim files are of which
@@ -115,6 +125,8 @@ QString replacesSomeText(const QStringList& names);
 QString folderLeftHalfwayText(const QString& folder);
 // The export window's offer once the clerk has read recoveryText.
 QString setAsideQuestion();
+// The offer for the problem: a folder of copies only is written whole, its record kept.
+QString questionFor(const RecoveryProblem& problem);
 
 // Sets aside a record that does not match its folder (the clerk has looked at the folder and a
 // whole new set of the record's claim files stands there): removes from the folder the run's

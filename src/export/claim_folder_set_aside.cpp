@@ -15,6 +15,13 @@ QString setAsideQuestion()
     return QStringLiteral("سابقه انتقال نيمه کاره کنار گذاشته شود و فايلهاي بيمه از نو نوشته شوند؟");
 }
 
+QString questionFor(const RecoveryProblem& p)
+{
+    if (p.copiesOnly)
+        return QStringLiteral("فايلهاي بيمه اين پوشه از نو نوشته شوند؟");
+    return setAsideQuestion();
+}
+
 bool setAsideRecord(const RecoveryProblem& p)
 {
     const QDir dir(p.folder);

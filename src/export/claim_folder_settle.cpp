@@ -117,23 +117,33 @@ Recovery undo(const Record& r, const QString& folder)
     return ok ? Recovery::Done : Recovery::LeftHalfway;
 }
 
-// Whether anything of the run is in the folder besides its mark: a file under one of its
-// temporary or set-aside names, or, once its renames began, a claim file that is the one it
-// made (its bytes and its write time).
-bool holdsTrace(const Record& r, const QString& folder)
+// Whether the folder holds a file under one of the run's temporary or set-aside names.
+bool holdsOwnNames(const Record& r, const QString& folder)
 {
     const QDir dir(folder);
-    for (const RecordedFile& f : r.files) {
+    for (const RecordedFile& f : r.files)
         if (kindOf(dir.filePath(temporaryNameOf(r.token, f.name))) != Kind::Missing ||
             kindOf(dir.filePath(setAsideNameOf(r.token, f.name))) != Kind::Missing)
             return true;
-        if ((r.state == State::Replacing || r.state == State::Committed) &&
-            kindOf(dir.filePath(f.name)) == Kind::Regular &&
-            isMadeFile(dir.filePath(f.name), f))
-            return true;
-    }
     return false;
 }
+
+// Whether, once the run's renames began, the folder holds a claim file that is the one it made
+// (its bytes and its write time). A copy of it (cp -a, a file manager) is that too: alone it
+// lets nothing in the folder be changed.
+bool holdsMadeFile(const Record& r, const QString& folder)
+{
+    if (r.state != State::Replacing && r.state != State::Committed)
+        return false;
+    const QDir dir(folder);
+    for (const RecordedFile& f : r.files)
+        if (kindOf(dir.filePath(f.name)) == Kind::Regular && isMadeFile(dir.filePath(f.name), f))
+            return true;
+    return false;
+}
+
+// Whether anything of the run is in the folder besides its mark.
+bool holdsTrace(const Record& r, const QString& folder) { return holdsOwnNames(r, folder) || holdsMadeFile(r, folder); }
 
 // Which run each claim file of a record holds now, for the user.
 void describe(const Record& r, const QString& folder, RecoveryProblem* p)
@@ -142,29 +152,42 @@ void describe(const Record& r, const QString& folder, RecoveryProblem* p)
     if (r.state == State::Writing)
         return;  // nothing of the run has a final name yet
     const QDir dir(folder);
+    // One run's whole set: every name the stopped run's, or every name as before it (the
+    // earlier file, or none where there was none).
+    bool stopped = true, earlier = true;
     for (const RecordedFile& f : r.files) {
         const QString fin = dir.filePath(f.name);
-        if (kindOf(fin) == Kind::Missing)
+        if (kindOf(fin) == Kind::Missing) {
+            stopped = false;
+            earlier = earlier && !f.earlier;
             continue;
-        if (kindOf(fin) == Kind::Regular && hasIdentity(fin, f.made))
+        }
+        if (kindOf(fin) == Kind::Regular && hasIdentity(fin, f.made)) {
             p->ofStoppedRun << f.name;
-        else if (kindOf(fin) == Kind::Regular && f.earlier && hasIdentity(fin, *f.earlier))
+            earlier = false;
+        } else if (kindOf(fin) == Kind::Regular && f.earlier && hasIdentity(fin, *f.earlier)) {
             p->ofEarlierRun << f.name;
-        else
+            stopped = false;
+        } else {
             p->changed << f.name;
+            stopped = earlier = false;
+        }
     }
+    p->oneSet = (stopped || earlier) && !(p->ofStoppedRun.isEmpty() && p->ofEarlierRun.isEmpty());
 }
 
 // How a folder met stands to a record.
 struct Meeting {
     bool marked = false;  // the run's mark is in the folder
     bool atPath = false;  // the folder is at the path the record names
-    bool trace = false;   // the folder holds the run's own files (a mark alone is no trace)
+    bool names = false;   // files under the run's own "~claim-<token>-" names
+    bool copies = false;  // a claim file that is the one the run made, or a copy of it
     bool own = false;     // the run's own folder, wherever it is now
 };
 
 // Only what a folder holds of the run lets it be changed: the run's mark, or its files under
-// its own "~claim-" names or a claim file that is the one it made. Where the folder is (its
+// its own "~claim-" names (a claim file the run made proves nothing: a copy has its bytes and
+// its write time, and a folder of copies is the clerk's). Where the folder is (its
 // path, its device and file number) never proves it alone: a device number is the slot a stick
 // is in, and a file number repeats between a stick and an image of it, between sticks formatted
 // alike, and on FAT mounts. Of the folders holding the run, its own is the one in the place on
@@ -176,31 +199,35 @@ Meeting meet(const Record& r, const QString& key, const QString& place, bool mar
     Meeting m;
     m.marked = marked;
     m.atPath = r.folder.compare(key, kPathCase) == 0;
-    m.trace = holdsTrace(r, key);
-    m.own = (marked || m.trace) && ((!r.place.isEmpty() && place == r.place) || (marked && m.atPath));
+    m.names = holdsOwnNames(r, key);
+    m.copies = holdsMadeFile(r, key);
+    m.own = (marked || m.names) && ((!r.place.isEmpty() && place == r.place) || (marked && m.atPath));
     return m;
 }
 
 // Settles a record in a folder it concerns. The run's own folder is put right and the record
-// retired; a copy holding the run's files is put right as well, its mark goes and the record
-// waits for its own folder; a folder holding nothing of the run (or only a copied mark) is the
-// user's: untouched, not told, and a record halfway through its renames, or committed with its
-// clean-up not known to be done, waits for a folder that holds the run. A record whose claim
-// files stand whole whatever the folder holds (only temporary files made, or its folder
+// retired; a copy holding the run's mark and files is put right as well, its mark goes and the
+// record waits for its own folder; a folder holding nothing of the run (or only a copied mark)
+// is the user's: untouched, not told, and a record halfway through its renames, or committed
+// with its clean-up not known to be done, waits for a folder that holds the run. A record whose
+// claim files stand whole whatever the folder holds (only temporary files made, or its folder
 // settled) is retired at its path; the stick that holds its temporary files is cleared from
-// the kept record when it is back. Halfway through its renames, a record whose mark is gone from a folder that is not
-// provably its own is told, not followed.
+// the kept record when it is back. Halfway through its renames, a record whose mark is gone
+// from a folder that is not provably its own is told, not followed; so is a folder holding only
+// copies of the claim files it made, and its record is never retired there.
 RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meeting& m)
 {
     const Record& r = *rr.record;
     RecoveryProblem p{Recovery::Done, folder, rr.path};
     for (const RecordedFile& f : r.files)
         p.names << f.name;
-    p.retires = m.own || m.atPath;
+    // Retired only where the run's own mark or its own files are, never for copies.
+    p.retires = m.own || (m.atPath && m.names);
     // Followed by its path alone only where it touches nothing but files named with its token:
-    // a committed record only where the folder holds something of the run.
+    // a committed record only where the folder holds its mark or its files.
     const bool byPath =
-        m.atPath && (r.state == State::Writing || (r.state == State::Committed && (m.marked || m.trace)));
+        m.atPath && (r.state == State::Writing || (r.state == State::Committed && (m.marked || m.names)));
+    const bool trace = m.names || m.copies;
     const QString marker = QDir(folder).filePath(markerNameOf(r.token));
     if (r.state == State::Undone || r.state == State::Settled) {
         if (m.own || m.atPath)
@@ -209,7 +236,8 @@ RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meet
             removeFile(marker);
         return {};
     }
-    if (!m.own && !byPath && !m.trace) {
+    // Copies of a committed run's files are its whole new files: nothing to tell.
+    if ((!m.own && !byPath && !trace) || (!m.marked && !m.names && r.state == State::Committed)) {
         qWarning("claim files: %s holds nothing of run %s; the record waits for its own folder",
                  qPrintable(folder), qPrintable(r.token));
         return {};
@@ -218,6 +246,7 @@ RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meet
         qWarning("claim files: %s holds run %s's files without its mark; told, not followed", qPrintable(folder),
                  qPrintable(r.token));
         p.kind = Recovery::Untrusted;
+        p.copiesOnly = !m.names;
         describe(r, folder, &p);
         return p;
     }
@@ -312,6 +341,18 @@ QString folderLeftHalfwayText(const QString& folder)
         .arg(clinic::leftToRightValue(folder));
 }
 
+namespace {
+
+// The export that offers to set aside a record whose folder is not known or not there: one
+// writing the files its lines name (any, when they name none).
+QString nextExportOf(const RecoveryProblem& p)
+{
+    return p.names.isEmpty() ? QStringLiteral("انتقال بعدي")
+                             : QStringLiteral("انتقال بعدي فايلهاي %1").arg(p.names.join(QStringLiteral("، ")));
+}
+
+}  // namespace
+
 QString recoveryText(const RecoveryProblem& p)
 {
     const QString folder = clinic::leftToRightValue(QDir::toNativeSeparators(p.folder));
@@ -319,8 +360,9 @@ QString recoveryText(const RecoveryProblem& p)
         return folderLeftHalfwayText(QDir::toNativeSeparators(p.folder));
     if (p.folder.isEmpty())
         return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه خوانده نمي شود و پوشه آن معلوم نيست؛ برنامه به "
-                              "هيچ فايلي دست نزد.\nبراي کنار گذاشتن آن، انتقال بعدي را انجام دهيد و کنار گذاشتن سابقه "
-                              "انتقال نيمه کاره را بپذيريد.");
+                              "هيچ فايلي دست نزد.\nبراي کنار گذاشتن آن، %1 را انجام دهيد و کنار گذاشتن سابقه "
+                              "انتقال نيمه کاره را بپذيريد.")
+            .arg(nextExportOf(p));
     const QString whatToDo =
         QStringLiteral("براي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را "
                        "بپذيريد؛ برنامه فايلهاي موقتي را که خود در اين پوشه ساخته است بر مي دارد و همه فايلهاي بيمه "
@@ -329,9 +371,9 @@ QString recoveryText(const RecoveryProblem& p)
     if (!p.readable && p.folderGone)
         return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود و اين پوشه اکنون در "
                               "دسترس نيست؛ برنامه به هيچ فايلي دست نزد.\nاگر اين پوشه بر روي حافظه اي است که جدا شده، آن را "
-                              "دوباره وصل کنيد. براي کنار گذاشتن سابقه، انتقال بعدي را انجام دهيد و کنار گذاشتن سابقه "
+                              "دوباره وصل کنيد. براي کنار گذاشتن سابقه، %2 را انجام دهيد و کنار گذاشتن سابقه "
                               "انتقال نيمه کاره را بپذيريد.")
-            .arg(folder);
+            .arg(folder, nextExportOf(p));
     // A record that cannot be read names no file the program may remove: they all stay.
     if (!p.readable)
         return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود؛ برنامه به هيچ فايلي از "
@@ -343,9 +385,15 @@ QString recoveryText(const RecoveryProblem& p)
                               "را بپذيريد؛ برنامه فايلهاي بيمه را از نو مي نويسد و به فايلهايي که نامشان با %1 آغاز مي "
                               "شود دست نمي زند: فايلهاي پيشين پوشه ممکن است در ميان آنها باشند.")
                    .arg(clinic::leftToRightValue(kPrefix));
-    QString text = QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند و فايلهاي پوشه از آن پس تغيير کرده "
-                                  "اند؛ برنامه به هيچ فايلي از پوشه دست نزد.")
-                       .arg(folder);
+    // A folder holding only copies of the run's claim files is never changed, and its record
+    // is kept for the run's own folder.
+    QString text = p.copiesOnly
+                       ? QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند. اين پوشه نشان آن انتقال را "
+                                        "ندارد و برنامه به هيچ فايلي از آن دست نزد.")
+                             .arg(folder)
+                       : QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند و فايلهاي پوشه از آن پس تغيير کرده "
+                                        "اند؛ برنامه به هيچ فايلي از پوشه دست نزد.")
+                             .arg(folder);
     const QString comma = QStringLiteral("، ");
     if (!p.ofStoppedRun.isEmpty())
         text += QStringLiteral("\nفايلهاي انتقال نيمه کاره: ") + p.ofStoppedRun.join(comma);
@@ -353,10 +401,17 @@ QString recoveryText(const RecoveryProblem& p)
         text += QStringLiteral("\nفايلهاي انتقال پيش از آن: ") + p.ofEarlierRun.join(comma);
     if (!p.changed.isEmpty())
         text += QStringLiteral("\nفايلهايي که پس از آن عوض شده اند: ") + p.changed.join(comma);
-    return text +
-           QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال نيستند؛ آنها را همين گونه که هستند براي بيمه "
-                          "نفرستيد.\n") +
-           whatToDo;
+    // Whether the files are one run's is said only of files that are there.
+    if (p.oneSet)
+        text += QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال اند.");
+    else if (!(p.ofStoppedRun.isEmpty() && p.ofEarlierRun.isEmpty() && p.changed.isEmpty()))
+        text += QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال نيستند؛ آنها را همين گونه که هستند براي بيمه "
+                               "نفرستيد.");
+    if (p.copiesOnly)
+        return text + QStringLiteral("\nبراي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و از نو نوشتن فايلهاي "
+                                     "بيمه را بپذيريد؛ سابقه انتقال نيمه کاره مي ماند تا پوشه خود آن انتقال، که نشان "
+                                     "آن را دارد، درست شود.");
+    return text + QLatin1Char('\n') + whatToDo;
 }
 
 QString replacesSomeText(const QStringList& names)

@@ -183,6 +183,23 @@ QStringList runRecords(const QString& data)
     return QDir(data + "/claim-runs").entryList({QStringLiteral("*.run")}, QDir::Files | QDir::Hidden);
 }
 
+// What the clerk reads of a folder holding only copies of a stopped run's claim files.
+QString copiesText(const QString& folder, const QStringList& stopped, const QStringList& earlier, bool oneSet)
+{
+    const QString comma = QStringLiteral("، ");
+    return QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند. اين پوشه نشان آن انتقال را ندارد و برنامه "
+                          "به هيچ فايلي از آن دست نزد.")
+               .arg(QChar(0x202A) + folder + QChar(0x202C)) +
+           QStringLiteral("\nفايلهاي انتقال نيمه کاره: ") + stopped.join(comma) +
+           (earlier.isEmpty() ? QString() : QStringLiteral("\nفايلهاي انتقال پيش از آن: ") + earlier.join(comma)) +
+           (oneSet ? QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال اند.")
+                   : QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال نيستند؛ آنها را همين گونه که هستند براي "
+                                    "بيمه نفرستيد.")) +
+           QStringLiteral("\nبراي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و از نو نوشتن فايلهاي بيمه را "
+                          "بپذيريد؛ سابقه انتقال نيمه کاره مي ماند تا پوشه خود آن انتقال، که نشان آن را دارد، درست "
+                          "شود.");
+}
+
 }  // namespace
 
 class TestClaimSticks : public QObject {
@@ -194,6 +211,8 @@ private slots:
 
     void anotherStickInTheSlot_data();
     void anotherStickInTheSlot();
+    void copiesOnAnotherStick_data();
+    void copiesOnAnotherStick();
 
 private:
     QHash<QString, QByteArray> m_new;
@@ -369,6 +388,158 @@ void TestClaimSticks::anotherStickInTheSlot()
         for (const QString& n : kNos)
             expected[n] = m_new[n];
     QCOMPARE(snapshot(folder), expected);
+    QCOMPARE(runRecords(data), QStringList{});
+    slot.pull();
+}
+
+void TestClaimSticks::copiesOnAnotherStick_data()
+{
+    QTest::addColumn<QString>("fs");
+    QTest::addColumn<bool>("firstExport");  // into an empty stick, else over last month's set
+    QTest::addColumn<int>("step");          // the run is killed before this step
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("anotherDevice");  // the copy's stick in another slot, else in the own one's
+    struct Kill {
+        const char* label;
+        bool firstExport;
+        FileStep step;
+        const char* file;
+    };
+    const Kill kills[] = {{"a first export killed after its first rename", true, FileStep::Rename, "NOS2.TXT"},
+                          {"killed after the 1st rename", false, FileStep::Rename, "NOS2.TXT"},
+                          {"killed after the last rename", false, FileStep::Commit, ""}};
+    for (const char* fs : {"ext4", "vfat"})
+        for (const Kill& k : kills)
+            for (const bool another : {false, true})
+                QTest::addRow("%s, %s, its claim files copied onto a stick %s", fs, k.label,
+                              another ? "on another device" : "alike in the same slot")
+                    << QString::fromLatin1(fs) << k.firstExport << int(k.step) << QString::fromLatin1(k.file)
+                    << another;
+}
+
+// A run stopped on its stick; the clerk copies the stick's claim files with their times (cp -a,
+// as a file manager copies) onto another stick holding a file of the clerk's and puts it in at
+// the same path. The copies prove nothing of the run: the start tells the folder and changes
+// nothing in it; «بله» in the export writes the month there whole, and the record is kept. The
+// own stick back is put right at the next start, nothing told, no record left.
+void TestClaimSticks::copiesOnAnotherStick()
+{
+    QFETCH(QString, fs);
+    QFETCH(bool, firstExport);
+    QFETCH(int, step);
+    QFETCH(QString, file);
+    QFETCH(bool, anotherDevice);
+
+    QTemporaryDir dir;
+    Slot slot(dir.path(), fs);
+    if (const QString why = slot.unusable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    Slot otherSlot(dir.path(), fs);  // the same mount point, another loop device
+    const QString data = dir.filePath("data");
+    const QString own = dir.filePath("own.img"), second = dir.filePath("other.img");
+    const QString copied = dir.filePath("copied");
+    const QString folder = slot.claims();
+    {
+        auto lock = Startup::prepare({data, {}});
+        QVERIFY(lock);
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    QVERIFY(slot.make(own));
+    QVERIFY(slot.insert(own));
+    if (!firstExport)
+        lastMonth(folder);
+    const QMap<QString, QByteArray> earlier = snapshot(folder);
+
+    // The run killed on the own stick.
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--stick-child"), data, folder, QString::number(step), file});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    }
+    QCOMPARE(runRecords(data).size(), 1);
+    // The clerk's copy of its claim files, with their times.
+    QVERIFY(QDir().mkpath(copied));
+    const QStringList present = QDir(folder).entryList({QStringLiteral("NOS?.TXT")}, QDir::Files, QDir::Name);
+    QVERIFY(!present.isEmpty());
+    {
+        QStringList args{QStringLiteral("-a")};
+        for (const QString& n : present)
+            args << QDir(folder).filePath(n);
+        QCOMPARE(run(QStringLiteral("cp"), args << copied), 0);
+    }
+    Slot& in = anotherDevice ? otherSlot : slot;
+    if (anotherDevice) {
+        // Taken while the own stick holds the first loop device.
+        if (const QString why = otherSlot.unusable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    slot.pull();
+
+    // The other stick, formatted alike, with a file of the clerk's and the copies.
+    QVERIFY(in.make(second));
+    QVERIFY(in.insert(second));
+    writeFile(QDir(folder).filePath("other.txt"), "the clerk's own file\r\n");
+    {
+        QStringList args{QStringLiteral("-a")};
+        for (const QString& n : present)
+            args << QDir(copied).filePath(n);
+        QCOMPARE(run(QStringLiteral("cp"), args << folder), 0);
+    }
+    const QMap<QString, QByteArray> held = snapshot(folder);
+    // Which of them are the stopped run's, which the month's before it.
+    QStringList stopped, before;
+    for (const QString& n : present)
+        (readAll(QDir(copied).filePath(n)) == m_new[n] ? stopped : before) << n;
+    const QString told = copiesText(folder, stopped, before, stopped.size() == kNos.size());
+
+    // The start tells it and leaves every file of it byte for byte.
+    Messages::reset();
+    {
+        auto lock = Startup::prepare({data, {}});
+        QVERIFY(lock);
+    }
+    QCOMPARE(Messages::shown(), QStringList{told});
+    QCOMPARE(snapshot(folder), held);
+    QCOMPARE(runRecords(data).size(), 1);
+
+    // «بله» in the export: the month written there whole; the record is kept for the own stick.
+    Messages::reset();
+    Messages::queue(Messages::Yes);
+    {
+        clinic::Connection c;
+        claims::ClaimExportRun run(c, monthInput(folder));
+        QVERIFY(run.run());
+    }
+    QCOMPARE(Messages::shown(), (QStringList{told + QStringLiteral("\n\nفايلهاي بيمه اين پوشه از نو نوشته شوند؟"),
+                                             doneText(folder)}));
+    QMap<QString, QByteArray> month = held;
+    for (const QString& n : kNos)
+        month[n] = m_new[n];
+    QCOMPARE(snapshot(folder), month);
+    QCOMPARE(runRecords(data).size(), 1);
+    // Nothing more to tell while it is in.
+    Messages::reset();
+    {
+        auto lock = Startup::prepare({data, {}});
+        QVERIFY(lock);
+    }
+    QCOMPARE(Messages::shown(), QStringList{});
+    QCOMPARE(snapshot(folder), month);
+    in.pull();
+
+    // The own stick back: put right at the start, nothing told, no record left.
+    QVERIFY(slot.insert(own));
+    Messages::reset();
+    {
+        auto lock = Startup::prepare({data, {}});
+        QVERIFY(lock);
+    }
+    QCOMPARE(Messages::shown(), QStringList{});
+    QCOMPARE(snapshot(folder), earlier);
     QCOMPARE(runRecords(data), QStringList{});
     slot.pull();
 }

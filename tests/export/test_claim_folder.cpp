@@ -64,8 +64,10 @@ QString unreadableText(const QString& folder)
                           "آغاز مي شود دست نمي زند: فايلهاي پيشين پوشه ممکن است در ميان آنها باشند.");
 }
 
-// A record that does not match its folder: which claim files are of which run.
-QString blockedText(const QString& folder, const QString& stopped, const QString& earlier, const QString& changed)
+// A record that does not match its folder: which claim files are of which run, and whether
+// they stand as one run's whole set.
+QString blockedText(const QString& folder, const QString& stopped, const QString& earlier, const QString& changed,
+                    bool oneSet = false)
 {
     QString text = QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند و فايلهاي پوشه از آن پس تغيير کرده "
                                   "اند؛ برنامه به هيچ فايلي از پوشه دست نزد.")
@@ -76,10 +78,29 @@ QString blockedText(const QString& folder, const QString& stopped, const QString
         text += QStringLiteral("\nفايلهاي انتقال پيش از آن: ") + earlier;
     if (!changed.isEmpty())
         text += QStringLiteral("\nفايلهايي که پس از آن عوض شده اند: ") + changed;
+    if (oneSet)
+        return text + QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال اند.\n") + kWhatToDo;
     return text +
            QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال نيستند؛ آنها را همين گونه که هستند براي بيمه نفرستيد.\n") +
            kWhatToDo;
 }
+
+// A folder holding only copies of a stopped run's claim files (no mark, none of its own
+// "~claim-" files): told, never changed, its record kept for the run's own folder.
+QString copiesText(const QString& folder, const QString& stopped, bool oneSet)
+{
+    return QStringLiteral("انتقال فايلهاي بيمه به پوشه %1 نيمه کاره ماند. اين پوشه نشان آن انتقال را ندارد و برنامه "
+                          "به هيچ فايلي از آن دست نزد.")
+               .arg(ltr(folder)) +
+           QStringLiteral("\nفايلهاي انتقال نيمه کاره: ") + stopped +
+           (oneSet ? QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال اند.")
+                   : QStringLiteral("\nفايلهاي بيمه اين پوشه همه از يک انتقال نيستند؛ آنها را همين گونه که هستند براي "
+                                    "بيمه نفرستيد.")) +
+           QStringLiteral("\nبراي رفع آن، انتقال را دوباره به همين پوشه انجام دهيد و از نو نوشتن فايلهاي بيمه را "
+                          "بپذيريد؛ سابقه انتقال نيمه کاره مي ماند تا پوشه خود آن انتقال، که نشان آن را دارد، درست "
+                          "شود.");
+}
+const QString kRewriteQuestion = QStringLiteral("فايلهاي بيمه اين پوشه از نو نوشته شوند؟");
 
 // What the export window asks with it.
 QString offered(const QString& text) { return text + QStringLiteral("\n\n") + kSetAsideQuestion; }
@@ -310,6 +331,8 @@ private slots:
     void killBetweenMarkAndRecord();
     void runOfSomeOrOtherNames_data();
     void runOfSomeOrOtherNames();
+    void recoveryTexts_data();
+    void recoveryTexts();
     void claimFileNames_data();
     void claimFileNames();
 
@@ -957,7 +980,7 @@ void TestClaimFolder::copiedFromAnotherMachine()
         QCOMPARE(problems.size(), 1);
         QCOMPARE(int(problems.first().kind), int(claims::Recovery::Untrusted));
         QCOMPARE(claims::recoveryText(problems.first()),
-                 blockedText(folder, "NOS1.TXT، NOS2.TXT، NOS3.TXT، NOS4.TXT", {}, {}));
+                 blockedText(folder, "NOS1.TXT، NOS2.TXT، NOS3.TXT، NOS4.TXT", {}, {}, true));
         QVERIFY(!exported);
         QCOMPARE(readAll(recordPath), text);
     } else {
@@ -1571,6 +1594,142 @@ void TestClaimFolder::runOfSomeOrOtherNames()
     QCOMPARE(claims::recoveryText(problems.first()),
              readable ? blockedText(folder, {}, {}, "NOS1.TXT، NOS2.TXT") : unreadableText(folder));
     QCOMPARE(snapshot(folder), expected);
+}
+
+void TestClaimFolder::recoveryTexts_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("tamin");  // a Social Security export, else Medical Services, all funds
+    for (const char* state : {"all one run's", "mixed", "copies only, a whole set", "copies only, part of a set",
+                              "an earlier build's record, its folder gone"})
+        for (const bool tamin : {false, true})
+            QTest::addRow("%s, %s export", state, tamin ? "Social Security" : "Medical Services")
+                << QString::fromLatin1(state) << tamin;
+}
+
+// What the clerk reads of a stopped run the program cannot follow, at the start and in the
+// export at hand, over the folder states it meets: every sentence is true of the folder and the
+// run (one run's whole set is never called mixed; copies are never said to be changed or to be
+// cleared; no files are said to be "above" where none are listed), and every advice is one the
+// export offers. Nothing of the folder changes but what the export writes.
+void TestClaimFolder::recoveryTexts()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, tamin);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    const QString away = parent.filePath(QStringLiteral("away"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString all = QStringLiteral("NOS1.TXT، NOS2.TXT، NOS3.TXT، NOS4.TXT");
+    // The claim files of the stopped run copied as a file manager copies them, times and all.
+    auto copyWithTimes = [&](const QStringList& names) {
+        moveFolder(folder, away);
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(QDir(folder).filePath("other.txt"), kUsers);
+        QStringList args{QStringLiteral("-a")};
+        for (const QString& n : names)
+            args << QDir(away).filePath(n);
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), args << folder), 0);
+    };
+    QString told;
+    bool copies = false;
+    if (state == "all one run's") {
+        // A record set aside by a run killed after its own commit, of the same bytes.
+        earlierMonth(folder);
+        QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+        {
+            QFile f(QDir(folder).filePath("NOS1.TXT"));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("a line added by hand\r\n");
+        }
+        QVERIFY(killedAt(db.folder(), folder, FileStep::Cleanup, QStringLiteral("NOS1.TXT"), false, true));
+        // A start settles the second run; the month stands, of the first run's bytes.
+        QCOMPARE(claims::recoverNotedFolders().size(), 1);
+        for (const QString& n : kNos)
+            QCOMPARE(readAll(QDir(folder).filePath(n)), m_new[n]);
+        told = blockedText(folder, all, {}, {}, true);
+    } else if (state == "mixed") {
+        earlierMonth(folder);
+        QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+        {
+            QFile f(QDir(folder).filePath("NOS1.TXT"));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("a line added by hand\r\n");
+        }
+        told = blockedText(folder, "NOS2.TXT", {}, "NOS1.TXT");
+    } else if (state == "copies only, a whole set") {
+        // Killed after its last rename, before the commit.
+        earlierMonth(folder);
+        QVERIFY(killedAt(db.folder(), folder, FileStep::Commit, QString()));
+        copyWithTimes(kNos);
+        told = copiesText(folder, all, true);
+        copies = true;
+    } else if (state == "copies only, part of a set") {
+        // A first export into an empty folder killed after its first rename.
+        QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS2.TXT")));
+        copyWithTimes({QStringLiteral("NOS1.TXT")});
+        told = copiesText(folder, "NOS1.TXT", false);
+        copies = true;
+    } else {
+        const QString gone = parent.filePath(QStringLiteral("stick/claims"));
+        const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
+        QByteArray record = "claim-run 2\nfolder\t" + gone.toUtf8() + "\ntoken\t" + token.toLatin1() + "\nstate\treplacing\n";
+        for (const QString& n : kNos)
+            record += "file\t" + n.toLatin1() + "\t5\t" + QByteArray(64, 'a') + "\t14\t" + QByteArray(64, 'b') + "\n";
+        QVERIFY(QDir().mkpath(recordsFolder(db.folder())));
+        writeFile(QDir(recordsFolder(db.folder())).filePath(token + ".run"), record + "end\n");
+        told = QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود و اين پوشه اکنون در "
+                              "دسترس نيست؛ برنامه به هيچ فايلي دست نزد.\nاگر اين پوشه بر روي حافظه اي است که جدا شده، "
+                              "آن را دوباره وصل کنيد. براي کنار گذاشتن سابقه، انتقال بعدي فايلهاي NOS1.TXT، NOS2.TXT، "
+                              "NOS3.TXT، NOS4.TXT را انجام دهيد و کنار گذاشتن سابقه انتقال نيمه کاره را بپذيريد.")
+                   .arg(ltr(gone));
+    }
+    const bool gone = state.startsWith("an earlier build");
+    const QStringList records = recordsIn(db.folder()).filter(QRegularExpression(QStringLiteral("\\.run$")));
+    const QMap<QString, QByteArray> before = snapshot(folder);
+
+    // At the start.
+    QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(claims::recoveryText(problems.first()), told);
+    QCOMPARE(snapshot(folder), before);
+
+    // The export at hand: Medical Services offers to set the record aside (a folder of copies:
+    // to write its files, the record kept), and the clerk says no; Social Security writes its
+    // own file and says it leaves the others, or, for a record of no folder here, says nothing.
+    claims::ClaimRunInput in = monthInput(folder);
+    if (tamin)
+        in.insurer = fixture::kTamin;
+    Messages::reset();
+    if (!tamin)
+        Messages::queue(Messages::No);
+    claims::ClaimExportRun run(c, in);
+    const bool written = run.run();
+    QMap<QString, QByteArray> expected = before;
+    if (!tamin) {
+        QVERIFY(!written);
+        QCOMPARE(Messages::shown(),
+                 QStringList{told + QStringLiteral("\n\n") + (copies ? kRewriteQuestion : kSetAsideQuestion)});
+    } else {
+        QVERIFY(written);
+        const QString done = doneText(folder);
+        QCOMPARE(Messages::shown(),
+                 (gone ? QStringList{done}
+                       : QStringList{told + QStringLiteral("\n\nاين انتقال فايلهايي با نامهاي ديگر مي نويسد و به "
+                                                           "فايلهاي بالا دست نمي زند؛ سابقه انتقال نيمه کاره مي ماند."),
+                                     done}));
+        expected[QStringLiteral("TAMIN.TXT")] = readAll(QDir(folder).filePath("TAMIN.TXT"));
+        QVERIFY(expected.value(QStringLiteral("TAMIN.TXT")).startsWith("<Y>"));
+    }
+    QCOMPARE(snapshot(folder), expected);
+    QCOMPARE(recordsIn(db.folder()).filter(QRegularExpression(QStringLiteral("\\.run$"))), records);
+    // Told again as the folder stands.
+    problems = claims::recoverNotedFolders();
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(claims::recoveryText(problems.first()), told);
 }
 
 void TestClaimFolder::claimFileNames_data()

@@ -499,7 +499,7 @@ void TestSendingall::unreadableRecordSetAside()
 }
 
 // A record of an earlier build whose folder is gone (a stick reformatted, a mount point taken
-// away): the start tells it with its folder and says how to clear it; the export window, into
+// away): the start tells it with its folder and says which export clears it; that export, into
 // any folder, offers to set it aside; once set aside with the month standing, it is told no more.
 void TestSendingall::recordOfAFolderGone()
 {
@@ -526,8 +526,8 @@ void TestSendingall::recordOfAFolderGone()
     const QString told =
         QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه به پوشه %1 خوانده نمي شود و اين پوشه اکنون در دسترس "
                        "نيست؛ برنامه به هيچ فايلي دست نزد.\nاگر اين پوشه بر روي حافظه اي است که جدا شده، آن را دوباره "
-                       "وصل کنيد. براي کنار گذاشتن سابقه، انتقال بعدي را انجام دهيد و کنار گذاشتن سابقه انتقال نيمه "
-                       "کاره را بپذيريد.")
+                       "وصل کنيد. براي کنار گذاشتن سابقه، انتقال بعدي فايلهاي NOS1.TXT را انجام دهيد و کنار گذاشتن "
+                       "سابقه انتقال نيمه کاره را بپذيريد.")
             .arg(QChar(0x202A) + QDir::toNativeSeparators(gone) + QChar(0x202C));
     const QList<claims::RecoveryProblem> atStart = claims::recoverNotedFolders();
     QCOMPARE(atStart.size(), 1);
