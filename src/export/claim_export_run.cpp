@@ -73,10 +73,11 @@ QString ClaimExportRun::badFileName(const QString& insurer, const QString& fileN
 }
 QString ClaimExportRun::unwritableCharacter(QChar c, const QString& record)
 {
-    return QStringLiteral("حرف «%1» (U+%2) در فايل بيمه قابل نوشتن نيست: %3")
-        .arg(QString(c))
-        .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper())
-        .arg(record);
+    const QString code = QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    // A control character (a line break) is named by its code alone.
+    if (c.category() == QChar::Other_Control)
+        return QStringLiteral("حرف کنترلي (U+%1) در فايل بيمه قابل نوشتن نيست: %2").arg(code, record);
+    return QStringLiteral("حرف «%1» (U+%2) در فايل بيمه قابل نوشتن نيست: %3").arg(QString(c), code, record);
 }
 QString ClaimExportRun::fileFailed(const QString& file, std::error_code cause)
 {

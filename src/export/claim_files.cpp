@@ -174,6 +174,10 @@ void ClaimFiles::write(const std::array<bool, 5>& targets, const QString& line)
         any = any || (targets[k] && m_files[k]);
     if (!any)
         return;
+    // A control character has a byte but would cut the line or spoil the file's shape.
+    for (int i = 0; i < line.size(); ++i)
+        if (line.at(i).category() == QChar::Other_Control)
+            throw UnwritableText(line, i);
     const Encoded encoded = encodeCp1256(line);
     if (!encoded.ok())
         throw UnwritableText(line, encoded.unmapped);

@@ -46,7 +46,7 @@ enum class FileMode {
     OneFund,       // Medical Services, one chosen fund: its one fund-group file
 };
 
-// A line with a character that the claim files' code page cannot hold.
+// A line with a character that the claim files' code page cannot hold, or a control character.
 struct UnwritableText : std::runtime_error {
     UnwritableText(const QString& line, int position);
     QString line;

@@ -28,6 +28,19 @@ bool isNumberType(const QVariant& v)
 
 }  // namespace
 
+bool holdsControl(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+bool holdsControl(const QVariant& value)
+{
+    return !value.isNull() && !isNumberType(value) && holdsControl(value.toString());
+}
+
 QString numberText(double value)
 {
     // Whole numbers (nearly every value of a claim) need no decimal formatting.
@@ -75,14 +88,14 @@ bool readNumber(const QVariant& value, double* number)
 std::optional<QString> numberText(const QVariant& value)
 {
     double n = 0;
-    if (!readNumber(value, &n))
+    if (holdsControl(value) || !readNumber(value, &n))
         return std::nullopt;
     return numberText(n);
 }
 
 std::optional<QString> compactDate(const QVariant& date)
 {
-    if (date.isNull())
+    if (date.isNull() || holdsControl(date))
         return std::nullopt;
     const QString d = date.toString();
     return d.mid(0, 2) + d.mid(3, 2) + d.mid(6, 2);
@@ -90,7 +103,7 @@ std::optional<QString> compactDate(const QVariant& date)
 
 std::optional<QString> asStored(const QVariant& value)
 {
-    if (value.isNull())
+    if (value.isNull() || holdsControl(value))
         return std::nullopt;
     if (isNumberType(value))
         return numberText(value.toDouble());

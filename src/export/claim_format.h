@@ -1,7 +1,8 @@
 #pragma once
 // The lines of a claim file and the forms of their values. A value the database holds as no
-// value (null) cannot be written: the line that needs it comes back empty (std::nullopt) and
-// the caller stops the export for the record.
+// value (null) cannot be written, nor one holding a line break or other control character
+// (earlier builds stored text pasted from spreadsheet cells with its line end): the line that
+// needs it comes back empty (std::nullopt) and the caller stops the export for the record.
 
 #include <QString>
 #include <QVariant>
@@ -14,17 +15,25 @@ namespace claims {
 // (12.5 → "12.5", 0.5 → ".5", -0.25 → "-.25").
 QString numberText(double value);
 
+// A stored text holding a control character (line break, tab, U+0000 …): a claim line
+// cannot carry it, even where trimming would drop it.
+bool holdsControl(const QVariant& value);
+bool holdsControl(const QString& text);
+
 // Number text of a stored value: a number as it is, a text read as a number (blanks around
-// it allowed, "07" → "7"). Null, an empty text or a text that is no number: nothing.
+// it allowed, "07" → "7"). Null, an empty text, a text that is no number or one holding a
+// control character: nothing.
 std::optional<QString> numberText(const QVariant& value);
 
 // A stored text read as a number; false when it is no number (see above).
 bool readNumber(const QVariant& value, double* number);
 
-// Compact date: YY/MM/DD written as YYMMDD (characters 1-2, 4-5 and 7-8).
+// Compact date: YY/MM/DD written as YYMMDD (characters 1-2, 4-5 and 7-8). Nothing for null
+// or a control character.
 std::optional<QString> compactDate(const QVariant& date);
 
-// A stored value as text, exactly as stored (numbers in their number text).
+// A stored value as text, exactly as stored (numbers in their number text). Nothing for null
+// or a control character.
 std::optional<QString> asStored(const QVariant& value);
 
 // "<TAG>" value "</TAG>".

@@ -29,20 +29,36 @@ void run(QSqlQuery& q)
 
 }  // namespace
 
+namespace {
+
+// A piece of the patient's text as the clerk can read it and find it again: a line break or
+// other control character stored in it (the finds compare trimmed) shows as a blank.
+QString shownPiece(const QVariant& piece)
+{
+    QString text = piece.toString();
+    if (holdsControl(text))
+        for (QChar& c : text)
+            if (c.category() == QChar::Other_Control)
+                c = QLatin1Char(' ');
+    return text.trimmed();
+}
+
+}  // namespace
+
 QString ClaimPrescription::patientText() const
 {
     // Whatever is known of the patient, then the prescription: a missing name or booklet
     // number leaves its piece out rather than the whole text.
     QStringList who;
     for (const QVariant& piece : {name, family})
-        if (!piece.isNull() && !piece.toString().trimmed().isEmpty())
-            who << piece.toString().trimmed();
+        if (!piece.isNull() && !shownPiece(piece).isEmpty())
+            who << shownPiece(piece);
     QString text = who.join(QLatin1Char(' '));
-    if (!bookletNumber.isNull() && !bookletNumber.toString().trimmed().isEmpty())
-        text += QStringLiteral(" به شماره دفترچه ") + bookletNumber.toString().trimmed();
+    if (!bookletNumber.isNull() && !shownPiece(bookletNumber).isEmpty())
+        text += QStringLiteral(" به شماره دفترچه ") + shownPiece(bookletNumber);
     text += QStringLiteral(" - نسخه شماره %1").arg(key);
-    if (!firstDate.isNull() && !firstDate.toString().trimmed().isEmpty())
-        text += QStringLiteral(" با اولين جلسه ") + firstDate.toString().trimmed();
+    if (!firstDate.isNull() && !shownPiece(firstDate).isEmpty())
+        text += QStringLiteral(" با اولين جلسه ") + shownPiece(firstDate);
     return text.trimmed();
 }
 

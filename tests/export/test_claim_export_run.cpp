@@ -26,6 +26,17 @@ const QString kRequiredTitle = QStringLiteral("يکي از فيلدهايي که
 const QString kAliStop =
     QStringLiteral(" خطا در اطلاعات بيمار  ") + QStringLiteral("علي احمدي به شماره دفترچه B-100 - نسخه شماره 1 با اولين جلسه 03/07/01");
 
+// Every file of the folder with its bytes.
+QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        QFile f(QDir(folder).filePath(name));
+        out.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)"));
+    }
+    return out;
+}
+
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -105,6 +116,12 @@ private slots:
     void requiredFieldStop();
     void listWithoutRowsNeedsNoRegion();
     void unwritableCharacterNamesTheRecord();
+    void controlCharacterInAClaimValueStops_data();
+    void controlCharacterInAClaimValueStops();
+    void controlCharacterInTheHeaderStops_data();
+    void controlCharacterInTheHeaderStops();
+    void controlCharacterOutsideTheLinesIsNoStop_data();
+    void controlCharacterOutsideTheLinesIsNoStop();
     void insurerFileNameOutsideTheFolder_data();
     void insurerFileNameOutsideTheFolder();
     void failedWriteNamesItsCause_data();
@@ -753,6 +770,196 @@ void TestClaimExportRun::workTablesHoldTheLastPrescription()
     QCOMPARE(dsktt2[0].int_code.toString(), QStringLiteral("901"));
     QCOMPARE(dsktt2[1].nahie.toString(), QStringLiteral("2"));
     QCOMPARE(dsktt2[1].full_p.toString(), QStringLiteral("429"));
+}
+
+// A value stored by an earlier build with a line break or another control character (a
+// booklet number pasted from a spreadsheet cell with its line end) would cut its claim line
+// in two, or be written where trimming hides it: the run stops with the required-field stop
+// naming the patient as the clerk finds them (the finds compare trimmed), in both windows'
+// runs, and the folder keeps every file byte for byte.
+void TestClaimExportRun::controlCharacterInAClaimValueStops_data()
+{
+    QTest::addColumn<QString>("insurer");
+    QTest::addColumn<bool>("eachRow");
+    QTest::addColumn<QString>("sql");      // one statement, its ? bound to `value`
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("patient");  // the patient and prescription the stop names
+
+    const QString crlf = QStringLiteral("\r\n");
+    const QString ali = QStringLiteral("علي احمدي به شماره دفترچه B-100 - نسخه شماره 1 با اولين جلسه 03/07/01");
+    const QString aliBooklet =
+        QStringLiteral("علي احمدي به شماره دفترچه 5551002 - نسخه شماره 1 با اولين جلسه 03/07/01");
+    const QString booklet = QStringLiteral("UPDATE sick SET s_bimcode = ? WHERE s_family = 'احمدي'");
+    const QString ofAli = QStringLiteral(" WHERE kh_autocode = 1");
+
+    struct Control {
+        const char* name;
+        QString text;
+    };
+    const Control controls[] = {{"CR LF", crlf},
+                                {"LF", QStringLiteral("\n")},
+                                {"CR", QStringLiteral("\r")},
+                                {"TAB", QStringLiteral("\t")},
+                                {"U+0000", QString(QChar(0))},
+                                {"U+001F", QString(QChar(0x1F))},
+                                {"U+007F", QString(QChar(0x7F))},
+                                {"U+0085", QString(QChar(0x85))}};
+    for (const bool eachRow : {false, true}) {
+        const char* path = eachRow ? "each row" : "merged";
+        // The booklet number as the issue met it, each control character after it.
+        for (const Control& c : controls)
+            QTest::addRow("SN, %s after, %s", c.name, path)
+                << fixture::kTamin << eachRow << booklet << QStringLiteral("5551002") + c.text << aliBooklet;
+        QTest::addRow("SN, LF inside, %s", path)
+            << fixture::kTamin << eachRow << booklet << QStringLiteral("5551\n002")
+            << QStringLiteral("علي احمدي به شماره دفترچه 5551 002 - نسخه شماره 1 با اولين جلسه 03/07/01");
+        QTest::addRow("SN, CR LF before, %s", path)
+            << fixture::kTamin << eachRow << booklet << crlf + QStringLiteral("5551002") << aliBooklet;
+        // Every other kind of value that reaches a line.
+        QTest::addRow("VD, CR LF, %s", path)
+            << fixture::kTamin << eachRow << "UPDATE sick SET s_db_validate = ? WHERE s_family = 'احمدي'"
+            << QStringLiteral("14040101") + crlf << ali;
+        QTest::addRow("ND, LF, %s", path) << fixture::kTamin << eachRow
+                                          << "UPDATE khadamat SET kh_visit_date = ?" + ofAli
+                                          << QStringLiteral("03/06/28\n") << ali;
+        QTest::addRow("RD, TAB, %s", path) << fixture::kTamin << eachRow << "UPDATE khadamat SET kh_date = ?" + ofAli
+                                           << QStringLiteral("03/07/01\t") << ali;
+        QTest::addRow("PC, CR LF, %s", path)
+            << fixture::kTamin << eachRow << "UPDATE doctors SET d_nezam_code = ? WHERE d_nezam_code = '12345'"
+            << QStringLiteral("12345") + crlf << ali;
+        QTest::addRow("MG, CR LF, %s", path)
+            << fixture::kTamin << eachRow
+            << "UPDATE list_of_khadamat SET kh_int_code = ? WHERE khautocode = 1 AND kh_int_code = '901'"
+            << QStringLiteral("901") + crlf << ali;
+        // A number column keeps a text only when it is no number: a blank-like control
+        // character around digits is taken away by the database as the number is stored.
+        QTest::addRow("RN, U+001F, %s", path) << fixture::kTamin << eachRow
+                                              << "UPDATE khadamat SET kh_db_page = ?" + ofAli
+                                              << QStringLiteral("12") + QChar(0x1F) << ali;
+        QTest::addRow("NG, U+0000, %s", path) << fixture::kTamin << eachRow
+                                              << "UPDATE khadamat SET kh_tedad_fizio = ?" + ofAli
+                                              << QStringLiteral("10") + QChar(0) << ali;
+        // Medical Services: the patient's fund file (NOS1.TXT) is the one the line would cut.
+        QTest::addRow("SN of fund 5, CR LF, %s", path)
+            << fixture::kMedical << eachRow << "UPDATE sick SET s_bimcode = ? WHERE s_bimcode = 'N-5'"
+            << QStringLiteral("N-5") + crlf
+            << QStringLiteral("ليلا هاشمي به شماره دفترچه N-5 - نسخه شماره 7 با اولين جلسه 03/07/02");
+    }
+    // The unmerged window writes the prescription's physiotherapist code in FC.
+    QTest::addRow("FC, CR LF, each row") << fixture::kTamin << true
+                                         << "UPDATE khadamat SET kh_fizio_nemzam = ?" + ofAli
+                                         << QStringLiteral("5555") + crlf << ali;
+}
+
+void TestClaimExportRun::controlCharacterInAClaimValueStops()
+{
+    QFETCH(QString, insurer);
+    QFETCH(bool, eachRow);
+    QFETCH(QString, sql);
+    QFETCH(QString, value);
+    QFETCH(QString, patient);
+    Run r;
+    fixture::smallClinic(r.c);
+    r.c.exec(QStringLiteral("UPDATE khadamat SET kh_fizio_nemzam = '5555'"));
+    r.c.exec(sql, {value});
+    r.in.insurer = insurer;
+    if (eachRow)
+        r.in.lines = claims::ClaimLines::EachServiceRow;
+    writeFile(r.path(QStringLiteral("TAMIN.TXT")), "earlier claim\r\n");
+    for (int k = 1; k <= 4; ++k)
+        writeFile(r.path(QStringLiteral("NOS%1.TXT").arg(k)), QByteArray("earlier NOS") + QByteArray::number(k));
+    writeFile(r.path(QStringLiteral("notes.txt")), "the clerk's notes\r\n");
+    const QMap<QString, QByteArray> before = folderContents(r.out.path());
+
+    QVERIFY(!r.go());
+    const QString sentence = QStringLiteral("يکي از فيلدهايي که براي ارسال به بيمه ضروري است تکميل نشده است");
+    if (eachRow) {
+        // The unmerged window: the patient's insurer code, then the sentence and the patient.
+        const QString code = insurer == fixture::kMedical ? QStringLiteral("105") : QStringLiteral("103");
+        QCOMPARE(Messages::shown(), (QStringList{code, sentence + QLatin1Char('\n') + patient}));
+        QCOMPARE(Messages::shownTitles(), (QStringList{QString(), QString()}));
+    } else {
+        QCOMPARE(Messages::shown(), QStringList{QStringLiteral(" خطا در اطلاعات بيمار  ") + patient});
+        QCOMPARE(Messages::shownTitles(), QStringList{sentence});
+    }
+    QCOMPARE(folderContents(r.out.path()), before);
+    QVERIFY(!r.progress.contains(100));
+}
+
+// The header's values (the centre's name, its code, the clinic's code at the insurer) name no
+// patient: a control character in one stops the run as a character the claim file cannot
+// hold, naming the centre's information.
+void TestClaimExportRun::controlCharacterInTheHeaderStops_data()
+{
+    QTest::addColumn<bool>("eachRow");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("code");
+    for (const bool eachRow : {false, true}) {
+        const char* path = eachRow ? "each row" : "merged";
+        QTest::addRow("DN, CR LF, %s", path) << eachRow << "UPDATE sabetha SET markaz_name = ?"
+                                             << QStringLiteral("کلينیک ۲\r\n") << "000D";
+        QTest::addRow("CR, TAB, %s", path) << eachRow << "UPDATE sabetha SET co_code = ?"
+                                           << QStringLiteral("0912\t") << "0009";
+        QTest::addRow("DC, LF, %s", path) << eachRow << "UPDATE bime SET phis_code = ? WHERE bim_code = 103"
+                                          << QStringLiteral("12\n34") << "000A";
+    }
+}
+
+void TestClaimExportRun::controlCharacterInTheHeaderStops()
+{
+    QFETCH(bool, eachRow);
+    QFETCH(QString, sql);
+    QFETCH(QString, value);
+    QFETCH(QString, code);
+    Run r;
+    fixture::smallClinic(r.c);
+    r.c.exec(sql, {value});
+    if (eachRow)
+        r.in.lines = claims::ClaimLines::EachServiceRow;
+    writeFile(r.path(QStringLiteral("TAMIN.TXT")), "earlier claim\r\n");
+    const QMap<QString, QByteArray> before = folderContents(r.out.path());
+    QVERIFY(!r.go());
+    QCOMPARE(Messages::shown(),
+             QStringList{QStringLiteral("حرف کنترلي (U+%1) در فايل بيمه قابل نوشتن نيست: اطلاعات مرکز").arg(code)});
+    QCOMPARE(folderContents(r.out.path()), before);
+}
+
+// A control character in a value that reaches no claim line (the patient's name, the
+// merged window's physiotherapist code) stops nothing: the files are
+// those of the same clinic without it.
+void TestClaimExportRun::controlCharacterOutsideTheLinesIsNoStop_data()
+{
+    QTest::addColumn<bool>("eachRow");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("value");
+    for (const bool eachRow : {false, true}) {
+        const char* path = eachRow ? "each row" : "merged";
+        QTest::addRow("family name, TAB, %s", path)
+            << eachRow << "UPDATE sick SET s_family = ? WHERE s_family = 'احمدي'" << QStringLiteral("احمدي\t");
+    }
+    QTest::addRow("physiotherapist code, CR LF, merged")
+        << false << "UPDATE khadamat SET kh_fizio_nemzam = ?" << QStringLiteral("5555\r\n");
+}
+
+void TestClaimExportRun::controlCharacterOutsideTheLinesIsNoStop()
+{
+    QFETCH(bool, eachRow);
+    QFETCH(QString, sql);
+    QFETCH(QString, value);
+    QMap<QString, QByteArray> files[2];
+    for (int spoiled = 0; spoiled < 2; ++spoiled) {
+        Run r;
+        fixture::smallClinic(r.c);
+        r.c.exec(QStringLiteral("UPDATE khadamat SET kh_fizio_nemzam = '5555'"));
+        if (spoiled)
+            r.c.exec(sql, {value});
+        if (eachRow)
+            r.in.lines = claims::ClaimLines::EachServiceRow;
+        QVERIFY2(r.go(), qPrintable(Messages::shown().join(QLatin1Char('|'))));
+        files[spoiled] = folderContents(r.out.path());
+    }
+    QCOMPARE(files[1], files[0]);
 }
 
 QTEST_MAIN(TestClaimExportRun)

@@ -28,6 +28,8 @@ private slots:
     void phLineSex();
     void phLineMissingValue_data();
     void phLineMissingValue();
+    void phLineRefusesControlCharacters_data();
+    void phLineRefusesControlCharacters();
     void mhLine();
     void mhLineRefuses_data();
     void mhLineRefuses();
@@ -143,6 +145,10 @@ void TestClaimFormat::storedNumberText_data()
     QTest::newRow("empty text") << QVariant(QString()) << QStringLiteral("(none)");
     QTest::newRow("no number") << QVariant(QStringLiteral("12a")) << QStringLiteral("(none)");
     QTest::newRow("letters") << QVariant(QStringLiteral("abc")) << QStringLiteral("(none)");
+    // A control character is refused even where trimming would take it away.
+    QTest::newRow("line end after") << QVariant(QStringLiteral("12\r\n")) << QStringLiteral("(none)");
+    QTest::newRow("tab before") << QVariant(QStringLiteral("\t12")) << QStringLiteral("(none)");
+    QTest::newRow("U+0000 after") << QVariant(QStringLiteral("12") + QChar(0)) << QStringLiteral("(none)");
 }
 
 void TestClaimFormat::storedNumberText()
@@ -161,6 +167,8 @@ void TestClaimFormat::compactDate_data()
     QTest::newRow("last of month") << QVariant(QStringLiteral("03/07/30")) << QStringLiteral("030730");
     QTest::newRow("31st") << QVariant(QStringLiteral("99/06/31")) << QStringLiteral("990631");
     QTest::newRow("null") << QVariant() << QStringLiteral("(none)");
+    QTest::newRow("line end after") << QVariant(QStringLiteral("03/07/01\r\n")) << QStringLiteral("(none)");
+    QTest::newRow("line break inside") << QVariant(QStringLiteral("03\n07/01")) << QStringLiteral("(none)");
 }
 
 void TestClaimFormat::compactDate()
@@ -215,6 +223,15 @@ PrescriptionValues fullValues()
     v.patientPrice = 0.5;
     return v;
 }
+
+// The PH line's stored values in line order, ND to PS without GR.
+QVariant& phField(PrescriptionValues& v, int i)
+{
+    QVariant* fields[] = {&v.visitDate,     &v.firstDate,      &v.lastDate,   &v.bookletValidity, &v.insurerCode,
+                          &v.bookletNumber, &v.bookletPage,    &v.physicianGroup, &v.councilNumber,
+                          &v.diagnosis,     &v.fullPrice,      &v.insurerPrice, &v.patientPrice};
+    return *fields[i];
+}
 }  // namespace
 
 void TestClaimFormat::phLine()
@@ -256,10 +273,33 @@ void TestClaimFormat::phLineMissingValue()
 {
     QFETCH(int, field);
     PrescriptionValues v = fullValues();
-    QVariant* fields[] = {&v.visitDate,     &v.firstDate,      &v.lastDate,   &v.bookletValidity, &v.insurerCode,
-                          &v.bookletNumber, &v.bookletPage,    &v.physicianGroup, &v.councilNumber,
-                          &v.diagnosis,     &v.fullPrice,      &v.insurerPrice, &v.patientPrice};
-    *fields[field] = QVariant();
+    phField(v, field) = QVariant();
+    QVERIFY(!claims::phLine(v));
+}
+
+// A value stored with a line break or other control character would cut the line: none.
+void TestClaimFormat::phLineRefusesControlCharacters_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("SN, CR LF after") << 5 << QStringLiteral("5551002\r\n");
+    QTest::newRow("SN, LF inside") << 5 << QStringLiteral("555\n1002");
+    QTest::newRow("SN, TAB") << 5 << QStringLiteral("\t5551002");
+    QTest::newRow("SN, U+0000") << 5 << QStringLiteral("5551002") + QChar(0);
+    QTest::newRow("SN, U+0085") << 5 << QStringLiteral("5551002") + QChar(0x85);
+    QTest::newRow("VD, CR LF") << 3 << QStringLiteral("14040101\r\n");
+    QTest::newRow("PC, CR LF") << 8 << QStringLiteral("12345\r\n");
+    QTest::newRow("ND, LF") << 0 << QStringLiteral("03/06/28\n");
+    QTest::newRow("PT, text with CR LF") << 4 << QStringLiteral("103\r\n");
+    QTest::newRow("PP, text with TAB") << 10 << QStringLiteral("1000\t");
+}
+
+void TestClaimFormat::phLineRefusesControlCharacters()
+{
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    PrescriptionValues v = fullValues();
+    phField(v, field) = value;
     QVERIFY(!claims::phLine(v));
 }
 
@@ -285,6 +325,10 @@ void TestClaimFormat::mhLineRefuses_data()
     QTest::newRow("performer no number") << 5 << QVariant(QStringLiteral("A"));
     QTest::newRow("full share empty") << 6 << QVariant(QString());
     QTest::newRow("patient share null") << 8 << QVariant();
+    QTest::newRow("service code, line end") << 0 << QVariant(QStringLiteral("903\r\n"));
+    QTest::newRow("clinic code, line end (trimmed, still refused)") << 4 << QVariant(QStringLiteral(" 5678\r\n"));
+    QTest::newRow("clinic code, tab inside") << 4 << QVariant(QStringLiteral("56\t78"));
+    QTest::newRow("region, line end") << 1 << QVariant(QStringLiteral("10\n"));
 }
 
 void TestClaimFormat::mhLineRefuses()
