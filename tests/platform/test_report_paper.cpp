@@ -4,7 +4,10 @@
 // scaled down keeping its shape and centred (never enlarged); on the template's own paper the
 // page prints as the preview shows it, word for word in place.
 
+#include <QComboBox>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "platform/look.h"
 #include "test_report_fixture.h"
@@ -87,6 +90,16 @@ private slots:
     void initTestCase();
     void printedWholeOnAnyPaper_data();
     void printedWholeOnAnyPaper();
+    void paperChosenInThePrintDialog_data();
+    void paperChosenInThePrintDialog();
+
+private:
+    std::unique_ptr<platform::ReportPreview> openPreview(ReportControl &cr, const QString &report, int rows);
+    QString shownPages(platform::ReportPreview &dialog);
+    QString printed(platform::ReportPreview &dialog, const std::function<bool(QPrintDialog &)> &answer,
+                    QPageLayout &chosen);
+    void wholeOnPaper(const QString &shown, const QString &paper, const QPageLayout &own, const QPageLayout &chosen,
+                      int count);
 };
 
 void TestReportPaper::initTestCase()
@@ -94,119 +107,95 @@ void TestReportPaper::initTestCase()
     platform::setTestMode(true);
     ReportControl::setDatabaseLocator(&locate);
     QVERIFY(m_dir.isValid());
+    // Qt's own words in Persian, as the program starts.
     QVERIFY(platform::installQtTranslations(*QCoreApplication::instance()));
 }
 
-void TestReportPaper::printedWholeOnAnyPaper_data()
+// The report's preview of `rows` rows, shown as the user opens it; null when it could not be made.
+std::unique_ptr<platform::ReportPreview> TestReportPaper::openPreview(ReportControl &cr, const QString &report, int rows)
 {
-    QTest::addColumn<QString>("report");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("paper");         // QPageSize::PageSizeId chosen in the dialog
-    QTest::addColumn<int>("orientation");   // QPageLayout::Orientation
-    const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
-    // The month's service report: A4 landscape.
-    const QString service = QStringLiteral("rep_mahane");
-    QTest::newRow("service report, its own A4 landscape") << service << 60 << int(QPageSize::A4) << landscape;
-    QTest::newRow("service report on A4 portrait") << service << 60 << int(QPageSize::A4) << portrait;
-    QTest::newRow("service report on A5 landscape") << service << 60 << int(QPageSize::A5) << landscape;
-    QTest::newRow("service report on Letter landscape") << service << 60 << int(QPageSize::Letter) << landscape;
-    // The clinical file report: A4 portrait.
-    const QString clinical = QStringLiteral("rep_of_bimar");
-    QTest::newRow("clinical file report, its own A4 portrait") << clinical << 70 << int(QPageSize::A4) << portrait;
-    QTest::newRow("clinical file report on A4 landscape") << clinical << 70 << int(QPageSize::A4) << landscape;
-    QTest::newRow("clinical file report on A5 portrait") << clinical << 70 << int(QPageSize::A5) << portrait;
-    QTest::newRow("clinical file report on Letter portrait") << clinical << 70 << int(QPageSize::Letter) << portrait;
-    // The signature sheet: A5 portrait, smaller than every other sheet here.
-    const QString signatures = QStringLiteral("rep_emzaa5");
-    QTest::newRow("signature sheet, its own A5 portrait") << signatures << 1 << int(QPageSize::A5) << portrait;
-    QTest::newRow("signature sheet on A4 portrait") << signatures << 1 << int(QPageSize::A4) << portrait;
-    QTest::newRow("signature sheet on A4 landscape") << signatures << 1 << int(QPageSize::A4) << landscape;
-    QTest::newRow("signature sheet on Letter portrait") << signatures << 1 << int(QPageSize::Letter) << portrait;
-}
-
-// The preview's Print with a paper chosen in the print dialog: as many pages as the preview
-// has, each holding every word of the preview's page and nothing else, all on the sheet's
-// printable area, where the preview's page puts them scaled by one factor for both directions
-// (the page's shape kept): the largest that fits, never above one, the page centred. On the
-// template's own paper the factor is one and the page where it always was.
-void TestReportPaper::printedWholeOnAnyPaper()
-{
-    QFETCH(QString, report);
-    QFETCH(int, rows);
-    QFETCH(int, paper);
-    QFETCH(int, orientation);
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext is not installed");
-    Messages::reset();
-    ReportControl cr;
     const QString file = prepare(report, QString(), rows);
-    QVERIFY(!file.isEmpty());
+    if (file.isEmpty())
+        return nullptr;
     cr.setReportFileName(file);
-    const std::unique_ptr<platform::ReportPreview> dialog(cr.createPreview());
-    QVERIFY(dialog);
+    std::unique_ptr<platform::ReportPreview> dialog(cr.createPreview());
+    if (!dialog)
+        return nullptr;
     dialog->resize(1000, 740);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    const int count = dialog->pageCount();
-    QVERIFY(count >= 1);
-    const QPageLayout own = dialog->pageLayout();
+    if (!QTest::qWaitForWindowExposed(dialog.get()))
+        return nullptr;
+    return dialog;
+}
 
-    // The preview's own pages on a PDF of its paper and resolution.
+// The preview's own pages on a PDF of its paper and resolution.
+QString TestReportPaper::shownPages(platform::ReportPreview &dialog)
+{
     const QString shown = m_dir.filePath(QStringLiteral("shown.pdf"));
-    {
-        QPdfWriter writer(shown);
-        writer.setResolution(dialog->resolution());
-        writer.setPageLayout(own);
-        QPainter painter(&writer);
-        for (int i = 0; i < count; ++i) {
-            if (i > 0)
-                writer.newPage();
-            dialog->drawPage(painter, i);
-        }
+    QPdfWriter writer(shown);
+    writer.setResolution(dialog.resolution());
+    writer.setPageLayout(dialog.pageLayout());
+    QPainter painter(&writer);
+    for (int i = 0; i < dialog.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        dialog.drawPage(painter, i);
     }
+    return shown;
+}
 
-    // Printed with the paper and orientation chosen in the dialog; the margins stay the
-    // template's, as the dialog keeps them.
-    const QString printed = m_dir.filePath(QStringLiteral("%1-%2.pdf").arg(report, QTest::currentDataTag()));
-    QFile::remove(printed);
+// The preview's Print to a PDF printer of 600 dots an inch, the print dialog answered by
+// `answer`; the file printed (kept in CLINIC_KEEP_PDF, named by the test's row), and the
+// printer's layout as the dialog left it in `chosen`.
+QString TestReportPaper::printed(platform::ReportPreview &dialog, const std::function<bool(QPrintDialog &)> &answer,
+                                 QPageLayout &chosen)
+{
+    const QString paper = m_dir.filePath(QStringLiteral("printed.pdf"));
+    QFile::remove(paper);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printed);
+    printer.setOutputFileName(paper);
     printer.setResolution(600);
     ReportControl::setTestPrinter(&printer);
     const auto restore = qScopeGuard([] {
         ReportControl::setTestPrinter(nullptr);
         ReportControl::setTestPrintDialog({});
     });
-    QPageLayout chosen;
     ReportControl::setTestPrintDialog([&](QPrintDialog &ask) {
-        ask.printer()->setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
-        ask.printer()->setPageOrientation(QPageLayout::Orientation(orientation));
-        chosen = ask.printer()->pageLayout();
-        return true;
+        const bool go = answer(ask);
+        chosen = printer.pageLayout();
+        return go;
     });
-    auto *print = dialog->findChild<QAction *>(QStringLiteral("print"));
-    QVERIFY(print);
+    auto *print = dialog.findChild<QAction *>(QStringLiteral("print"));
+    if (!print)
+        return QString();
     print->trigger();
-    QCOMPARE(Messages::shown(), QStringList());
-    QCOMPARE(chosen.pageSize().id(), QPageSize::PageSizeId(paper));
-    QCOMPARE(chosen.orientation(), QPageLayout::Orientation(orientation));
     if (!qEnvironmentVariableIsEmpty("CLINIC_KEEP_PDF")) {
-        const QString kept = QDir(qEnvironmentVariable("CLINIC_KEEP_PDF")).filePath(QFileInfo(printed).fileName());
+        const QString kept = QDir(qEnvironmentVariable("CLINIC_KEEP_PDF"))
+                                 .filePath(QStringLiteral("%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
         QFile::remove(kept);
-        QFile::copy(printed, kept);
+        QFile::copy(paper, kept);
     }
+    return paper;
+}
 
-    QCOMPARE(pdfPages(printed), count);
+// The pages of `paper`, printed on `chosen`, against the preview's (`shown`, on its own
+// layout `own`): as many; on each every word of the preview's page and nothing else, all on
+// the sheet's printable area, where the preview's page puts them scaled by one factor for
+// both directions (the page's shape kept): the largest that fits, never above one, the page
+// centred. On the template's own paper the factor is one and the page where it always was.
+void TestReportPaper::wholeOnPaper(const QString &shown, const QString &paper, const QPageLayout &own,
+                                   const QPageLayout &chosen, int count)
+{
+    QCOMPARE(pdfPages(paper), count);
     // The page's paint area on its own sheet and the printable area of the sheet printed, in points.
     const QRectF from = own.paintRect(QPageLayout::Point);
     const QRectF to = chosen.paintRect(QPageLayout::Point);
     const qreal fit = qMin<qreal>(1, qMin(to.width() / from.width(), to.height() / from.height()));
     const QPointF corner = to.topLeft() + QPointF(to.width() - from.width() * fit, to.height() - from.height() * fit) / 2;
-    // On the template's own paper: one, and the page where it always was.
     auto place = [&](const QPointF &onShown) { return corner + (onShown - from.topLeft()) * fit; };
     for (int page = 1; page <= count; ++page) {
-        const Sheet onPaper = sheetWords(printed, page);
+        const Sheet onPaper = sheetWords(paper, page);
         const Sheet onPreview = sheetWords(shown, page);
         QVERIFY(onPreview.words.size() > 3);
         QCOMPARE(onPaper.size.toSize(), chosen.fullRect(QPageLayout::Point).size().toSize());
@@ -244,6 +233,158 @@ void TestReportPaper::printedWholeOnAnyPaper()
             left.erase(best);
         }
     }
+}
+
+void TestReportPaper::printedWholeOnAnyPaper_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("paper");         // QPageSize::PageSizeId chosen in the dialog
+    QTest::addColumn<int>("orientation");   // QPageLayout::Orientation
+    const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
+    // The month's service report: A4 landscape.
+    const QString service = QStringLiteral("rep_mahane");
+    QTest::newRow("service report, its own A4 landscape") << service << 60 << int(QPageSize::A4) << landscape;
+    QTest::newRow("service report on A4 portrait") << service << 60 << int(QPageSize::A4) << portrait;
+    QTest::newRow("service report on A5 landscape") << service << 60 << int(QPageSize::A5) << landscape;
+    QTest::newRow("service report on Letter landscape") << service << 60 << int(QPageSize::Letter) << landscape;
+    // The clinical file report: A4 portrait.
+    const QString clinical = QStringLiteral("rep_of_bimar");
+    QTest::newRow("clinical file report, its own A4 portrait") << clinical << 70 << int(QPageSize::A4) << portrait;
+    QTest::newRow("clinical file report on A4 landscape") << clinical << 70 << int(QPageSize::A4) << landscape;
+    QTest::newRow("clinical file report on A5 portrait") << clinical << 70 << int(QPageSize::A5) << portrait;
+    QTest::newRow("clinical file report on Letter portrait") << clinical << 70 << int(QPageSize::Letter) << portrait;
+    // The signature sheet: A5 portrait, smaller than every other sheet here.
+    const QString signatures = QStringLiteral("rep_emzaa5");
+    QTest::newRow("signature sheet, its own A5 portrait") << signatures << 1 << int(QPageSize::A5) << portrait;
+    QTest::newRow("signature sheet on A4 portrait") << signatures << 1 << int(QPageSize::A4) << portrait;
+    QTest::newRow("signature sheet on A4 landscape") << signatures << 1 << int(QPageSize::A4) << landscape;
+    QTest::newRow("signature sheet on Letter portrait") << signatures << 1 << int(QPageSize::Letter) << portrait;
+}
+
+// The preview's Print with a paper and orientation chosen in the print dialog (the margins
+// stay the template's, as the dialog keeps them): every page whole on it.
+void TestReportPaper::printedWholeOnAnyPaper()
+{
+    QFETCH(QString, report);
+    QFETCH(int, rows);
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    Messages::reset();
+    ReportControl cr;
+    const std::unique_ptr<platform::ReportPreview> dialog = openPreview(cr, report, rows);
+    QVERIFY(dialog);
+    const QString shown = shownPages(*dialog);
+    QPageLayout chosen;
+    const QString onPaper = printed(*dialog, [&](QPrintDialog &ask) {
+        ask.printer()->setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        ask.printer()->setPageOrientation(QPageLayout::Orientation(orientation));
+        return true;
+    }, chosen);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(chosen.pageSize().id(), QPageSize::PageSizeId(paper));
+    QCOMPARE(chosen.orientation(), QPageLayout::Orientation(orientation));
+    wholeOnPaper(shown, onPaper, dialog->pageLayout(), chosen, dialog->pageCount());
+}
+
+void TestReportPaper::paperChosenInThePrintDialog_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("typed");       // typed in the page size box: its entry's first letters
+                                              // (Qt's names of sizes, in Persian where it has them);
+                                              // nothing: the template's paper stays
+    QTest::addColumn<int>("paper");           // QPageSize::PageSizeId
+    QTest::addColumn<bool>("landscape");      // "افقی" clicked, else "عمودی"
+    QTest::newRow("clinical file report on A5, in the dialog")
+        << QStringLiteral("rep_of_bimar") << 40 << QStringLiteral("A5") << int(QPageSize::A5) << false;
+    QTest::newRow("service report on Letter, in the dialog")
+        << QStringLiteral("rep_mahane") << 30 << QStringLiteral("نامه") << int(QPageSize::Letter) << true;
+    QTest::newRow("service report on A4 portrait, in the dialog")
+        << QStringLiteral("rep_mahane") << 30 << QString() << int(QPageSize::A4) << false;
+}
+
+// The paper as the clerk chooses it: Print, "ویژگی‌ها", the page size picked in its box with
+// the keyboard, the orientation clicked, "تأیید", "&چاپ". Every page whole on the paper chosen.
+void TestReportPaper::paperChosenInThePrintDialog()
+{
+    QFETCH(QString, report);
+    QFETCH(int, rows);
+    QFETCH(QString, typed);
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    Messages::reset();
+    ReportControl cr;
+    const std::unique_ptr<platform::ReportPreview> dialog = openPreview(cr, report, rows);
+    QVERIFY(dialog);
+    const QString shown = shownPages(*dialog);
+    auto button = [](QWidget *in, const QString &text) -> QPushButton * {
+        for (QPushButton *b : in->findChildren<QPushButton *>())
+            if (b->isVisible() && b->text().remove(QLatin1Char('&')) == text)
+                return b;
+        return nullptr;
+    };
+    bool chose = false;
+    QPageLayout chosen;
+    const QString onPaper = printed(*dialog, [&](QPrintDialog &ask) {
+        ask.show();
+        [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(&ask));
+            QPushButton *properties = button(&ask, QStringLiteral("ویژگی‌ها"));
+            QVERIFY(properties);
+            // The properties are a dialog of their own, answered once it is up.
+            QTimer::singleShot(0, &ask, [&] {
+                QWidget *box = QApplication::activeModalWidget();
+                [&] {
+                    QVERIFY(box && box != &ask);
+                    auto *size = box->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+                    QVERIFY(size && size->isVisible());
+                    size->setFocus();
+                    // Its first letters typed, then the arrows to the size among those so named.
+                    const QString name = QPageSize::name(QPageSize::PageSizeId(paper));
+                    for (const QChar ch : typed)
+                        QTest::sendKeyEvent(QTest::Click, size, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                    QVERIFY2(size->currentText().startsWith(typed), qPrintable(size->currentText()));
+                    for (int i = 0; i < 6 && size->currentText() != name; ++i)
+                        QTest::keyClick(size, Qt::Key_Up);
+                    for (int i = 0; i < 12 && size->currentText() != name; ++i)
+                        QTest::keyClick(size, Qt::Key_Down);
+                    QCOMPARE(size->currentText(), name);
+                    QRadioButton *way = nullptr;
+                    for (QRadioButton *b : box->findChildren<QRadioButton *>())
+                        if (b->isVisible() && b->text() == QString(landscape ? "افقی" : "عمودی"))
+                            way = b;
+                    QVERIFY(way);
+                    QTest::mouseClick(way, Qt::LeftButton, {}, QPoint(way->width() - 8, way->height() / 2));
+                    QVERIFY(way->isChecked());
+                    QPushButton *ok = button(box, QStringLiteral("تأیید"));
+                    QVERIFY(ok);
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    chose = true;
+                }();
+                if (box && box->isVisible() && box != &ask)
+                    QMetaObject::invokeMethod(box, "reject");
+            });
+            QTest::mouseClick(properties, Qt::LeftButton);
+            QVERIFY(chose);
+            QPushButton *go = button(&ask, QStringLiteral("چاپ"));
+            QVERIFY(go);
+            QTest::mouseClick(go, Qt::LeftButton);
+        }();
+        if (ask.isVisible())
+            ask.reject();
+        return ask.result() == QDialog::Accepted;
+    }, chosen);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(chosen.pageSize().id(), QPageSize::PageSizeId(paper));
+    QCOMPARE(chosen.orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    wholeOnPaper(shown, onPaper, dialog->pageLayout(), chosen, dialog->pageCount());
 }
 
 QTEST_MAIN(TestReportPaper)
