@@ -90,14 +90,12 @@ private slots:
     void initTestCase();
     void printedWholeOnAnyPaper_data();
     void printedWholeOnAnyPaper();
-    void paperChosenInThePrintDialog_data();
-    void paperChosenInThePrintDialog();
 
 private:
-    std::unique_ptr<platform::ReportPreview> openPreview(ReportControl &cr, const QString &report, int rows);
     QString shownPages(platform::ReportPreview &dialog);
     QString printed(platform::ReportPreview &dialog, const std::function<bool(QPrintDialog &)> &answer,
                     QPageLayout &chosen);
+    static bool choose(QPrintDialog &ask, const QString &typed, int paper, bool landscape);
     void wholeOnPaper(const QString &shown, const QString &paper, const QPageLayout &own, const QPageLayout &chosen,
                       int count);
 };
@@ -109,23 +107,6 @@ void TestReportPaper::initTestCase()
     QVERIFY(m_dir.isValid());
     // Qt's own words in Persian, as the program starts.
     QVERIFY(platform::installQtTranslations(*QCoreApplication::instance()));
-}
-
-// The report's preview of `rows` rows, shown as the user opens it; null when it could not be made.
-std::unique_ptr<platform::ReportPreview> TestReportPaper::openPreview(ReportControl &cr, const QString &report, int rows)
-{
-    const QString file = prepare(report, QString(), rows);
-    if (file.isEmpty())
-        return nullptr;
-    cr.setReportFileName(file);
-    std::unique_ptr<platform::ReportPreview> dialog(cr.createPreview());
-    if (!dialog)
-        return nullptr;
-    dialog->resize(1000, 740);
-    dialog->show();
-    if (!QTest::qWaitForWindowExposed(dialog.get()))
-        return nullptr;
-    return dialog;
 }
 
 // The preview's own pages on a PDF of its paper and resolution.
@@ -239,27 +220,38 @@ void TestReportPaper::printedWholeOnAnyPaper_data()
 {
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("paper");         // QPageSize::PageSizeId chosen in the dialog
-    QTest::addColumn<int>("orientation");   // QPageLayout::Orientation
-    const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
+    QTest::addColumn<int>("paper");        // QPageSize::PageSizeId
+    QTest::addColumn<bool>("landscape");
+    // Null: the printer set to the paper (as the dialog sets it, or a printer that has only that
+    // paper). Else the paper picked in the dialog itself by the keyboard: the first letters of
+    // its name in the page size box (Qt's names, in Persian where it has them), nothing when
+    // the template's paper stays.
+    QTest::addColumn<QString>("typed");
+    const QString set;
     // The month's service report: A4 landscape.
     const QString service = QStringLiteral("rep_mahane");
-    QTest::newRow("service report, its own A4 landscape") << service << 60 << int(QPageSize::A4) << landscape;
-    QTest::newRow("service report on A4 portrait") << service << 60 << int(QPageSize::A4) << portrait;
-    QTest::newRow("service report on A5 landscape") << service << 60 << int(QPageSize::A5) << landscape;
-    QTest::newRow("service report on Letter landscape") << service << 60 << int(QPageSize::Letter) << landscape;
+    QTest::newRow("service report, its own A4 landscape") << service << 60 << int(QPageSize::A4) << true << set;
+    QTest::newRow("service report on A4 portrait") << service << 60 << int(QPageSize::A4) << false << set;
+    QTest::newRow("service report on A5 landscape") << service << 60 << int(QPageSize::A5) << true << set;
+    QTest::newRow("service report on Letter landscape") << service << 60 << int(QPageSize::Letter) << true << set;
+    QTest::newRow("service report on Letter, in the dialog")
+        << service << 30 << int(QPageSize::Letter) << true << QStringLiteral("نامه");
+    QTest::newRow("service report on A4 portrait, in the dialog")
+        << service << 30 << int(QPageSize::A4) << false << QStringLiteral("");
     // The clinical file report: A4 portrait.
     const QString clinical = QStringLiteral("rep_of_bimar");
-    QTest::newRow("clinical file report, its own A4 portrait") << clinical << 70 << int(QPageSize::A4) << portrait;
-    QTest::newRow("clinical file report on A4 landscape") << clinical << 70 << int(QPageSize::A4) << landscape;
-    QTest::newRow("clinical file report on A5 portrait") << clinical << 70 << int(QPageSize::A5) << portrait;
-    QTest::newRow("clinical file report on Letter portrait") << clinical << 70 << int(QPageSize::Letter) << portrait;
+    QTest::newRow("clinical file report, its own A4 portrait") << clinical << 70 << int(QPageSize::A4) << false << set;
+    QTest::newRow("clinical file report on A4 landscape") << clinical << 70 << int(QPageSize::A4) << true << set;
+    QTest::newRow("clinical file report on A5 portrait") << clinical << 70 << int(QPageSize::A5) << false << set;
+    QTest::newRow("clinical file report on Letter portrait") << clinical << 70 << int(QPageSize::Letter) << false << set;
+    QTest::newRow("clinical file report on A5, in the dialog")
+        << clinical << 40 << int(QPageSize::A5) << false << QStringLiteral("A5");
     // The signature sheet: A5 portrait, smaller than every other sheet here.
     const QString signatures = QStringLiteral("rep_emzaa5");
-    QTest::newRow("signature sheet, its own A5 portrait") << signatures << 1 << int(QPageSize::A5) << portrait;
-    QTest::newRow("signature sheet on A4 portrait") << signatures << 1 << int(QPageSize::A4) << portrait;
-    QTest::newRow("signature sheet on A4 landscape") << signatures << 1 << int(QPageSize::A4) << landscape;
-    QTest::newRow("signature sheet on Letter portrait") << signatures << 1 << int(QPageSize::Letter) << portrait;
+    QTest::newRow("signature sheet, its own A5 portrait") << signatures << 1 << int(QPageSize::A5) << false << set;
+    QTest::newRow("signature sheet on A4 portrait") << signatures << 1 << int(QPageSize::A4) << false << set;
+    QTest::newRow("signature sheet on A4 landscape") << signatures << 1 << int(QPageSize::A4) << true << set;
+    QTest::newRow("signature sheet on Letter portrait") << signatures << 1 << int(QPageSize::Letter) << false << set;
 }
 
 // The preview's Print with a paper and orientation chosen in the print dialog (the margins
@@ -269,122 +261,90 @@ void TestReportPaper::printedWholeOnAnyPaper()
     QFETCH(QString, report);
     QFETCH(int, rows);
     QFETCH(int, paper);
-    QFETCH(int, orientation);
+    QFETCH(bool, landscape);
+    QFETCH(QString, typed);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
     Messages::reset();
     ReportControl cr;
-    const std::unique_ptr<platform::ReportPreview> dialog = openPreview(cr, report, rows);
+    const std::unique_ptr<platform::ReportPreview> dialog = openPreview(cr, rows, report);
     QVERIFY(dialog);
     const QString shown = shownPages(*dialog);
+    const auto orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     QPageLayout chosen;
     const QString onPaper = printed(*dialog, [&](QPrintDialog &ask) {
+        if (!typed.isNull())
+            return choose(ask, typed, paper, landscape);
         ask.printer()->setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
-        ask.printer()->setPageOrientation(QPageLayout::Orientation(orientation));
+        ask.printer()->setPageOrientation(orientation);
         return true;
     }, chosen);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(Messages::shown(), QStringList());
     QCOMPARE(chosen.pageSize().id(), QPageSize::PageSizeId(paper));
-    QCOMPARE(chosen.orientation(), QPageLayout::Orientation(orientation));
+    QCOMPARE(chosen.orientation(), orientation);
     wholeOnPaper(shown, onPaper, dialog->pageLayout(), chosen, dialog->pageCount());
 }
 
-void TestReportPaper::paperChosenInThePrintDialog_data()
+// The paper as the clerk chooses it: "ویژگی‌ها", the page size picked in its box with the
+// keyboard (`typed`, then the arrows to the size among those so named), the orientation
+// clicked, "تأیید", "&چاپ". False when the dialog was not accepted.
+bool TestReportPaper::choose(QPrintDialog &ask, const QString &typed, int paper, bool landscape)
 {
-    QTest::addColumn<QString>("report");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("typed");       // typed in the page size box: its entry's first letters
-                                              // (Qt's names of sizes, in Persian where it has them);
-                                              // nothing: the template's paper stays
-    QTest::addColumn<int>("paper");           // QPageSize::PageSizeId
-    QTest::addColumn<bool>("landscape");      // "افقی" clicked, else "عمودی"
-    QTest::newRow("clinical file report on A5, in the dialog")
-        << QStringLiteral("rep_of_bimar") << 40 << QStringLiteral("A5") << int(QPageSize::A5) << false;
-    QTest::newRow("service report on Letter, in the dialog")
-        << QStringLiteral("rep_mahane") << 30 << QStringLiteral("نامه") << int(QPageSize::Letter) << true;
-    QTest::newRow("service report on A4 portrait, in the dialog")
-        << QStringLiteral("rep_mahane") << 30 << QString() << int(QPageSize::A4) << false;
-}
-
-// The paper as the clerk chooses it: Print, "ویژگی‌ها", the page size picked in its box with
-// the keyboard, the orientation clicked, "تأیید", "&چاپ". Every page whole on the paper chosen.
-void TestReportPaper::paperChosenInThePrintDialog()
-{
-    QFETCH(QString, report);
-    QFETCH(int, rows);
-    QFETCH(QString, typed);
-    QFETCH(int, paper);
-    QFETCH(bool, landscape);
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext is not installed");
-    Messages::reset();
-    ReportControl cr;
-    const std::unique_ptr<platform::ReportPreview> dialog = openPreview(cr, report, rows);
-    QVERIFY(dialog);
-    const QString shown = shownPages(*dialog);
     auto button = [](QWidget *in, const QString &text) -> QPushButton * {
         for (QPushButton *b : in->findChildren<QPushButton *>())
             if (b->isVisible() && b->text().remove(QLatin1Char('&')) == text)
                 return b;
         return nullptr;
     };
-    bool chose = false;
-    QPageLayout chosen;
-    const QString onPaper = printed(*dialog, [&](QPrintDialog &ask) {
-        ask.show();
-        [&] {
-            QVERIFY(QTest::qWaitForWindowExposed(&ask));
-            QPushButton *properties = button(&ask, QStringLiteral("ویژگی‌ها"));
-            QVERIFY(properties);
-            // The properties are a dialog of their own, answered once it is up.
-            QTimer::singleShot(0, &ask, [&] {
-                QWidget *box = QApplication::activeModalWidget();
-                [&] {
-                    QVERIFY(box && box != &ask);
-                    auto *size = box->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
-                    QVERIFY(size && size->isVisible());
-                    size->setFocus();
-                    // Its first letters typed, then the arrows to the size among those so named.
-                    const QString name = QPageSize::name(QPageSize::PageSizeId(paper));
-                    for (const QChar ch : typed)
-                        QTest::sendKeyEvent(QTest::Click, size, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-                    QVERIFY2(size->currentText().startsWith(typed), qPrintable(size->currentText()));
-                    for (int i = 0; i < 6 && size->currentText() != name; ++i)
-                        QTest::keyClick(size, Qt::Key_Up);
-                    for (int i = 0; i < 12 && size->currentText() != name; ++i)
-                        QTest::keyClick(size, Qt::Key_Down);
-                    QCOMPARE(size->currentText(), name);
-                    QRadioButton *way = nullptr;
-                    for (QRadioButton *b : box->findChildren<QRadioButton *>())
-                        if (b->isVisible() && b->text() == QString(landscape ? "افقی" : "عمودی"))
-                            way = b;
-                    QVERIFY(way);
-                    QTest::mouseClick(way, Qt::LeftButton, {}, QPoint(way->width() - 8, way->height() / 2));
-                    QVERIFY(way->isChecked());
-                    QPushButton *ok = button(box, QStringLiteral("تأیید"));
-                    QVERIFY(ok);
-                    QTest::mouseClick(ok, Qt::LeftButton);
-                    chose = true;
-                }();
-                if (box && box->isVisible() && box != &ask)
-                    QMetaObject::invokeMethod(box, "reject");
-            });
-            QTest::mouseClick(properties, Qt::LeftButton);
-            QVERIFY(chose);
-            QPushButton *go = button(&ask, QStringLiteral("چاپ"));
-            QVERIFY(go);
-            QTest::mouseClick(go, Qt::LeftButton);
-        }();
-        if (ask.isVisible())
-            ask.reject();
-        return ask.result() == QDialog::Accepted;
-    }, chosen);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(Messages::shown(), QStringList());
-    QCOMPARE(chosen.pageSize().id(), QPageSize::PageSizeId(paper));
-    QCOMPARE(chosen.orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    wholeOnPaper(shown, onPaper, dialog->pageLayout(), chosen, dialog->pageCount());
+    ask.show();
+    [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(&ask));
+        QPushButton *properties = button(&ask, QStringLiteral("ویژگی‌ها"));
+        QVERIFY(properties);
+        bool chose = false;
+        // The properties are a dialog of their own, answered once it is up.
+        QTimer::singleShot(0, &ask, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            [&] {
+                QVERIFY(box && box != &ask);
+                auto *size = box->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+                QVERIFY(size && size->isVisible());
+                size->setFocus();
+                const QString name = QPageSize::name(QPageSize::PageSizeId(paper));
+                for (const QChar ch : typed)
+                    QTest::sendKeyEvent(QTest::Click, size, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                QVERIFY2(size->currentText().startsWith(typed), qPrintable(size->currentText()));
+                for (int i = 0; i < 6 && size->currentText() != name; ++i)
+                    QTest::keyClick(size, Qt::Key_Up);
+                for (int i = 0; i < 12 && size->currentText() != name; ++i)
+                    QTest::keyClick(size, Qt::Key_Down);
+                QCOMPARE(size->currentText(), name);
+                QRadioButton *way = nullptr;
+                for (QRadioButton *b : box->findChildren<QRadioButton *>())
+                    if (b->isVisible() && b->text() == QString(landscape ? "افقی" : "عمودی"))
+                        way = b;
+                QVERIFY(way);
+                QTest::mouseClick(way, Qt::LeftButton, {}, QPoint(way->width() - 8, way->height() / 2));
+                QVERIFY(way->isChecked());
+                QPushButton *ok = button(box, QStringLiteral("تأیید"));
+                QVERIFY(ok);
+                QTest::mouseClick(ok, Qt::LeftButton);
+                chose = true;
+            }();
+            if (box && box->isVisible() && box != &ask)
+                QMetaObject::invokeMethod(box, "reject");
+        });
+        QTest::mouseClick(properties, Qt::LeftButton);
+        QVERIFY(chose);
+        QPushButton *go = button(&ask, QStringLiteral("چاپ"));
+        QVERIFY(go);
+        QTest::mouseClick(go, Qt::LeftButton);
+    }();
+    if (ask.isVisible())
+        ask.reject();
+    return ask.result() == QDialog::Accepted;
 }
 
 QTEST_MAIN(TestReportPaper)
