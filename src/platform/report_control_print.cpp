@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -308,9 +309,37 @@ QList<QImage> ReportControl::renderPageImages(int dpi)
     return out;
 }
 
+namespace {
+
+// Where a page of `page` pixels at `dpi` goes on a sheet of `device` (its paint area): scaled
+// to the device's resolution, and smaller still, keeping its shape, when the area cannot hold
+// it whole (another paper or orientation chosen in the print dialog, a printer without the
+// template's paper); never larger than its own size; centred on the area. The same pages on
+// any paper, so page N printed is page N of the preview. On the template's own paper the two
+// areas differ only by their rounding to pixels: the page is painted at the area's top left,
+// at the resolutions' ratio, as ever.
+QTransform fitted(const QSizeF &page, int dpi, const QPaintDevice &device)
+{
+    const qreal rx = device.logicalDpiX() / qreal(dpi), ry = device.logicalDpiY() / qreal(dpi);
+    const QSizeF own(page.width() * rx, page.height() * ry);
+    const QSizeF area(device.width(), device.height());
+    // A pixel of each resolution, lost or gained in rounding.
+    const QSizeF slack(rx + 1, ry + 1);
+    qreal f = 1;
+    if (own.width() > area.width() + slack.width() || own.height() > area.height() + slack.height())
+        f = qMin(area.width() / own.width(), area.height() / own.height());
+    const auto centre = [](qreal spare, qreal slack) { return spare > slack ? std::floor(spare / 2) : 0.0; };
+    return QTransform::fromTranslate(centre(area.width() - own.width() * f, slack.width()),
+                                     centre(area.height() - own.height() * f, slack.height()))
+        .scale(rx * f, ry * f);
+}
+
+} // namespace
+
 // The preview's pages: found once, on a device of the PDF's resolution, then painted one at a
 // time as the view asks (with the page numbers the print has). Printing paints the same pages,
-// scaled to the printer's resolution: page N on paper is page N of the preview.
+// scaled to the printer's resolution and fitted to its paper: page N on paper is page N of the
+// preview.
 class ReportControl::Sheets : public ReportPreview::Source {
 public:
     static constexpr int kDpi = 300;
@@ -417,7 +446,8 @@ private:
         return ok;
     }
 
-    // Paints the pages `order` names, one on each sheet of `device`, scaled to its resolution.
+    // Paints the pages `order` names, one on each sheet of `device`, scaled to its resolution
+    // and fitted to its paper (fitted()).
     bool paintPages(QPagedPaintDevice &device, const QList<int> &order, const QString &what,
                     const std::function<bool()> &failed = {})
     {
@@ -425,6 +455,7 @@ private:
         m_pages.setKeep(1);
         QPainter painter;
         bool ok = painter.begin(&device);
+        const QTransform place = fitted(QSizeF(m_device.width(), m_device.height()), kDpi, device);
         Progress progress(what);
         for (int n = 0; ok && n < order.size(); ++n) {
             if (failed && failed()) {
@@ -436,7 +467,7 @@ private:
                 break;
             }
             painter.save();
-            painter.scale(device.logicalDpiX() / qreal(kDpi), device.logicalDpiY() / qreal(kDpi));
+            painter.setTransform(place, true);
             drawPage(painter, order.at(n));
             painter.restore();
             progress.step(text(kPageOf).arg(n + 1).arg(order.size()), n + 1, int(order.size()));

@@ -258,6 +258,10 @@ protected:
     // The template's file (shipped `name`.rpt, or written from `templateText`) with its table of
     // `rows` rows; empty when it cannot be made.
     QString prepare(const QString &name, const QString &templateText, int rows);
+    // The shipped template `name` over `rows` rows in a shown preview, as the user opens it;
+    // null when it could not be made.
+    std::unique_ptr<platform::ReportPreview> openPreview(platform::ReportControl &cr, int rows = 160,
+                                                         const QString &name = QStringLiteral("rep_mahane"));
     QTemporaryDir m_dir;
     bool m_tokens = false;   // fill() marks rows and groups (rowToken, groupToken)
     // Not 0: fill() writes random texts from this seed (randomText, 1 to 8 lines), groups of 1 to
@@ -409,3 +413,19 @@ inline QString ReportFixture::prepare(const QString &name, const QString &templa
     return file;
 }
 
+inline std::unique_ptr<platform::ReportPreview> ReportFixture::openPreview(platform::ReportControl &cr, int rows,
+                                                                           const QString &name)
+{
+    const QString file = prepare(name, QString(), rows);
+    if (file.isEmpty())
+        return nullptr;
+    cr.setReportFileName(file);
+    std::unique_ptr<platform::ReportPreview> dialog(cr.createPreview());
+    if (!dialog)
+        return nullptr;
+    dialog->resize(1000, 740);
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog.get()))
+        return nullptr;
+    return dialog;
+}

@@ -35,28 +35,7 @@ private slots:
     void fileWholeOrEarlierKept();
     void fileWorkEndsAtFailure_data();
     void fileWorkEndsAtFailure();
-
-private:
-    std::unique_ptr<platform::ReportPreview> openPreview(ReportControl &cr, int rows = 160);
 };
-
-// The month's service report (160 rows unless told) in a shown preview, as the user opens it;
-// null when it could not be made.
-std::unique_ptr<platform::ReportPreview> TestReportPrint::openPreview(ReportControl &cr, int rows)
-{
-    const QString file = prepare(QStringLiteral("rep_mahane"), QString(), rows);
-    if (file.isEmpty())
-        return nullptr;
-    cr.setReportFileName(file);
-    std::unique_ptr<platform::ReportPreview> dialog(cr.createPreview());
-    if (!dialog)
-        return nullptr;
-    dialog->resize(1000, 740);
-    dialog->show();
-    if (!QTest::qWaitForWindowExposed(dialog.get()))
-        return nullptr;
-    return dialog;
-}
 
 void TestReportPrint::initTestCase()
 {
