@@ -24,9 +24,6 @@ using entry::setBoxText;
 
 void inp_khedmat_min::connectKeys()
 {
-    for (QLineEdit* box : {Text7, Text9, Text14, Text15, Text24, Text25, Text26, Text34, Text41, Text36,
-                           Text21, Text22, Text23, Text28, Text31})
-        platform::digitBox(box);
     entry::KeySteps steps;
     steps.addRegion = [this] { Command17_Click(); };
     steps.openFirstList = [this] { Command7_Click(); };

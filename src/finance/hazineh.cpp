@@ -59,8 +59,6 @@ hazineh::hazineh(QWidget* parent) : platform::Window(parent), ui(std::make_uniqu
 
     for (platform::MaskEdBox* box : {Text1, MaskEdBox1, MaskEdBox2})
         box->setMask(QStringLiteral("##/##/##"));
-    for (QLineEdit* box : {Text2, Text3, Text4, Text5})
-        platform::digitBox(box);
 
     connect(Command1, &QPushButton::clicked, this, &hazineh::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &hazineh::Command2_Click);

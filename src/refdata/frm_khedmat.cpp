@@ -60,8 +60,8 @@ frm_khedmat::frm_khedmat(QWidget* parent) : platform::Window(parent), ui(std::ma
     XPButton3 = ui->XPButton3;
 
     // The code and the K count keep Persian digits typed as ASCII.
-    platform::digitBox(Text1);
-    platform::digitBox(Text3);
+    platform::declareKind(Text1, platform::ValueKind::Code);
+    platform::declareKind(Text3, platform::ValueKind::Number);
 
     connect(XPButton1, &QPushButton::clicked, this, &frm_khedmat::XPButton1_Click);
     connect(XPButton4, &QPushButton::clicked, this, &frm_khedmat::XPButton4_Click);

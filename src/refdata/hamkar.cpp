@@ -21,7 +21,7 @@ hamkar::hamkar(QWidget* parent) : RegistryWindow(parent), ui(std::make_unique<Ui
     doci = ui->doci;
 
     // The national code keeps Persian digits typed as ASCII.
-    platform::digitBox(Kml);
+    platform::declareKind(Kml, platform::ValueKind::Code);
 
     // A pick is a change of the selected name, by mouse or keyboard.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {

@@ -38,9 +38,6 @@ pezeshk::pezeshk(QWidget* parent) : RegistryWindow(parent), ui(std::make_unique<
     doci = ui->doci;
     Command8 = ui->Command8;
 
-    // Numbers and codes: Persian digits typed are kept as ASCII.
-    for (QLineEdit* box : {Text9, Text12, Text13})
-        platform::digitBox(box);
 
     // The group box offers the four group words in code order; any other text is group 5.
     for (const QString& word : codes::physicianGroupWords())

@@ -1,0 +1,360 @@
+// Every box that holds a number, a date or a code, in every window the program opens, found by
+// walking the window's widgets: text copied from Persian documents, web pages and spreadsheet
+// cells (Persian and Arabic-Indic digits, U+066B, direction marks, blanks, line ends, a word or
+// a time after it) arriving each way (Ctrl+V, the menu's paste, a middle click, a drop, an
+// input method's commit) leaves the value the clerk meant, or the box as it was; never another
+// value. What the readers make of those values where the program reads them: the visit amounts'
+// total, the clinic profile's centre kind, a K with the Persian decimal point.
+//
+// A drag from another program (this program run again as the source, the mouse moved by
+// xdotool) onto the income window's year box, whose validator refuses it, is refused while it
+// moves, and that program keeps its text: ctest runs this program a second time under Xvfb.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QtTest>
+#include <cstdio>
+
+#include "app/clinic_profile.h"
+#include "app/window_catalog.h"
+#include "appointments/Form2.h"
+#include "appointments/nobat.h"
+#include "appointments/paziresh.h"
+#include "common/text_services.h"
+#include "entry/visit_rules.h"
+#include "finance/daramadha.h"
+#include "platform/forms.h"
+#include "platform/maskedbox.h"
+#include "platform/messages.h"
+#include "platform/testmode.h"
+#include "platform/typing.h"
+#include "platform/value_readers.h"
+#include "test_database.h"
+#include "text_arrival.h"
+
+using platform::Forms;
+using platform::Messages;
+using platform::ValueKind;
+using text_arrival::Way;
+
+namespace {
+
+const QString RLM = QStringLiteral("\u200F"), LRM = QStringLiteral("\u200E"), ALM = QStringLiteral("\u061C");
+
+// A content and the value each kind of box holds of it: a date in "##/##/##" and in
+// "####/##/##", a number, a code. Empty: the box keeps what it held. "-": not tried there.
+struct Content {
+    const char* name;
+    QString arriving;
+    QString shortDate, longDate, number, code;
+};
+
+QList<Content> contents()
+{
+    const QString u = QString();  // unchanged
+    const QString no = QStringLiteral("-");
+    return {
+        {"persian digits", "۱۴۰۵/۰۹/۲۴", "05/09/24", "1405/09/24", no, no},
+        {"persian digits, a number", "۱۲۶۰۰۰۰", no, no, "1260000", "1260000"},
+        {"arabic-indic digits", "١٤٠٥/٠٩/٢٤", "05/09/24", "1405/09/24", no, no},
+        {"arabic-indic digits, a number", "١٢٦٠٠٠٠", no, no, "1260000", "1260000"},
+        {"the persian decimal point", "۳٫۵", no, no, "3.5", no},
+        {"RLM before", RLM + "۱۴۰۵/۰۹/۲۴", "05/09/24", "1405/09/24", no, no},
+        {"RLM before a number", RLM + "5551002", no, no, "5551002", "5551002"},
+        {"LRM around", LRM + "1405/09/02" + LRM, "05/09/02", "1405/09/02", no, no},
+        {"LRM around a number", LRM + "5551002" + LRM, no, no, "5551002", "5551002"},
+        {"ALM", "1405" + ALM + "/09/02", "05/09/02", "1405/09/02", no, no},
+        {"blanks around the parts", " 1405 / 09 / 02 ", "05/09/02", "1405/09/02", no, no},
+        {"blanks between the parts", "1405 09 30", "05/09/30", "1405/09/30", no, no},
+        {"blanks around a number", "  5551002 ", no, no, "5551002", "5551002"},
+        {"a trailing CR LF", "1405/09/02\r\n", "05/09/02", "1405/09/02", no, no},
+        {"a number's trailing CR LF", "5551002\r\n", no, no, "5551002", "5551002"},
+        {"a number's trailing LF", "1001\n", no, no, "1001", "1001"},
+        {"a trailing word", "۱۴۰۵/۰۹/۰۲ ش", "05/09/02", "1405/09/02", no, no},
+        {"a trailing time", "1405/09/02 10:30", "05/09/02", "1405/09/02", no, no},
+        {"a number's trailing word", "5551002 ريال", no, no, "5551002", "5551002"},
+        {"eight digits", "14050902", "05/09/02", "1405/09/02", no, no},
+        {"a two-digit year", "05 09 02", "05/09/02", u, no, no},
+        {"an impossible date", "1405/13/45", "05/13/45", "1405/13/45", no, no},
+        {"a time alone", "10:30", u, u, u, no},
+    };
+}
+
+// What a box holds as the clerk reads it.
+QString valueOf(QLineEdit* box)
+{
+    if (auto* masked = qobject_cast<platform::MaskEdBox*>(box))
+        return masked->Text();
+    return box->text();
+}
+
+// The kind a box holds: a masked box of a date mask is a date; others as they declare.
+ValueKind kindOf(QLineEdit* box, QString* mask)
+{
+    if (auto* masked = qobject_cast<platform::MaskEdBox*>(box)) {
+        *mask = masked->Mask();
+        return masked->Mask().contains(u'/') ? ValueKind::Date : ValueKind::Line;
+    }
+    return platform::valueKindOf(box);
+}
+
+// The windows of the menu, the toolbar and quick access, and the appointment windows.
+const char* const kCatalogue[] = {"ozvha",     "tashkhis",          "takhasos",     "bimeha",
+                                  "frm_khedmat", "pezeshk",         "hamkar",       "bimar",
+                                  "inp_khedmat", "inp_khedmat_min", "sabetha",      "sendingall",
+                                  "rep_sending", "rep_sending_tamin", "rep_sending_nm", "rep_mahane",
+                                  "rep_karkerd", "hazineh",         "daramadha",    "bim_takmili",
+                                  "srchfnsik4filerep", "frm_start"};
+
+QWidget* openWindow(const QString& name)
+{
+    if (name == QLatin1String("paziresh"))
+        return Forms::show<paziresh>();
+    if (name == QLatin1String("nobat"))
+        return Forms::show<nobat>();
+    if (name == QLatin1String("Form2"))
+        return Forms::show<Form2>();
+    const QSet<QWidget*> before(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end());
+    if (!WindowCatalog::open(name))
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<platform::Window*>(w) && w->objectName() == name)
+            return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<platform::Window*>(w) && !before.contains(w))
+            return w;
+    return nullptr;
+}
+
+bool underX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+}  // namespace
+
+class TestBoxValues : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::setTestMode(true); }
+    void init() { Messages::reset(); }
+    void cleanup()
+    {
+        Forms::unloadAll();
+        Forms::destroyPending();
+    }
+    void everyBox_data();
+    void everyBox();
+    void readersOfTheValues();
+    void yearBoxDropAnswer();
+    void yearBoxDragFromAnotherProgram();
+};
+
+void TestBoxValues::everyBox_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* name : kCatalogue)
+        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const char* name : {"paziresh", "nobat", "Form2"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestBoxValues::everyBox()
+{
+    QFETCH(QString, window);
+    TestDatabase db;
+    QWidget* w = openWindow(window);
+    QVERIFY2(w, qPrintable(window));
+    QStringList faults;
+    int tried = 0;
+    const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
+    const QList<Content> table = contents();
+    for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+        if (!box->isVisibleTo(w) || !box->isEnabled() || box->isReadOnly())
+            continue;
+        QString mask;
+        const ValueKind kind = kindOf(box, &mask);
+        if (kind != ValueKind::Date && kind != ValueKind::Number && kind != ValueKind::Code)
+            continue;
+        const QString boxName = box->objectName().isEmpty() && box->parentWidget()
+                                    ? box->parentWidget()->objectName()
+                                    : box->objectName();
+        const int limit = qobject_cast<platform::MaskEdBox*>(box) ? 0 : platform::TypingRules::of(box)->limit();
+        for (const Content& c : table) {
+            QString meant = kind == ValueKind::Number ? c.number
+                            : kind == ValueKind::Code ? c.code
+                            : mask.startsWith(QLatin1String("####")) ? c.longDate
+                                                                      : c.shortDate;
+            if (meant == QLatin1String("-") || (kind == ValueKind::Date && !mask.contains(u'/')))
+                continue;
+            for (const Way way : ways) {
+                if (!text_arrival::possible(way))
+                    continue;
+                if (!box->isVisibleTo(w) || !box->isEnabled() || box->isReadOnly())
+                    break;  // a window's reaction to an earlier arrival closed the box
+                if (auto* masked = qobject_cast<platform::MaskEdBox*>(box))
+                    masked->setText(QString());
+                else
+                    box->setText(QString());
+                const QString start = valueOf(box);
+                box->setFocus(Qt::MouseFocusReason);
+                box->setCursorPosition(0);
+                text_arrival::arrive(box, way, c.arriving);
+                ++tried;
+                const QString now = valueOf(box);
+                const bool fits = limit <= 0 || meant.size() <= limit;
+                const bool right = (meant.isEmpty() || !fits) ? now == start : (now == meant || now == start);
+                // Where a value is meant and fits, refusing it is a fault too, save where the
+                // box's own validator or the window refuses it.
+                const bool refusedMeant = !meant.isEmpty() && fits && now == start && !box->validator();
+                if (!right || (refusedMeant && kind == ValueKind::Date))
+                    faults << QStringLiteral("%1 (%2) %3, %4: \"%5\"")
+                                  .arg(boxName, mask.isEmpty() ? QStringLiteral("kind") : mask,
+                                       QString::fromLatin1(c.name),
+                                       QString::number(int(way)), now);
+            }
+        }
+    }
+    if (tried == 0)
+        QSKIP("no box of a number, a date or a code in this window");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Where the program reads a box's value, it reads it through the number reader.
+void TestBoxValues::readersOfTheValues()
+{
+    // Five visits of ۱۲۶۰۰۰۰ typed as the Persian keyboard gives them: 6,300,000.
+    QVector<QPair<QString, QString>> visits;
+    for (const char* date : {"05/09/01", "05/09/02", "05/09/03", "05/09/04", "05/09/05"})
+        visits.append({QString::fromLatin1(date), QStringLiteral("۱۲۶۰۰۰۰")});
+    QCOMPARE(visits::amountTotal(visits), 6300000.0);
+    visits.last().second = RLM + QStringLiteral("1260000");
+    QCOMPARE(visits::amountTotal(visits), 6300000.0);
+    // The clinic profile's centre kind typed "۱": a physician's centre.
+    QCOMPARE(clinic::CentreKind::wordOnLeaving(QStringLiteral("۱")), QStringLiteral("پزشک"));
+    QCOMPARE(clinic::CentreKind::wordOnLeaving(QStringLiteral("۲")), QStringLiteral("دندانپزشک"));
+    // A K typed with the Persian decimal point.
+    QCOMPARE(clinic::typedNumber(QStringLiteral("۳٫۵")), 3.5);
+    QCOMPARE(LeadingNumber(QStringLiteral("۳٫۵")), 3.5);
+}
+
+// The income window's year box takes two digits (its validator): a drop of "1a" is answered
+// "refused" while it moves, and nothing changes.
+void TestBoxValues::yearBoxDropAnswer()
+{
+    TestDatabase db;
+    auto* w = Forms::show<daramadha>();
+    QVERIFY(w);
+    w->Text5->setText(QString());
+    QCOMPARE(text_arrival::arrive(w->Text5, Way::Drop, QStringLiteral("1a")), Qt::IgnoreAction);
+    QCOMPARE(w->Text5->text(), QString());
+    QCOMPARE(text_arrival::arrive(w->Text5, Way::Drop, QStringLiteral("123")), Qt::IgnoreAction);
+    QCOMPARE(w->Text5->text(), QString());
+    QVERIFY(text_arrival::arrive(w->Text5, Way::Drop, QStringLiteral("۰۵")) != Qt::IgnoreAction);
+    QCOMPARE(w->Text5->text(), QStringLiteral("05"));
+}
+
+void TestBoxValues::yearBoxDragFromAnotherProgram()
+{
+    if (!underX())
+        QSKIP("a drag from another program needs an X server: run under X");
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        QFAIL("xdotool is not installed (tools/setup.sh installs it)");
+    TestDatabase db;
+    auto* w = Forms::show<daramadha>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->move(0, 0);
+    w->Text5->setText(QString());
+    w->Text5->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    const QPoint dropAt = w->Text5->mapToGlobal(w->Text5->rect().center());
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint place(screen.right() - 340, screen.bottom() - 180);
+    QVERIFY2(!w->frameGeometry().contains(place), "no room for the other program's window");
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--drag-source"), QStringLiteral("1a"), QString::number(place.x()),
+                 QString::number(place.y())});
+    QVERIFY(other.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine(), 10000);
+    const QStringList ready = QString::fromUtf8(other.readLine()).trimmed().split(u' ');
+    QCOMPARE(ready.value(0), QStringLiteral("ready"));
+    const QPoint pressAt(ready.value(1).toInt(), ready.value(2).toInt());
+
+    auto at = [](QPoint p) { return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; };
+    const QStringList pause{QStringLiteral("sleep"), QStringLiteral("0.3")};
+    QStringList moves = at(pressAt) + pause + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + pause;
+    for (const QPoint p : {pressAt + QPoint(0, 12), pressAt + QPoint(0, 30), dropAt + QPoint(0, 1), dropAt})
+        moves += at(p) + pause;
+    moves += pause + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
+    QProcess mouse;
+    mouse.start(xdotool, moves);
+    QVERIFY(mouse.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(mouse.state() == QProcess::NotRunning, 20000);
+    QTest::qWait(500);  // the other program hears how its drag ended
+    QCOMPARE(w->Text5->text(), QString());
+
+    other.write("report\n");
+    QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine(), 10000);
+    const QString reported = QString::fromUtf8(QByteArray::fromBase64(other.readLine().trimmed()));
+    QCOMPARE(reported, QStringLiteral("1a"));
+    QTRY_VERIFY_WITH_TIMEOUT(other.state() == QProcess::NotRunning, 20000);
+}
+
+namespace {
+
+// The other program: a box of Qt's own holding `text`, all selected, at `x`, `y`. It says
+// where a press starts a drag of it, then on "report" writes its text (base64) and ends.
+int dragSource(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QPlainTextEdit box;
+    box.setWindowFlag(Qt::FramelessWindowHint);
+    box.setPlainText(QString::fromUtf8(argv[2]));
+    box.resize(320, 120);
+    box.move(QString::fromUtf8(argv[3]).toInt(), QString::fromUtf8(argv[4]).toInt());
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box))
+        return 1;
+    box.selectAll();
+    QTextCursor c(box.document());
+    const QPoint first = box.cursorRect(c).center();
+    c.movePosition(QTextCursor::End);
+    const QPoint middle = box.viewport()->mapToGlobal((first + box.cursorRect(c).center()) / 2);
+    std::printf("ready %d %d\n", middle.x(), middle.y());
+    std::fflush(stdout);
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char line[64];
+        if (!std::fgets(line, sizeof line, stdin) || QByteArray(line).startsWith("report")) {
+            std::printf("%s\n", box.toPlainText().toUtf8().toBase64().constData());
+            std::fflush(stdout);
+            app.quit();
+        }
+    });
+    return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && qstrcmp(argv[1], "--drag-source") == 0)
+        return dragSource(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    platform::setTestMode(true);
+    TestBoxValues test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_box_values.moc"
