@@ -197,8 +197,10 @@ double numberValue(const QString &text)
 
 std::optional<DateArrival> date(const QString &mask, const QString &arriving)
 {
-    // Dates only: a time ("##:##") or a mask with fixed digits is left to the mask.
-    if (mask.isEmpty() || std::any_of(mask.begin(), mask.end(), [](QChar c) { return c != u'#' && c != u'/'; }))
+    // Dates only: a time ("##:##") is left to the mask. A fixed digit ("1###/##/##") is a
+    // place the date must fill with that digit.
+    if (mask.isEmpty()
+        || std::any_of(mask.begin(), mask.end(), [](QChar c) { return c != u'#' && c != u'/' && !c.isDigit(); }))
         return std::nullopt;
     QList<qsizetype> places;
     for (const QString &part : mask.split(u'/'))
@@ -268,6 +270,9 @@ std::optional<DateArrival> date(const QString &mask, const QString &arriving)
             return DateArrival{};  // a date, but not one for these places
         out += (g ? QStringLiteral("/") : QString()) + group;
     }
+    for (qsizetype i = 0; i < mask.size(); ++i)
+        if (mask[i].isDigit() && out[i] != mask[i])
+            return DateArrival{};  // not the digit the mask holds there
     return DateArrival{Take::Whole, out};
 }
 

@@ -78,7 +78,8 @@ struct DateArrival {
 // two-digit place gives its last two, a one-digit month or day gets a zero before it. A date
 // the mask has no places for, digits among words, too many digits: nothing. Fewer digits
 // than a whole date's fill places from the caret, when each group fits a place of the mask.
-// No value for a mask that is not a date's (a time, fixed digits).
+// A mask's fixed digit ("1###/##/##") must be the date's there. No value for a mask that is
+// not a date's (a time).
 std::optional<DateArrival> date(const QString &mask, const QString &arriving);
 
 } // namespace readers

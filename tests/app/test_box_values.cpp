@@ -173,6 +173,7 @@ void TestBoxValues::everyBox()
     QVERIFY2(w, qPrintable(window));
     QStringList faults;
     int tried = 0;
+    QSet<QLineEdit*> boxes;
     const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
     const QList<Content> table = contents();
     for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
@@ -182,6 +183,7 @@ void TestBoxValues::everyBox()
         const ValueKind kind = kindOf(box, &mask);
         if (kind != ValueKind::Date && kind != ValueKind::Number && kind != ValueKind::Code)
             continue;
+        boxes.insert(box);
         const QString boxName = box->objectName().isEmpty() && box->parentWidget()
                                     ? box->parentWidget()->objectName()
                                     : box->objectName();
@@ -189,7 +191,7 @@ void TestBoxValues::everyBox()
         for (const Content& c : table) {
             QString meant = kind == ValueKind::Number ? c.number
                             : kind == ValueKind::Code ? c.code
-                            : mask.startsWith(QLatin1String("####")) ? c.longDate
+                            : mask.section(u'/', 0, 0).size() == 4 ? c.longDate
                                                                       : c.shortDate;
             if (meant == QLatin1String("-") || (kind == ValueKind::Date && !mask.contains(u'/')))
                 continue;
@@ -221,6 +223,7 @@ void TestBoxValues::everyBox()
             }
         }
     }
+    qInfo("%s: %d boxes, %d arrivals", qPrintable(window), int(boxes.size()), tried);
     if (tried == 0)
         QSKIP("no box of a number, a date or a code in this window");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

@@ -128,7 +128,8 @@ void TestTextGate::wholeValue_data()
     QTest::newRow("four groups") << shortYear << "1405/09/02/01" << "";
     QTest::newRow("an empty group") << shortYear << "05//02" << "";
     QTest::newRow("a time: left to the mask") << "##:##" << "12.5" << "";
-    QTest::newRow("fixed digits: left to the mask") << "1###/##/##" << "1405/09/02" << "";
+    QTest::newRow("fixed digits: a date that has them") << "1###/##/##" << "1405/09/02" << "1405/09/02";
+    QTest::newRow("fixed digits: a date that has others") << "1###/##/##" << "2405/09/02" << "";
 }
 
 // A whole date the mask has no places for is taken by none; any other text is left to the mask.

@@ -171,6 +171,8 @@ void TestValueReaders::date_data()
     QTest::newRow("four parts: nothing") << shortYear << "1405/09/02/01" << nothing << "";
     QTest::newRow("a year and month for two places: nothing") << shortYear << "1405/09" << nothing << "";
     QTest::newRow("letters: nothing") << shortYear << "کريمي" << nothing << "";
+    QTest::newRow("a fixed digit the date has") << "1###/##/##" << RLM + "۱۴۰۵ / ۰۹ / ۲۴" << whole << "1405/09/24";
+    QTest::newRow("a fixed digit the date has not") << "1###/##/##" << "2405/09/24" << nothing << "";
     QTest::newRow("fewer digits: from the caret") << shortYear << "۰۹" << places << "09";
     QTest::newRow("a month and day: from the caret") << shortYear << "09 / 02" << places << "09/02";
     QTest::newRow("a year and month, four places") << longYear << "1405/09" << places << "1405/09";
