@@ -35,8 +35,11 @@
 #include "platform/testmode.h"
 #include "platform/typing.h"
 #include "platform/value_readers.h"
+#include "entry/inp_khedmat.h"
+#include "platform/flexgrid.h"
 #include "test_database.h"
 #include "text_arrival.h"
+#include "../appointments/entry_windows.h"
 
 using platform::Forms;
 using platform::Messages;
@@ -152,6 +155,7 @@ private slots:
     void everyBox_data();
     void everyBox();
     void readersOfTheValues();
+    void visitAmountsTypedInPersianDigits();
     void yearBoxDropAnswer();
     void yearBoxDragFromAnotherProgram();
 };
@@ -245,6 +249,40 @@ void TestBoxValues::readersOfTheValues()
     // A K typed with the Persian decimal point.
     QCOMPARE(clinic::typedNumber(QStringLiteral("۳٫۵")), 3.5);
     QCOMPARE(LeadingNumber(QStringLiteral("۳٫۵")), 3.5);
+}
+
+// The full window: five visits whose amount "مبلغ فرانشيز" is typed ۱۲۶۰۰۰۰ as the Persian
+// keyboard gives it, the sessions typed ۶: the patient's share counts every visit, as the
+// stored payments do.
+void TestBoxValues::visitAmountsTypedInPersianDigits()
+{
+    using namespace entry_windows;
+    TestDatabase db;
+    setUpInsurers();
+    addPeople();
+    Entry e = open(QStringLiteral("full"));
+    e.newRecord();
+    beginNewPatient(e);
+    choose(e.insurer, kMedical);
+    if (e.fund->isVisible())
+        choose(e.fund, QStringLiteral("روستايي"));
+    e.fillRest();
+    auto* w = static_cast<inp_khedmat*>(e.w);
+    retype(w->Text26, QStringLiteral("۶"));
+    QCOMPARE(w->Text26->text(), QStringLiteral("6"));
+    for (int visit = 0; visit < 5; ++visit) {
+        w->Text32->setText(QStringLiteral("02/05/0%1").arg(visit + 3));
+        retype(w->Text33, QStringLiteral("۱۲۶۰۰۰۰"));
+        QCOMPARE(w->Text33->text(), QStringLiteral("1260000"));
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+    }
+    QCOMPARE(w->MSHFlexGrid1->TextMatrix(2, 2), QStringLiteral("1260000"));
+    QCOMPARE(save(e), QStringList{kSaved});
+    const QVariant key = claimField(QStringLiteral("kh_autocode"));
+    const double paid = scalar(QStringLiteral("SELECT sum(mablagh) FROM pardakhtiha WHERE kh_code = ?"), {key}).toDouble();
+    QCOMPARE(paid, 500 + 5 * 1260000.0);
+    QCOMPARE(claimField(QStringLiteral("kh_sick_price")).toDouble(), paid);
+    QCOMPARE(claimField(QStringLiteral("kh_tedad_fizio")).toInt(), 6);
 }
 
 // The income window's year box takes two digits (its validator): a drop of "1a" is answered
