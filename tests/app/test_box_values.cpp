@@ -151,6 +151,8 @@ private slots:
     void everyBox();
     void readersOfTheValues();
     void visitAmountsTypedInPersianDigits();
+    void prescriptionsStoreWhatWasMeant_data();
+    void prescriptionsStoreWhatWasMeant();
     void yearBoxDropAnswer();
     void yearBoxDragFromAnotherProgram();
 };
@@ -278,6 +280,78 @@ void TestBoxValues::visitAmountsTypedInPersianDigits()
     QCOMPARE(paid, 500 + 5 * 1260000.0);
     QCOMPARE(claimField(QStringLiteral("kh_sick_price")).toDouble(), paid);
     QCOMPARE(claimField(QStringLiteral("kh_tedad_fizio")).toInt(), 6);
+}
+
+// The three prescription windows: a booklet number copied from a spreadsheet cell (a direction
+// mark before it, its line end after it) and a first-session date copied from a Persian
+// document arrive each way; F2 stores the number and the date meant, one new patient.
+void TestBoxValues::prescriptionsStoreWhatWasMeant_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("booklet");
+    QTest::addColumn<QString>("date");  // in the form the date is held, "YY/MM/DD"
+    const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
+    for (const char* window : {"full", "compact", "reception"})
+        for (const Way way : ways)
+            for (const auto& [w, name] : text_arrival::kAllWays)
+                if (w == way) {
+                    QTest::addRow("%s, %s, RLM and CR LF", window, name)
+                        << QString::fromLatin1(window) << int(way) << RLM + "5551002\r\n" << RLM + "1405 / 09 / 24";
+                    QTest::addRow("%s, %s, persian digits, LF", window, name)
+                        << QString::fromLatin1(window) << int(way) << "۵۵۵۱۰۰۲\n" << "14050924";
+                    QTest::addRow("%s, %s, a word and a time after them", window, name)
+                        << QString::fromLatin1(window) << int(way) << "5551002 ش" << "۱۴۰۵/۰۹/۲۴ ش 10:30";
+                }
+}
+
+void TestBoxValues::prescriptionsStoreWhatWasMeant()
+{
+    QFETCH(QString, window);
+    QFETCH(int, way);
+    QFETCH(QString, booklet);
+    QFETCH(QString, date);
+    if (!text_arrival::possible(Way(way)))
+        QSKIP("no selection to paste on this platform: run under X");
+    using namespace entry_windows;
+    TestDatabase db;
+    setUpInsurers();
+    addPeople();
+    const int patients = scalar(QStringLiteral("SELECT count(*) FROM sick")).toInt();
+    Entry e = open(window);
+    e.newRecord();
+    e.booklet->setFocus(Qt::MouseFocusReason);
+    text_arrival::arrive(e.booklet, Way(way), booklet);
+    QCOMPARE(e.booklet->text(), QStringLiteral("5551002"));
+    // The window has the front again once the menu has closed (offscreen, nothing gives it back).
+    e.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.w));
+    e.booklet->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(e.booklet, Qt::Key_Return);
+    if (e.file) {
+        e.file->setFocus(Qt::MouseFocusReason);
+        typeChars(e.file, QStringLiteral("901"));
+        QTest::keyClick(e.file, Qt::Key_Return);
+    }
+    e.family->setText(QStringLiteral("F"));
+    e.name->setText(QStringLiteral("N"));
+    choose(e.insurer, kMedical);
+    if (e.fund->isVisible())
+        choose(e.fund, QStringLiteral("روستايي"));
+    e.fillRest();
+    auto* first = e.w->findChild<platform::MaskEdBox*>(QStringLiteral("Text18"));
+    QVERIFY(first);
+    const QString held = first->Text();  // the date fillRest wrote, kept in the month's order
+    first->setText(QString());
+    first->setFocus(Qt::MouseFocusReason);
+    first->setCursorPosition(0);
+    text_arrival::arrive(first, Way(way), date);
+    QCOMPARE(first->Text(), QStringLiteral("05/09/24"));
+    first->setText(held);  // the window's date checks hold the sessions to their month
+    QCOMPARE(save(e), QStringList{kSaved});
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM sick")).toInt(), patients + 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT s_bimcode FROM sick ORDER BY s_autocode DESC LIMIT 1")).toString(),
+             QStringLiteral("5551002"));
 }
 
 // The income window's year box takes two digits (its validator): a drop of "1a" is answered
