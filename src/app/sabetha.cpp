@@ -6,7 +6,6 @@
 
 #include "common/failure_report.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 
 namespace {
 const QString kSaved = QStringLiteral("ذخيره شد");

@@ -12,7 +12,6 @@
 #include "platform/flexgrid.h"
 #include "platform/mbcalendar.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "refdata/registry_support.h"
 #include "ui_Form2.h"
 

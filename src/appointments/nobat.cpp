@@ -18,7 +18,6 @@
 #include "platform/flexgrid.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "reception_lookups.h"
 #include "refdata/codes.h"

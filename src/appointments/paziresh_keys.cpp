@@ -16,7 +16,6 @@
 #include "paziresh.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "reception_rules.h"
 

@@ -15,7 +15,6 @@
 #include "inp_khedmat.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "prescription_checks.h"
 

@@ -14,7 +14,6 @@
 #include "entry/prescription_rules.h"
 #include "inp_khedmat_min.h"
 #include "platform/maskedbox.h"
-#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "refdata/codes.h"
 #include "refdata/registry_rules.h"

@@ -11,7 +11,6 @@
 
 #include "finance/vocabulary_window.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 
 using platform::Messages;
 

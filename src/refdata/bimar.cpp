@@ -13,7 +13,6 @@
 #include "registry_support.h"
 #include "srchfnsikm.h"
 #include "ui_bimar.h"
-#include "platform/typing.h"
 
 using clinic::Criteria;
 using registry::guarded;

@@ -8,7 +8,6 @@
 
 #include "codes.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "registry_rules.h"
 #include "registry_support.h"

@@ -8,7 +8,6 @@
 #include <QPushButton>
 
 #include "common/text_services.h"
-#include "platform/typing.h"
 #include "refdata/registry_support.h"
 #include "reports/certificate.h"
 #include "reports/moraje4rep.h"

@@ -2,7 +2,6 @@
 
 #include "common/text_services.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "reports/statement_window_support.h"
 
 const char BookletStatementWindow::kLayout1[] = "گزارش شماره 1";

@@ -7,7 +7,6 @@
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "refdata/codes.h"
 #include "reports/statement_window_support.h"
 

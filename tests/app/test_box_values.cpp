@@ -130,6 +130,48 @@ QWidget* openWindow(const QString& name)
     return nullptr;
 }
 
+// A one-line box of text: a line copied with its line end, or several lines, leave the first
+// line without its break; a tab is a blank. Faults are added to `faults`; the count of
+// arrivals is returned.
+QStringList g_lineFaults;
+int lineFaults(QWidget* w, QLineEdit* box)
+{
+    struct Line {
+        const char* name;
+        QString arriving, meant;
+    };
+    const Line lines[] = {
+        {"a copied line's CR LF", QStringLiteral("کريمي\r\n"), QStringLiteral("کريمي")},
+        {"several lines", QStringLiteral("کريمي\nتهران\n"), QStringLiteral("کريمي")},
+        {"a tab", QStringLiteral("a\tb"), QStringLiteral("a b")},
+    };
+    const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
+    int tried = 0;
+    for (const Line& l : lines)
+        for (const Way way : ways) {
+            if (!text_arrival::possible(way) || !box->isVisibleTo(w) || !box->isEnabled() || box->isReadOnly())
+                continue;
+            box->setText(QString());
+            box->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            const QString start = box->text();
+            text_arrival::arrive(box, way, l.arriving);
+            ++tried;
+            const QString now = box->text();
+            const bool control = std::any_of(now.begin(), now.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+            // A window may write into a box as the focus reaches it (a combo's item, a word
+            // for a code): the line is taken beside what it holds, never a second line.
+            const bool taken = now.contains(l.meant) && now.size() <= start.size() + l.meant.size()
+                               && !now.contains(QStringLiteral("تهران"));
+            if (control || (now != start && !taken))
+                g_lineFaults << QStringLiteral("%1 %2, %3: \"%4\"")
+                                    .arg(box->objectName().isEmpty() && box->parentWidget() ? box->parentWidget()->objectName()
+                                                                                            : box->objectName(),
+                                         QString::fromLatin1(l.name), QString::number(int(way)), now);
+        }
+    return tried;
+}
+
 bool underX()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -174,6 +216,7 @@ void TestBoxValues::everyBox()
     QVERIFY2(w, qPrintable(window));
     QStringList faults;
     int tried = 0;
+    int lines = 0;
     QSet<QLineEdit*> boxes;
     const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
     const QList<Content> table = contents();
@@ -182,6 +225,10 @@ void TestBoxValues::everyBox()
             continue;
         QString mask;
         const ValueKind kind = kindOf(box, &mask);
+        if (kind == ValueKind::Line && mask.isEmpty()) {
+            lines += lineFaults(w, box);
+            continue;
+        }
         if (kind != ValueKind::Date && kind != ValueKind::Number && kind != ValueKind::Code)
             continue;
         boxes.insert(box);
@@ -224,8 +271,9 @@ void TestBoxValues::everyBox()
             }
         }
     }
-    qInfo("%s: %d boxes, %d arrivals", qPrintable(window), int(boxes.size()), tried);
-    if (tried == 0)
+    qInfo("%s: %d boxes, %d arrivals; %d lines of text", qPrintable(window), int(boxes.size()), tried, lines);
+    faults += std::exchange(g_lineFaults, {});
+    if (tried == 0 && lines == 0)
         QSKIP("no box of a number, a date or a code in this window");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
