@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QtTest>
 
 #include "app/clinic_profile.h"
@@ -410,6 +411,17 @@ void TestBoxValues::yearBoxDropAnswer()
     auto* w = Forms::show<daramadha>();
     QVERIFY(w);
     w->Text5->setText(QString());
+    // While it moves: a drag offering a move, as another program's does, is refused.
+    for (const char* text : {"1a", "123"}) {
+        QMimeData data;
+        data.setText(QString::fromLatin1(text));
+        const QPoint at = w->Text5->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->Text5, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->Text5, &move);
+        QVERIFY2(!move.isAccepted(), text);
+    }
     QCOMPARE(text_arrival::arrive(w->Text5, Way::Drop, QStringLiteral("1a")), Qt::IgnoreAction);
     QCOMPARE(w->Text5->text(), QString());
     QCOMPARE(text_arrival::arrive(w->Text5, Way::Drop, QStringLiteral("123")), Qt::IgnoreAction);
