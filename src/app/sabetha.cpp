@@ -6,7 +6,6 @@
 
 #include "common/failure_report.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 
 namespace {
 const QString kSaved = QStringLiteral("ذخيره شد");
@@ -33,11 +32,10 @@ sabetha::sabetha(QWidget* parent) : platform::Window(parent), ui(std::make_uniqu
     Command6 = ui->Command6;
     Label42 = ui->Label42;
 
-    // Codes are typed left to right, and Persian digits in them are kept as ASCII.
-    for (QLineEdit* box : {Text1, Text3, Text5, Text6, Text10, Text11}) {
+    // Codes are typed left to right.
+    for (QLineEdit* box : {Text1, Text3, Text5, Text6, Text10, Text11})
         box->setLayoutDirection(Qt::LeftToRight);
-        platform::digitBox(box);
-    }
+
 
     // The notice's light colours are drawn on a dark ground so every step stays readable.
     Label42->setAutoFillBackground(true);

@@ -12,7 +12,6 @@
 #include "platform/flexgrid.h"
 #include "platform/mbcalendar.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "refdata/registry_support.h"
 #include "ui_Form2.h"
 
@@ -53,10 +52,7 @@ Form2::Form2(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui
     Label1 = ui->Label1; Label2 = ui->Label2; Label3 = ui->Label3;
     Label4 = ui->Label4; Label5 = ui->Label5; Label6 = ui->Label6;
     Text1 = ui->Text1; Text2 = ui->Text2; Text3 = ui->Text3;
-    Command2 = ui->Command2;  // its window does not exist: stays disabled
-    for (QLineEdit* box : {Text1, Text2, Text3})
-        platform::digitBox(box);
-
+    Command2 = ui->Command2;
     // One header row in each grid; every column takes colours.
     M1->setCols(1);
     M1->setFixedCols(0);

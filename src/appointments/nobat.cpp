@@ -18,7 +18,6 @@
 #include "platform/flexgrid.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "reception_lookups.h"
 #include "refdata/codes.h"
@@ -113,9 +112,6 @@ void nobat::bindControls()
     text8->setMask(visitlist::validityMask());
     Text32->setMask(visitlist::dateMask());
     Text33->setMask(visitlist::timeMask());
-    // Numbers and codes: Persian digits typed are kept as ASCII.
-    for (QLineEdit* box : {Text7, Text9, Text10, Text1, Text4, Text5, Text40, Text38, Text39})
-        platform::digitBox(box);
 }
 
 void nobat::closeDatabase()

@@ -16,7 +16,6 @@
 #include "paziresh.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "reception_rules.h"
 
@@ -26,10 +25,6 @@ using entry::KeyDirection;
 
 void paziresh::connectKeys()
 {
-    // Numbers, codes and dates: Persian digits typed are kept as ASCII.
-    for (QLineEdit* box : {Text7, Text9, Text14, Text15, Text25, Text26, Text23, Text4, Text5, Text34,
-                           Text41, Text36})
-        platform::digitBox(box);
 
     entry::KeySteps steps;
     steps.addRegion = [this] { Command17_Click(); };

@@ -2,7 +2,6 @@
 
 #include "clinical/file_report.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "refdata/registry_support.h"
 #include "ui_srchfnsik4filerep.h"
 
@@ -26,7 +25,6 @@ srchfnsik4filerep::srchfnsik4filerep(QWidget* parent)
     lst3 = ui->lst3;
     Text2 = ui->Text2;
     Command1 = ui->Command1;
-    platform::digitBox(Text2);
     connect(Textbox1, &QLineEdit::textChanged, this, [this] { Textbox1_Change(); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     // A pick is a change of the selected entry, by mouse or keyboard.

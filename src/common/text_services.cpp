@@ -1,6 +1,6 @@
 #include "common/text_services.h"
 
-#include "platform/typing.h"
+#include "platform/value_readers.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -178,36 +178,7 @@ QString AmountInWords(double amount)
     return text;
 }
 
-double LeadingNumber(const QString& text)
-{
-    int i = 0;
-    const int n = text.size();
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    const int start = i;
-    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-        ++i;
-    bool anyDigit = false;
-    bool point = false;
-    for (; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            anyDigit = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!anyDigit)
-        return 0;
-    QString number = text.mid(start, i - start);
-    if (number.endsWith(QLatin1Char('.')))
-        number.chop(1);
-    bool ok = false;
-    const double value = QLocale::c().toDouble(number, &ok);
-    return ok ? value : 0;
-}
+double LeadingNumber(const QString& text) { return platform::readers::numberValue(text); }
 
 QString NumberText(double value)
 {
@@ -271,6 +242,6 @@ QString asciiDigits(const QString& text)
 
 int digitValue(char32_t c) { return platform::digitValue(c); }
 
-double typedNumber(const QString& text) { return LeadingNumber(platform::asciiDigits(text).trimmed()); }
+double typedNumber(const QString& text) { return platform::readers::numberValue(text); }
 
 }  // namespace clinic

@@ -31,8 +31,9 @@ QString GroupInWords(int n);
 // absolute value after the word for minus.
 QString AmountInWords(double amount);
 
-// The number a text box holds: leading blanks skipped, then an optional sign
-// and digits with "." as decimal point; anything else at the start gives 0.
+// The number a text box holds, read by the number reader (platform/value_readers.h): leading
+// blanks and direction marks skipped, then an optional sign and digits (ASCII, Persian or
+// Arabic-Indic) with "." or U+066B as decimal point; anything else at the start gives 0.
 double LeadingNumber(const QString& text);
 
 // A number as written into a text box: plain decimal text without digit
@@ -59,7 +60,7 @@ QString asciiDigits(const QString& text);
 // One character's digit value: 0..9 for an ASCII, Persian or Arabic-Indic digit, else -1.
 int digitValue(char32_t c);
 
-// The number a number box holds, its digits read as above: LeadingNumber of the text.
+// The number a number box holds: LeadingNumber of the text.
 double typedNumber(const QString& text);
 
 // A value read left to right (a folder's path, a file's name) inside a right-to-left sentence:

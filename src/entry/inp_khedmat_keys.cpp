@@ -15,7 +15,6 @@
 #include "inp_khedmat.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "prescription_checks.h"
 
@@ -25,10 +24,6 @@ using entry::KeyDirection;
 
 void inp_khedmat::connectKeys()
 {
-    // Numbers and codes: Persian digits typed are kept as ASCII.
-    for (QLineEdit* box : {Text1, Text7, Text4, Text5, Text40, Text39, Text38, Text9, Text12, Text13,
-                           Text14, Text15, Text24, Text27})
-        platform::digitBox(box);
 
     entry::KeySteps steps;
     steps.addRegion = [this] { Command17_Click(); };

@@ -3,22 +3,34 @@
 #include <cmath>
 
 #include "common/text_services.h"
+#include "platform/value_readers.h"
 
 namespace prescription {
 
-double numberOf(const QString& text) { return LeadingNumber(clinic::asciiDigits(text)); }
+namespace {
+
+// The text of a number box as the number reader sees it: direction marks and blanks around it
+// aside, its digits ASCII, U+066B its decimal point.
+QString numberBoxText(const QString& text)
+{
+    return platform::readers::code(text).replace(QChar(0x066B), u'.');
+}
+
+}  // namespace
+
+double numberOf(const QString& text) { return LeadingNumber(text); }
 
 double whenNumeric(const QString& text)
 {
     bool ok = false;
-    const double n = clinic::asciiDigits(text).trimmed().toDouble(&ok);
+    const double n = numberBoxText(text).toDouble(&ok);
     return ok && std::isfinite(n) ? n : 0;
 }
 
 QString whenNumericText(const QString& text)
 {
     bool ok = false;
-    const QString t = clinic::asciiDigits(text).trimmed();
+    const QString t = numberBoxText(text);
     const double n = t.toDouble(&ok);
     return ok && std::isfinite(n) ? t : QStringLiteral("0");
 }

@@ -16,7 +16,7 @@ RegionList::RegionList(QObject* parent, const RegionControls& controls,
                        std::unique_ptr<clinic::Recordset>* regions)
     : QObject(parent), m_c(controls), m_regions(regions)
 {
-    platform::digitBox(m_c.count);
+    platform::declareKind(m_c.count, platform::ValueKind::Number);
     connect(m_c.picker, &platform::XPCombo::Change, this, [this] { lookUpPicked(); });
     // One selection for code and name, by mouse or by keys.
     connect(m_c.names, &QListWidget::currentRowChanged, this, [this] {

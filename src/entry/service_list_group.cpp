@@ -28,7 +28,7 @@ void ServiceListHost::wireServiceLists(ServiceListWiring wiring)
     m_wiring = std::move(wiring);
     for (const ServiceListGroup& g : m_wiring.groups) {
         platform::limitTyping(g.kBox, kBoxTypingLimit);
-        platform::digitBox(g.kBox);
+        platform::declareKind(g.kBox, platform::ValueKind::Number);
         if (g.open)
             QObject::connect(g.opener, &QPushButton::clicked, g.opener, g.open);
         if (!g.copy || !g.copyStep)

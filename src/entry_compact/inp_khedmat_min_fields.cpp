@@ -14,7 +14,6 @@
 #include "entry/prescription_rules.h"
 #include "inp_khedmat_min.h"
 #include "platform/maskedbox.h"
-#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "refdata/codes.h"
 #include "refdata/registry_rules.h"
@@ -24,9 +23,6 @@ using entry::setBoxText;
 
 void inp_khedmat_min::connectKeys()
 {
-    for (QLineEdit* box : {Text7, Text9, Text14, Text15, Text24, Text25, Text26, Text34, Text41, Text36,
-                           Text21, Text22, Text23, Text28, Text31})
-        platform::digitBox(box);
     entry::KeySteps steps;
     steps.addRegion = [this] { Command17_Click(); };
     steps.openFirstList = [this] { Command7_Click(); };

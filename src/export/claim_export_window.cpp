@@ -14,7 +14,7 @@ void ClaimExportWindow::wire()
 {
     Text1->setMask(QStringLiteral("##/##/##"));
     Text2->setMask(QStringLiteral("##/##/##"));
-    platform::digitBox(Text4);
+    platform::declareKind(Text4, platform::ValueKind::Code);
     connect(XPCombo3, &platform::XPCombo::Click, this, &ClaimExportWindow::MonthToPeriod);
     connect(Dir1, &QPushButton::clicked, this, &ClaimExportWindow::Dir1_Click);
     connect(Command1, &QPushButton::clicked, this, &ClaimExportWindow::Command1_Click);

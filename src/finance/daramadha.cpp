@@ -40,7 +40,6 @@ daramadha::daramadha(QWidget* parent) : platform::Window(parent), ui(std::make_u
     Text2->setMask(QStringLiteral("##/##/##"));
     // The year: two digits, nothing else (Persian digits count as digits).
     Text5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), Text5));
-    platform::digitBox(Text5);
 
     connect(XPCombo1, &platform::XPCombo::Click, this, &daramadha::MonthToPeriod);
     connect(Command1, &QPushButton::clicked, this, &daramadha::Command1_Click);

@@ -11,7 +11,6 @@
 
 #include "finance/vocabulary_window.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 
 using platform::Messages;
 
@@ -59,8 +58,6 @@ hazineh::hazineh(QWidget* parent) : platform::Window(parent), ui(std::make_uniqu
 
     for (platform::MaskEdBox* box : {Text1, MaskEdBox1, MaskEdBox2})
         box->setMask(QStringLiteral("##/##/##"));
-    for (QLineEdit* box : {Text2, Text3, Text4, Text5})
-        platform::digitBox(box);
 
     connect(Command1, &QPushButton::clicked, this, &hazineh::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &hazineh::Command2_Click);

@@ -42,7 +42,8 @@ MaskEdBox::MaskEdBox(QWidget *parent) : QLineEdit(parent)
     // Whatever arrives, by any way, goes through the gate: digits as ASCII, one undo step; a
     // mask takes only digits, so a drop is a copy.
     new LineArrivals(this, [this] {
-        return TextGate{m_mask.isEmpty() ? TextGate::Kind::OneLine : TextGate::Kind::Masked, 0, true, m_mask};
+        return TextGate{m_mask.isEmpty() ? TextGate::Kind::OneLine : TextGate::Kind::Masked, 0, true, m_mask,
+                        ValueKind::Date};
     });
 }
 

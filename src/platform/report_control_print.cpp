@@ -535,7 +535,7 @@ ReportPreview *ReportControl::preview(const Prepared &p)
             // The range and the copies take Persian and Arabic-Indic digits, as every number box.
             for (QSpinBox *box : ask.findChildren<QSpinBox *>())
                 if (auto *edit = box->findChild<QLineEdit *>())
-                    digitBox(edit);
+                    declareKind(edit, ValueKind::Number);
             const bool accepted = isTestMode() ? g_testPrintDialog(ask) : ask.exec() == QDialog::Accepted;
             if (!accepted)
                 return;

@@ -130,7 +130,7 @@ ReportPreview::ReportPreview(std::unique_ptr<Source> source, QWidget *parent)
     m_box->setMinimumWidth(110);
     // A page typed in Persian or Arabic-Indic digits is read as every number box reads it.
     if (auto *edit = m_box->findChild<QLineEdit *>())
-        digitBox(edit);
+        declareKind(edit, ValueKind::Number);
     m_bar->addWidget(m_box);
     QAction *next = add("nextPage", "صفحه بعدي");
     QAction *last = add("lastPage", "صفحه آخر", QKeySequence(Qt::CTRL | Qt::Key_End));

@@ -1,75 +1,60 @@
 #include "platform/text_gate.h"
 
-#include "platform/typing.h"
-
-#include <QStringList>
 #include <algorithm>
-#include <optional>
 
 namespace platform {
 
-namespace {
-
-// A text shaped as a whole date for a date mask (as many groups of digits, parted by one of
-// "/-.", as the mask has): its value in the mask's shape, or an empty one when it does not fit
-// the mask's places. No value for any other text, or for a mask that is not a date's.
-std::optional<QString> wholeDate(const QString &mask, const QString &arriving)
+QString TextGate::clean(const QString &arriving) const
 {
-    // Dates only: a time ("##:##") or a mask with fixed digits is left to the mask.
-    if (mask.isEmpty()
-        || std::any_of(mask.begin(), mask.end(), [](QChar c) { return c != u'#' && c != u'/'; }))
-        return std::nullopt;
-    const QString text = asciiDigits(arriving).trimmed();
-    QStringList groups{QString()};
-    for (QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            groups.last() += c;
-        else if (QStringLiteral("/-.").contains(c) && !groups.last().isEmpty())
-            groups.append(QString());
-        else
-            return std::nullopt;
-    }
-    const qsizetype groupCount = std::count(mask.begin(), mask.end(), u'/') + 1;
-    if (groups.size() != groupCount || groupCount < 2)
-        return std::nullopt;
-    QString out;
-    qsizetype g = 0;
-    for (qsizetype i = 0; i < mask.size();) {
-        if (mask[i] != u'#') {
-            out += mask[i++];
-            continue;
-        }
-        qsizetype places = 0;
-        while (i + places < mask.size() && mask[i + places] == u'#')
-            ++places;
-        i += places;
-        QString group = groups[g];
-        if (places == 2 && group.size() == 4 && g == 0)
-            group = group.right(2);
-        else if (places == 2 && group.size() == 1)
-            group.prepend(u'0');
-        if (group.size() != places)
-            return QString();  // a date, but not one for these places
-        out += group;
-        ++g;
-    }
-    return out;
-}
-
-} // namespace
-
-QString TextGate::take(const QString &arriving, int length, int freed) const
-{
-    const QString text = digits ? asciiDigits(arriving) : arriving;
+    if (kind == Kind::SeveralLine)
+        return digits ? asciiDigits(arriving) : arriving;
     if (kind == Kind::Masked) {
-        // A whole date the mask has no places for is taken by none: Qt's mask would take it a
-        // place at a time, a wrong date ("05/09/02" as "05__/09/02").
-        if (const std::optional<QString> date = wholeDate(mask, text); date && date->isEmpty())
-            return {};
+        if (const std::optional<readers::DateArrival> d = readers::date(mask, arriving))
+            switch (d->take) {
+            case readers::DateArrival::Take::Whole:
+                return readers::code(arriving);  // taken whole (wholeValue)
+            case readers::DateArrival::Take::Places:
+                return d->text;
+            case readers::DateArrival::Take::Nothing:
+                return {};
+            }
+        const QString text = readers::code(arriving);
         // Only digits find a place in a mask; a text without one is taken by none.
         const bool anyDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
         return anyDigit ? text : QString();
     }
+    switch (value) {
+    case ValueKind::Number:
+        return readers::number(arriving);
+    case ValueKind::Code:
+    case ValueKind::Date:
+        return readers::code(arriving);
+    case ValueKind::Line:
+    case ValueKind::Lines:
+        break;
+    }
+    const QString text = readers::line(arriving);
+    return digits ? asciiDigits(text) : text;
+}
+
+QString TextGate::typed(const QString &text) const
+{
+    QString out;
+    for (QChar c : text) {
+        if (kind != Kind::SeveralLine && (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029)))
+            continue;
+        if (digits && isDirectionMark(c))
+            continue;
+        out += (kind == Kind::OneLine && value == ValueKind::Number && c == QChar(0x066B)) ? QChar(u'.') : c;
+    }
+    return digits ? asciiDigits(out) : out;
+}
+
+QString TextGate::take(const QString &arriving, int length, int freed) const
+{
+    const QString text = clean(arriving);
+    if (kind == Kind::Masked)
+        return text;
     const QString kept = fittingStart(text, length, freed, limit);
     if (kind == Kind::OneLine && kept.size() < text.size())
         return {};
@@ -78,7 +63,10 @@ QString TextGate::take(const QString &arriving, int length, int freed) const
 
 QString TextGate::wholeValue(const QString &arriving) const
 {
-    return kind == Kind::Masked ? wholeDate(mask, arriving).value_or(QString()) : QString();
+    if (kind != Kind::Masked)
+        return {};
+    const std::optional<readers::DateArrival> d = readers::date(mask, arriving);
+    return d && d->take == readers::DateArrival::Take::Whole ? d->text : QString();
 }
 
 Qt::DropAction TextGate::dropAction(const QString &arriving, int length, int freed, Qt::DropAction proposed,

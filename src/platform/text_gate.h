@@ -3,7 +3,9 @@
 // masked date, several-line) and however the text arrives (keys, an input method's pre-edit
 // and commit, Ctrl+V, the context menu's paste, a middle click, a drop from the same box,
 // another box or another program). It decides before any text changes:
-// - digits become ASCII where the box keeps digits;
+// - the box's kind reads the text (value_readers.h): a line's first line without control
+//   characters, a number's or a code's value without direction marks and blanks, a whole date
+//   in the mask's shape; digits become ASCII where the box keeps digits;
 // - the limit decides what is taken: a several-line box takes the longest start that fits,
 //   cut between characters as read; a one-line box takes a text whole or not at all (a name
 //   or number cut short would be a wrong one); a mask takes only digits;
@@ -14,6 +16,8 @@
 #include <QString>
 #include <Qt>
 
+#include "platform/value_readers.h"
+
 namespace platform {
 
 struct TextGate {
@@ -22,17 +26,22 @@ struct TextGate {
     int limit = 0;        // 0: none; lengths in UTF-16 units, as Qt counts them
     bool digits = false;  // Persian and Arabic-Indic digits kept as ASCII digits
     QString mask;         // a masked box's mask, "#" a digit place ("##/##/##")
+    ValueKind value = ValueKind::Line;  // what a one-line box holds
+
+    // What the box's kind reads of `arriving`, before its limit: empty when it takes nothing.
+    QString clean(const QString &arriving) const;
+    // What it reads of one typed character (a key, an input method's commit of one): digits
+    // as ASCII where the box keeps digits, U+066B as "." in a number; nothing of a control
+    // character, nor of a direction mark where the box keeps digits.
+    QString typed(const QString &text) const;
 
     // What the box takes of `arriving` in place of `freed` of the `length` characters it
     // holds (a text longer than the limit, stored so, may get shorter, never longer).
     QString take(const QString &arriving, int length, int freed) const;
 
-    // A date mask's whole value that `arriving` is, the box's text in its place, or empty: as
-    // many groups of digits, parted by one of "/-.", as the mask has, each of its place's length,
-    // save a four-digit year in a two-digit place (its last two: "1405/09/02" is "05/09/02") and
-    // a one-digit month or day (a zero before it). Qt's mask would take such a text a place at
-    // a time from the caret, a wrong date ("14/05/09"); a whole date that fits none of these
-    // ways is taken by none (take()).
+    // A date mask's whole value that `arriving` is, the box's text in its place, or empty
+    // (readers::date). Qt's mask would take such a text a place at a time from the caret, a
+    // wrong date ("14/05/09"); a whole date that fits none of these ways is taken by none.
     QString wholeValue(const QString &arriving) const;
 
     // The action a drop of `arriving` gets while the drag moves over the box: `proposed` when

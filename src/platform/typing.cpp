@@ -1,5 +1,8 @@
 #include "platform/typing.h"
 
+#include "platform/maskedbox.h"
+
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -21,45 +24,6 @@ namespace {
 constexpr int kQtLargest = 32767;  // QLineEdit's maxLength when nothing limits it
 
 } // namespace
-
-int digitValue(char32_t c)
-{
-    if (c >= U'0' && c <= U'9')
-        return int(c - U'0');
-    if (c >= 0x06F0 && c <= 0x06F9)
-        return int(c - 0x06F0);
-    if (c >= 0x0660 && c <= 0x0669)
-        return int(c - 0x0660);
-    return -1;
-}
-
-QString asciiDigits(QString text)
-{
-    for (QChar &c : text) {
-        const int d = c.unicode() >= 0x80 ? digitValue(c.unicode()) : -1;
-        if (d >= 0)
-            c = QChar(u'0' + d);
-    }
-    return text;
-}
-
-bool withinLimit(int before, int after, int limit)
-{
-    return limit <= 0 || after <= std::max(limit, before);
-}
-
-QString fittingStart(const QString &arriving, int length, int freed, int limit)
-{
-    const int rest = length - freed;
-    if (withinLimit(length, rest + int(arriving.size()), limit))
-        return arriving;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, arriving);
-    qsizetype kept = 0;
-    for (qsizetype next = characters.toNextBoundary(); next > 0 && withinLimit(length, rest + int(next), limit);
-         next = characters.toNextBoundary())
-        kept = next;
-    return arriving.left(kept);
-}
 
 TypingRules::TypingRules(QLineEdit *box, const QValidator *inner)
     : QValidator(box), m_box(box), m_inner(const_cast<QValidator *>(inner)), m_last(box->text())
@@ -93,6 +57,12 @@ void TypingRules::setLimit(int length)
     m_limit = length;
     if (m_box->inputMask().isEmpty())
         m_box->setMaxLength(kQtLargest);
+}
+
+void TypingRules::setKind(ValueKind kind)
+{
+    m_kind = kind;
+    setDigits(kind == ValueKind::Number || kind == ValueKind::Code || kind == ValueKind::Date);
 }
 
 void TypingRules::setDigits(bool on)
@@ -186,10 +156,17 @@ bool LineArrivals::key(QKeyEvent *e)
         e->accept();
         return true;
     }
-    const TextGate gate = m_gate();
-    const QString ascii = gate.digits ? asciiDigits(e->text()) : e->text();
+    // Keys that edit or move (Backspace, Enter, Tab, Escape) carry control characters: Qt's.
+    const QString &text = e->text();
+    if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return false;
+    const QString ascii = m_gate().typed(text);
     if (ascii == e->text())
         return false;
+    if (ascii.isEmpty()) {
+        e->accept();  // a control character or a direction mark: nothing of a value
+        return true;
+    }
     // Sent again, so that the window's own filters of the box see the key as it enters.
     QKeyEvent converted(e->type(), e->key(), e->modifiers(), ascii, e->isAutoRepeat(), ushort(e->count()));
     QCoreApplication::sendEvent(m_box, &converted);
@@ -240,18 +217,21 @@ bool LineArrivals::inputMethod(QInputMethodEvent *e)
         e->accept();
         return true;
     }
-    // A commit a mask takes nothing of (a whole date it has no places for) changes nothing.
+    // A commit of one character is read as a key is; a longer one as a paste is. One the box
+    // takes nothing of (a whole date it has no places for, a line break) changes nothing.
     const TextGate gate = m_gate();
-    if (gate.kind == TextGate::Kind::Masked && e->preeditString().isEmpty() && !e->commitString().isEmpty()
-        && gate.take(e->commitString(), 0, 0).isEmpty()) {
+    const QString &committed = e->commitString();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, committed);
+    const bool oneCharacter = characters.toNextBoundary() == committed.size();
+    const QString commit = committed.isEmpty() ? committed
+                           : oneCharacter      ? gate.typed(committed)
+                                               : gate.clean(committed);
+    if (e->preeditString().isEmpty() && !committed.isEmpty() && commit.isEmpty()) {
         e->accept();
         return true;
     }
-    if (!gate.digits)
-        return false;
-    const QString commit = asciiDigits(e->commitString());
-    const QString preedit = asciiDigits(e->preeditString());
-    if (commit == e->commitString() && preedit == e->preeditString())
+    const QString preedit = gate.digits ? asciiDigits(e->preeditString()) : e->preeditString();
+    if (commit == committed && preedit == e->preeditString())
         return false;
     QInputMethodEvent ascii(preedit, e->attributes());
     ascii.setCommitString(commit, e->replacementStart(), e->replacementLength());
@@ -267,8 +247,21 @@ Qt::DropAction LineArrivals::dropDecision(const QDropEvent *e) const
         return Qt::IgnoreAction;
     const bool moving = e->source() == m_box && e->proposedAction() == Qt::MoveAction;
     const int length = int(std::max(m_box->text().size(), m_box->displayText().size()));
-    return m_gate().dropAction(arriving, length, moving ? m_dragFreed : 0, e->proposedAction(),
-                               e->possibleActions());
+    const TextGate gate = m_gate();
+    const Qt::DropAction action = gate.dropAction(arriving, length, moving ? m_dragFreed : 0, e->proposedAction(),
+                                                  e->possibleActions());
+    // What the drop would leave in the box must pass its validator too: a drop refused there
+    // would have been answered as taken, and its source would lose its text.
+    const QValidator *validator = m_box->validator();
+    if (action == Qt::IgnoreAction || e->source() == m_box || !validator || !m_box->inputMask().isEmpty()
+        || !takenWhole(arriving).isEmpty())
+        return action;
+    const QString taken = gate.clean(arriving);
+    QString after = m_box->text();
+    int at = m_box->cursorPositionAt(e->position().toPoint());
+    after.insert(std::clamp(at, 0, int(after.size())), taken);
+    at += int(taken.size());
+    return validator->validate(after, at) == QValidator::Invalid ? Qt::IgnoreAction : action;
 }
 
 // QLineEdit accepts a drop as the drag proposed it even when its validator refuses the text:
@@ -290,7 +283,7 @@ bool LineArrivals::drop(QDropEvent *e)
     const bool elsewhere = e->source() != m_box;
     const QString before = m_box->text();
     QMimeData taken;
-    taken.setText(m_gate().digits ? asciiDigits(e->mimeData()->text()) : e->mimeData()->text());
+    taken.setText(m_gate().clean(e->mimeData()->text()));
     QDropEvent ascii(e->position(), e->possibleActions(), &taken, e->buttons(), e->modifiers());
     ascii.setDropAction(decided);
     if (elsewhere)
@@ -308,9 +301,14 @@ bool LineArrivals::drop(QDropEvent *e)
 }
 
 // A whole date takes the box's whole text, wherever the caret stands, as one undo step.
+QString LineArrivals::takenWhole(const QString &arriving) const
+{
+    return m_gate().wholeValue(arriving);
+}
+
 bool LineArrivals::takeWhole(const QString &arriving)
 {
-    const QString whole = m_gate().wholeValue(arriving);
+    const QString whole = takenWhole(arriving);
     if (whole.isEmpty())
         return false;
     m_box->selectAll();
@@ -352,8 +350,18 @@ void applyTypingRules(QWidget *root)
     if (!root)
         return;
     for (QLineEdit *box : root->findChildren<QLineEdit *>()) {
-        if (box->inputMask().isEmpty() && box->maxLength() < kQtLargest)
-            TypingRules::of(box);
+        if (!box->inputMask().isEmpty() || qobject_cast<MaskEdBox *>(box)
+            || qobject_cast<QAbstractSpinBox *>(box->parentWidget()))
+            continue;
+        const ValueKind kind = valueKindOf(box);
+        if (kind != ValueKind::Line || box->maxLength() < kQtLargest) {
+            TypingRules *rules = TypingRules::of(box);
+            if (kind != ValueKind::Line)
+                rules->setKind(kind);
+        } else if (!qobject_cast<TypingRules *>(const_cast<QValidator *>(box->validator()))) {
+            // A line of text with no limit: the gate alone, so that no line end enters it.
+            new LineArrivals(box, [] { return TextGate{}; });
+        }
     }
 }
 
@@ -362,9 +370,15 @@ void limitTyping(QLineEdit *box, int length)
     TypingRules::of(box)->setLimit(length);
 }
 
+void declareKind(QLineEdit *box, ValueKind kind)
+{
+    setValueKind(box, kind);
+    TypingRules::of(box)->setKind(kind);
+}
+
 void digitBox(QLineEdit *box)
 {
-    TypingRules::of(box)->setDigits(true);
+    declareKind(box, ValueKind::Code);
 }
 
 } // namespace platform

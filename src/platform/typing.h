@@ -21,6 +21,7 @@
 #include <QValidator>
 
 #include "platform/text_gate.h"
+#include "platform/value_readers.h"
 
 class QContextMenuEvent;
 class QDropEvent;
@@ -30,24 +31,6 @@ class QLineEdit;
 class QWidget;
 
 namespace platform {
-
-// The program's one reading of digits: an ASCII, Persian (U+06F0..U+06F9) or Arabic-Indic
-// (U+0660..U+0669) digit gives its value 0..9; any other character gives -1.
-int digitValue(char32_t c);
-
-// Persian and Arabic-Indic digits as ASCII digits; every other character stays.
-QString asciiDigits(QString text);
-
-// The one length rule of every box: the user may take a box limited to `limit` characters
-// (0: none) from `before` to `after` characters when it stays within the limit; a text
-// already longer (stored so) may be shortened, never lengthened. Lengths in UTF-16 units,
-// as Qt counts them.
-bool withinLimit(int before, int after, int limit);
-
-// What a box holding `length` characters takes of `arriving` in place of `freed` of them:
-// all of it, or its longest start that keeps within the limit, cut between characters as
-// the reader sees them (never inside a surrogate pair or between a letter and its marks).
-QString fittingStart(const QString &arriving, int length, int freed, int limit);
 
 // The gate at each way text reaches a line box other than through its validator: typed keys
 // and an input method (digits made ASCII before they enter), Ctrl+V, the context menu's
@@ -70,6 +53,7 @@ private:
     bool drop(QDropEvent *e);
     void contextMenu(QContextMenuEvent *e);
     Qt::DropAction dropDecision(const QDropEvent *e) const;
+    QString takenWhole(const QString &arriving) const;
     bool takeWhole(const QString &arriving);
 
     QLineEdit *m_box;
@@ -90,11 +74,14 @@ public:
     void setLimit(int length);
     bool digits() const { return m_digits; }
     void setDigits(bool on);
+    ValueKind kind() const { return m_kind; }
+    // A number, code or date kind keeps digits as ASCII.
+    void setKind(ValueKind kind);
 
     State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
 
-    TextGate gate() const { return {TextGate::Kind::OneLine, m_limit, m_digits}; }
+    TextGate gate() const { return {TextGate::Kind::OneLine, m_limit, m_digits, {}, m_kind}; }
 
 private:
     TypingRules(QLineEdit *box, const QValidator *inner);
@@ -103,6 +90,7 @@ private:
     QPointer<QValidator> m_inner;
     int m_limit = 0;
     bool m_digits = false;
+    ValueKind m_kind = ValueKind::Line;
     QString m_last;             // the box's text before the change being validated
     bool m_redoBefore = false;  // redo was possible before that change: it may be a redo
     QSet<QString> m_held;       // the texts the box held since the program wrote it
@@ -112,15 +100,18 @@ private:
 // own, neither merged with the typing before it nor with the typing after it.
 void insertArrival(QLineEdit *box, const QString &text);
 
-// Every line edit under root with a maxLength of its own (combo boxes' included; a masked box
-// keeps its mask's length) gets its TypingRules.
+// Every line edit under root (combo boxes' included; not a masked box, which has its own gate,
+// nor a spin box's) gets the gate: TypingRules when it declares a kind (valueKindOf) or has a
+// maxLength of its own (its limit), else the gate of a line of text alone.
 void applyTypingRules(QWidget *root);
 
 // At most `length` characters typed into the box, whatever the program writes into it.
 void limitTyping(QLineEdit *box, int length);
 
-// A number, code or date box: Persian and Arabic-Indic digits count as digits and are kept
-// as ASCII digits.
+// A box made by code declares its kind at its creation: a number, code or date box reads
+// Persian and Arabic-Indic digits as digits and keeps them as ASCII digits.
+void declareKind(QLineEdit *box, ValueKind kind);
+// A code box (declareKind(box, ValueKind::Code)).
 void digitBox(QLineEdit *box);
 
 } // namespace platform

@@ -13,7 +13,6 @@
 #include "registry_support.h"
 #include "srchfnsikm.h"
 #include "ui_bimar.h"
-#include "platform/typing.h"
 
 using clinic::Criteria;
 using registry::guarded;
@@ -67,9 +66,6 @@ bimar::bimar(QWidget* parent) : RegistryWindow(parent), ui(std::make_unique<Ui::
     bimarLabel = ui->Ui_bimar::bimar;
     Command9 = ui->Command9;
 
-    // Numbers and codes: Persian digits typed are kept as ASCII.
-    for (QLineEdit* box : {Text1, Text4, Text5, Text9, Text7, Text11, Text12})
-        platform::digitBox(box);
 
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     bindSearch<srchfnsikm>(Command9, [this] { Command9_Click(); });

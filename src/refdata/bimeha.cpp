@@ -115,10 +115,6 @@ bimeha::bimeha(QWidget* parent) : platform::Window(parent), ui(std::make_unique<
     // percentage box. The footer's length is the .ui's, kept by its box.
     platform::limitTyping(Textbox4, kPercentLength);
     platform::limitTyping(Text4, kRialShareLength);
-    // Numbers and codes: Persian digits typed are kept as ASCII.
-    for (QLineEdit* box : {TextBox3, Text7, Text1, Text5, Text2, Text3, Textbox4, Text4, Text9, Text12,
-                           Text15, Textbox1})
-        platform::digitBox(box);
 
     connect(Command2, &QPushButton::clicked, this, &bimeha::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &bimeha::Command1_Click);

@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
-#include "platform/typing.h"
 
 namespace {
 
@@ -59,9 +58,6 @@ frm_khedmat::frm_khedmat(QWidget* parent) : platform::Window(parent), ui(std::ma
     XPButton2 = ui->XPButton2;
     XPButton3 = ui->XPButton3;
 
-    // The code and the K count keep Persian digits typed as ASCII.
-    platform::digitBox(Text1);
-    platform::digitBox(Text3);
 
     connect(XPButton1, &QPushButton::clicked, this, &frm_khedmat::XPButton1_Click);
     connect(XPButton4, &QPushButton::clicked, this, &frm_khedmat::XPButton4_Click);

@@ -7,7 +7,6 @@
 #include "platform/messages.h"
 #include "registry_support.h"
 #include "ui_hamkar.h"
-#include "platform/typing.h"
 
 using clinic::Criteria;
 using registry::guarded;
@@ -20,8 +19,6 @@ hamkar::hamkar(QWidget* parent) : RegistryWindow(parent), ui(std::make_unique<Ui
     ListBox1 = ui->ListBox1;
     doci = ui->doci;
 
-    // The national code keeps Persian digits typed as ASCII.
-    platform::digitBox(Kml);
 
     // A pick is a change of the selected name, by mouse or keyboard.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {

@@ -8,7 +8,6 @@
 
 #include "codes.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "registry_rules.h"
 #include "registry_support.h"
@@ -38,9 +37,6 @@ pezeshk::pezeshk(QWidget* parent) : RegistryWindow(parent), ui(std::make_unique<
     doci = ui->doci;
     Command8 = ui->Command8;
 
-    // Numbers and codes: Persian digits typed are kept as ASCII.
-    for (QLineEdit* box : {Text9, Text12, Text13})
-        platform::digitBox(box);
 
     // The group box offers the four group words in code order; any other text is group 5.
     for (const QString& word : codes::physicianGroupWords())

@@ -62,7 +62,7 @@ void ReferenceTableWindow::bind(const Controls& c)
     // Keys and codes are numbers: Persian digits typed are kept as ASCII.
     for (QLineEdit* box : {m_keyBox, m_codeBox})
         if (box)
-            platform::digitBox(box);
+            platform::declareKind(box, platform::ValueKind::Code);
 
     List1->installEventFilter(this);
     m_titleBox->installEventFilter(this);

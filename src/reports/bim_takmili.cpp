@@ -8,7 +8,6 @@
 #include <QPushButton>
 
 #include "common/text_services.h"
-#include "platform/typing.h"
 #include "refdata/registry_support.h"
 #include "reports/certificate.h"
 #include "reports/moraje4rep.h"
@@ -47,9 +46,6 @@ bim_takmili::bim_takmili(QWidget* parent) : platform::Window(parent), ui(std::ma
     khdmt = ui->khdmt;
     jns = ui->jns;
 
-    // Numbers, codes and the free-text dates: Persian digits typed are kept as ASCII.
-    for (QLineEdit* box : {Text5, text8, Text10, Text3, Text4, MaskEdBox1, MaskEdBox2, MaskEdBox3, MaskEdBox4})
-        platform::digitBox(box);
 
     Text5->installEventFilter(this);
     text8->installEventFilter(this);

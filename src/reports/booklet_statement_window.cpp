@@ -2,7 +2,6 @@
 
 #include "common/text_services.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "reports/statement_window_support.h"
 
 const char BookletStatementWindow::kLayout1[] = "گزارش شماره 1";
@@ -19,8 +18,6 @@ void BookletStatementWindow::wire()
 {
     Text1->setMask(QStringLiteral("##/##/##"));
     Text2->setMask(QStringLiteral("##/##/##"));
-    for (QLineEdit* box : {Text3, Text4, Text5, Text10, Text6, Text7, Text9, Text12, Text13, text8})
-        platform::digitBox(box);
     Combo1->addItem(QString::fromUtf8(kLayout1));
     Combo1->addItem(QString::fromUtf8(kLayout2));
     connect(XPCombo2, &platform::XPCombo::Click, this, &BookletStatementWindow::MonthToPeriod);

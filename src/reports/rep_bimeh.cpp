@@ -4,7 +4,6 @@
 
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
-#include "platform/typing.h"
 
 rep_bimeh::rep_bimeh(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui::rep_bimeh>())
 {
@@ -14,7 +13,6 @@ rep_bimeh::rep_bimeh(QWidget* parent) : platform::Window(parent), ui(std::make_u
     Text1 = ui->Text1;
     Command2 = ui->Command2;
     Command1 = ui->Command1;
-    platform::digitBox(Text1);
     connect(ComboBox1, &QComboBox::activated, this, &rep_bimeh::ComboBox1_Click);
     connect(Command2, &QPushButton::clicked, this, &rep_bimeh::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &rep_bimeh::Command1_Click);

@@ -20,7 +20,7 @@ rep_mahane2::rep_mahane2(QWidget* parent) : platform::Window(parent), ui(std::ma
     ProgBarXP1 = ui->ProgBarXP1;
     Text1->setMask(QStringLiteral("##/##/##"));
     Text2->setMask(QStringLiteral("##/##/##"));
-    platform::digitBox(Text3);
+    platform::declareKind(Text3, platform::ValueKind::Code);
     connect(XPCombo2, &platform::XPCombo::Click, this, &rep_mahane2::MonthToPeriod);
     connect(Command3, &QPushButton::clicked, this, &rep_mahane2::Command3_Click);
 }

@@ -7,7 +7,6 @@
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
 #include "platform/messages.h"
-#include "platform/typing.h"
 #include "refdata/codes.h"
 #include "reports/statement_window_support.h"
 
@@ -36,8 +35,6 @@ rep_sending::rep_sending(QWidget* parent) : platform::Window(parent), ui(std::ma
 
     Text1->setMask(QStringLiteral("##/##/##"));
     Text2->setMask(QStringLiteral("##/##/##"));
-    for (QLineEdit* box : {Text3, Text4, Text5, Text6, Text7, text8, Text9, Text10, Text11, Text12, Text13})
-        platform::digitBox(box);
 
     connect(XPCombo2, &platform::XPCombo::Click, this, &rep_sending::MonthToPeriod);
     connect(Command1, &QPushButton::clicked, this, &rep_sending::Command1_Click);

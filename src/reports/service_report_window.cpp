@@ -19,7 +19,7 @@ void ServiceReportWindow::wire(const QList<Choice>& choices)
     m_choices = choices;
     Text1->setMask(QStringLiteral("##/##/##"));
     Text2->setMask(QStringLiteral("##/##/##"));
-    platform::digitBox(Text3);
+    platform::declareKind(Text3, platform::ValueKind::Code);
     connect(XPCombo2, &platform::XPCombo::Click, this, &ServiceReportWindow::MonthToPeriod);
     connect(XPCombo1, &platform::XPCombo::Click, this, &ServiceReportWindow::XPCombo1_Click);
     connect(XPCombo9, &platform::XPCombo::Click, this, &ServiceReportWindow::XPCombo9_Click);

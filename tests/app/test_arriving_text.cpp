@@ -36,6 +36,7 @@
 #include "refdata/bimeha.h"
 #include "../appointments/entry_windows.h"
 #include "test_database.h"
+#include "other_program.h"
 #include "text_arrival.h"
 
 using platform::Forms;
@@ -487,9 +488,6 @@ void TestArrivingText::dragFromAnotherProgram()
     QFETCH(QString, left);
     if (!underX())
         QSKIP("a drag from another program needs an X server: run under X");
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool.isEmpty())
-        QFAIL("xdotool is not installed (tools/setup.sh installs it)");
     const Box* boxes[] = {&kBank, &kFee, &kFooter, &kDate};
     const Box& b = *boxes[box];
     TestDatabase db;
@@ -497,40 +495,10 @@ void TestArrivingText::dragFromAnotherProgram()
     QVERIFY(edit);
     caretToEnd(edit);
     const QPoint dropAt = text_arrival::mouseArea(edit)->mapToGlobal(text_arrival::caretPoint(edit));
-
-    // The other program, placed where it covers nothing of this one.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QPoint place(screen.right() - 340, screen.bottom() - 180);
-    QVERIFY2(!edit->window()->frameGeometry().contains(place), "no room for the other program's window");
-    QProcess other;
-    other.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--drag-source"), QStringLiteral("ABCDEFGHIJ"), QString::number(place.x()),
-                 QString::number(place.y())});
-    QVERIFY(other.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine(), 10000);
-    const QStringList ready = QString::fromUtf8(other.readLine()).trimmed().split(u' ');
-    QCOMPARE(ready.value(0), QStringLiteral("ready"));
-    const QPoint pressAt(ready.value(1).toInt(), ready.value(2).toInt());
-
-    auto at = [](QPoint p) { return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; };
-    const QStringList pause{QStringLiteral("sleep"), QStringLiteral("0.3")};
-    QStringList moves = at(pressAt) + pause + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + pause;
-    for (const QPoint p : {pressAt + QPoint(0, 12), pressAt + QPoint(0, 30), dropAt + QPoint(0, 1), dropAt})
-        moves += at(p) + pause;
-    moves += pause + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
-    QProcess mouse;
-    mouse.start(xdotool, moves);
-    QVERIFY(mouse.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(mouse.state() == QProcess::NotRunning, 20000);
-    QTRY_COMPARE(textOf(edit), kept);
-    QTest::qWait(500);  // the other program hears how its drag ended
-
-    other.write("report\n");
-    QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine(), 10000);
-    const QString reported = QString::fromUtf8(QByteArray::fromBase64(other.readLine().trimmed()));
+    QString reported;
+    other_program::dragFrom(QStringLiteral("ABCDEFGHIJ"), edit->window(), dropAt,
+                            [&] { QTRY_COMPARE(textOf(edit), kept); }, &reported);
     QCOMPARE(reported, left);
-    // Its end may wait on this program (it held the X selection): events go on meanwhile.
-    QTRY_VERIFY_WITH_TIMEOUT(other.state() == QProcess::NotRunning, 20000);
 
     b.save(edit);
     QCOMPARE(b.stored(), b.asStored(kept));
@@ -587,46 +555,10 @@ void TestArrivingText::prescriptionDates()
     QCOMPARE(claimField(QStringLiteral("kh_date")).toString(), date);
 }
 
-namespace {
-
-// The other program: a box of Qt's own holding `text`, all selected, at `x`, `y`. It says
-// where a press starts a drag of it, then on "report" writes its text (base64) and ends.
-int dragSource(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QPlainTextEdit box;
-    box.setWindowFlag(Qt::FramelessWindowHint);
-    box.setPlainText(QString::fromUtf8(argv[2]));
-    box.resize(320, 120);
-    box.move(QString::fromUtf8(argv[3]).toInt(), QString::fromUtf8(argv[4]).toInt());
-    box.show();
-    if (!QTest::qWaitForWindowExposed(&box))
-        return 1;
-    box.selectAll();
-    QTextCursor c(box.document());
-    const QPoint first = box.cursorRect(c).center();
-    c.movePosition(QTextCursor::End);
-    const QPoint middle = box.viewport()->mapToGlobal((first + box.cursorRect(c).center()) / 2);
-    std::printf("ready %d %d\n", middle.x(), middle.y());
-    std::fflush(stdout);
-    QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-        char line[64];
-        if (!std::fgets(line, sizeof line, stdin) || QByteArray(line).startsWith("report")) {
-            std::printf("%s\n", box.toPlainText().toUtf8().toBase64().constData());
-            std::fflush(stdout);
-            app.quit();
-        }
-    });
-    return app.exec();
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
-    if (argc == 5 && qstrcmp(argv[1], "--drag-source") == 0)
-        return dragSource(argc, argv);
+    if (other_program::isDragSource(argc, argv))
+        return other_program::dragSource(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     platform::setTestMode(true);  // under X too: messages are recorded, never shown

@@ -65,8 +65,10 @@ void TestTextServices::leadingNumber_data()
     QTest::newRow("grouping comma stops") << QStringLiteral("1,000") << 1.0;
     QTest::newRow("inner blank stops") << QStringLiteral("12 34") << 12.0;
     QTest::newRow("no exponent") << QStringLiteral("1e3") << 1.0;
-    QTest::newRow("Arabic-Indic digit") << QString(QChar(0x0665)) << 0.0;
-    QTest::newRow("Persian digit") << QString(QChar(0x06F5)) << 0.0;
+    QTest::newRow("Arabic-Indic digit: a digit") << QString(QChar(0x0665)) << 5.0;
+    QTest::newRow("Persian digit: a digit") << QString(QChar(0x06F5)) << 5.0;
+    QTest::newRow("Persian decimal point") << QStringLiteral("۳٫۵") << 3.5;
+    QTest::newRow("a direction mark before it") << QStringLiteral("\u200F۱۲۶۰۰۰۰") << 1260000.0;
     QTest::newRow("large amount") << QStringLiteral("999999999999999") << 999999999999999.0;
 }
 

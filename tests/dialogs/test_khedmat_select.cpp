@@ -94,6 +94,7 @@ private slots:
     void doubleClickAddsOnce();
     void keyboardMoveRaisesCounter();
     void addAndConfirm();
+    void kTypedWithThePersianPoint();
     void capQuestionYesAndNo_data();
     void capQuestionYesAndNo();
     void cmdclickCapsSilently();
@@ -228,6 +229,22 @@ void TestKhedmatSelect::addAndConfirm()
     QVERIFY(Messages::shown().isEmpty());
     Forms::destroyPending();
     QVERIFY(!Forms::isLoaded<khedmat_select2>());
+}
+
+// A K typed on the Persian keypad, its decimal point U+066B: the dialog's number box holds 3.5.
+void TestKhedmatSelect::kTypedWithThePersianPoint()
+{
+    auto* w = ServiceSelectionWindow::showFor<khedmat_select2>(m_owner.get());
+    clickRow(w->lst, 0);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    clickRow(w->sellist, 0);
+    w->Text2->setFocus();
+    w->Text2->selectAll();
+    for (const QChar c : QString::fromUtf8("۳٫۵"))
+        QTest::sendKeyEvent(QTest::KeyAction::Click, w->Text2, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(w->Text2->text(), QStringLiteral("3.5"));
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    QCOMPARE(m_owner->scratchRows(2), QStringList({"901=3.5"}));
 }
 
 void TestKhedmatSelect::capQuestionYesAndNo_data()

@@ -281,6 +281,8 @@ void TestServiceSelection::changeK_data()
     QTest::newRow("letters read 0") << "abc" << "0" << "2";
     QTest::newRow("total rounded, half to even") << "1.125" << "1.125" << "3.12";
     QTest::newRow("Persian digits") << QString::fromUtf8("۱۲") << "12" << "14";
+    QTest::newRow("the Persian decimal point") << QString::fromUtf8("۳٫۵") << "3.5" << "5.5";
+    QTest::newRow("a direction mark before it") << QString::fromUtf8("\u200F۳") << "3" << "5";
 }
 
 void TestServiceSelection::changeK()

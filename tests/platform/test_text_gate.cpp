@@ -42,6 +42,8 @@ void TestTextGate::take_data()
     QTest::newRow("digits: persian") << one << 10 << true << 0 << 0 << "۱۲۳" << "123";
     QTest::newRow("digits: arabic-indic") << one << 10 << true << 0 << 0 << "٤٥" << "45";
     QTest::newRow("digits: too long after all") << one << 4 << true << 2 << 0 << "۱۲۳" << "";
+    QTest::newRow("one line: a copied line's break dropped") << one << 10 << false << 0 << 0 << "abc\r\n" << "abc";
+    QTest::newRow("one line: of several lines the first") << one << 10 << false << 0 << 0 << "abc\ndef" << "abc";
     QTest::newRow("free text keeps its digits") << one << 10 << false << 0 << 0 << "پلاک ۱۲" << "پلاک ۱۲";
     QTest::newRow("several lines: cut between characters") << several << 130 << false << 125 << 0 << "😀😀😀"
                                                            << "😀😀";
@@ -83,6 +85,7 @@ void TestTextGate::dropAction_data()
     QTest::newRow("nothing taken: refused") << one << 35 << 40 << "ABC" << both << int(Qt::IgnoreAction);
     QTest::newRow("one line, fits: as proposed") << one << 35 << 5 << "ABC" << both << int(Qt::MoveAction);
     QTest::newRow("mask: always a copy") << masked << 0 << 8 << "050902" << both << int(Qt::CopyAction);
+    QTest::newRow("one line, a line end dropped: a copy") << one << 35 << 5 << "ABC\r\n" << both << int(Qt::CopyAction);
     QTest::newRow("mask: letters refused") << masked << 0 << 8 << "کریمی" << both << int(Qt::IgnoreAction);
 }
 
@@ -115,14 +118,18 @@ void TestTextGate::wholeValue_data()
     QTest::newRow("spaces around") << shortYear << " 05/09/02 " << "05/09/02";
     QTest::newRow("four-digit year mask") << longYear << "۱۴۰۵/۰۹/۰۲" << "1405/09/02";
     QTest::newRow("two-digit year into four places: left to the mask") << longYear << "05/09/02" << "";
-    QTest::newRow("digits only: left to the mask") << shortYear << "050902" << "";
+    QTest::newRow("six digits: a whole date") << shortYear << "050902" << "05/09/02";
+    QTest::newRow("eight digits: a whole date") << shortYear << "14050902" << "05/09/02";
+    QTest::newRow("RLM first, blanks around the slashes") << shortYear << "\u200F۱۴۰۵ / ۰۹ / ۲۴" << "05/09/24";
+    QTest::newRow("a time after it") << shortYear << "1405/09/02 10:30" << "05/09/02";
     QTest::newRow("a part of a date") << shortYear << "09/02" << "";
     QTest::newRow("a date among words") << shortYear << "کریمی 1405/09/02" << "";
     QTest::newRow("three-digit year") << shortYear << "405/09/02" << "";
     QTest::newRow("four groups") << shortYear << "1405/09/02/01" << "";
     QTest::newRow("an empty group") << shortYear << "05//02" << "";
     QTest::newRow("a time: left to the mask") << "##:##" << "12.5" << "";
-    QTest::newRow("fixed digits: left to the mask") << "1###/##/##" << "1405/09/02" << "";
+    QTest::newRow("fixed digits: a date that has them") << "1###/##/##" << "1405/09/02" << "1405/09/02";
+    QTest::newRow("fixed digits: a date that has others") << "1###/##/##" << "2405/09/02" << "";
 }
 
 // A whole date the mask has no places for is taken by none; any other text is left to the mask.
@@ -137,7 +144,9 @@ void TestTextGate::takeIntoDateMask_data()
     QTest::newRow("three-digit day") << shortYear << "۱۴۰۵/۰۹/۱۲۳" << "";
     QTest::newRow("a fitting date") << shortYear << "۱۴۰۵/۰۹/۰۲" << "1405/09/02";
     QTest::newRow("a part of a date") << longYear << "09/02" << "09/02";
-    QTest::newRow("digits only") << longYear << "050902" << "050902";
+    QTest::newRow("six digits: a two-digit year with no places") << longYear << "050902" << "";
+    QTest::newRow("fewer digits") << longYear << "0509" << "0509";
+    QTest::newRow("a year and month for two-digit places") << shortYear << "1405/09" << "";
     QTest::newRow("a time mask") << "##:##" << "12:5" << "12:5";
 }
 

@@ -1,0 +1,87 @@
+#pragma once
+// The readers of what a box holds: one per kind of value (a line of text, several lines, a
+// number, a code, a date), plain code with no widget. A box declares its kind once, where it
+// is made (the `valueKind` property, in its .ui or at its creation); the gate asks the kind's
+// reader what an arriving text means before anything changes, and every place that reads the
+// box's value reads it through the same reader.
+//
+// Text copied from Persian documents, web pages and spreadsheet cells carries Persian and
+// Arabic-Indic digits, the Persian decimal point (U+066B), direction marks, blanks and line
+// ends. The readers take the value the clerk meant from it, or nothing: never another value.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+enum class ValueKind { Line, Lines, Number, Code, Date };
+
+// The property a box carries its kind in: "line", "lines", "number", "code" or "date".
+inline constexpr char kValueKindProperty[] = "valueKind";
+// The kind a box declares (itself, or the combo box it is the editor of); a line when none.
+ValueKind valueKindOf(const QWidget *box);
+void setValueKind(QWidget *box, ValueKind kind);
+
+// The program's one reading of digits: an ASCII, Persian (U+06F0..U+06F9) or Arabic-Indic
+// (U+0660..U+0669) digit gives its value 0..9; any other character gives -1.
+int digitValue(char32_t c);
+
+// Persian and Arabic-Indic digits as ASCII digits; every other character stays.
+QString asciiDigits(QString text);
+
+// U+200E, U+200F, U+061C, U+202A..U+202E, U+2066..U+2069: they order text, they hold no value.
+bool isDirectionMark(QChar c);
+
+// The one length rule of every box: the user may take a box limited to `limit` characters
+// (0: none) from `before` to `after` characters when it stays within the limit; a text
+// already longer (stored so) may be shortened, never lengthened. Lengths in UTF-16 units,
+// as Qt counts them.
+bool withinLimit(int before, int after, int limit);
+
+// What a box holding `length` characters takes of `arriving` in place of `freed` of them:
+// all of it, or its longest start that keeps within the limit, cut between characters as
+// the reader sees them (never inside a surrogate pair or between a letter and its marks).
+QString fittingStart(const QString &arriving, int length, int freed, int limit);
+
+namespace readers {
+
+// A line of text: the first line of `text` (a copied line's break dropped), a tab as a blank,
+// no other control character. Everything else, direction marks inside a name too, stays.
+QString line(const QString &text);
+
+// A code (booklet, file, council, national number, phone): a line without direction marks,
+// its digits ASCII, without the blanks around it; of digits with a word after them, the digits.
+QString code(const QString &text);
+
+// A number as a number box takes it: a code whose U+066B is "."; groups of three digits parted
+// by "," or U+066C joined; a word after it (a unit, "ريال") left out. Empty when what remains
+// is not a number (a date, a time, a word before it).
+QString number(const QString &text);
+
+// The number a text holds: its leading number. Blanks and direction marks before it are
+// skipped, then an optional sign, digits (ASCII, Persian or Arabic-Indic) and one decimal
+// point ("." or U+066B); a text that starts with anything else, or an empty one, holds 0.
+double numberValue(const QString &text);
+
+// What a date mask ("##/##/##", "####/##/##") does with an arriving text.
+struct DateArrival {
+    enum class Take { Whole, Places, Nothing };
+    Take take = Take::Nothing;
+    QString text;  // Whole: the box's whole text in the mask's shape; Places: the digits and
+                   // separators the mask fills a place at a time from the caret, as typing does
+};
+// A whole date (its groups parted by one of "/-." or blanks, blanks around them, direction
+// marks anywhere, a time or a word after it; or digits alone as many as a whole date's: six,
+// or eight with a four-digit year) is taken whole in the mask's shape: a four-digit year in a
+// two-digit place gives its last two, a one-digit month or day gets a zero before it. A date
+// the mask has no places for, digits among words, too many digits: nothing. Fewer digits
+// than a whole date's fill places from the caret, when each group fits a place of the mask.
+// A mask's fixed digit ("1###/##/##") must be the date's there. No value for a mask that is
+// not a date's (a time).
+std::optional<DateArrival> date(const QString &mask, const QString &arriving);
+
+} // namespace readers
+
+} // namespace platform

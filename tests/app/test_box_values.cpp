@@ -1,0 +1,462 @@
+// Every box that holds a number, a date or a code, in every window the program opens, found by
+// walking the window's widgets: text copied from Persian documents, web pages and spreadsheet
+// cells (Persian and Arabic-Indic digits, U+066B, direction marks, blanks, line ends, a word or
+// a time after it) arriving each way (Ctrl+V, the menu's paste, a middle click, a drop, an
+// input method's commit) leaves the value the clerk meant, or the box as it was; never another
+// value. What the readers make of those values where the program reads them: the visit amounts'
+// total, the clinic profile's centre kind, a K with the Persian decimal point.
+//
+// A drag from another program (this program run again as the source, the mouse moved by
+// xdotool) onto the income window's year box, whose validator refuses it, is refused while it
+// moves, and that program keeps its text: ctest runs this program a second time under Xvfb.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QtTest>
+
+#include "app/clinic_profile.h"
+#include "app/window_catalog.h"
+#include "appointments/Form2.h"
+#include "appointments/nobat.h"
+#include "appointments/paziresh.h"
+#include "common/text_services.h"
+#include "entry/visit_rules.h"
+#include "finance/daramadha.h"
+#include "platform/forms.h"
+#include "platform/maskedbox.h"
+#include "platform/messages.h"
+#include "platform/testmode.h"
+#include "platform/typing.h"
+#include "platform/value_readers.h"
+#include "entry/inp_khedmat.h"
+#include "platform/flexgrid.h"
+#include "test_database.h"
+#include "other_program.h"
+#include "text_arrival.h"
+#include "../appointments/entry_windows.h"
+
+using platform::Forms;
+using platform::Messages;
+using platform::ValueKind;
+using text_arrival::Way;
+
+namespace {
+
+const QString RLM = QStringLiteral("\u200F"), LRM = QStringLiteral("\u200E"), ALM = QStringLiteral("\u061C");
+
+// A content and the value each kind of box holds of it: a date in "##/##/##" and in
+// "####/##/##", a number, a code. Empty: the box keeps what it held. "-": not tried there.
+struct Content {
+    const char* name;
+    QString arriving;
+    QString shortDate, longDate, number, code;
+};
+
+QList<Content> contents()
+{
+    const QString u = QString();  // unchanged
+    const QString no = QStringLiteral("-");
+    return {
+        {"persian digits", "۱۴۰۵/۰۹/۲۴", "05/09/24", "1405/09/24", no, no},
+        {"persian digits, a number", "۱۲۶۰۰۰۰", no, no, "1260000", "1260000"},
+        {"arabic-indic digits", "١٤٠٥/٠٩/٢٤", "05/09/24", "1405/09/24", no, no},
+        {"arabic-indic digits, a number", "١٢٦٠٠٠٠", no, no, "1260000", "1260000"},
+        {"the persian decimal point", "۳٫۵", no, no, "3.5", no},
+        {"RLM before", RLM + "۱۴۰۵/۰۹/۲۴", "05/09/24", "1405/09/24", no, no},
+        {"RLM before a number", RLM + "5551002", no, no, "5551002", "5551002"},
+        {"LRM around", LRM + "1405/09/02" + LRM, "05/09/02", "1405/09/02", no, no},
+        {"LRM around a number", LRM + "5551002" + LRM, no, no, "5551002", "5551002"},
+        {"ALM", "1405" + ALM + "/09/02", "05/09/02", "1405/09/02", no, no},
+        {"blanks around the parts", " 1405 / 09 / 02 ", "05/09/02", "1405/09/02", no, no},
+        {"blanks between the parts", "1405 09 30", "05/09/30", "1405/09/30", no, no},
+        {"blanks around a number", "  5551002 ", no, no, "5551002", "5551002"},
+        {"a trailing CR LF", "1405/09/02\r\n", "05/09/02", "1405/09/02", no, no},
+        {"a number's trailing CR LF", "5551002\r\n", no, no, "5551002", "5551002"},
+        {"a number's trailing LF", "1001\n", no, no, "1001", "1001"},
+        {"a trailing word", "۱۴۰۵/۰۹/۰۲ ش", "05/09/02", "1405/09/02", no, no},
+        {"a trailing time", "1405/09/02 10:30", "05/09/02", "1405/09/02", no, no},
+        {"a number's trailing word", "5551002 ريال", no, no, "5551002", "5551002"},
+        {"eight digits", "14050902", "05/09/02", "1405/09/02", no, no},
+        {"a two-digit year", "05 09 02", "05/09/02", u, no, no},
+        {"an impossible date", "1405/13/45", "05/13/45", "1405/13/45", no, no},
+        {"a time alone", "10:30", u, u, u, no},
+    };
+}
+
+// What a box holds as the clerk reads it.
+QString valueOf(QLineEdit* box)
+{
+    if (auto* masked = qobject_cast<platform::MaskEdBox*>(box))
+        return masked->Text();
+    return box->text();
+}
+
+// The kind a box holds: a masked box of a date mask is a date; others as they declare.
+ValueKind kindOf(QLineEdit* box, QString* mask)
+{
+    if (auto* masked = qobject_cast<platform::MaskEdBox*>(box)) {
+        *mask = masked->Mask();
+        return masked->Mask().contains(u'/') ? ValueKind::Date : ValueKind::Line;
+    }
+    return platform::valueKindOf(box);
+}
+
+// The windows of the menu, the toolbar and quick access, and the appointment windows.
+const char* const kCatalogue[] = {"ozvha",     "tashkhis",          "takhasos",     "bimeha",
+                                  "frm_khedmat", "pezeshk",         "hamkar",       "bimar",
+                                  "inp_khedmat", "inp_khedmat_min", "sabetha",      "sendingall",
+                                  "rep_sending", "rep_sending_tamin", "rep_sending_nm", "rep_mahane",
+                                  "rep_karkerd", "hazineh",         "daramadha",    "bim_takmili",
+                                  "srchfnsik4filerep", "frm_start"};
+
+QWidget* openWindow(const QString& name)
+{
+    if (name == QLatin1String("paziresh"))
+        return Forms::show<paziresh>();
+    if (name == QLatin1String("nobat"))
+        return Forms::show<nobat>();
+    if (name == QLatin1String("Form2"))
+        return Forms::show<Form2>();
+    const QSet<QWidget*> before(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end());
+    if (!WindowCatalog::open(name))
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<platform::Window*>(w) && w->objectName() == name)
+            return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<platform::Window*>(w) && !before.contains(w))
+            return w;
+    return nullptr;
+}
+
+// A one-line box of text: a line copied with its line end, or several lines, leave the first
+// line without its break; a tab is a blank. Faults are added to `faults`; the count of
+// arrivals is returned.
+QStringList g_lineFaults;
+int lineFaults(QWidget* w, QLineEdit* box)
+{
+    struct Line {
+        const char* name;
+        QString arriving, meant;
+    };
+    const Line lines[] = {
+        {"a copied line's CR LF", QStringLiteral("کريمي\r\n"), QStringLiteral("کريمي")},
+        {"several lines", QStringLiteral("کريمي\nتهران\n"), QStringLiteral("کريمي")},
+        {"a tab", QStringLiteral("a\tb"), QStringLiteral("a b")},
+    };
+    const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
+    int tried = 0;
+    for (const Line& l : lines)
+        for (const Way way : ways) {
+            if (!text_arrival::possible(way) || !box->isVisibleTo(w) || !box->isEnabled() || box->isReadOnly())
+                continue;
+            box->setText(QString());
+            box->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            const QString start = box->text();
+            text_arrival::arrive(box, way, l.arriving);
+            ++tried;
+            const QString now = box->text();
+            const bool control = std::any_of(now.begin(), now.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+            // A window may write into a box as the focus reaches it (a combo's item, a word
+            // for a code): the line is taken beside what it holds, never a second line.
+            const bool taken = now.contains(l.meant) && now.size() <= start.size() + l.meant.size()
+                               && !now.contains(QStringLiteral("تهران"));
+            if (control || (now != start && !taken))
+                g_lineFaults << QStringLiteral("%1 %2, %3: \"%4\"")
+                                    .arg(box->objectName().isEmpty() && box->parentWidget() ? box->parentWidget()->objectName()
+                                                                                            : box->objectName(),
+                                         QString::fromLatin1(l.name), QString::number(int(way)), now);
+        }
+    return tried;
+}
+
+bool underX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+}  // namespace
+
+class TestBoxValues : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::setTestMode(true); }
+    void init() { Messages::reset(); }
+    void cleanup()
+    {
+        Forms::unloadAll();
+        Forms::destroyPending();
+    }
+    void everyBox_data();
+    void everyBox();
+    void readersOfTheValues();
+    void visitAmountsTypedInPersianDigits();
+    void prescriptionsStoreWhatWasMeant_data();
+    void prescriptionsStoreWhatWasMeant();
+    void yearBoxDropAnswer();
+    void yearBoxDragFromAnotherProgram();
+};
+
+void TestBoxValues::everyBox_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* name : kCatalogue)
+        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const char* name : {"paziresh", "nobat", "Form2"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestBoxValues::everyBox()
+{
+    QFETCH(QString, window);
+    TestDatabase db;
+    QWidget* w = openWindow(window);
+    QVERIFY2(w, qPrintable(window));
+    QStringList faults;
+    int tried = 0;
+    int lines = 0;
+    QSet<QLineEdit*> boxes;
+    const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
+    const QList<Content> table = contents();
+    for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+        if (!box->isVisibleTo(w) || !box->isEnabled() || box->isReadOnly())
+            continue;
+        QString mask;
+        const ValueKind kind = kindOf(box, &mask);
+        if (kind == ValueKind::Line && mask.isEmpty()) {
+            lines += lineFaults(w, box);
+            continue;
+        }
+        if (kind != ValueKind::Date && kind != ValueKind::Number && kind != ValueKind::Code)
+            continue;
+        boxes.insert(box);
+        const QString boxName = box->objectName().isEmpty() && box->parentWidget()
+                                    ? box->parentWidget()->objectName()
+                                    : box->objectName();
+        const int limit = qobject_cast<platform::MaskEdBox*>(box) ? 0 : platform::TypingRules::of(box)->limit();
+        for (const Content& c : table) {
+            QString meant = kind == ValueKind::Number ? c.number
+                            : kind == ValueKind::Code ? c.code
+                            : mask.section(u'/', 0, 0).size() == 4 ? c.longDate
+                                                                      : c.shortDate;
+            if (meant == QLatin1String("-") || (kind == ValueKind::Date && !mask.contains(u'/')))
+                continue;
+            for (const Way way : ways) {
+                if (!text_arrival::possible(way))
+                    continue;
+                if (!box->isVisibleTo(w) || !box->isEnabled() || box->isReadOnly())
+                    break;  // a window's reaction to an earlier arrival closed the box
+                if (auto* masked = qobject_cast<platform::MaskEdBox*>(box))
+                    masked->setText(QString());
+                else
+                    box->setText(QString());
+                const QString start = valueOf(box);
+                box->setFocus(Qt::MouseFocusReason);
+                box->setCursorPosition(0);
+                text_arrival::arrive(box, way, c.arriving);
+                ++tried;
+                const QString now = valueOf(box);
+                const bool fits = limit <= 0 || meant.size() <= limit;
+                const bool right = (meant.isEmpty() || !fits) ? now == start : (now == meant || now == start);
+                // Where a value is meant and fits, refusing it is a fault too, save where the
+                // box's own validator or the window refuses it.
+                const bool refusedMeant = !meant.isEmpty() && fits && now == start && !box->validator();
+                if (!right || (refusedMeant && kind == ValueKind::Date))
+                    faults << QStringLiteral("%1 (%2) %3, %4: \"%5\"")
+                                  .arg(boxName, mask.isEmpty() ? QStringLiteral("kind") : mask,
+                                       QString::fromLatin1(c.name),
+                                       QString::number(int(way)), now);
+            }
+        }
+    }
+    qInfo("%s: %d boxes, %d arrivals; %d lines of text", qPrintable(window), int(boxes.size()), tried, lines);
+    faults += std::exchange(g_lineFaults, {});
+    if (tried == 0 && lines == 0)
+        QSKIP("no box of a number, a date or a code in this window");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Where the program reads a box's value, it reads it through the number reader.
+void TestBoxValues::readersOfTheValues()
+{
+    // Five visits of ۱۲۶۰۰۰۰ typed as the Persian keyboard gives them: 6,300,000.
+    QVector<QPair<QString, QString>> visits;
+    for (const char* date : {"05/09/01", "05/09/02", "05/09/03", "05/09/04", "05/09/05"})
+        visits.append({QString::fromLatin1(date), QStringLiteral("۱۲۶۰۰۰۰")});
+    QCOMPARE(visits::amountTotal(visits), 6300000.0);
+    visits.last().second = RLM + QStringLiteral("1260000");
+    QCOMPARE(visits::amountTotal(visits), 6300000.0);
+    // The clinic profile's centre kind typed "۱": a physician's centre.
+    QCOMPARE(clinic::CentreKind::wordOnLeaving(QStringLiteral("۱")), QStringLiteral("پزشک"));
+    QCOMPARE(clinic::CentreKind::wordOnLeaving(QStringLiteral("۲")), QStringLiteral("دندانپزشک"));
+    // A K typed with the Persian decimal point.
+    QCOMPARE(clinic::typedNumber(QStringLiteral("۳٫۵")), 3.5);
+    QCOMPARE(LeadingNumber(QStringLiteral("۳٫۵")), 3.5);
+}
+
+// The full window: five visits whose amount "مبلغ فرانشيز" is typed ۱۲۶۰۰۰۰ as the Persian
+// keyboard gives it, the sessions typed ۶: the patient's share counts every visit, as the
+// stored payments do.
+void TestBoxValues::visitAmountsTypedInPersianDigits()
+{
+    using namespace entry_windows;
+    TestDatabase db;
+    setUpInsurers();
+    addPeople();
+    Entry e = open(QStringLiteral("full"));
+    e.newRecord();
+    beginNewPatient(e);
+    choose(e.insurer, kMedical);
+    if (e.fund->isVisible())
+        choose(e.fund, QStringLiteral("روستايي"));
+    e.fillRest();
+    auto* w = static_cast<inp_khedmat*>(e.w);
+    retype(w->Text26, QStringLiteral("۶"));
+    QCOMPARE(w->Text26->text(), QStringLiteral("6"));
+    for (int visit = 0; visit < 5; ++visit) {
+        w->Text32->setText(QStringLiteral("02/05/0%1").arg(visit + 3));
+        retype(w->Text33, QStringLiteral("۱۲۶۰۰۰۰"));
+        QCOMPARE(w->Text33->text(), QStringLiteral("1260000"));
+        QTest::mouseClick(w->Command12, Qt::LeftButton);
+    }
+    QCOMPARE(w->MSHFlexGrid1->TextMatrix(2, 2), QStringLiteral("1260000"));
+    QCOMPARE(save(e), QStringList{kSaved});
+    const QVariant key = claimField(QStringLiteral("kh_autocode"));
+    const double paid = scalar(QStringLiteral("SELECT sum(mablagh) FROM pardakhtiha WHERE kh_code = ?"), {key}).toDouble();
+    QCOMPARE(paid, 500 + 5 * 1260000.0);
+    QCOMPARE(claimField(QStringLiteral("kh_sick_price")).toDouble(), paid);
+    QCOMPARE(claimField(QStringLiteral("kh_tedad_fizio")).toInt(), 6);
+}
+
+// The three prescription windows: a booklet number copied from a spreadsheet cell (a direction
+// mark before it, its line end after it) and a first-session date copied from a Persian
+// document arrive each way; F2 stores the number and the date meant, one new patient.
+void TestBoxValues::prescriptionsStoreWhatWasMeant_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("booklet");
+    QTest::addColumn<QString>("date");  // in the form the date is held, "YY/MM/DD"
+    const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
+    for (const char* window : {"full", "compact", "reception"})
+        for (const Way way : ways)
+            for (const auto& [w, name] : text_arrival::kAllWays)
+                if (w == way) {
+                    QTest::addRow("%s, %s, RLM and CR LF", window, name)
+                        << QString::fromLatin1(window) << int(way) << RLM + "5551002\r\n" << RLM + "1405 / 09 / 24";
+                    QTest::addRow("%s, %s, persian digits, LF", window, name)
+                        << QString::fromLatin1(window) << int(way) << "۵۵۵۱۰۰۲\n" << "14050924";
+                    QTest::addRow("%s, %s, a word and a time after them", window, name)
+                        << QString::fromLatin1(window) << int(way) << "5551002 ش" << "۱۴۰۵/۰۹/۲۴ ش 10:30";
+                }
+}
+
+void TestBoxValues::prescriptionsStoreWhatWasMeant()
+{
+    QFETCH(QString, window);
+    QFETCH(int, way);
+    QFETCH(QString, booklet);
+    QFETCH(QString, date);
+    if (!text_arrival::possible(Way(way)))
+        QSKIP("no selection to paste on this platform: run under X");
+    using namespace entry_windows;
+    TestDatabase db;
+    setUpInsurers();
+    addPeople();
+    const int patients = scalar(QStringLiteral("SELECT count(*) FROM sick")).toInt();
+    Entry e = open(window);
+    e.newRecord();
+    e.booklet->setFocus(Qt::MouseFocusReason);
+    text_arrival::arrive(e.booklet, Way(way), booklet);
+    QCOMPARE(e.booklet->text(), QStringLiteral("5551002"));
+    // The window has the front again once the menu has closed (offscreen, nothing gives it back).
+    e.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.w));
+    e.booklet->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(e.booklet, Qt::Key_Return);
+    if (e.file) {
+        e.file->setFocus(Qt::MouseFocusReason);
+        typeChars(e.file, QStringLiteral("901"));
+        QTest::keyClick(e.file, Qt::Key_Return);
+    }
+    e.family->setText(QStringLiteral("F"));
+    e.name->setText(QStringLiteral("N"));
+    choose(e.insurer, kMedical);
+    if (e.fund->isVisible())
+        choose(e.fund, QStringLiteral("روستايي"));
+    e.fillRest();
+    auto* first = e.w->findChild<platform::MaskEdBox*>(QStringLiteral("Text18"));
+    QVERIFY(first);
+    const QString held = first->Text();  // the date fillRest wrote, kept in the month's order
+    first->setText(QString());
+    first->setFocus(Qt::MouseFocusReason);
+    first->setCursorPosition(0);
+    text_arrival::arrive(first, Way(way), date);
+    QCOMPARE(first->Text(), QStringLiteral("05/09/24"));
+    first->setText(held);  // the window's date checks hold the sessions to their month
+    QCOMPARE(save(e), QStringList{kSaved});
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM sick")).toInt(), patients + 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT s_bimcode FROM sick ORDER BY s_autocode DESC LIMIT 1")).toString(),
+             QStringLiteral("5551002"));
+}
+
+// The income window's year box takes two digits (its validator): a drop of "1a" is answered
+// "refused" while it moves, and nothing changes.
+void TestBoxValues::yearBoxDropAnswer()
+{
+    TestDatabase db;
+    auto* w = Forms::show<daramadha>();
+    QVERIFY(w);
+    w->Text5->setText(QString());
+    // While it moves: a drag offering a move, as another program's does, is refused.
+    for (const char* text : {"1a", "123"}) {
+        QMimeData data;
+        data.setText(QString::fromLatin1(text));
+        const QPoint at = w->Text5->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->Text5, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->Text5, &move);
+        QVERIFY2(!move.isAccepted(), text);
+    }
+    QCOMPARE(text_arrival::arrive(w->Text5, Way::Drop, QStringLiteral("1a")), Qt::IgnoreAction);
+    QCOMPARE(w->Text5->text(), QString());
+    QCOMPARE(text_arrival::arrive(w->Text5, Way::Drop, QStringLiteral("123")), Qt::IgnoreAction);
+    QCOMPARE(w->Text5->text(), QString());
+    QVERIFY(text_arrival::arrive(w->Text5, Way::Drop, QStringLiteral("۰۵")) != Qt::IgnoreAction);
+    QCOMPARE(w->Text5->text(), QStringLiteral("05"));
+}
+
+void TestBoxValues::yearBoxDragFromAnotherProgram()
+{
+    if (!underX())
+        QSKIP("a drag from another program needs an X server: run under X");
+    TestDatabase db;
+    auto* w = Forms::show<daramadha>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->move(0, 0);
+    w->Text5->setText(QString());
+    w->Text5->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    const QPoint dropAt = w->Text5->mapToGlobal(w->Text5->rect().center());
+    QString left;
+    other_program::dragFrom(QStringLiteral("1a"), w, dropAt, [w] { QCOMPARE(w->Text5->text(), QString()); }, &left);
+    QCOMPARE(left, QStringLiteral("1a"));
+}
+
+int main(int argc, char** argv)
+{
+    if (other_program::isDragSource(argc, argv))
+        return other_program::dragSource(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    platform::setTestMode(true);
+    TestBoxValues test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_box_values.moc"

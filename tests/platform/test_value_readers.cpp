@@ -1,0 +1,195 @@
+// The readers of each kind of value, without widgets: what text copied from Persian
+// documents, web pages and spreadsheet cells means in a line, a code, a number and a date.
+
+#include <QtTest>
+
+#include "platform/value_readers.h"
+
+namespace readers = platform::readers;
+using Take = readers::DateArrival::Take;
+
+namespace {
+
+const QString RLM = QStringLiteral("\u200F"), LRM = QStringLiteral("\u200E"), ALM = QStringLiteral("\u061C");
+
+}  // namespace
+
+class TestValueReaders : public QObject {
+    Q_OBJECT
+private slots:
+    void line_data();
+    void line();
+    void code_data();
+    void code();
+    void number_data();
+    void number();
+    void numberValue_data();
+    void numberValue();
+    void date_data();
+    void date();
+};
+
+void TestValueReaders::line_data()
+{
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("as it is") << "کريمي" << "کريمي";
+    QTest::newRow("a copied line's CR LF") << "کريمي\r\n" << "کريمي";
+    QTest::newRow("a copied line's LF") << "کريمي\n" << "کريمي";
+    QTest::newRow("several lines: the first") << "کريمي\r\nتهران" << "کريمي";
+    QTest::newRow("an empty line before it") << "\r\nکريمي\r\n" << "کريمي";
+    QTest::newRow("a tab: a blank") << "a\tb" << "a b";
+    QTest::newRow("other control characters") << QStringLiteral("a\u0007b\u0000c") << "abc";
+    QTest::newRow("a line separator") << QStringLiteral("a\u2028b") << "a";
+    QTest::newRow("joiners and marks in a name stay") << QStringLiteral("مي\u200Cخواهم") + RLM
+                                                       << QStringLiteral("مي\u200Cخواهم") + RLM;
+    QTest::newRow("blanks stay") << " a " << " a ";
+}
+
+void TestValueReaders::line()
+{
+    QFETCH(QString, arriving);
+    QFETCH(QString, line);
+    QCOMPARE(readers::line(arriving), line);
+}
+
+void TestValueReaders::code_data()
+{
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("ascii") << "5551002" << "5551002";
+    QTest::newRow("persian digits") << "۵۵۵۱۰۰۲" << "5551002";
+    QTest::newRow("arabic-indic digits") << "٥٥٥١٠٠٢" << "5551002";
+    QTest::newRow("a spreadsheet cell's CR LF") << "5551002\r\n" << "5551002";
+    QTest::newRow("RLM before") << RLM + "5551002" << "5551002";
+    QTest::newRow("LRM around") << LRM + "5551002" + LRM << "5551002";
+    QTest::newRow("ALM inside") << "555" + ALM + "1002" << "5551002";
+    QTest::newRow("embeddings and isolates") << QStringLiteral("\u202B5551002\u202C\u2066\u2069") << "5551002";
+    QTest::newRow("blanks around") << "  5551002 \t" << "5551002";
+    QTest::newRow("no-break blanks around") << QStringLiteral("\u00A05551002\u00A0") << "5551002";
+    QTest::newRow("letters kept") << "M54" << "M54";
+    QTest::newRow("a word after the digits") << "5551002 ش" << "5551002";
+    QTest::newRow("digits after a word kept") << "ش 5551002" << "ش 5551002";
+}
+
+void TestValueReaders::code()
+{
+    QFETCH(QString, arriving);
+    QFETCH(QString, code);
+    QCOMPARE(readers::code(arriving), code);
+}
+
+void TestValueReaders::number_data()
+{
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("number");  // empty: not a number, nothing taken
+    QTest::newRow("persian digits") << "۱۲۶۰۰۰۰" << "1260000";
+    QTest::newRow("the persian decimal point") << "۳٫۵" << "3.5";
+    QTest::newRow("a point") << "3.5" << "3.5";
+    QTest::newRow("a point alone before digits") << ".5" << ".5";
+    QTest::newRow("marks and a line end") << RLM + "۱۲۶۰۰۰۰\r\n" << "1260000";
+    QTest::newRow("blanks around") << " 1260000 " << "1260000";
+    QTest::newRow("grouped by commas") << "1,260,000" << "1260000";
+    QTest::newRow("grouped by the arabic separator") << "۱٬۲۶۰٬۰۰۰" << "1260000";
+    QTest::newRow("a word after it") << "1260000 ريال" << "1260000";
+    QTest::newRow("a sign") << "-12" << "-12";
+    QTest::newRow("a comma that groups nothing") << "12,5" << "";
+    QTest::newRow("a date") << "1405/09/02" << "";
+    QTest::newRow("a time") << "10:30" << "";
+    QTest::newRow("a word before it") << "ريال 12" << "";
+    QTest::newRow("letters after digits") << "12a" << "";
+    QTest::newRow("no digit") << "." << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestValueReaders::number()
+{
+    QFETCH(QString, arriving);
+    QFETCH(QString, number);
+    QCOMPARE(readers::number(arriving), number);
+}
+
+void TestValueReaders::numberValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("ascii") << "1260000" << 1260000.0;
+    QTest::newRow("persian digits") << "۱۲۶۰۰۰۰" << 1260000.0;
+    QTest::newRow("arabic-indic digits") << "١٢٦٠٠٠٠" << 1260000.0;
+    QTest::newRow("the persian decimal point") << "۳٫۵" << 3.5;
+    QTest::newRow("RLM and blanks before it") << " " + RLM + "۱" << 1.0;
+    QTest::newRow("leading number of a text") << "12a" << 12.0;
+    QTest::newRow("a sign") << "-2.5" << -2.5;
+    QTest::newRow("a trailing point") << "7." << 7.0;
+    QTest::newRow("one point only") << "1.2.3" << 1.2;
+    QTest::newRow("a word first") << "a12" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+}
+
+void TestValueReaders::numberValue()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(readers::numberValue(text), value);
+}
+
+// Each text as it arrives in a date box: whole in the mask's shape, a place at a time from the
+// caret, or nothing; never another date.
+void TestValueReaders::date_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<int>("take");
+    QTest::addColumn<QString>("text");
+
+    const QString shortYear = QStringLiteral("##/##/##"), longYear = QStringLiteral("####/##/##");
+    const int whole = int(Take::Whole), places = int(Take::Places), nothing = int(Take::Nothing);
+    QTest::newRow("RLM first, as Persian documents carry it") << shortYear << RLM + "۱۴۰۵/۰۹/۲۴" << whole << "05/09/24";
+    QTest::newRow("LRM around") << shortYear << LRM + "1405/09/02" + LRM << whole << "05/09/02";
+    QTest::newRow("ALM between parts") << shortYear << "1405" + ALM + "/09/02" << whole << "05/09/02";
+    QTest::newRow("blanks around the slashes") << shortYear << "1405 / 09 / 02" << whole << "05/09/02";
+    QTest::newRow("blanks as separators") << shortYear << "1405 09 30" << whole << "05/09/30";
+    QTest::newRow("a word after it") << shortYear << "۱۴۰۵/۰۹/۰۲ ش" << whole << "05/09/02";
+    QTest::newRow("a time after it") << shortYear << "1405/09/02 10:30" << whole << "05/09/02";
+    QTest::newRow("a word and a time after it") << shortYear << "1405/09/02 ش 10:30:15" << whole << "05/09/02";
+    QTest::newRow("a copied line's CR LF") << shortYear << "1405/09/02\r\n" << whole << "05/09/02";
+    QTest::newRow("eight digits") << shortYear << "14050902" << whole << "05/09/02";
+    QTest::newRow("six digits") << shortYear << "۰۵۰۹۰۲" << whole << "05/09/02";
+    QTest::newRow("eight digits, four-digit year mask") << longYear << "14050902" << whole << "1405/09/02";
+    QTest::newRow("four-digit year mask, RLM first") << longYear << RLM + "۱۴۰۵/۰۹/۲۴" << whole << "1405/09/24";
+    QTest::newRow("two-digit year") << shortYear << "05/09/02" << whole << "05/09/02";
+    QTest::newRow("one-digit month and day") << shortYear << "1405/9/2" << whole << "05/09/02";
+    QTest::newRow("an impossible date, as typed") << shortYear << "1405/13/45" << whole << "05/13/45";
+    QTest::newRow("two-digit year in four places: nothing") << longYear << "05 09 02" << nothing << "";
+    QTest::newRow("six digits in four-digit year places: nothing") << longYear << "050902" << nothing << "";
+    QTest::newRow("seven digits: nothing") << shortYear << "1405090" << nothing << "";
+    QTest::newRow("nine digits: nothing") << longYear << "140509021" << nothing << "";
+    QTest::newRow("a time alone: nothing") << shortYear << "10:30" << nothing << "";
+    QTest::newRow("a word before it: nothing") << shortYear << "تاريخ 1405/09/02" << nothing << "";
+    QTest::newRow("three-digit day: nothing") << shortYear << "1405/09/123" << nothing << "";
+    QTest::newRow("two separators: nothing") << shortYear << "05//02" << nothing << "";
+    QTest::newRow("four parts: nothing") << shortYear << "1405/09/02/01" << nothing << "";
+    QTest::newRow("a year and month for two places: nothing") << shortYear << "1405/09" << nothing << "";
+    QTest::newRow("letters: nothing") << shortYear << "کريمي" << nothing << "";
+    QTest::newRow("a fixed digit the date has") << "1###/##/##" << RLM + "۱۴۰۵ / ۰۹ / ۲۴" << whole << "1405/09/24";
+    QTest::newRow("a fixed digit the date has not") << "1###/##/##" << "2405/09/24" << nothing << "";
+    QTest::newRow("fewer digits: from the caret") << shortYear << "۰۹" << places << "09";
+    QTest::newRow("a month and day: from the caret") << shortYear << "09 / 02" << places << "09/02";
+    QTest::newRow("a year and month, four places") << longYear << "1405/09" << places << "1405/09";
+}
+
+void TestValueReaders::date()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, arriving);
+    QFETCH(int, take);
+    QFETCH(QString, text);
+    const std::optional<readers::DateArrival> d = readers::date(mask, arriving);
+    QVERIFY(d);
+    QCOMPARE(int(d->take), take);
+    QCOMPARE(d->text, text);
+    QVERIFY(!readers::date(QStringLiteral("##:##"), arriving));
+}
+
+QTEST_APPLESS_MAIN(TestValueReaders)
+#include "test_value_readers.moc"
