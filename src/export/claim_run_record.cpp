@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "common/database.h"
+#include "platform/file_failure.h"
 
 namespace claims {
 
@@ -192,8 +193,9 @@ QString recordPathOf(const QString& token) { return QDir(recordsFolder()).filePa
 // The record replaces the earlier state whole (written aside, synced, renamed over).
 bool writeRecord(const Record& r)
 {
+    errno = 0;
     if (!QDir().mkpath(recordsFolder())) {
-        lastCause() = std::make_error_code(std::errc::io_error);
+        lastCause() = errno != 0 ? std::error_code(errno, std::generic_category()) : platform::untoldFileFailure();
         qWarning("claim files: the folder %s was not made", qPrintable(recordsFolder()));
         return false;
     }

@@ -8,8 +8,25 @@
 
 namespace platform {
 
-// From the system's error: the disk is full, the program may not write there, or a folder
-// stands under the file's name. Empty for any other cause (its words go to the log only).
-QString fileFailureCause(std::error_code cause);
+// From the system's error: the disk is full, read-only or could not be read or written (a
+// memory stick pulled out), the file's folder is missing, the program may not write in the
+// folder, or a folder stands under the file's name. Given the file that was written, a refusal
+// tells a read-only earlier file (or one the program may not change) from a closed folder, and
+// a missing file from a missing folder. Empty for any other cause (its words go to the log only).
+QString fileFailureCause(std::error_code cause, const QString &file = {});
+
+// The system's words for a file not written (its error's number and text) to the program's log.
+void logFileFailure(const QString &file, std::error_code cause);
+
+// True when `file` stands marked read-only: its owner may not write it.
+bool readOnlyFile(const QString &file);
+
+// Why `file` (a full path), standing, is not to be replaced: marked read-only (never replaced,
+// even where an administrator's rights would let the program), or refused by the system (a
+// read-only disk, another user's file). No error when nothing stands there or it may be replaced.
+std::error_code replacingRefused(const QString &file);
+
+// A failure the system told no cause of (a refusal of Qt's own): it has no Persian words.
+std::error_code untoldFileFailure();
 
 } // namespace platform

@@ -36,6 +36,33 @@ bool holdsRightToLeftLetters(const QString &text)
     return false;
 }
 
+// A path reads left to right, whatever letters its names hold: "/a/b/c" never becomes "a/b/c/".
+bool isPath(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\t')))
+        return false;
+    if (t.startsWith(QLatin1Char('/')) || t.startsWith(QLatin1String("\\\\")) || t.startsWith(QLatin1String("~/")))
+        return true;
+    // A drive: "C:\" or "C:/".
+    return t.size() >= 3 && t.at(0).unicode() < 128 && t.at(0).isLetter() && t.at(1) == QLatin1Char(':') &&
+           (t.at(2) == QLatin1Char('\\') || t.at(2) == QLatin1Char('/'));
+}
+
+// A path held in a left-to-right embedding, a left-to-right mark after each separator: laid out
+// as written in a row of either direction, its folders in order even where two Persian names
+// meet ("/a/گزارشها/مهر" never shows "مهر" before "گزارشها").
+QString asWritten(const QString &path)
+{
+    QString out = QChar(0x202A);
+    for (const QChar c : path) {
+        out += c;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            out += QChar(0x200E);
+    }
+    return out + QChar(0x202C);
+}
+
 // Widgets' painters take the application's direction, not the control's, so a Latin caption
 // would be laid out right to left on a left-to-right page: its trailing "." moved to the front
 // and its arrows mirrored. A caption with no Persian letter is laid out in its own control's
@@ -47,6 +74,22 @@ public:
                      const QWidget *widget) const override
     {
         const Drawing drawing(directionOf(element, option, widget));
+        // A list's rows and a menu's items (a combo box's list drops down as a menu) are painted
+        // without drawItemText: a path among them is held left to right in its row's place.
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+            item && element == CE_MenuItem && isPath(item->text)) {
+            QStyleOptionMenuItem written(*item);
+            written.text = asWritten(item->text);
+            QProxyStyle::drawControl(element, &written, painter, widget);
+            return;
+        }
+        if (const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+            item && element == CE_ItemViewItem && isPath(item->text)) {
+            QStyleOptionViewItem written(*item);
+            written.text = asWritten(item->text);
+            QProxyStyle::drawControl(element, &written, painter, widget);
+            return;
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
@@ -58,7 +101,18 @@ public:
     void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &pal, bool enabled,
                       const QString &text, QPalette::ColorRole textRole) const override
     {
-        if (!holdsRightToLeftLetters(text)) {
+        if (isPath(text)) {
+            // A folder box, a drive list, a picker's list of folders: as written, in the place its
+            // control gives it (a text given no side starts at the control's leading edge).
+            Qt::Alignment align(flags);
+            if (!(align & Qt::AlignHorizontal_Mask)) {
+                const bool rtl = (s_drawing ? s_direction : deviceDirection(painter)) == Qt::RightToLeft;
+                align |= (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+            }
+            flags = int(QStyle::visualAlignment(painter->layoutDirection(), align)) | Qt::TextForceLeftToRight;
+            QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, asWritten(text), textRole);
+            return;
+        } else if (!holdsRightToLeftLetters(text)) {
             const bool ltr = (s_drawing ? s_direction : deviceDirection(painter)) == Qt::LeftToRight;
             flags = int(QStyle::visualAlignment(painter->layoutDirection(), Qt::Alignment(flags))) |
                     (ltr ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);

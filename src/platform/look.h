@@ -13,8 +13,9 @@ namespace platform {
 // Right-to-left layout and font substitutes for the Windows fonts the windows
 // name ("B Mitra", "Tahoma", "B Titr") among the installed Persian fonts. Captions
 // drawn by the style (buttons, check boxes, tabs, group titles) that hold no Persian
-// letter read left to right, as written: "Other inf." never becomes ".Other inf", nor
-// ">" a "<".
+// letter are laid out in their control's direction: "Other inf." never becomes ".Other inf",
+// nor ">" a "<". A caption that is a path ("/a/b/c", "C:\a") reads left to right as written
+// in any control (a folder box, a drive list, a picker's folders), never "a/b/c/".
 void applyPersianLook(QApplication &app);
 
 // Qt's own words (a text box's context menu, the print, page set-up and file dialogs) in

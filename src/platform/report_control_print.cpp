@@ -82,17 +82,20 @@ void drawFooter(QPainter &painter, QPaintDevice &device, const QFont &font, cons
     painter.restore();
 }
 
-// A file not written: what failed, the file (when not named already), the cause in Persian
-// when the system told it, and that the earlier file stays.
-QString fileFailed(const QString &what, const QString &file, std::error_code cause, bool earlier)
+// A file not written: what failed, the file (unless `what` names it), the cause in Persian
+// when the system told it, and that the earlier file stays. The system's words go to the log.
+QString fileFailed(const QString &what, const QString &file, bool named, std::error_code cause, bool earlier)
 {
     QStringList lines{what};
-    if (!file.isEmpty())
+    if (!file.isEmpty() && !named)
         lines << QDir::toNativeSeparators(file);
-    const QString why = fileFailureCause(cause);
+    if (!file.isEmpty())
+        logFileFailure(file, cause);
+    const QString why = fileFailureCause(cause, file);
     if (!why.isEmpty())
         lines << why;
-    if (earlier)
+    // Not when something else took it (its folder removed meanwhile).
+    if (earlier && QFileInfo::exists(file))
         lines << text(kEarlierKept);
     return lines.join(QLatin1Char('\n'));
 }
@@ -544,7 +547,8 @@ ReportPreview *ReportControl::preview(const Prepared &p)
         const bool earlier = !file.isEmpty() && QFileInfo::exists(file);
         std::error_code cause;
         if (!sheets->print(*printer, dialog->currentPage(), cause))
-            Messages::ok(fileFailed(text(kPrintFailed).arg(name), file, cause, earlier), {}, Messages::Icon::Warning);
+            Messages::ok(fileFailed(text(kPrintFailed).arg(name), file, false, cause, earlier), {},
+                         Messages::Icon::Warning);
     });
     QAction *save = dialog->toolBar()->addAction(text(kSavePdfAction));
     save->setObjectName(QStringLiteral("savePdf"));
@@ -558,7 +562,7 @@ ReportPreview *ReportControl::preview(const Prepared &p)
         const bool earlier = QFileInfo::exists(file);
         std::error_code cause;
         if (!sheets->savePdf(file, base, cause))
-            Messages::ok(fileFailed(text(kPdfFailed).arg(QDir::toNativeSeparators(file)), QString(), cause, earlier),
+            Messages::ok(fileFailed(text(kPdfFailed).arg(QDir::toNativeSeparators(file)), file, true, cause, earlier),
                          {}, Messages::Icon::Warning);
     });
     return dialog;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QQueue>
 #include <QScreen>
@@ -106,25 +107,60 @@ bool Display::changeMode(int w, int h)
 QList<QSize> Display::modeRequests() { return recorded().modes; }
 void Display::clearRequests() { recorded().modes.clear(); }
 
+std::unique_ptr<QFileDialog> Pickers::dialog(Kind kind, const QString &title, const QString &start,
+                                             const QString &filter)
+{
+    auto dialog = std::make_unique<QFileDialog>(nullptr, title, start, filter);
+    switch (kind) {
+    case Kind::Folder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    case Kind::OpenFile: dialog->setFileMode(QFileDialog::ExistingFile); break;
+    case Kind::SaveFile:
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    }
+    // The name box takes a name or a whole path, typed or pasted: it reads left to right, as
+    // the program's own path boxes do (the folder box and lists are the look's: paths read as
+    // written in any control).
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setLayoutDirection(Qt::LeftToRight);
+    return dialog;
+}
+
+namespace {
+
+QString picked(Pickers::Kind kind, const QString &title, const QString &start, const QString &filter)
+{
+    const std::unique_ptr<QFileDialog> dialog = Pickers::dialog(kind, title, start, filter);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles().value(0);
+}
+
+} // namespace
+
 QString Pickers::folder(const QString &title, const QString &start)
 {
     if (isTestMode())
         return takePickerAnswer("folder picker", title);
-    return QFileDialog::getExistingDirectory(nullptr, title, start);
+    return picked(Kind::Folder, title, start, {});
 }
 
 QString Pickers::openFile(const QString &title, const QString &start, const QString &filter)
 {
     if (isTestMode())
         return takePickerAnswer("open-file picker", title);
-    return QFileDialog::getOpenFileName(nullptr, title, start, filter);
+    return picked(Kind::OpenFile, title, start, filter);
 }
 
 QString Pickers::saveFile(const QString &title, const QString &start, const QString &filter)
 {
     if (isTestMode())
         return takePickerAnswer("save-file picker", title);
-    return QFileDialog::getSaveFileName(nullptr, title, start, filter);
+    return picked(Kind::SaveFile, title, start, filter);
 }
 
 void Pickers::queue(const QString &answer) { recorded().pickerAnswers.enqueue(answer); }

@@ -6,6 +6,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QFileDialog;
 
 namespace platform {
 
@@ -43,6 +46,12 @@ public:
     static QString folder(const QString &title, const QString &start = {});
     static QString openFile(const QString &title, const QString &start = {}, const QString &filter = {});
     static QString saveFile(const QString &title, const QString &start = {}, const QString &filter = {});
+
+    // The dialog a picker shows (the desktop's where it offers one, else Qt's own, whose path
+    // boxes read left to right), for tests to look at.
+    enum class Kind { Folder, OpenFile, SaveFile };
+    static std::unique_ptr<QFileDialog> dialog(Kind kind, const QString &title, const QString &start = {},
+                                               const QString &filter = {});
 
     static void queue(const QString &answer);
     static int pending();

@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <cerrno>
 
+#include "platform/file_failure.h"
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
@@ -17,7 +19,8 @@ namespace {
 qint64 g_failAfter = -1;
 std::error_code g_failCause;
 
-// The system's error just met, or the nearest Qt tells when errno says nothing.
+// The system's error just met, or the nearest Qt tells when errno says nothing (then
+// untold: no disk error is made up).
 std::error_code causeOf(int systemError, QFileDevice::FileError error)
 {
     if (systemError != 0)
@@ -25,7 +28,7 @@ std::error_code causeOf(int systemError, QFileDevice::FileError error)
     switch (error) {
     case QFileDevice::ResourceError: return std::make_error_code(std::errc::no_space_on_device);
     case QFileDevice::PermissionsError: return std::make_error_code(std::errc::permission_denied);
-    default: return std::make_error_code(std::errc::io_error);
+    default: return untoldFileFailure();
     }
 }
 
@@ -43,7 +46,7 @@ protected:
     {
         if (g_failAfter >= 0 && m_written + len > g_failAfter) {
             if (!failed)
-                failed = g_failCause ? g_failCause : std::make_error_code(std::errc::io_error);
+                failed = g_failCause ? g_failCause : untoldFileFailure();
             return -1;
         }
         errno = 0;
@@ -65,8 +68,18 @@ WholeFile::~WholeFile() = default;   // QSaveFile removes a temporary file not c
 
 bool WholeFile::open()
 {
-    if (QFileInfo(m_file->fileName()).isDir()) {
+    const QFileInfo info(m_file->fileName());
+    if (info.isDir()) {
         m_cause = std::make_error_code(std::errc::is_a_directory);
+        return false;
+    }
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        m_cause = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    // A file marked read-only stays, even where an administrator may write it.
+    if (const std::error_code refused = replacingRefused(info.absoluteFilePath())) {
+        m_cause = refused;
         return false;
     }
     errno = 0;

@@ -2,7 +2,7 @@
 // A file the program writes for the user (a saved PDF, a print to a file) is written beside
 // its name, as a temporary file in the same folder, and takes the name only once whole and on
 // the disk: a failure part way (a full disk) leaves the earlier file byte for byte as it was,
-// and no temporary file behind.
+// and no temporary file behind. An earlier file marked read-only is never replaced.
 
 #include <QString>
 #include <memory>

@@ -12,6 +12,9 @@
 #include <QCryptographicHash>
 #include <QProcess>
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "../export/claim_fixture.h"
@@ -102,11 +105,22 @@ int childMain(const QStringList& args)
 }
 
 // Memory sticks as images of one file system each, put in one slot: the same mount point and
-// the same loop device, as a stick in one USB port gets the same device number.
+// the same loop device, as a stick in one USB port gets the same device number. The slot holds
+// its loop device from the start to the end of a row, bound to a file of its own that takes the
+// bytes of the stick put in (and gives them back when it is pulled): no other program can take
+// the device between two sticks.
 class Slot {
 public:
-    Slot(const QString& dir, const QString& fs) : m_dir(dir), m_fs(fs), m_point(dir + "/media") {}
-    ~Slot() { pull(); }
+    Slot(const QString& dir, const QString& fs)
+        : m_dir(dir), m_fs(fs), m_point(dir + "/media"), m_bound(dir + "/slot.img")
+    {
+    }
+    ~Slot()
+    {
+        pull();
+        if (!m_in && !m_device.isEmpty())
+            run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+    }
 
     // Empty when the machine has what it takes, else why not.
     QString unusable()
@@ -115,11 +129,21 @@ public:
             return QStringLiteral("not root");
         if (!QDir().mkpath(m_point))
             return QStringLiteral("no mount point");
-        QProcess p;
-        p.start(QStringLiteral("losetup"), {QStringLiteral("-f")});
-        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        {
+            QFile f(m_bound);
+            if (!f.open(QIODevice::WriteOnly) || !f.resize(kSize))
+                return QStringLiteral("no room for a stick's image");
+        }
+        // Found and bound in one step; another program may take the device losetup found
+        // first, so it is asked again.
+        for (int attempt = 0; attempt < 5 && m_device.isEmpty(); ++attempt) {
+            QProcess p;
+            p.start(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), m_bound});
+            if (p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+                m_device = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+        }
+        if (m_device.isEmpty())
             return QStringLiteral("no free loop device");
-        m_device = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
         if (QStandardPaths::findExecutable(QStringLiteral("mkfs.") + m_fs).isEmpty() &&
             QStandardPaths::findExecutable(QStringLiteral("mkfs.") + m_fs, {QStringLiteral("/sbin"),
                                                                           QStringLiteral("/usr/sbin")})
@@ -135,7 +159,7 @@ public:
     {
         {
             QFile f(image);
-            if (!f.open(QIODevice::WriteOnly) || !f.resize(16 * 1024 * 1024))
+            if (!f.open(QIODevice::WriteOnly) || !f.resize(kSize))
                 return false;
         }
         const int made = m_fs == QLatin1String("ext4")
@@ -153,24 +177,64 @@ public:
 
     bool insert(const QString& image)
     {
-        if (run(QStringLiteral("mount"), {QStringLiteral("-t"), m_fs, QStringLiteral("-o"),
-                                         QStringLiteral("loop=") + m_device, image, m_point}) != 0)
+        if (m_in || m_lost || m_device.isEmpty() || !copyBytes(image, m_bound) || !forgetCached())
+            return false;
+        if (run(QStringLiteral("mount"), {QStringLiteral("-t"), m_fs, m_device, m_point}) != 0)
             return false;
         m_in = true;
+        m_image = image;
         return true;
     }
 
     void pull()
     {
-        if (m_in && run(QStringLiteral("umount"), {m_point}) == 0)
+        if (m_in && run(QStringLiteral("umount"), {m_point}) == 0) {
             m_in = false;
+            // A stick not given back whole: no other goes in (its row fails).
+            m_lost = !forgetCached() || !copyBytes(m_bound, m_image);
+            if (m_lost)
+                qWarning("the stick %s could not be taken out of the slot", qPrintable(m_image));
+        }
     }
 
     QString claims() const { return m_point + "/claims"; }
 
 private:
-    QString m_dir, m_fs, m_point, m_device;
+    static constexpr qint64 kSize = 16 * 1024 * 1024;
+
+    // The device's cached blocks written out and dropped: the next stick is read from its bytes.
+    bool forgetCached() const
+    {
+        const int fd = ::open(QFile::encodeName(m_device).constData(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        const bool flushed = ::ioctl(fd, BLKFLSBUF, 0) == 0;
+        ::close(fd);
+        return flushed;
+    }
+
+    // Every byte of `from` over `to` in place (the bound file keeps its inode and size); only
+    // the blocks that differ are written.
+    static bool copyBytes(const QString& from, const QString& to)
+    {
+        QFile in(from), out(to);
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+            !out.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || in.size() != kSize || out.size() != kSize)
+            return false;
+        constexpr qint64 kBlock = 64 * 1024;
+        QByteArray a(kBlock, '\0'), b(kBlock, '\0');
+        for (qint64 at = 0; at < kSize; at += kBlock) {
+            if (in.read(a.data(), kBlock) != kBlock || !out.seek(at) || out.read(b.data(), kBlock) != kBlock)
+                return false;
+            if (a != b && (!out.seek(at) || out.write(a) != kBlock))
+                return false;
+        }
+        return true;
+    }
+
+    QString m_dir, m_fs, m_point, m_bound, m_device, m_image;
     bool m_in = false;
+    bool m_lost = false;
 };
 
 QString doneText(const QString& folder)

@@ -843,7 +843,7 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(Messages::shown(),
                  QStringList{readOnly ? shown + QChar(0x202A) + folder + QChar(0x202C) +
-                                            QStringLiteral("\nبرنامه اجازه نوشتن در اين پوشه را ندارد.")
+                                            QStringLiteral("\nديسک فقط خواندني است.")
                                       : shown});
         QVERIFY2(g_log.join(QLatin1Char('\n')).contains(logged), qPrintable(g_log.join(QLatin1Char('\n'))));
         QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 
+#include "app/bkp_changedir.h"
 #include "app/mainS.h"
 #include "clinical/frm_files.h"
 #include "entry_compact/inp_khedmat_min.h"
@@ -29,6 +32,7 @@
 #include "layout_check.h"
 #include "platform/forms.h"
 #include "platform/look.h"
+#include "platform/shell.h"
 #include "platform/testmode.h"
 #include "test_database.h"
 
@@ -229,6 +233,101 @@ private slots:
         found.sort();
         expected.sort();
         QCOMPARE(found, expected);
+    }
+
+    // A path reads as written, left to right, wherever a box shows one: the folder box
+    // "جستجو در:" of the pickers (Save as PDF, the export window's "...", the clinical file's
+    // "...") and its list of folders, and the backup's drive list. Under the program's look none
+    // is named; a style laying each text out in the painter's direction (right to left) names
+    // them, and one laying only Latin text left to right names a folder with a Persian name.
+    // CLINIC_KEEP_SHOTS=folder keeps a picture of each window.
+    void pathsReadAsWritten_data()
+    {
+        QTest::addColumn<QString>("window");  // a picker ("save", "folder", "open") or the backup's "drives"
+        QTest::addColumn<QString>("folder");  // the picker's folder, under a temporary one
+        QTest::addColumn<int>("style");
+        QTest::newRow("Save as PDF, the program's look") << "save" << "a/b/c" << int(Look);
+        QTest::newRow("Save as PDF, right to left") << "save" << "a/b/c" << int(Plain);
+        QTest::newRow("Save as PDF, a Persian folder, the program's look") << "save" << "گزارشها/مهر" << int(Look);
+        QTest::newRow("Save as PDF, a Persian folder, Latin left to right")
+            << "save" << "گزارشها/مهر" << int(LatinLeftToRight);
+        QTest::newRow("claim folder picker, the program's look") << "folder" << "a/b/c" << int(Look);
+        QTest::newRow("claim folder picker, right to left") << "folder" << "a/b/c" << int(Plain);
+        QTest::newRow("clinical file's document picker, the program's look") << "open" << "a/b/c" << int(Look);
+        QTest::newRow("clinical file's document picker, right to left") << "open" << "a/b/c" << int(Plain);
+        QTest::newRow("backup's drive list, the program's look") << "drives" << "" << int(Look);
+        QTest::newRow("backup's drive list, right to left") << "drives" << "" << int(Plain);
+    }
+
+    void pathsReadAsWritten()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, folder);
+        QFETCH(int, style);
+        TestDatabase db;
+        QStyle* look = QApplication::style();
+        const QString base = qobject_cast<QProxyStyle*>(look) ? qobject_cast<QProxyStyle*>(look)->baseStyle()->name()
+                                                             : look->name();
+        if (style == Plain)
+            QApplication::setStyle(QStyleFactory::create(base));
+        else if (style == LatinLeftToRight)
+            QApplication::setStyle(new LatinLeftToRightStyle(QStyleFactory::create(base)));
+        const auto restored = qScopeGuard([] { platform::applyPersianLook(*qApp); });
+
+        QTemporaryDir dir;
+        const QString path = QDir::cleanPath(dir.filePath(folder));
+        QVERIFY(QDir().mkpath(path));
+        std::unique_ptr<QFileDialog> picker;
+        QWidget* w = nullptr;
+        QComboBox* box = nullptr;
+        if (window == QLatin1String("drives")) {
+            auto* drives = Forms::show<bkp_changedir>();
+            w = drives;
+            box = drives->Drive1;
+        } else {
+            using Kind = platform::Pickers::Kind;
+            const Kind kind = window == QLatin1String("save")   ? Kind::SaveFile
+                              : window == QLatin1String("open") ? Kind::OpenFile
+                                                                : Kind::Folder;
+            picker = platform::Pickers::dialog(kind, QStringLiteral("ذخيره به صورت PDF"),
+                                               kind == Kind::SaveFile ? path + QStringLiteral("/rep_mahane.pdf") : path);
+            w = picker.get();
+            box = w->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+            QVERIFY(box);
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        if (picker)
+            QCOMPARE(box->currentText(), QDir::toNativeSeparators(path));
+        const QString keep = qEnvironmentVariable("CLINIC_KEEP_SHOTS");
+        if (!keep.isEmpty()) {
+            QString name = QString::fromUtf8(QTest::currentDataTag());
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+            w->grab().save(QDir(keep).filePath(name + QStringLiteral(".png")));
+        }
+        QStringList found;
+        for (const QString& f : layout::faults(w))
+            if (f.contains(QLatin1String("read left to right as written")))
+                found << f;
+        if (style == Look) {
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+            return;
+        }
+        // The box's own path (the backup's first drive may be "/", the same either way).
+        const QString shown = box->currentText();
+        if (shown.size() > 1)
+            QVERIFY2(found.contains(QStringLiteral("%1.%2: path \"%3\" does not read left to right as written")
+                                        .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                                       : w->objectName(),
+                                             box->objectName(), shown)),
+                     qPrintable(found.join(QLatin1Char('\n'))));
+        bool listed = false;
+        for (int i = 0; i < box->count(); ++i)
+            listed = listed || box->itemText(i).size() > 1;
+        if (listed)
+            QVERIFY2(found.join(QLatin1Char('\n')).contains(QStringLiteral(": listed path \"")),
+                     qPrintable(found.join(QLatin1Char('\n'))));
     }
 
 private:

@@ -573,6 +573,10 @@ void TestClaimExportRun::failedWriteNamesItsCause_data()
         << "permission"
         << QStringLiteral("فايل بيمه TAMIN.TXT نوشته نشد: برنامه اجازه نوشتن در اين پوشه را ندارد. فايلهاي پيشين پوشه "
                           "همان گونه که بودند مانده اند.");
+    QTest::newRow("a disk error (a stick pulled out)")
+        << "disk"
+        << QStringLiteral("فايل بيمه TAMIN.TXT نوشته نشد: ديسک خوانده يا نوشته نشد؛ شايد حافظه جدا شده يا ديسک آسيب "
+                          "ديده است. فايلهاي پيشين پوشه همان گونه که بودند مانده اند.");
     QTest::newRow("a cause the user cannot act on")
         << "other"
         << QStringLiteral("فايل بيمه TAMIN.TXT نوشته نشد؛ فايلهاي پيشين پوشه همان گونه که بودند مانده اند.");
@@ -591,7 +595,8 @@ void TestClaimExportRun::failedWriteNamesItsCause()
         const claims::FileStep step = how == "full" ? claims::FileStep::Write : claims::FileStep::Rename;
         const std::errc cause = how == "full"         ? std::errc::no_space_on_device
                                 : how == "permission" ? std::errc::permission_denied
-                                                      : std::errc::io_error;
+                                : how == "disk"       ? std::errc::io_error
+                                                      : std::errc::invalid_argument;
         claims::setFileStepHook([step](claims::FileStep s, const QString&) { return s != step; },
                                 std::make_error_code(cause));
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStandardItemModel>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -456,6 +458,138 @@ void checkPersianBox(QWidget* w, QStringList& out)
         out << QStringLiteral("Persian text ends %1 px left of the box's right edge").arg(gap);
 }
 
+// --- Paths read as written ------------------------------------------------------------------
+
+// A path as the program's folder boxes, drive lists and pickers show it: "/a/b", "C:\a", "\\server".
+bool showsPath(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.startsWith(QLatin1Char('/')) || t.startsWith(QLatin1String("\\\\")) ||
+           (t.size() >= 3 && t.at(1) == QLatin1Char(':') && (t.at(2) == QLatin1Char('\\') || t.at(2) == QLatin1Char('/')));
+}
+
+// A path reads as written, left to right: painted as `paint` paints it, it is the picture of the
+// same path held in a left-to-right embedding, which any box lays out as written, with a
+// left-to-right mark after each separator (`byName`), which keeps two Persian names that meet in
+// order. "a/b/c/" for "/a/b/c", or "/a/مهر/گزارشها" for "/a/گزارشها/مهر", fails. A line box holds
+// what was typed, marks never added: there only the whole path is held left to right.
+bool readsAsWritten(const std::function<QImage(const QString&)>& paint, const QString& path, bool byName = true)
+{
+    QString written = QChar(0x202A);
+    for (const QChar c : path) {
+        written += c;
+        if (byName && (c == QLatin1Char('/') || c == QLatin1Char('\\')))
+            written += QChar(0x200E);
+    }
+    return paint(path) == paint(written + QChar(0x202C));
+}
+
+QImage blankImage(const QSize& size)
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// A combo box's label as the combo paints it, holding `text`.
+QImage comboLabel(const QComboBox* c, const QString& text)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    opt.currentText = text;
+    opt.rect = c->rect();
+    opt.palette.setColor(QPalette::ButtonText, Qt::black);
+    QImage image = blankImage(c->size());
+    QPainter p(&image);
+    p.setLayoutDirection(QGuiApplication::layoutDirection());  // as a widget's painter has it
+    p.setFont(c->font());
+    p.setPen(Qt::black);
+    c->style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &p, c);
+    return image;
+}
+
+// A row of the view holding `text`, as its delegate paints it there (a combo box's list: as the
+// list that drops down paints it).
+struct ViewItemOption : QAbstractItemView {
+    using QAbstractItemView::initViewItemOption;
+};
+QImage viewRow(const QAbstractItemView* view, const QString& text, int width)
+{
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), text);
+    QStyleOptionViewItem opt;
+    (view->*(&ViewItemOption::initViewItemOption))(&opt);
+    opt.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
+    const QModelIndex index = model.index(0, 0);
+    const QSize hint = view->itemDelegate()->sizeHint(opt, index);
+    opt.rect = QRect(0, 0, qMax(width, hint.width()), qMax(1, hint.height()));
+    QImage image = blankImage(opt.rect.size());
+    QPainter p(&image);
+    p.setLayoutDirection(QGuiApplication::layoutDirection());
+    view->itemDelegate()->paint(&p, opt, index);
+    return image;
+}
+
+// A line box holding `text`, as a box like it paints it.
+QImage lineBox(const QLineEdit* box, const QString& text)
+{
+    QLineEdit probe;
+    probe.setLayoutDirection(box->layoutDirection());
+    probe.setFont(box->font());
+    probe.setFrame(box->hasFrame());
+    probe.setTextMargins(box->textMargins());
+    probe.setAlignment(box->alignment());
+    probe.setStyleSheet(box->styleSheet());
+    probe.resize(box->size());
+    probe.setText(text);
+    probe.setCursorPosition(0);
+    return probe.grab().toImage();
+}
+
+QString notAsWritten(const QString& where, const QString& path)
+{
+    return QStringLiteral("%1 \"%2\" does not read left to right as written").arg(where, path);
+}
+
+// Every path a box shows, its list's included, reads left to right as written.
+void checkPaths(QWidget* w, QStringList& out)
+{
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable() && c->lineEdit()) {
+            if (showsPath(c->currentText()) &&
+                !readsAsWritten([&](const QString& t) { return lineBox(c->lineEdit(), t); }, c->currentText(), false))
+                out << notAsWritten(QStringLiteral("path"), c->currentText());
+        } else if (showsPath(c->currentText()) &&
+                   !readsAsWritten([&](const QString& t) { return comboLabel(c, t); }, c->currentText())) {
+            out << notAsWritten(QStringLiteral("path"), c->currentText());
+        }
+        for (int i = 0; i < c->count(); ++i) {
+            const QString item = c->itemText(i);
+            if (showsPath(item) &&
+                !readsAsWritten([&](const QString& t) { return viewRow(c->view(), t, c->width()); }, item))
+                out << notAsWritten(QStringLiteral("listed path"), item);
+        }
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (showsPath(e->text()) && !readsAsWritten([&](const QString& t) { return lineBox(e, t); }, e->text(), false))
+            out << notAsWritten(QStringLiteral("path"), e->text());
+    } else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
+        // The rows in sight.
+        const QModelIndex root = v->rootIndex();
+        for (int r = 0; r < v->model()->rowCount(root); ++r) {
+            const QModelIndex index = v->model()->index(r, 0, root);
+            const QRect at = v->visualRect(index);
+            if (!at.isValid() || !v->viewport()->rect().intersects(at))
+                continue;
+            const QString item = index.data().toString();
+            if (showsPath(item) &&
+                !readsAsWritten([&](const QString& t) { return viewRow(v, t, at.width()); }, item))
+                out << notAsWritten(QStringLiteral("listed path"), item);
+        }
+    }
+}
+
 }  // namespace
 
 QStringList faults(QWidget* window)
@@ -497,6 +631,7 @@ QStringList faults(QWidget* window)
         else if (auto* tb = qobject_cast<QTabBar*>(w))
             checkTabBar(tb, texts);
         checkPersianBox(w, texts);
+        checkPaths(w, texts);
         if (auto* g = qobject_cast<platform::FlexGrid*>(w))
             checkGridHeader(g, texts);
         else if (auto* t = qobject_cast<QTableView*>(w))
