@@ -111,8 +111,9 @@ int childMain(const QStringList& args)
 // the device between two sticks.
 class Slot {
 public:
-    Slot(const QString& dir, const QString& fs)
-        : m_dir(dir), m_fs(fs), m_point(dir + "/media"), m_bound(dir + "/slot.img")
+    // `bound`: the file the slot's loop device is bound to; two slots of one folder need two.
+    Slot(const QString& dir, const QString& fs, const QString& bound = QStringLiteral("slot.img"))
+        : m_dir(dir), m_fs(fs), m_point(dir + "/media"), m_bound(dir + "/" + bound)
     {
     }
     ~Slot()
@@ -498,7 +499,8 @@ void TestClaimSticks::copiesOnAnotherStick()
     Slot slot(dir.path(), fs);
     if (const QString why = slot.unusable(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    Slot otherSlot(dir.path(), fs);  // the same mount point, another loop device
+    // The same mount point, another loop device bound to a file of its own.
+    Slot otherSlot(dir.path(), fs, QStringLiteral("other-slot.img"));
     const QString data = dir.filePath("data");
     const QString own = dir.filePath("own.img"), second = dir.filePath("other.img");
     const QString copied = dir.filePath("copied");
