@@ -1207,6 +1207,7 @@ void TestClaimFolder::markGoneByHand_data()
     QTest::newRow("mark deleted") << "deleted";
     QTest::newRow("mark renamed") << "renamed";
     QTest::newRow("folder copied back to its path without the mark") << "copied back";
+    QTest::newRow("folder copied to its path without the mark, the own folder back later") << "copy, own back";
 }
 
 // After a kill the clerk deletes or renames the run's mark. The folder is still the run's own
@@ -1232,15 +1233,21 @@ void TestClaimFolder::markGoneByHand()
         QVERIFY(QFile::remove(markPath));
     } else if (how == "renamed") {
         QVERIFY(QFile::rename(markPath, QDir(first).filePath("mark.txt")));
-    } else {
+    } else if (how == "copied back") {
         QVERIFY(QFile::remove(markPath));
         copyFolder(first, parent.filePath("copy"), true);
         QVERIFY(QDir(first).removeRecursively());
         moveFolder(parent.filePath("copy"), first);
+    } else {
+        // The own folder, mark and all, taken away (another stick in its slot); the clerk's copy
+        // of its files with their times, the mark left out, at its path.
+        moveFolder(first, parent.filePath("own"));
+        copyFolder(parent.filePath("own"), first, true);
+        QVERIFY(QFile::remove(markPath));
     }
 
     const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
-    if (how != "copied back") {
+    if (how == "deleted" || how == "renamed") {
         QCOMPARE(problems.size(), 0);
         if (how == "renamed") {
             QCOMPARE(readAll(QDir(first).filePath("mark.txt")), markBytes);
@@ -1268,6 +1275,16 @@ void TestClaimFolder::markGoneByHand()
     QCOMPARE(claims::recoverNotedFolders().size(), 0);
     verifyNew(first);
     Q_UNUSED(halfway);
+    if (how != "copy, own back")
+        return;
+    // The own folder back at its path with the run's mark: put right at the start, nothing told.
+    const QString copy = parent.filePath("copy");
+    moveFolder(first, copy);
+    moveFolder(parent.filePath("own"), first);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyEarlier(first);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    verifyNew(copy);
 }
 
 void TestClaimFolder::yesThenTheRun_data()
