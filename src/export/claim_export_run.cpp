@@ -231,8 +231,10 @@ bool ClaimExportRun::runChecked()
         const RecoveryProblem left = FolderReplacement::recoverFolder(folder, passed);
         if (left.kind == Recovery::Done)
             break;
-        if (left.kind == Recovery::LeftHalfway)
-            throw Stop{folderLeftHalfway(folder)};
+        if (left.kind == Recovery::LeftHalfway) {
+            const QString why = clinic::fileFailureCause(left.cause);
+            throw Stop{folderLeftHalfway(folder) + (why.isEmpty() ? QString() : QLatin1Char('\n') + why)};
+        }
         passed << left.record;
         // A record is covered by a run writing all its files: set aside by a run of only some
         // of them, the rest would stay mixed and be told no more. One that cannot be read is
