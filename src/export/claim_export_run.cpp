@@ -220,6 +220,17 @@ bool ClaimExportRun::runChecked()
     else
         insurerSet = names;
 
+    // A run that would write no file stops before a stopped run's folder is told: it would be
+    // told of files "of other names" that are never written.
+    int oneFund = 0;
+    if (medicalServices && !m_in.allFunds) {
+        if (!eachRow)
+            throw Stop{oneFundWritesNothing()};
+        oneFund = chosenFund;
+        if (oneFund == 0)
+            throw Stop{fundHasNoFile(m_in.fund.trimmed())};
+    }
+
     // An earlier run stopped part way (a kill, a power cut) is undone before anything else,
     // from its own record; a record that does not match the folder stops the run untouched.
     // The clerk who has looked at the folder may set such a record aside; its files go once
@@ -270,14 +281,6 @@ bool ClaimExportRun::runChecked()
                                        platform::Messages::Icon::Warning))
             return false;
         setAside << left;
-    }
-    int oneFund = 0;
-    if (medicalServices && !m_in.allFunds) {
-        if (!eachRow)
-            throw Stop{oneFundWritesNothing()};
-        oneFund = chosenFund;
-        if (oneFund == 0)
-            throw Stop{fundHasNoFile(m_in.fund.trimmed())};
     }
 
     if (eachRow && insurerCode.isNull())
