@@ -102,11 +102,21 @@ int childMain(const QStringList& args)
 }
 
 // Memory sticks as images of one file system each, put in one slot: the same mount point and
-// the same loop device, as a stick in one USB port gets the same device number.
+// the same loop device, as a stick in one USB port gets the same device number. Other test runs
+// take free loop devices meanwhile: the slot takes its device at once (losetup -f --show) and
+// holds it with a small file of its own while no stick is in.
 class Slot {
 public:
-    Slot(const QString& dir, const QString& fs) : m_dir(dir), m_fs(fs), m_point(dir + "/media") {}
-    ~Slot() { pull(); }
+    Slot(const QString& dir, const QString& fs)
+        : m_dir(dir), m_fs(fs), m_point(dir + "/media"), m_hold(dir + QStringLiteral("/slot-%1.hold").arg(++s_slots))
+    {
+    }
+    ~Slot()
+    {
+        pull();
+        if (!m_device.isEmpty())
+            run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+    }
 
     // Empty when the machine has what it takes, else why not.
     QString unusable()
@@ -115,8 +125,13 @@ public:
             return QStringLiteral("not root");
         if (!QDir().mkpath(m_point))
             return QStringLiteral("no mount point");
+        {
+            QFile f(m_hold);
+            if (!f.open(QIODevice::WriteOnly) || !f.resize(1024 * 1024))
+                return QStringLiteral("no room for the slot's file");
+        }
         QProcess p;
-        p.start(QStringLiteral("losetup"), {QStringLiteral("-f")});
+        p.start(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), m_hold});
         if (!p.waitForFinished(10000) || p.exitCode() != 0)
             return QStringLiteral("no free loop device");
         m_device = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
@@ -154,25 +169,59 @@ public:
     // A write-protected stick is mounted read-only.
     bool insert(const QString& image, bool readOnly = false)
     {
-        if (run(QStringLiteral("mount"), {QStringLiteral("-t"), m_fs, QStringLiteral("-o"),
-                                         QStringLiteral("loop=") + m_device +
-                                             (readOnly ? QStringLiteral(",ro") : QString()),
-                                         image, m_point}) != 0)
+        if (m_device.isEmpty() || m_in)
             return false;
+        // The slot's file gives the device up and the stick takes it at once.
+        run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+        QStringList attach{m_device, image};
+        if (readOnly)
+            attach.prepend(QStringLiteral("-r"));
+        if (!attachAgain(attach)) {
+            hold();
+            return false;
+        }
+        QStringList mount{QStringLiteral("-t"), m_fs, m_device, m_point};
+        if (readOnly)
+            mount << QStringLiteral("-o") << QStringLiteral("ro");
+        if (run(QStringLiteral("mount"), mount) != 0) {
+            run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+            hold();
+            return false;
+        }
         m_in = true;
         return true;
     }
 
     void pull()
     {
-        if (m_in && run(QStringLiteral("umount"), {m_point}) == 0)
-            m_in = false;
+        if (!m_in || run(QStringLiteral("umount"), {m_point}) != 0)
+            return;
+        m_in = false;
+        run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+        hold();
     }
 
     QString claims() const { return m_point + "/claims"; }
 
 private:
-    QString m_dir, m_fs, m_point, m_device;
+    // A device just given up is busy for a moment (the system still closing it).
+    static bool attachAgain(const QStringList& args)
+    {
+        for (int i = 0; i < 100; ++i) {
+            QProcess p;
+            p.start(QStringLiteral("losetup"), args);
+            if (p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+                return true;
+            QThread::msleep(50);
+        }
+        qWarning("losetup %s: the device stays busy", qPrintable(args.join(' ')));
+        return false;
+    }
+    // The device held while no stick is in.
+    void hold() { attachAgain({m_device, m_hold}); }
+
+    static inline int s_slots = 0;
+    QString m_dir, m_fs, m_point, m_hold, m_device;
     bool m_in = false;
 };
 
