@@ -220,6 +220,17 @@ bool ClaimExportRun::runChecked()
     else
         insurerSet = names;
 
+    // A run that would write no file stops before a stopped run's folder is told: it would be
+    // told of files "of other names" that are never written.
+    int oneFund = 0;
+    if (medicalServices && !m_in.allFunds) {
+        if (!eachRow)
+            throw Stop{oneFundWritesNothing()};
+        oneFund = chosenFund;
+        if (oneFund == 0)
+            throw Stop{fundHasNoFile(m_in.fund.trimmed())};
+    }
+
     // An earlier run stopped part way (a kill, a power cut) is undone before anything else,
     // from its own record; a record that does not match the folder stops the run untouched.
     // The clerk who has looked at the folder may set such a record aside; its files go once
@@ -231,8 +242,10 @@ bool ClaimExportRun::runChecked()
         const RecoveryProblem left = FolderReplacement::recoverFolder(folder, passed);
         if (left.kind == Recovery::Done)
             break;
-        if (left.kind == Recovery::LeftHalfway)
-            throw Stop{folderLeftHalfway(folder)};
+        if (left.kind == Recovery::LeftHalfway) {
+            const QString why = clinic::fileFailureCause(left.cause);
+            throw Stop{folderLeftHalfway(folder) + (why.isEmpty() ? QString() : QLatin1Char('\n') + why)};
+        }
         passed << left.record;
         // A record is covered by a run writing all its files: set aside by a run of only some
         // of them, the rest would stay mixed and be told no more. One that cannot be read is
@@ -268,14 +281,6 @@ bool ClaimExportRun::runChecked()
                                        platform::Messages::Icon::Warning))
             return false;
         setAside << left;
-    }
-    int oneFund = 0;
-    if (medicalServices && !m_in.allFunds) {
-        if (!eachRow)
-            throw Stop{oneFundWritesNothing()};
-        oneFund = chosenFund;
-        if (oneFund == 0)
-            throw Stop{fundHasNoFile(m_in.fund.trimmed())};
     }
 
     if (eachRow && insurerCode.isNull())

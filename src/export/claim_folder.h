@@ -113,6 +113,9 @@ struct RecoveryProblem {
     // The claim files of the record's names stand as one run's whole set: the stopped run's,
     // or the one it was replacing.
     bool oneSet = false;
+    // Left halfway: why a rename or removal failed, as far as the system said (a stick that is
+    // write-protected is put right only once it may be written again).
+    std::error_code cause;
 };
 
 // The user's words for a problem (Persian): what happened, which claim files are of which

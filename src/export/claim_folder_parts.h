@@ -128,6 +128,6 @@ QList<Record> followedRecords();
 bool finish(const Record& r, const QString& folder);
 // Puts the run's own folder (where it is now) right from a sound record and removes the
 // record; Done also when only the removal of the mark or the record failed (they go next time).
-Recovery putRight(const Record& r, const QString& folder);
+Recovery putRight(const Record& r, const QString& folder, std::error_code* cause = nullptr);
 
 }  // namespace claims::detail

@@ -43,6 +43,11 @@ bool setAsideRecord(const RecoveryProblem& p)
     }
     if (!p.retires)
         return true;  // a copy is cleared; the record waits for the run's own folder
+    // Set aside in a folder that may be a copy of the run's (its files copied without the
+    // mark): the run's own folder, still holding its mark, is put right from the kept record
+    // when it is met.
+    if (r)
+        keepFollowed(*r);
     const QString aside = QDir(recordsFolder()).filePath(QStringLiteral("set-aside"));
     if (!QDir().mkpath(aside) || !renameOver(p.record, QDir(aside).filePath(QFileInfo(p.record).fileName())))
         return false;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <system_error>
 
+#include "common/failure_report.h"
 #include "common/text_services.h"
 
 namespace claims {
@@ -101,8 +102,9 @@ std::optional<QList<Action>> planFor(const Record& r, const QString& folder)
     return restore + remove;
 }
 
-// Carries out the plan for the folder as it is now; the record is not touched.
-Recovery undo(const Record& r, const QString& folder)
+// Carries out the plan for the folder as it is now; the record is not touched. `cause`: why the
+// first step that failed did, as far as the system said.
+Recovery undo(const Record& r, const QString& folder, std::error_code* cause = nullptr)
 {
     const std::optional<QList<Action>> plan = planFor(r, folder);
     if (!plan)
@@ -111,8 +113,14 @@ Recovery undo(const Record& r, const QString& folder)
         qWarning("claim files: putting right run %s (%s) in %s", qPrintable(r.token), stateWord(r.state),
                  qPrintable(folder));
     bool ok = true;
-    for (const Action& a : *plan)
-        ok = (a.from.isEmpty() ? removeFile(a.to) : renameOver(a.from, a.to)) && ok;
+    for (const Action& a : *plan) {
+        lastCause() = {};
+        errno = 0;
+        const bool done = a.from.isEmpty() ? removeFile(a.to) : renameOver(a.from, a.to);
+        if (!done && ok && cause)
+            *cause = a.from.isEmpty() && errno != 0 ? std::error_code(errno, std::generic_category()) : lastCause();
+        ok = done && ok;
+    }
     syncFolder(folder);
     return ok ? Recovery::Done : Recovery::LeftHalfway;
 }
@@ -254,10 +262,10 @@ RecoveryProblem settleIn(const ReadRecord& rr, const QString& folder, const Meet
         // Kept before anything is touched: a copy of the folder made after the stop is put
         // right from it once this record is retired.
         keepFollowed(r);
-        p.kind = putRight(r, folder);
+        p.kind = putRight(r, folder, &p.cause);
     } else {
         // A copy: put right as the run's folder, the record kept for the run's own.
-        p.kind = undo(r, folder);
+        p.kind = undo(r, folder, &p.cause);
         if (p.kind == Recovery::Done && kindOf(marker) == Kind::Regular) {
             removeFile(marker);
             syncFolder(folder);
@@ -323,9 +331,9 @@ bool finish(const Record& r, const QString& folder)
     return stepAllowed(FileStep::Retire, QString()) && retireRecord(r);
 }
 
-Recovery putRight(const Record& r, const QString& folder)
+Recovery putRight(const Record& r, const QString& folder, std::error_code* cause)
 {
-    const Recovery done = undo(r, folder);
+    const Recovery done = undo(r, folder, cause);
     if (done == Recovery::Done && !finish(r, folder))
         qWarning("claim files: run %s is settled in %s; its mark or record goes next time", qPrintable(r.token),
                  qPrintable(folder));
@@ -356,8 +364,11 @@ QString nextExportOf(const RecoveryProblem& p)
 QString recoveryText(const RecoveryProblem& p)
 {
     const QString folder = clinic::leftToRightValue(QDir::toNativeSeparators(p.folder));
-    if (p.kind == Recovery::LeftHalfway)
-        return folderLeftHalfwayText(QDir::toNativeSeparators(p.folder));
+    if (p.kind == Recovery::LeftHalfway) {
+        const QString why = clinic::fileFailureCause(p.cause);
+        return folderLeftHalfwayText(QDir::toNativeSeparators(p.folder)) +
+               (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
+    }
     if (p.folder.isEmpty())
         return QStringLiteral("سابقه يک انتقال نيمه کاره فايلهاي بيمه خوانده نمي شود و پوشه آن معلوم نيست؛ برنامه به "
                               "هيچ فايلي دست نزد.\nبراي کنار گذاشتن آن، %1 را انجام دهيد و کنار گذاشتن سابقه "

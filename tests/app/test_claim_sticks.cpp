@@ -176,11 +176,15 @@ public:
         return folder;
     }
 
-    bool insert(const QString& image)
+    // A write-protected stick is mounted read-only.
+    bool insert(const QString& image, bool readOnly = false)
     {
         if (m_in || m_lost || m_device.isEmpty() || !copyBytes(image, m_bound) || !forgetCached())
             return false;
-        if (run(QStringLiteral("mount"), {QStringLiteral("-t"), m_fs, m_device, m_point}) != 0)
+        QStringList mount{QStringLiteral("-t"), m_fs, m_device, m_point};
+        if (readOnly)
+            mount << QStringLiteral("-o") << QStringLiteral("ro");
+        if (run(QStringLiteral("mount"), mount) != 0)
             return false;
         m_in = true;
         m_image = image;
@@ -278,6 +282,8 @@ private slots:
     void anotherStickInTheSlot();
     void copiesOnAnotherStick_data();
     void copiesOnAnotherStick();
+    void ownStickBackWriteProtected_data();
+    void ownStickBackWriteProtected();
 
 private:
     QHash<QString, QByteArray> m_new;
@@ -598,6 +604,76 @@ void TestClaimSticks::copiesOnAnotherStick()
     in.pull();
 
     // The own stick back: put right at the start, nothing told, no record left.
+    QVERIFY(slot.insert(own));
+    Messages::reset();
+    {
+        auto lock = Startup::prepare({data, {}});
+        QVERIFY(lock);
+    }
+    QCOMPARE(Messages::shown(), QStringList{});
+    QCOMPARE(snapshot(folder), earlier);
+    QCOMPARE(runRecords(data), QStringList{});
+    slot.pull();
+}
+
+void TestClaimSticks::ownStickBackWriteProtected_data()
+{
+    QTest::addColumn<QString>("fs");
+    for (const char* fs : {"ext4", "vfat"})
+        QTest::addRow("%s", fs) << QString::fromLatin1(fs);
+}
+
+// A run killed after its first rename; the stick comes back write-protected. The start says the
+// folder was left halfway and why (it may not be written), touches nothing and keeps the record;
+// with the protection off the next start puts it right, nothing told.
+void TestClaimSticks::ownStickBackWriteProtected()
+{
+    QFETCH(QString, fs);
+    QTemporaryDir dir;
+    Slot slot(dir.path(), fs);
+    if (const QString why = slot.unusable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString data = dir.filePath("data");
+    const QString own = dir.filePath("own.img");
+    const QString folder = slot.claims();
+    {
+        auto lock = Startup::prepare({data, {}});
+        QVERIFY(lock);
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    QVERIFY(slot.make(own));
+    QVERIFY(slot.insert(own));
+    lastMonth(folder);
+    const QMap<QString, QByteArray> earlier = snapshot(folder);
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--stick-child"), data, folder, QString::number(int(FileStep::Rename)),
+                     QStringLiteral("NOS2.TXT")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    }
+    const QMap<QString, QByteArray> halfway = snapshot(folder);
+    QVERIFY(halfway != earlier);
+    slot.pull();
+
+    QVERIFY(slot.insert(own, true));
+    Messages::reset();
+    {
+        auto lock = Startup::prepare({data, {}});
+        QVERIFY(lock);
+    }
+    QCOMPARE(Messages::shown(),
+             QStringList{QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا شروع "
+                                        "دوباره برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
+                             .arg(QChar(0x202A) + folder + QChar(0x202C)) +
+                         QStringLiteral("\nبرنامه اجازه نوشتن در اين پوشه را ندارد.")});
+    QCOMPARE(snapshot(folder), halfway);
+    QCOMPARE(runRecords(data).size(), 1);
+    slot.pull();
+
     QVERIFY(slot.insert(own));
     Messages::reset();
     {

@@ -331,6 +331,8 @@ private slots:
     void killBetweenMarkAndRecord();
     void runOfSomeOrOtherNames_data();
     void runOfSomeOrOtherNames();
+    void runWritingNothingOverATold_data();
+    void runWritingNothingOverATold();
     void recoveryTexts_data();
     void recoveryTexts();
     void claimFileNames_data();
@@ -1207,6 +1209,7 @@ void TestClaimFolder::markGoneByHand_data()
     QTest::newRow("mark deleted") << "deleted";
     QTest::newRow("mark renamed") << "renamed";
     QTest::newRow("folder copied back to its path without the mark") << "copied back";
+    QTest::newRow("folder copied to its path without the mark, the own folder back later") << "copy, own back";
 }
 
 // After a kill the clerk deletes or renames the run's mark. The folder is still the run's own
@@ -1232,15 +1235,21 @@ void TestClaimFolder::markGoneByHand()
         QVERIFY(QFile::remove(markPath));
     } else if (how == "renamed") {
         QVERIFY(QFile::rename(markPath, QDir(first).filePath("mark.txt")));
-    } else {
+    } else if (how == "copied back") {
         QVERIFY(QFile::remove(markPath));
         copyFolder(first, parent.filePath("copy"), true);
         QVERIFY(QDir(first).removeRecursively());
         moveFolder(parent.filePath("copy"), first);
+    } else {
+        // The own folder, mark and all, taken away (another stick in its slot); the clerk's copy
+        // of its files with their times, the mark left out, at its path.
+        moveFolder(first, parent.filePath("own"));
+        copyFolder(parent.filePath("own"), first, true);
+        QVERIFY(QFile::remove(markPath));
     }
 
     const QList<claims::RecoveryProblem> problems = claims::recoverNotedFolders();
-    if (how != "copied back") {
+    if (how == "deleted" || how == "renamed") {
         QCOMPARE(problems.size(), 0);
         if (how == "renamed") {
             QCOMPARE(readAll(QDir(first).filePath("mark.txt")), markBytes);
@@ -1268,6 +1277,16 @@ void TestClaimFolder::markGoneByHand()
     QCOMPARE(claims::recoverNotedFolders().size(), 0);
     verifyNew(first);
     Q_UNUSED(halfway);
+    if (how != "copy, own back")
+        return;
+    // The own folder back at its path with the run's mark: put right at the start, nothing told.
+    const QString copy = parent.filePath("copy");
+    moveFolder(first, copy);
+    moveFolder(parent.filePath("own"), first);
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    verifyEarlier(first);
+    QCOMPARE(recordsIn(db.folder()), QStringList{});
+    verifyNew(copy);
 }
 
 void TestClaimFolder::yesThenTheRun_data()
@@ -1594,6 +1613,53 @@ void TestClaimFolder::runOfSomeOrOtherNames()
     QCOMPARE(claims::recoveryText(problems.first()),
              readable ? blockedText(folder, {}, {}, "NOS1.TXT، NOS2.TXT") : unreadableText(folder));
     QCOMPARE(snapshot(folder), expected);
+}
+
+void TestClaimFolder::runWritingNothingOverATold_data()
+{
+    QTest::addColumn<bool>("eachRow");  // the unmerged window, else the export window
+    QTest::addColumn<QString>("fund");
+    QTest::newRow("the export window, one fund") << false << QStringLiteral("خويش فرما");
+    QTest::newRow("the unmerged window, a fund without a file") << true << QStringLiteral("بستري شهري");
+}
+
+// A folder told of a stopped run, then a run of Medical Services that writes no file (one fund in
+// the export window, a fund without a file in the unmerged one): it says only that no file is
+// made, never that it writes files of other names; folder and record stay as they were.
+void TestClaimFolder::runWritingNothingOverATold()
+{
+    QFETCH(bool, eachRow);
+    QFETCH(QString, fund);
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(folder));
+    earlierMonth(folder);
+    QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+    {
+        QFile f(QDir(folder).filePath("NOS1.TXT"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("a line added by hand\r\n");
+    }
+    const QStringList records = recordsIn(db.folder());
+    QCOMPARE(records.size(), 1);
+    const QByteArray record = readAll(QDir(recordsFolder(db.folder())).filePath(records.first()));
+    const QMap<QString, QByteArray> before = snapshot(folder);
+
+    claims::ClaimRunInput in = monthInput(folder);
+    in.allFunds = false;
+    in.fund = fund;
+    if (eachRow)
+        in.lines = claims::ClaimLines::EachServiceRow;
+    claims::ClaimExportRun run(c, in);
+    QVERIFY(!run.run());
+    QCOMPARE(Messages::shown(), QStringList{eachRow ? claims::ClaimExportRun::fundHasNoFile(fund)
+                                                    : claims::ClaimExportRun::oneFundWritesNothing()});
+    QCOMPARE(snapshot(folder), before);
+    QCOMPARE(recordsIn(db.folder()), records);
+    QCOMPARE(readAll(QDir(recordsFolder(db.folder())).filePath(records.first())), record);
 }
 
 void TestClaimFolder::recoveryTexts_data()
