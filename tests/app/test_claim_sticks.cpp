@@ -669,7 +669,7 @@ void TestClaimSticks::ownStickBackWriteProtected()
              QStringList{QStringLiteral("جايگزيني فايلهاي بيمه در پوشه %1 نيمه کاره ماند؛ اجراي بعدي انتقال يا شروع "
                                         "دوباره برنامه فايلهاي پيشين را به جاي خود بر مي گرداند.")
                              .arg(QChar(0x202A) + folder + QChar(0x202C)) +
-                         QStringLiteral("\nبرنامه اجازه نوشتن در اين پوشه را ندارد.")});
+                         QStringLiteral("\nديسک فقط خواندني است.")});
     QCOMPARE(snapshot(folder), halfway);
     QCOMPARE(runRecords(data).size(), 1);
     slot.pull();
