@@ -352,6 +352,11 @@ void TestBoxValues::prescriptionsStoreWhatWasMeant_data()
                     QTest::addRow("%s, %s, a word and a time after them", window, name)
                         << QString::fromLatin1(window) << int(way) << "5551002 ش" << "۱۴۰۵/۰۹/۲۴ ش 10:30";
                 }
+    // Typed on the Persian keyboard, whose Shift+Space gives the zero-width non-joiner: it is
+    // no part of the booklet number (stored, the find would not see the patient) nor the date.
+    for (const char* window : {"full", "compact", "reception"})
+        QTest::addRow("%s, typed, a zero-width non-joiner after the digits", window)
+            << QString::fromLatin1(window) << int(Way::Typed) << "۵۵۵۱۰۰۲\u200C" << "۰۵\u200C۰۹۲۴\u200C";
 }
 
 void TestBoxValues::prescriptionsStoreWhatWasMeant()
