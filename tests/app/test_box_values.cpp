@@ -196,6 +196,8 @@ private slots:
     void visitAmountsTypedInPersianDigits();
     void prescriptionsStoreWhatWasMeant_data();
     void prescriptionsStoreWhatWasMeant();
+    void countBoxesAreNumbers_data();
+    void countBoxesAreNumbers();
     void yearBoxDropAnswer();
     void yearBoxDragFromAnotherProgram();
 };
@@ -406,6 +408,41 @@ void TestBoxValues::prescriptionsStoreWhatWasMeant()
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM sick")).toInt(), patients + 1);
     QCOMPARE(scalar(QStringLiteral("SELECT s_bimcode FROM sick ORDER BY s_autocode DESC LIMIT 1")).toString(),
              QStringLiteral("5551002"));
+}
+
+// The count boxes of the three prescription windows (regions, and the K total of each service
+// list) hold numbers in each: a date pasted into one by mistake is not taken (it was read as
+// 1405 regions in the full window), a count copied with its line end is.
+void TestBoxValues::countBoxesAreNumbers_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    for (const char* window : {"full", "compact", "reception"})
+        for (const char* box : {"Text25", "Text34", "Text41", "Text36"})
+            QTest::addRow("%s, %s", window, box) << QString::fromLatin1(window) << QString::fromLatin1(box);
+    QTest::addRow("full, Text42") << QStringLiteral("full") << QStringLiteral("Text42");
+}
+
+void TestBoxValues::countBoxesAreNumbers()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    using namespace entry_windows;
+    TestDatabase db;
+    setUpInsurers();
+    addPeople();
+    Entry e = open(window);
+    e.newRecord();
+    auto* count = e.w->findChild<QLineEdit*>(box);
+    QVERIFY(count);
+    QCOMPARE(platform::valueKindOf(count), ValueKind::Number);
+    count->setEnabled(true);  // a K box waits for its region: the box itself is what is tried
+    count->setText(QString());
+    count->setFocus(Qt::MouseFocusReason);
+    text_arrival::arrive(count, Way::CtrlV, QStringLiteral("1405/09/02"));
+    QCOMPARE(count->text(), QString());
+    text_arrival::arrive(count, Way::CtrlV, RLM + QStringLiteral("۲\r\n"));
+    QCOMPARE(count->text(), QStringLiteral("2"));
 }
 
 // The income window's year box takes two digits (its validator): a drop of "1a" is answered
