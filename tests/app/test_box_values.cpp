@@ -198,6 +198,7 @@ private slots:
     void prescriptionsStoreWhatWasMeant();
     void countBoxesAreNumbers_data();
     void countBoxesAreNumbers();
+    void nationalCodeIsACode();
     void yearBoxDropAnswer();
     void yearBoxDragFromAnotherProgram();
 };
@@ -443,6 +444,36 @@ void TestBoxValues::countBoxesAreNumbers()
     QCOMPARE(count->text(), QString());
     text_arrival::arrive(count, Way::CtrlV, RLM + QStringLiteral("۲\r\n"));
     QCOMPARE(count->text(), QStringLiteral("2"));
+}
+
+// The patient's national code is a code in the full window as in the patients window: copied
+// as Persian documents write it (Persian digits, parted by dashes), both take it alike; the full
+// window refused it as a number.
+void TestBoxValues::nationalCodeIsACode()
+{
+    using namespace entry_windows;
+    TestDatabase db;
+    setUpInsurers();
+    addPeople();
+    Entry e = open(QStringLiteral("full"));
+    e.newRecord();
+    beginNewPatient(e);
+    auto* national = e.w->findChild<QLineEdit*>(QStringLiteral("Text4"));
+    QVERIFY(national);
+    QCOMPARE(platform::valueKindOf(national), ValueKind::Code);
+    national->setFocus(Qt::MouseFocusReason);
+    text_arrival::arrive(national, Way::CtrlV, RLM + QStringLiteral("۰۰۱-۲۳۴۵۶۷-۸\r\n"));
+    QCOMPARE(national->text(), QStringLiteral("001-234567-8"));
+    Forms::unloadAll();
+    Forms::destroyPending();
+    QWidget* patients = openWindow(QStringLiteral("bimar"));
+    QVERIFY(patients);
+    auto* same = patients->findChild<QLineEdit*>(QStringLiteral("Text4"));
+    QVERIFY(same);
+    QCOMPARE(platform::valueKindOf(same), ValueKind::Code);
+    same->setFocus(Qt::MouseFocusReason);
+    text_arrival::arrive(same, Way::CtrlV, RLM + QStringLiteral("۰۰۱-۲۳۴۵۶۷-۸\r\n"));
+    QCOMPARE(same->text(), QStringLiteral("001-234567-8"));
 }
 
 // The income window's year box takes two digits (its validator): a drop of "1a" is answered
