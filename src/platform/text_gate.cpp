@@ -43,9 +43,18 @@ QString TextGate::typed(const QString &text) const
     for (QChar c : text) {
         if (kind != Kind::SeveralLine && (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029)))
             continue;
-        if (digits && isDirectionMark(c))
+        // Invisible characters (a direction mark, the zero-width non-joiner of the Persian
+        // keyboard's Shift+Space) are no part of a number, date or code: stored, they would
+        // make another code that looks the same.
+        if (digits && (isDirectionMark(c) || c.category() == QChar::Other_Format))
             continue;
-        out += (kind == Kind::OneLine && value == ValueKind::Number && c == QChar(0x066B)) ? QChar(u'.') : c;
+        const bool number = kind == Kind::OneLine && value == ValueKind::Number;
+        // The Persian thousands separator (U+066C, the Persian keyboard's Shift+2) only groups
+        // the digits, as the number reader reads it: kept, it would end the number where the
+        // box is read ("۱٬۲۶۰٬۰۰۰" stored as 1).
+        if (number && c == QChar(0x066C))
+            continue;
+        out += (number && c == QChar(0x066B)) ? QChar(u'.') : c;
     }
     return digits ? asciiDigits(out) : out;
 }

@@ -31,8 +31,10 @@ struct TextGate {
     // What the box's kind reads of `arriving`, before its limit: empty when it takes nothing.
     QString clean(const QString &arriving) const;
     // What it reads of one typed character (a key, an input method's commit of one): digits
-    // as ASCII where the box keeps digits, U+066B as "." in a number; nothing of a control
-    // character, nor of a direction mark where the box keeps digits.
+    // as ASCII where the box keeps digits, U+066B as "." in a number and nothing of the
+    // Persian thousands separator (U+066C), which the number reader joins; nothing of a control
+    // character, nor of a direction mark or other invisible character where the box keeps
+    // digits.
     QString typed(const QString &text) const;
 
     // What the box takes of `arriving` in place of `freed` of the `length` characters it

@@ -196,6 +196,9 @@ private slots:
     void visitAmountsTypedInPersianDigits();
     void prescriptionsStoreWhatWasMeant_data();
     void prescriptionsStoreWhatWasMeant();
+    void countBoxesAreNumbers_data();
+    void countBoxesAreNumbers();
+    void nationalCodeIsACode();
     void yearBoxDropAnswer();
     void yearBoxDragFromAnotherProgram();
 };
@@ -352,6 +355,11 @@ void TestBoxValues::prescriptionsStoreWhatWasMeant_data()
                     QTest::addRow("%s, %s, a word and a time after them", window, name)
                         << QString::fromLatin1(window) << int(way) << "5551002 ش" << "۱۴۰۵/۰۹/۲۴ ش 10:30";
                 }
+    // Typed on the Persian keyboard, whose Shift+Space gives the zero-width non-joiner: it is
+    // no part of the booklet number (stored, the find would not see the patient) nor the date.
+    for (const char* window : {"full", "compact", "reception"})
+        QTest::addRow("%s, typed, a zero-width non-joiner after the digits", window)
+            << QString::fromLatin1(window) << int(Way::Typed) << "۵۵۵۱۰۰۲\u200C" << "۰۵\u200C۰۹۲۴\u200C";
 }
 
 void TestBoxValues::prescriptionsStoreWhatWasMeant()
@@ -401,6 +409,71 @@ void TestBoxValues::prescriptionsStoreWhatWasMeant()
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM sick")).toInt(), patients + 1);
     QCOMPARE(scalar(QStringLiteral("SELECT s_bimcode FROM sick ORDER BY s_autocode DESC LIMIT 1")).toString(),
              QStringLiteral("5551002"));
+}
+
+// The count boxes of the three prescription windows (regions, and the K total of each service
+// list) hold numbers in each: a date pasted into one by mistake is not taken (it was read as
+// 1405 regions in the full window), a count copied with its line end is.
+void TestBoxValues::countBoxesAreNumbers_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    for (const char* window : {"full", "compact", "reception"})
+        for (const char* box : {"Text25", "Text34", "Text41", "Text36"})
+            QTest::addRow("%s, %s", window, box) << QString::fromLatin1(window) << QString::fromLatin1(box);
+    QTest::addRow("full, Text42") << QStringLiteral("full") << QStringLiteral("Text42");
+}
+
+void TestBoxValues::countBoxesAreNumbers()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    using namespace entry_windows;
+    TestDatabase db;
+    setUpInsurers();
+    addPeople();
+    Entry e = open(window);
+    e.newRecord();
+    auto* count = e.w->findChild<QLineEdit*>(box);
+    QVERIFY(count);
+    QCOMPARE(platform::valueKindOf(count), ValueKind::Number);
+    count->setEnabled(true);  // a K box waits for its region: the box itself is what is tried
+    count->setText(QString());
+    count->setFocus(Qt::MouseFocusReason);
+    text_arrival::arrive(count, Way::CtrlV, QStringLiteral("1405/09/02"));
+    QCOMPARE(count->text(), QString());
+    text_arrival::arrive(count, Way::CtrlV, RLM + QStringLiteral("۲\r\n"));
+    QCOMPARE(count->text(), QStringLiteral("2"));
+}
+
+// The patient's national code is a code in the full window as in the patients window: copied
+// as Persian documents write it (Persian digits, parted by dashes), both take it alike; the full
+// window refused it as a number.
+void TestBoxValues::nationalCodeIsACode()
+{
+    using namespace entry_windows;
+    TestDatabase db;
+    setUpInsurers();
+    addPeople();
+    Entry e = open(QStringLiteral("full"));
+    e.newRecord();
+    beginNewPatient(e);
+    auto* national = e.w->findChild<QLineEdit*>(QStringLiteral("Text4"));
+    QVERIFY(national);
+    QCOMPARE(platform::valueKindOf(national), ValueKind::Code);
+    national->setFocus(Qt::MouseFocusReason);
+    text_arrival::arrive(national, Way::CtrlV, RLM + QStringLiteral("۰۰۱-۲۳۴۵۶۷-۸\r\n"));
+    QCOMPARE(national->text(), QStringLiteral("001-234567-8"));
+    Forms::unloadAll();
+    Forms::destroyPending();
+    QWidget* patients = openWindow(QStringLiteral("bimar"));
+    QVERIFY(patients);
+    auto* same = patients->findChild<QLineEdit*>(QStringLiteral("Text4"));
+    QVERIFY(same);
+    QCOMPARE(platform::valueKindOf(same), ValueKind::Code);
+    same->setFocus(Qt::MouseFocusReason);
+    text_arrival::arrive(same, Way::CtrlV, RLM + QStringLiteral("۰۰۱-۲۳۴۵۶۷-۸\r\n"));
+    QCOMPARE(same->text(), QStringLiteral("001-234567-8"));
 }
 
 // The income window's year box takes two digits (its validator): a drop of "1a" is answered

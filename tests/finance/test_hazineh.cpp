@@ -225,6 +225,9 @@ void TestHazineh::storedNumbers_data()
     QTest::newRow("thousands separator cuts") << "150,000" << "1" << QVariant(150) << qint64(1) << "150";
     QTest::newRow("empty is 0") << "" << "" << QVariant(0) << qint64(0) << "0";
     QTest::newRow("Persian digits") << "۱۲۰۰۰" << "۲" << QVariant(12000) << qint64(2) << "12000";
+    // The Persian keyboard's thousands separator (U+066C) groups the digits: never the number's end.
+    QTest::newRow("Persian thousands separator") << "۱٬۲۶۰٬۰۰۰" << "۲" << QVariant(1260000) << qint64(2)
+                                                 << "1260000";
     QTest::newRow("leading zero code") << "10" << "07" << QVariant(10) << qint64(7) << "10";
     QTest::newRow("ten billion rials") << "12345678901234" << "3" << QVariant(qint64(12345678901234))
                                        << qint64(3) << "12345678901234";

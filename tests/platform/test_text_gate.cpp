@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "platform/text_gate.h"
+#include "platform/value_readers.h"
 
 using platform::TextGate;
 using Kind = TextGate::Kind;
@@ -19,6 +20,8 @@ private slots:
     void takeIntoDateMask();
     void wholeValue_data();
     void wholeValue();
+    void typed_data();
+    void typed();
 };
 
 void TestTextGate::take_data()
@@ -166,6 +169,46 @@ void TestTextGate::wholeValue()
     const TextGate gate{Kind::Masked, 0, true, mask};
     QCOMPARE(gate.wholeValue(arriving), whole);
     QCOMPARE((TextGate{Kind::OneLine, 0, true, {}}.wholeValue(arriving)), QString());
+}
+
+// One typed character (a key, an input method's commit of one), by the box's kind: what holds
+// no value in a number, date or code (direction marks, the zero-width non-joiner of the
+// Persian keyboard's Shift+Space, the Persian thousands separator in a number) enters none;
+// a name keeps its non-joiner. A typed "," stays: an amount typed 150,000 is read as 150.
+void TestTextGate::typed_data()
+{
+    using platform::ValueKind;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("entered");
+    const int one = int(Kind::OneLine), masked = int(Kind::Masked);
+    const int line = int(ValueKind::Line), number = int(ValueKind::Number), code = int(ValueKind::Code),
+              date = int(ValueKind::Date);
+    QTest::newRow("a persian digit in a code") << one << code << "۵" << "5";
+    QTest::newRow("the non-joiner in a code") << one << code << "\u200C" << "";
+    QTest::newRow("the non-joiner in a number") << one << number << "\u200C" << "";
+    QTest::newRow("the non-joiner in a date") << masked << date << "\u200C" << "";
+    QTest::newRow("a zero-width space in a code") << one << code << "\u200B" << "";
+    QTest::newRow("RLM in a code") << one << code << "\u200F" << "";
+    QTest::newRow("the non-joiner in a name") << one << line << "\u200C" << "\u200C";
+    QTest::newRow("the persian decimal point in a number") << one << number << "٫" << ".";
+    QTest::newRow("the persian thousands separator in a number") << one << number << "٬" << "";
+    QTest::newRow("the persian thousands separator in a code") << one << code << "٬" << "٬";
+    QTest::newRow("a comma in a number") << one << number << "," << ",";
+    QTest::newRow("a tab in a line") << one << line << "\t" << "";
+}
+
+void TestTextGate::typed()
+{
+    QFETCH(int, kind);
+    QFETCH(int, value);
+    QFETCH(QString, key);
+    QFETCH(QString, entered);
+    const auto v = platform::ValueKind(value);
+    const bool digits = v == platform::ValueKind::Number || v == platform::ValueKind::Code || v == platform::ValueKind::Date;
+    const TextGate gate{Kind(kind), 0, digits, kind == int(Kind::Masked) ? QStringLiteral("##/##/##") : QString(), v};
+    QCOMPARE(gate.typed(key), entered);
 }
 
 QTEST_APPLESS_MAIN(TestTextGate)
