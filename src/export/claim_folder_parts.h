@@ -119,6 +119,7 @@ bool retireRecord(const Record& r);
 // "claim-runs/followed/": a copy of that folder made after the stop (an image of the stick)
 // still holds the run's mark and files, and is put right from it when it is met.
 bool keepFollowed(const Record& r);
+QString followedFolder();
 QList<Record> followedRecords();
 
 // ---- Settling a folder from a record (claim_folder_settle.cpp) ----------------------------

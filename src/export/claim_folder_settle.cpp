@@ -509,12 +509,15 @@ RecoveryProblem FolderReplacement::recoverFolder(const QString& folder, const QS
 QList<RecoveryProblem> recoverNotedFolders()
 {
     // A record's next state written aside when the program stopped, before it was renamed
-    // over the record: the record as it was is the one that counts.
+    // over the record: the record as it was is the one that counts. So with a stopped run's
+    // record being kept among the followed ones: the run's own record still stands then.
     static const QRegularExpression staged(QStringLiteral("^[0-9a-f]{32}\\.run\\.new$"));
-    const QDir records(recordsFolder());
-    for (const QString& name : records.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (staged.match(name).hasMatch() && kindOf(records.filePath(name)) == Kind::Regular)
-            removeFile(records.filePath(name));
+    for (const QString& folder : {recordsFolder(), followedFolder()}) {
+        const QDir records(folder);
+        for (const QString& name : records.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (staged.match(name).hasMatch() && kindOf(records.filePath(name)) == Kind::Regular)
+                removeFile(records.filePath(name));
+    }
 
     const QList<RecoveryProblem> problems = settleNoted();
     return problems.isEmpty() ? problems : settleNoted();

@@ -55,6 +55,15 @@ std::error_code replacingRefused(const QString &file)
     return {};
 }
 
+QString writtenFile(const QString &file)
+{
+    QFileInfo info(file);
+    int depth = 128;
+    while (--depth && info.isSymLink())
+        info.setFile(info.symLinkTarget());
+    return depth > 0 ? info.filePath() : file;
+}
+
 QString fileFailureCause(std::error_code cause, const QString &file)
 {
     if (!cause || cause.category() == untoldFileFailure().category())
@@ -79,7 +88,8 @@ QString fileFailureCause(std::error_code cause, const QString &file)
     }
     if (c == std::errc::no_such_file_or_directory || c == std::errc::not_a_directory) {
         // The folder there, the file gone: something else took the file while it was written.
-        const QFileInfo info(file);
+        // A link's file is written in its target's folder.
+        const QFileInfo info(file.isEmpty() ? file : writtenFile(file));
         if (!file.isEmpty() && info.isAbsolute() && QFileInfo(info.absolutePath()).isDir())
             return QStringLiteral("فايل در ميان نوشتن از پوشه برداشته شد.");
         return QStringLiteral("پوشه فايل وجود ندارد.");

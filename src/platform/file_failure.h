@@ -12,8 +12,13 @@ namespace platform {
 // memory stick pulled out), the file's folder is missing, the program may not write in the
 // folder, or a folder stands under the file's name. Given the file that was written, a refusal
 // tells a read-only earlier file (or one the program may not change) from a closed folder, and
-// a missing file from a missing folder. Empty for any other cause (its words go to the log only).
+// a missing file from a missing folder (a link's: its target's folder). Empty for any other cause (its words go to the log only).
 QString fileFailureCause(std::error_code cause, const QString &file = {});
+
+// The file a name stands for when it is written: a link is followed to its target, link by
+// link, as Qt's save file follows it (the target is replaced whole and the link stays a link);
+// a loop of links leaves the name itself.
+QString writtenFile(const QString &file);
 
 // The system's words for a file not written (its error's number and text) to the program's log.
 void logFileFailure(const QString &file, std::error_code cause);

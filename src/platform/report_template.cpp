@@ -87,6 +87,18 @@ QString grouped(const QString &plain)
     return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
 }
 
+// A signed number laid out left to right whatever stands around it: in a right-to-left line
+// the bidirectional rules would put its sign after it ("5-"). The isolate keeps the number one
+// run, its sign before it, in preview, print and PDF alike.
+QString signedNumberInLine(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[-+][0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}][0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669},.]*$"));
+    if (!number.match(text).hasMatch())
+        return text;
+    return QChar(0x2066) + text + QChar(0x2069);   // left-to-right isolate ... its end
+}
+
 double numberOf(const QVariant &v)
 {
     if (v.isNull())
@@ -272,7 +284,7 @@ QString ReportTemplate::expand(const QString &text, const ReportData &data, int 
         if ((sum ? m.captured(3) : m.captured(2)) == QLatin1String("lines"))
             out += linesHtml(value);
         else
-            out += value.toHtmlEscaped();
+            out += signedNumberInLine(value).toHtmlEscaped();
     }
     out += text.mid(last);
     return out;

@@ -68,7 +68,8 @@ WholeFile::~WholeFile() = default;   // QSaveFile removes a temporary file not c
 
 bool WholeFile::open()
 {
-    const QFileInfo info(m_file->fileName());
+    // A link is written through: its target is the file replaced, in the target's folder.
+    const QFileInfo info(writtenFile(m_file->fileName()));
     if (info.isDir()) {
         m_cause = std::make_error_code(std::errc::is_a_directory);
         return false;

@@ -2,7 +2,12 @@
 // A file the program writes for the user (a saved PDF, a print to a file) is written beside
 // its name, as a temporary file in the same folder, and takes the name only once whole and on
 // the disk: a failure part way (a full disk) leaves the earlier file byte for byte as it was,
-// and no temporary file behind. An earlier file marked read-only is never replaced.
+// and its temporary file goes. An earlier file marked read-only is never replaced. A name that
+// is a link is written through: the link's target is the file written, beside it in its own
+// folder, and the link stays.
+// Killed while it writes (or a power cut), it may leave its temporary file "<file>.XXXXXX"
+// beside the file written, where the disk has no unnamed temporary files (a memory stick's
+// FAT): that file stays, as nothing but its name's shape would tell it is the program's.
 
 #include <QString>
 #include <memory>

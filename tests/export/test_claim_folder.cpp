@@ -316,6 +316,7 @@ private slots:
     void copiedFromAnotherMachine();
     void folderEmptiedAndMadeAgain();
     void stagedRecordsGoAtTheStart();
+    void keptRecordWrittenAsideGoesAtTheStart();
     void copiedFolderExportedFirst_data();
     void copiedFolderExportedFirst();
     void markCopiedAlone_data();
@@ -1048,6 +1049,51 @@ void TestClaimFolder::stagedRecordsGoAtTheStart()
     QStringList left = others;
     left.sort();
     QCOMPARE(recordsIn(db.folder()), left);
+}
+
+// "بله" to setting a blocked run's record aside, and the run killed at its last step: its own
+// files and mark gone, the record being kept among the followed ones, written aside and not yet
+// renamed. The next start removes that next state written aside; the record, whose folder now
+// holds nothing of its run, waits as it was; the month's files stand. Other names there are not
+// the program's: they stay.
+void TestClaimFolder::keptRecordWrittenAsideGoesAtTheStart()
+{
+    TestDatabase db;
+    clinic::Connection c;
+    fixture::smallClinic(c);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("claims"));
+    QVERIFY(QDir().mkpath(folder));
+    earlierMonth(folder);
+    QVERIFY(killedAt(db.folder(), folder, FileStep::Rename, QStringLiteral("NOS3.TXT")));
+    {
+        QFile f(QDir(folder).filePath("NOS1.TXT"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("a line added by hand\r\n");
+    }
+    const QStringList records = recordsIn(db.folder());
+    QCOMPARE(records.size(), 1);
+    const QString record = records.first();
+    Messages::queue(Messages::Yes);
+    claims::ClaimExportRun run(c, monthInput(folder));
+    QVERIFY(run.run());
+    verifyNew(folder);
+    // As the kill left it: the record not yet moved aside, its kept copy not yet renamed.
+    const QString runs = recordsFolder(db.folder());
+    const QString followed = QDir(runs).filePath(QStringLiteral("followed"));
+    QVERIFY(QDir().rename(QDir(runs).filePath(QStringLiteral("set-aside/") + record), QDir(runs).filePath(record)));
+    QVERIFY(QDir().rename(QDir(followed).filePath(record), QDir(followed).filePath(record + ".new")));
+    QStringList others = {"notes.run.new", "0123.run.new", "0123456789ABCDEF0123456789ABCDEF.run.new",
+                          record + ".new.txt"};
+    for (const QString& n : others)
+        writeFile(QDir(followed).filePath(n), "other\n");
+    const QMap<QString, QByteArray> before = snapshot(folder);
+
+    QCOMPARE(claims::recoverNotedFolders().size(), 0);
+    QCOMPARE(snapshot(folder), before);
+    QCOMPARE(recordsIn(db.folder()), records);
+    others.sort();
+    QCOMPARE(filesIn(followed), others);
 }
 
 // A copy of a folder, its files with or without their write times (a copy made without them

@@ -143,7 +143,8 @@ void TestFileFailures::cleanupTestCase() { qInstallMessageHandler(g_previous); }
 void TestFileFailures::causeWords_data()
 {
     QTest::addColumn<int>("error");
-    QTest::addColumn<QString>("at");   // what stands at the file's path: nothing, a file, a read-only file, no folder
+    QTest::addColumn<QString>("at");   // what stands at the file's path: nothing, a file, a read-only file, no
+                                       // folder, a link to a file in another folder (there or not)
     QTest::addColumn<QString>("words");
     QTest::newRow("disk full") << ENOSPC << "nothing" << kFull;
     QTest::newRow("quota used up") << EDQUOT << "nothing" << kFull;
@@ -157,6 +158,9 @@ void TestFileFailures::causeWords_data()
     QTest::newRow("a file where a folder should be") << int(ENOTDIR) << "no folder" << kFolderMissing;
     QTest::newRow("no such file, its folder there") << int(ENOENT) << "nothing" << kTakenWhileWritten;
     QTest::newRow("no such file or folder, the file not told") << int(ENOENT) << "" << kFolderMissing;
+    QTest::newRow("no such file, a link into a missing folder") << int(ENOENT) << "link, no folder" << kFolderMissing;
+    QTest::newRow("no such file, a link into a folder that is there")
+        << int(ENOENT) << "link, a folder" << kTakenWhileWritten;
     QTest::newRow("disk failed") << int(EIO) << "file" << kDiskFailed;
     QTest::newRow("a folder under the name") << int(EISDIR) << "nothing" << kFolderThere;
     QTest::newRow("a cause of no words") << int(EINVAL) << "nothing" << QString();
@@ -173,6 +177,12 @@ void TestFileFailures::causeWords()
     QString file = at.isEmpty() ? QString() : dir.filePath(QStringLiteral("out.pdf"));
     if (at == "no folder")
         file = dir.filePath(QStringLiteral("gone/out.pdf"));
+    if (at.startsWith(QLatin1String("link"))) {
+        // The link's own folder is there; its target's only when asked.
+        if (at == "link, a folder")
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere/x.pdf")), file));
+    }
     if (at == "file" || at == "read-only file")
         writeFile(file, "earlier");
     if (at == "read-only file")
@@ -190,6 +200,8 @@ void TestFileFailures::savedPdfNamesItsCause_data()
     QTest::addColumn<QString>("words");   // the cause as the message gives it
     QTest::addColumn<QString>("logged");  // the system's words in the log
     QTest::newRow("folder missing") << "no folder" << false << kFolderMissing << "No such file or directory";
+    QTest::newRow("the name a link into a missing folder")
+        << "link to no folder" << false << kFolderMissing << "No such file or directory";
     QTest::newRow("folder removed while the PDF is written")
         << "folder removed" << true << kFolderMissing << "No such file or directory";
     QTest::newRow("read-only earlier file in a folder open to writing")
@@ -234,6 +246,10 @@ void TestFileFailures::savedPdfNamesItsCause()
         QVERIFY(QDir().mkpath(folder));
     }
     const QString file = QDir(folder).filePath(QStringLiteral("ماه مهر.pdf"));
+    // As `ln -s /nowhere/x.pdf` names it: the link stands in a folder that is there.
+    const QString nowhere = scratch.filePath(QStringLiteral("nowhere/x.pdf"));
+    if (how == "link to no folder")
+        QVERIFY(QFile::link(nowhere, file));
     const QByteArray before = "%PDF-1.4 the earlier file, kept as it was\n";
     if (earlier)
         writeFile(file, before);
@@ -280,8 +296,14 @@ void TestFileFailures::savedPdfNamesItsCause()
         QVERIFY(!QFileInfo::exists(folder));
         return;
     }
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             kept ? QStringList{QFileInfo(file).fileName()} : QStringList());
+    const bool link = how == "link to no folder";
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             kept || link ? QStringList{QFileInfo(file).fileName()} : QStringList());
+    if (link) {
+        // The link as it was, its folder still missing: nothing made for it.
+        QCOMPARE(QFileInfo(file).symLinkTarget(), nowhere);
+        QVERIFY(!QFileInfo::exists(QFileInfo(nowhere).path()));
+    }
     if (kept)
         QCOMPARE(readAll(file), before);
 }

@@ -392,23 +392,30 @@ void TestReportPrint::fileWholeOrEarlierKept_data()
     QTest::addColumn<bool>("print");      // print to a file; else "ذخيره به صورت PDF"
     QTest::addColumn<qint64>("failAt");   // the disk fills after these bytes (-1: never)
     QTest::addColumn<bool>("earlier");    // a file of the name stands before
-    QTest::newRow("PDF saved over the earlier file") << false << qint64(-1) << true;
-    QTest::newRow("PDF saved, disk full part way") << false << qint64(40000) << true;
-    QTest::newRow("PDF saved, disk full at once") << false << qint64(0) << true;
-    QTest::newRow("PDF saved as a new file, disk full part way") << false << qint64(40000) << false;
-    QTest::newRow("printed to a file over the earlier file") << true << qint64(-1) << true;
-    QTest::newRow("printed to a file, disk full part way") << true << qint64(40000) << true;
-    QTest::newRow("printed to a new file, disk full part way") << true << qint64(40000) << false;
+    QTest::addColumn<bool>("link");       // the name is a link to the file in another folder
+    QTest::newRow("PDF saved over the earlier file") << false << qint64(-1) << true << false;
+    QTest::newRow("PDF saved, disk full part way") << false << qint64(40000) << true << false;
+    QTest::newRow("PDF saved, disk full at once") << false << qint64(0) << true << false;
+    QTest::newRow("PDF saved as a new file, disk full part way") << false << qint64(40000) << false << false;
+    QTest::newRow("printed to a file over the earlier file") << true << qint64(-1) << true << false;
+    QTest::newRow("printed to a file, disk full part way") << true << qint64(40000) << true << false;
+    QTest::newRow("printed to a new file, disk full part way") << true << qint64(40000) << false << false;
+    QTest::newRow("PDF saved through a link over its file") << false << qint64(-1) << true << true;
+    QTest::newRow("PDF saved through a link to no file yet") << false << qint64(-1) << false << true;
+    QTest::newRow("PDF saved through a link, disk full part way") << false << qint64(40000) << true << true;
+    QTest::newRow("printed to a file through a link, disk full part way") << true << qint64(40000) << true << true;
 }
 
 // A PDF saved or printed to a file is written beside its name and takes it only when whole:
 // on a disk that fills part way the earlier file stays byte for byte, no other file is left,
-// and the message says the disk is full.
+// and the message says the disk is full. A name that is a link is written through: its file,
+// in its own folder, is the one written or kept, and the link stays as it was.
 void TestReportPrint::fileWholeOrEarlierKept()
 {
     QFETCH(bool, print);
     QFETCH(qint64, failAt);
     QFETCH(bool, earlier);
+    QFETCH(bool, link);
     if (pdfInfoPages(QString()) == -2)
         QSKIP("pdfinfo is not installed");
     Messages::reset();
@@ -418,12 +425,15 @@ void TestReportPrint::fileWholeOrEarlierKept()
     platform::ReportPreview *dialog = owner.get();
     const int count = dialog->pageCount();
 
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    QTemporaryDir folder, away;
+    QVERIFY(folder.isValid() && away.isValid());
     const QString file = folder.filePath(QStringLiteral("earlier.pdf"));
+    const QString written = link ? away.filePath(QStringLiteral("month.pdf")) : file;
+    if (link)
+        QVERIFY(QFile::link(written, file));
     const QByteArray before = "%PDF-1.4 the earlier file, kept as it was\n";
     if (earlier) {
-        QFile f(file);
+        QFile f(written);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(before);
     }
@@ -444,15 +454,22 @@ void TestReportPrint::fileWholeOrEarlierKept()
         dialog->findChild<QAction *>(QStringLiteral("savePdf"))->trigger();
     }
 
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList(failAt < 0 || earlier ? QStringList{QStringLiteral("earlier.pdf")} : QStringList()));
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const bool stands = failAt < 0 || earlier;
+    if (link) {
+        QCOMPARE(QDir(folder.path()).entryList(all), QStringList{QStringLiteral("earlier.pdf")});
+        QCOMPARE(QFileInfo(file).symLinkTarget(), written);
+        QCOMPARE(QDir(away.path()).entryList(all), stands ? QStringList{QStringLiteral("month.pdf")} : QStringList());
+    } else {
+        QCOMPARE(QDir(folder.path()).entryList(all), stands ? QStringList{QStringLiteral("earlier.pdf")} : QStringList());
+    }
     if (failAt < 0) {
-        QCOMPARE(pdfInfoPages(file), count);
+        QCOMPARE(pdfInfoPages(written), count);
         QCOMPARE(Messages::shown(), QStringList());
         return;
     }
     if (earlier) {
-        QFile f(file);
+        QFile f(written);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
     }

@@ -162,16 +162,28 @@ void TestReportTemplate::expand_data()
     QTest::newRow("lines of one line") << QStringLiteral("{name:lines}") << 1 << QStringLiteral("R&amp;D &lt;x&gt;");
     QTest::newRow("braces that are not fields") << QStringLiteral("a { b } {} {1x}") << 0
                                                  << QStringLiteral("a { b } {} {1x}");
+    // A signed number stays left to right in a right-to-left line: its sign before it.
+    const QChar isolate(0x2066), end(0x2069);
+    QTest::newRow("negative count") << QStringLiteral("<td>{n}</td>") << 0
+                                    << QStringLiteral("<td>") + isolate + QStringLiteral("-5") + end + QStringLiteral("</td>");
+    QTest::newRow("negative money") << QStringLiteral("{n:money}") << 1 << isolate + QStringLiteral("-1,234.5") + end;
+    QTest::newRow("negative in Persian digits") << QStringLiteral("{n:fa}") << 0
+                                                << isolate + QString::fromUtf8("-۵") + end;
+    QTest::newRow("negative sum") << QStringLiteral("{sum:n:money}") << 0 << isolate + QStringLiteral("-1,239.5") + end;
+    QTest::newRow("a text beginning with a sign, as stored") << QStringLiteral("{n}") << 2
+                                                             << QString::fromUtf8("-5 جلسه");
+    QTest::newRow("a positive number as it is") << QStringLiteral("{amount:money}") << 1 << QStringLiteral("2,000.5");
 }
 
 namespace {
 ReportData sample()
 {
     ReportData d;
-    d.columns = {QStringLiteral("name"), QStringLiteral("amount"), QStringLiteral("note"), QStringLiteral("lines")};
-    d.rows << QVariantList{QString::fromUtf8("علي"), 1000.0, QVariant(), QStringLiteral("a\r\nb & c\r\n")};
-    d.rows << QVariantList{QStringLiteral("R&D <x>"), 2000.5, QStringLiteral("n"), QStringLiteral("x\n\ny")};
-    d.rows << QVariantList{QStringLiteral("z"), QStringLiteral("500"), QVariant(), QVariant()};
+    d.columns = {QStringLiteral("name"), QStringLiteral("amount"), QStringLiteral("note"), QStringLiteral("lines"),
+                 QStringLiteral("n")};
+    d.rows << QVariantList{QString::fromUtf8("علي"), 1000.0, QVariant(), QStringLiteral("a\r\nb & c\r\n"), qint64(-5)};
+    d.rows << QVariantList{QStringLiteral("R&D <x>"), 2000.5, QStringLiteral("n"), QStringLiteral("x\n\ny"), -1234.5};
+    d.rows << QVariantList{QStringLiteral("z"), QStringLiteral("500"), QVariant(), QVariant(), QString::fromUtf8("-5 جلسه")};
     return d;
 }
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <QLineEdit>
+
 #include "common/database.h"
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
@@ -121,7 +123,8 @@ private slots:
     void negativeCountInArmedForces();
     void negativeCountInMedicalServices();
     void failedPrintShowsOneBox();
-    void negativeCountInSocialSecurityPrints();
+    void negativeFiguresInSocialSecurityPrintSignFirst_data();
+    void negativeFiguresInSocialSecurityPrintSignFirst();
     void eachStatementPrintsItsOwnFigures();
     void reopeningAfterPrintKeepsTheState();
     void lookOfTheWindows();
@@ -510,20 +513,70 @@ void TestRepSending::failedPrintShowsOneBox()
     QVERIFY(w->isVisible());
 }
 
-void TestRepSending::negativeCountInSocialSecurityPrints()
+void TestRepSending::negativeFiguresInSocialSecurityPrintSignFirst_data()
 {
+    QTest::addColumn<QString>("box");       // the figure box the clerk corrects
+    QTest::addColumn<QString>("field");     // where the print stores it
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("printed");   // as the statement's cell reads
+    QTest::newRow("the total count") << "Text12" << "ted_noskhe" << "-2" << "-2";
+    QTest::newRow("the ordinary booklets' count") << "Text4" << "kd_ted" << "-13" << "-13";
+    QTest::newRow("the insurer's share of all") << "Text13" << "mab_jam" << "-1500" << "-1,500";
+}
+
+// A negative figure typed into a box is stored and printed as typed: in the statement's
+// right-to-left cell it reads as a number, its sign before it, on the painted page and in
+// the PDF alike.
+void TestRepSending::negativeFiguresInSocialSecurityPrintSignFirst()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, printed);
     TestDatabase db;
     {
         clinic::Connection c;
         smallMonth(c);
     }
     auto* t = computed<rep_sending_tamin>();
-    t->Text12->setText(QStringLiteral("-2"));
+    t->show();
+    auto* edit = t->findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
     QTest::mouseClick(t->Command3, Qt::LeftButton);
     QCOMPARE(ReportControl::runs().size(), 1);
-    QVERIFY(ReportControl::runs().first().ok);
+    const ReportControl::Run run = ReportControl::runs().first();
+    QVERIFY2(run.ok, qPrintable(run.error));
     clinic::Connection c;
-    QCOMPARE(c.scalar(QStringLiteral("SELECT ted_noskhe FROM rep_s_hesab")).toInt(), -2);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM rep_s_hesab").arg(field)).toString(), typed);
+
+    // The digits before their sign (as one piece or two): what a right-to-left line makes of
+    // a bare "-2".
+    const QRegularExpression reversed(QRegularExpression::escape(printed.mid(1)) + QStringLiteral("\\s?-"));
+    const QRegularExpression asNumber(QStringLiteral("(^|\\s)") + QRegularExpression::escape(printed) +
+                                      QStringLiteral("(\\s|$)"));
+    ReportControl cr;
+    cr.setReportFileName(ReportControl::templatePath(QStringLiteral("rep_tamin.rpt")));
+    const QStringList pages = cr.renderPageTexts();
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages.first().contains(asNumber), qPrintable(pages.first()));
+    QVERIFY2(!pages.first().contains(reversed), qPrintable(pages.first()));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QVERIFY(!run.pdf.isEmpty());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {run.pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    // pdftotext marks the direction of what it read with its own control characters.
+    const QString text = QString::fromUtf8(p.readAllStandardOutput())
+                             .remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+    QVERIFY2(text.contains(asNumber), qPrintable(text));
+    QVERIFY2(!text.contains(reversed), qPrintable(text));
+    keepPdf(QStringLiteral("rep_tamin-negative.pdf"));
 }
 
 void TestRepSending::eachStatementPrintsItsOwnFigures()
