@@ -1,4 +1,4 @@
-// The readers of a pasted text, at 16 KB to 256 KB of one line of blank-parted words (a long
+// The readers of a pasted text, at 16 KB to 512 KB of one line of blank-parted words (a long
 // paste into a date, time, number or code box): each must take time in proportion to the
 // text's length. Google Benchmark fits the complexity of each; the baseline walks the text
 // once, so each ratio stays flat as the text grows.
@@ -70,7 +70,7 @@ void BM_DateMaskTake(benchmark::State& state)
     run(state, [&gate](const QString& t) { return gate.take(t, 8, 0).size(); });
 }
 
-#define READER(name) BENCHMARK(name)->RangeMultiplier(2)->Range(16 << 10, 256 << 10)->Complexity()
+#define READER(name) BENCHMARK(name)->RangeMultiplier(2)->Range(16 << 10, 512 << 10)->Complexity()
 READER(BM_Baseline);
 READER(BM_Date);
 READER(BM_Time);
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     // with the length is a reader that does not run in proportion to it.
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const char* reader : {"BM_Date", "BM_Time", "BM_Number", "BM_Code", "BM_Line", "BM_DateMaskTake"})
-        for (const char* size : {"/16384", "/262144"})
+        for (const char* size : {"/16384", "/524288"})
             pairs.emplace_back(std::string(reader) + size, std::string("BM_Baseline") + size);
     return bench::runWithRatios(argc, argv, pairs);
 }
