@@ -32,7 +32,7 @@ void TestLineMarks::arriving_data()
     QTest::addColumn<QString>("arriving");
     QTest::addColumn<QString>("after");
     for (const auto& [way, name] : text_arrival::kAllWays) {
-        if (way != Way::CtrlV && way != Way::Drop && way != Way::Commit)
+        if (way != Way::CtrlV && way != Way::MiddleClick && way != Way::Drop && way != Way::Commit)
             continue;
         QTest::addRow("%s, a mark at each end", name) << int(way) << QString() << 0 << RLM + kName + RLM << kName;
         QTest::addRow("%s, marks and blanks at the ends", name) << int(way) << QString() << 0
@@ -54,6 +54,8 @@ void TestLineMarks::arriving()
     QFETCH(int, caret);
     QFETCH(QString, arriving);
     QFETCH(QString, after);
+    if (!text_arrival::possible(text_arrival::Way(way)))
+        QSKIP("no selection to paste on this platform: run under X");
     QWidget window;
     auto* box = new QLineEdit(&window);
     platform::applyTypingRules(&window);

@@ -234,7 +234,7 @@ void TestMaskedBox::timeArrivesWhole_data()
     QTest::addColumn<QString>("arriving");
     QTest::addColumn<QString>("after");
     for (const auto& [way, name] : text_arrival::kAllWays) {
-        if (way != Way::CtrlV && way != Way::Drop && way != Way::Commit)
+        if (way != Way::CtrlV && way != Way::MiddleClick && way != Way::Drop && way != Way::Commit)
             continue;
         QTest::addRow("%s, one-digit hour", name) << int(way) << QString() << "9:30" << "09:30";
         QTest::addRow("%s, persian digits", name) << int(way) << QString() << "۰۹:۳۰" << "09:30";
@@ -253,6 +253,8 @@ void TestMaskedBox::timeArrivesWhole()
     QFETCH(QString, held);
     QFETCH(QString, arriving);
     QFETCH(QString, after);
+    if (!text_arrival::possible(text_arrival::Way(way)))
+        QSKIP("no selection to paste on this platform: run under X");
     MaskEdBox box;
     box.setMask(QStringLiteral("##:##"));
     box.setText(held);
