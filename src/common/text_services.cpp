@@ -242,6 +242,6 @@ QString asciiDigits(const QString& text)
 
 int digitValue(char32_t c) { return platform::digitValue(c); }
 
-double typedNumber(const QString& text) { return platform::readers::numberValue(text); }
+double typedNumber(const QString& text) { return platform::readers::boxNumber(text); }
 
 }  // namespace clinic

@@ -60,7 +60,9 @@ QString asciiDigits(const QString& text);
 // One character's digit value: 0..9 for an ASCII, Persian or Arabic-Indic digit, else -1.
 int digitValue(char32_t c);
 
-// The number a number box holds: LeadingNumber of the text.
+// The number a number box holds, the same typed or pasted (platform::readers::boxNumber): its
+// digits grouped by "," or U+066C joined ("1,260,000" 1260000), a unit after it left out, 0
+// when a word after it scales it ("150 هزار"); else the leading number of the text ("12,5" 12).
 double typedNumber(const QString& text);
 
 // A value read left to right (a folder's path, a file's name) inside a right-to-left sentence:

@@ -196,7 +196,7 @@ void inp_khedmat::savePayments()
         if (!prescription::paymentRowStored(date, amount))
             continue;
         dbs->exec(QStringLiteral("INSERT INTO pardakhtiha (kh_code, tarikh, mablagh) VALUES (?, ?, ?)"),
-                  {key, typed(date), numberValue(prescription::numberOf(amount))});
+                  {key, typed(date), numberValue(clinic::typedNumber(amount))});
     }
     prd = std::make_unique<Recordset>(*dbs, QStringLiteral("pardakhtiha"));
 }

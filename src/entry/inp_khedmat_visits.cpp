@@ -79,7 +79,7 @@ void inp_khedmat::Command12_Click()
     g->setRow(next);
     g->setTextMatrix(next, 0, QString::number(next));
     const QString amount = g->TextMatrix(next, 2);
-    if (LeadingNumber(amount.trimmed()) > 0)
+    if (clinic::typedNumber(amount) > 0)
         Text33->setText(amount);
     MSHFlexGrid1_Click();
 }
@@ -100,7 +100,7 @@ void inp_khedmat::MSHFlexGrid1_Click()
     else
         entry::clearDate(Text32, entry::dateMask());
     const QString amount = g->TextMatrix(cur_row, 2);
-    if (LeadingNumber(amount.trimmed()) > 0)
+    if (clinic::typedNumber(amount) > 0)
         Text33->setText(amount);
     Label47->setText(QString::number(cur_row));
     Text32->setFocus();

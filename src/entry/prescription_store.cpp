@@ -10,10 +10,11 @@ namespace prescription {
 namespace {
 
 // The text of a number box as the number reader sees it: direction marks and blanks around it
-// aside, its digits ASCII, U+066B its decimal point.
+// aside, its digits ASCII, U+066B its decimal point, digits grouped by "," joined ("1,260,000"
+// is the number it shows, typed or pasted); a word that scales it makes it none.
 QString numberBoxText(const QString& text)
 {
-    return platform::readers::code(text).replace(QChar(0x066B), u'.');
+    return platform::readers::number(text);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace prescription {
 // "number of": the number at the start of the text (Persian digits read as digits), 0 when
 // it does not start with one ("12a" is 12).
 double numberOf(const QString& text);
-// "when numeric": the number when the whole text (blanks around it aside) is one, else 0
-// ("12500" is 12500, "12a" is 0).
+// "when numeric": the number when the whole text (blanks around it aside) is one, read by the
+// number reader, else 0 ("12500" and "12,500" are 12500, "12a" and "12 هزار" are 0).
 double whenNumeric(const QString& text);
 // The same for a text field: the trimmed text when it is a number, else "0".
 QString whenNumericText(const QString& text);

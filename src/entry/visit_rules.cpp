@@ -90,7 +90,7 @@ double amountTotal(const QVector<QPair<QString, QString>>& rows)
     double total = 0;
     for (const auto& [date, amount] : rows)
         if (isFilled(date, amount))
-            total += LeadingNumber(amount.trimmed());
+            total += clinic::typedNumber(amount);
     return total;
 }
 

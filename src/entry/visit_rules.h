@@ -43,7 +43,8 @@ QVector<PickerDay> pickerDays(const QString& first, const QString& last, const Q
 // A row counts as a visit when its date or its amount is not blank after trimming.
 bool isFilled(const QString& date, const QString& amount);
 
-// The patient's franchise total: the sum of the amounts of the filled rows.
+// The patient's franchise total: the sum of the amounts of the filled rows, each read as the
+// amount box it was typed into reads it (clinic::typedNumber: "1,260,000" is 1260000).
 double amountTotal(const QVector<QPair<QString, QString>>& rows);
 
 }  // namespace visits

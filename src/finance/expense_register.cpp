@@ -29,7 +29,8 @@ QVariant storedCode(const QString& box)
 
 QVariant storedAmount(const QString& box)
 {
-    return asStored(LeadingNumber(clinic::asciiDigits(box.trimmed())));
+    // The number the amount box shows, typed or pasted alike ("150,000" is 150000).
+    return asStored(clinic::typedNumber(box));
 }
 
 QString shownNumber(const QVariant& stored)

@@ -22,9 +22,10 @@ struct ExpenseBoxes {
     QString description;
 };
 
-// The number a code or amount box stores: its leading number (a thousands separator ends it,
-// so "150,000" is 150; no number is 0). Codes are whole numbers.
+// The number a code box stores: its leading number (no number is 0), a whole number.
 QVariant storedCode(const QString& box);
+// The number an amount box stores: the number it shows, typed or pasted alike (clinic::typedNumber:
+// "150,000" is 150000; "150 هزار تومان" is no amount, 0).
 QVariant storedAmount(const QString& box);
 // A stored number as a box shows it: plain decimal text; Null shows as empty.
 QString shownNumber(const QVariant& stored);

@@ -292,6 +292,8 @@ void hazineh::Command1_Click()
         const qint64 key = rs->save(rec->text(), boxes);
         // The key on show, so that the next Save corrects this row instead of adding another.
         rec->setText(QString::number(key));
+        // The amount as stored: a box shows what its save wrote.
+        Text3->setText(finance::shownNumber(finance::storedAmount(boxes.amount)));
     });
 }
 

@@ -4,12 +4,24 @@
 
 namespace platform {
 
+namespace {
+
+// What a mask, a date's or a time's, does with an arriving text.
+std::optional<readers::DateArrival> maskArrival(const QString &mask, const QString &arriving)
+{
+    if (std::optional<readers::DateArrival> d = readers::date(mask, arriving))
+        return d;
+    return readers::time(mask, arriving);
+}
+
+} // namespace
+
 QString TextGate::clean(const QString &arriving) const
 {
     if (kind == Kind::SeveralLine)
         return digits ? asciiDigits(arriving) : arriving;
     if (kind == Kind::Masked) {
-        if (const std::optional<readers::DateArrival> d = readers::date(mask, arriving))
+        if (const std::optional<readers::DateArrival> d = maskArrival(mask, arriving))
             switch (d->take) {
             case readers::DateArrival::Take::Whole:
                 return readers::code(arriving);  // taken whole (wholeValue)
@@ -37,10 +49,14 @@ QString TextGate::clean(const QString &arriving) const
     return digits ? asciiDigits(text) : text;
 }
 
-QString TextGate::typed(const QString &text) const
+QString TextGate::typed(const QString &text, bool atStart) const
 {
     QString out;
     for (QChar c : text) {
+        // A direction mark would begin the line's value: it orders nothing there, and a name
+        // stored so is another to every find.
+        if (atStart && out.isEmpty() && kind == Kind::OneLine && isDirectionMark(c))
+            continue;
         if (kind != Kind::SeveralLine && (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029)))
             continue;
         // Invisible characters (a direction mark, the zero-width non-joiner of the Persian
@@ -74,7 +90,7 @@ QString TextGate::wholeValue(const QString &arriving) const
 {
     if (kind != Kind::Masked)
         return {};
-    const std::optional<readers::DateArrival> d = readers::date(mask, arriving);
+    const std::optional<readers::DateArrival> d = maskArrival(mask, arriving);
     return d && d->take == readers::DateArrival::Take::Whole ? d->text : QString();
 }
 

@@ -34,16 +34,18 @@ struct TextGate {
     // as ASCII where the box keeps digits, U+066B as "." in a number and nothing of the
     // Persian thousands separator (U+066C), which the number reader joins; nothing of a control
     // character, nor of a direction mark or other invisible character where the box keeps
-    // digits.
-    QString typed(const QString &text) const;
+    // digits, nor of a direction mark typed `atStart` of a one-line box (it would begin the
+    // value).
+    QString typed(const QString &text, bool atStart = false) const;
 
     // What the box takes of `arriving` in place of `freed` of the `length` characters it
     // holds (a text longer than the limit, stored so, may get shorter, never longer).
     QString take(const QString &arriving, int length, int freed) const;
 
-    // A date mask's whole value that `arriving` is, the box's text in its place, or empty
-    // (readers::date). Qt's mask would take such a text a place at a time from the caret, a
-    // wrong date ("14/05/09"); a whole date that fits none of these ways is taken by none.
+    // A date or time mask's whole value that `arriving` is, the box's text in its place, or
+    // empty (readers::date, readers::time). Qt's mask would take such a text a place at a time
+    // from the caret, a wrong value ("14/05/09", "9_:30"); a whole date or time that fits none
+    // of these ways is taken by none.
     QString wholeValue(const QString &arriving) const;
 
     // The action a drop of `arriving` gets while the drag moves over the box: `proposed` when

@@ -23,6 +23,12 @@ namespace {
 
 constexpr int kQtLargest = 32767;  // QLineEdit's maxLength when nothing limits it
 
+// A character typed now would begin the box's value.
+bool insertsAtStart(const QLineEdit *box)
+{
+    return (box->hasSelectedText() ? box->selectionStart() : box->cursorPosition()) == 0;
+}
+
 } // namespace
 
 TypingRules::TypingRules(QLineEdit *box, const QValidator *inner)
@@ -160,7 +166,7 @@ bool LineArrivals::key(QKeyEvent *e)
     const QString &text = e->text();
     if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         return false;
-    const QString ascii = m_gate().typed(text);
+    const QString ascii = m_gate().typed(text, insertsAtStart(m_box));
     if (ascii == e->text())
         return false;
     if (ascii.isEmpty()) {
@@ -224,7 +230,7 @@ bool LineArrivals::inputMethod(QInputMethodEvent *e)
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, committed);
     const bool oneCharacter = characters.toNextBoundary() == committed.size();
     const QString commit = committed.isEmpty() ? committed
-                           : oneCharacter      ? gate.typed(committed)
+                           : oneCharacter      ? gate.typed(committed, insertsAtStart(m_box))
                                                : gate.clean(committed);
     if (e->preeditString().isEmpty() && !committed.isEmpty() && commit.isEmpty()) {
         e->accept();

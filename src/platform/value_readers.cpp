@@ -36,12 +36,6 @@ bool isFormatting(QChar c)
     return isDirectionMark(c) || c.category() == QChar::Other_Format;
 }
 
-QString withoutFormatting(QString text)
-{
-    text.removeIf(isFormatting);
-    return text;
-}
-
 } // namespace
 
 ValueKind valueKindOf(const QWidget *box)
@@ -109,6 +103,101 @@ QString fittingStart(const QString &arriving, int length, int freed, int limit)
 
 namespace readers {
 
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A line that holds something besides blanks and direction marks.
+bool holdsValue(const QString &line)
+{
+    return std::any_of(line.begin(), line.end(), [](QChar c) { return !c.isSpace() && !isDirectionMark(c); });
+}
+
+// The text a number, code or date is read from: its first line, digits ASCII, every blank
+// (a no-break or thin blank too) one " ", direction marks and other invisible characters
+// gone; a non-joiner between a value and its word parts them as a blank does (between two
+// digits it joins nothing and goes).
+QString valueText(const QString &text)
+{
+    const QString l = line(text);
+    QString out;
+    out.reserve(l.size());
+    bool joiner = false;
+    for (QChar c : l) {
+        if (c == QChar(0x200C)) {
+            joiner = true;
+            continue;
+        }
+        if (isFormatting(c))
+            continue;
+        if (c.isSpace())
+            c = u' ';
+        if (joiner && !out.isEmpty() && out.back() != u' ' && c != u' '
+            && !(digitValue(out.back().unicode()) >= 0 && digitValue(c.unicode()) >= 0))
+            out += u' ';
+        joiner = false;
+        out += c;
+    }
+    return asciiDigits(out).trimmed();
+}
+
+// Words that change an amount's size: a thousand, a million, a milliard, the toman (ten
+// rials). A number followed by one of them is another number than its digits.
+bool scalesAmount(QStringView words)
+{
+    static const QString scales[] = {QStringLiteral("هزار"), QStringLiteral("ميليون"), QStringLiteral("ميليارد"),
+                                     QStringLiteral("تومان"), QStringLiteral("تومن")};
+    for (qsizetype i = 0; i < words.size();) {
+        while (i < words.size() && !words[i].isLetter())
+            ++i;
+        const qsizetype start = i;
+        while (i < words.size() && !words[i].isSpace())
+            ++i;
+        QString word = words.mid(start, i - start).toString();
+        word.replace(QChar(0x06CC), QChar(0x064A)).replace(QChar(0x0649), QChar(0x064A)).remove(QChar(0x0640));
+        for (const QString &scale : scales)
+            if (word.startsWith(scale))
+                return true;
+    }
+    return false;
+}
+
+// Digits at `i` of `t`, in groups of three parted by "," or U+066C when it has such groups:
+// the digits, and `i` moved past them; the text's whole as a number fails (nullopt) when a
+// separator parts no group of three.
+std::optional<QString> groupedDigits(const QString &t, qsizetype &i)
+{
+    auto run = [&t](qsizetype from) {
+        qsizetype j = from;
+        while (j < t.size() && isAsciiDigit(t[j]))
+            ++j;
+        return j;
+    };
+    auto separator = [](QChar c) { return c == u',' || c == QChar(0x066C); };
+    qsizetype end = run(i);
+    QString digits = t.mid(i, end - i);
+    if (end == t.size() || !separator(t[end])) {
+        i = end;
+        return digits;
+    }
+    if (digits.isEmpty() || digits.size() > 3)
+        return std::nullopt;
+    while (end < t.size() && separator(t[end])) {
+        const qsizetype next = run(end + 1);
+        if (next - (end + 1) != 3)
+            return std::nullopt;
+        digits += t.mid(end + 1, 3);
+        end = next;
+    }
+    i = end;
+    return digits;
+}
+
+} // namespace
+
 QString line(const QString &text)
 {
     // The first line that holds anything: a cell copied with the line before it is still one.
@@ -119,7 +208,7 @@ QString line(const QString &text)
         while (i < text.size() && !isLineEnd(text[i]))
             ++i;
         first = text.mid(start, i - start);
-        if (!first.trimmed().isEmpty())
+        if (holdsValue(first))
             break;
         while (i < text.size() && isLineEnd(text[i]))
             ++i;
@@ -132,34 +221,86 @@ QString line(const QString &text)
         else if (c.category() != QChar::Other_Control)
             out += c;
     }
-    return out;
+    // Direction marks at either end (among the blanks there) order nothing of the value;
+    // kept, a name would be another to every find. Inside a value they stay.
+    qsizetype from = 0, to = out.size();
+    auto edge = [](QChar c) { return c.isSpace() || isDirectionMark(c); };
+    while (from < to && edge(out[from]))
+        ++from;
+    while (to > from && edge(out[to - 1]))
+        --to;
+    if (from == 0 && to == out.size())
+        return out;
+    QString head = out.left(from), tail = out.mid(to);
+    head.removeIf(isDirectionMark);
+    tail.removeIf(isDirectionMark);
+    return head + out.mid(from, to - from) + tail;
 }
 
 QString code(const QString &text)
 {
-    const QString t = asciiDigits(withoutFormatting(line(text))).trimmed();
+    const QString t = valueText(text);
     // Digits with a word after them ("5551002 ش"): the word is no part of the code.
-    static const QRegularExpression digitsThenWord(QStringLiteral("^(\\d+)\\s+[^\\d]+$"));
-    const QRegularExpressionMatch m = digitsThenWord.match(t);
-    return m.hasMatch() ? m.captured(1) : t;
+    qsizetype i = 0;
+    while (i < t.size() && isAsciiDigit(t[i]))
+        ++i;
+    if (i == 0 || i == t.size() || t[i] != u' ')
+        return t;
+    if (std::any_of(t.begin() + i, t.end(), isAsciiDigit))
+        return t;
+    return t.left(i);
 }
 
 QString number(const QString &text)
 {
-    QString t = code(text);
+    QString t = valueText(text);
     t.replace(QChar(0x066B), u'.');
-    static const QRegularExpression shape(QStringLiteral(
-        "^([+-]?)(\\d{1,3}(?:[,\\x{066C}]\\d{3})+|\\d*)(\\.\\d*)?(?:\\s+[^\\d.,\\x{066C}:/]*)?$"));
-    const QRegularExpressionMatch m = shape.match(t);
-    if (!m.hasMatch())
+    qsizetype i = 0;
+    QString sign;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        sign = t[i++];
+    const std::optional<QString> whole = groupedDigits(t, i);
+    if (!whole)
         return {};
-    QString whole = m.captured(2);
-    whole.remove(u',');
-    whole.remove(QChar(0x066C));
-    const QString fraction = m.captured(3);
-    if (whole.isEmpty() && fraction.size() < 2)
+    QString fraction;
+    if (i < t.size() && t[i] == u'.') {
+        const qsizetype start = i++;
+        while (i < t.size() && isAsciiDigit(t[i]))
+            ++i;
+        fraction = t.mid(start, i - start);
+    }
+    if (whole->isEmpty() && fraction.size() < 2)
         return {};  // no digit
-    return m.captured(1) + whole + fraction;
+    if (i < t.size()) {
+        // A word after it: a unit ("ريال", "جلسه") left out; one that scales it, not taken.
+        if (t[i] != u' ')
+            return {};
+        const QStringView words = QStringView(t).mid(i);
+        static const QString notInWords = QStringLiteral("0123456789.,:/\u066C");
+        if (std::any_of(words.begin(), words.end(), [](QChar c) { return notInWords.contains(c); })
+            || scalesAmount(words))
+            return {};
+    }
+    return sign + *whole + fraction;
+}
+
+double boxNumber(const QString &text)
+{
+    const QString read = number(text);
+    if (!read.isEmpty())
+        return numberValue(read);
+    // A number followed by a word that scales it, however its digits are grouped.
+    const QString t = valueText(text);
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    const qsizetype digitsFrom = i;
+    while (i < t.size() && (isAsciiDigit(t[i]) || t[i] == u',' || t[i] == QChar(0x066C) || t[i] == u'.'
+                            || t[i] == QChar(0x066B)))
+        ++i;
+    if (i > digitsFrom && scalesAmount(QStringView(t).mid(i)))
+        return 0;
+    return numberValue(text);
 }
 
 double numberValue(const QString &text)
@@ -195,9 +336,59 @@ double numberValue(const QString &text)
     return ok ? value : 0;
 }
 
+namespace {
+
+// "1405/09/02" and the like: three groups of digits parted by one of "/-.".
+bool isDateWord(QStringView word)
+{
+    int groups = 1;
+    QChar separator;
+    bool digit = false;
+    for (QChar c : word) {
+        if (isAsciiDigit(c)) {
+            digit = true;
+            continue;
+        }
+        if (!digit || (c != u'/' && c != u'-' && c != u'.') || (!separator.isNull() && c != separator))
+            return false;
+        separator = c;
+        digit = false;
+        ++groups;
+    }
+    return digit && groups == 3;
+}
+
+// "10:30" or "10:30:15": its hours and minutes, else nothing.
+std::optional<std::pair<QString, QString>> timeWord(QStringView word)
+{
+    const QList<QStringView> parts = word.split(u':');
+    if (parts.size() < 2 || parts.size() > 3 || parts[0].isEmpty() || parts[0].size() > 2)
+        return std::nullopt;
+    for (qsizetype p = 0; p < parts.size(); ++p)
+        if ((p > 0 && parts[p].size() != 2) || !std::all_of(parts[p].begin(), parts[p].end(), isAsciiDigit))
+            return std::nullopt;
+    return std::pair{parts[0].toString(), parts[1].toString()};
+}
+
+// A word that may follow a date: no digit, none of a date's or a time's separators, a point
+// only among letters ("ش", "ه.ش", "هـ.ش").
+bool isTrailingWord(QStringView word)
+{
+    bool letter = false, point = false;
+    for (QChar c : word) {
+        if (isAsciiDigit(c) || c == u'/' || c == u':' || c == u'-')
+            return false;
+        letter = letter || c.isLetter();
+        point = point || c == u'.';
+    }
+    return !word.isEmpty() && (!point || letter);
+}
+
+} // namespace
+
 std::optional<DateArrival> date(const QString &mask, const QString &arriving)
 {
-    // Dates only: a time ("##:##") is left to the mask. A fixed digit ("1###/##/##") is a
+    // Dates only: a time ("##:##") has its own reader. A fixed digit ("1###/##/##") is a
     // place the date must fill with that digit.
     if (mask.isEmpty()
         || std::any_of(mask.begin(), mask.end(), [](QChar c) { return c != u'#' && c != u'/' && !c.isDigit(); }))
@@ -209,48 +400,69 @@ std::optional<DateArrival> date(const QString &mask, const QString &arriving)
     const qsizetype widest = *std::max_element(places.begin(), places.end());
     using Take = DateArrival::Take;
 
-    // What follows a date (a time, a word such as "ش") is not part of it.
-    QString text = asciiDigits(withoutFormatting(line(arriving))).trimmed();
-    static const QRegularExpression after(QStringLiteral("\\s+(?:\\d{1,2}:\\d{2}(?::\\d{2})?|[^\\d\\s/.:-]+)$"));
-    for (QString shorter = text; (shorter = QString(text).remove(after)) != text;)
-        text = shorter.trimmed();
+    // What follows a date (a time, a word such as "ش" or "ه.ش") is not part of it: the words
+    // after the last blank, one by one from the end, once each.
+    const QString all = valueText(arriving);
+    qsizetype end = all.size();
+    for (qsizetype blank = all.lastIndexOf(u' '); blank > 0; blank = all.lastIndexOf(u' ', end - 1)) {
+        const QStringView word = QStringView(all).mid(blank + 1, end - blank - 1);
+        if (!timeWord(word) && !isTrailingWord(word))
+            break;
+        end = blank;
+        while (end > 0 && all[end - 1] == u' ')
+            --end;
+        if (end == 0)
+            break;
+    }
+    const QString text = all.left(end);
 
     // Groups of digits, parted by blanks with at most one of "/-." among them.
     QStringList groups{QString()};
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') {
+        if (isAsciiDigit(c)) {
             groups.last() += c;
             ++i;
             continue;
         }
         int marks = 0;
-        while (i < text.size() && (text[i].isSpace() || QStringLiteral("/-.").contains(text[i]))) {
-            marks += text[i].isSpace() ? 0 : 1;
+        while (i < text.size() && (text[i] == u' ' || QStringLiteral("/-.").contains(text[i]))) {
+            marks += text[i] == u' ' ? 0 : 1;
             ++i;
         }
-        if (marks > 1 || groups.last().isEmpty() || i == text.size() || !(text[i] >= u'0' && text[i] <= u'9'))
+        if (marks > 1 || groups.last().isEmpty() || i == text.size() || !isAsciiDigit(text[i]))
             return DateArrival{};  // words among digits, an empty group: not a date
         groups.append(QString());
     }
     if (groups.last().isEmpty())
         return DateArrival{};
 
+    // A four-digit year is a solar one, 1300 to 1499; any other is not this calendar's
+    // ("2026-12-16" copied from a spreadsheet).
+    auto solarYear = [](const QString &year) {
+        const int y = year.toInt();
+        return y >= 1300 && y <= 1499;
+    };
     if (groups.size() == 1) {
         QString digits = groups.first();
-        if (places.first() == 2 && digits.size() == total + 2)
+        if (places.first() == 2 && digits.size() == total + 2) {
+            if (!solarYear(digits.left(4)))
+                return DateArrival{};
             digits = digits.mid(2);  // eight digits, a four-digit year in two places
-        else if (places.first() == 4 && digits.size() == total - 2)
+        } else if (places.first() == 4 && digits.size() == total - 2) {
             return DateArrival{};  // six digits: a two-digit year the mask has no places for
+        }
         if (digits.size() < total && digits.size() == groups.first().size())
             return DateArrival{Take::Places, digits};
-        if (digits.size() != total)
+        if (digits.size() != total || (places.first() == 4 && !solarYear(digits.left(4))))
             return DateArrival{};
         groups.clear();
         for (qsizetype p : places) {
             groups.append(digits.left(p));
             digits = digits.mid(p);
         }
+    } else if (groups.first().size() == 4 && !solarYear(groups.first())) {
+        return DateArrival{};
     }
     if (groups.size() < places.size()) {
         if (std::any_of(groups.begin(), groups.end(), [&](const QString &g) { return g.size() > widest; }))
@@ -274,6 +486,30 @@ std::optional<DateArrival> date(const QString &mask, const QString &arriving)
         if (mask[i].isDigit() && out[i] != mask[i])
             return DateArrival{};  // not the digit the mask holds there
     return DateArrival{Take::Whole, out};
+}
+
+std::optional<DateArrival> time(const QString &mask, const QString &arriving)
+{
+    if (mask != QLatin1String("##:##"))
+        return std::nullopt;
+    using Take = DateArrival::Take;
+    const QString text = valueText(arriving);
+    if (!text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit)) {
+        if (text.size() <= 4)
+            return DateArrival{Take::Places, text};  // as typed, a place at a time
+        return DateArrival{};
+    }
+    // A time, alone or after a date (and the date's word): "9:30", "1405/09/02 10:30".
+    const QList<QStringView> words = QStringView(text).split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return DateArrival{};
+    const auto hm = timeWord(words.last());
+    if (!hm)
+        return DateArrival{};
+    for (qsizetype w = 0; w + 1 < words.size(); ++w)
+        if (!(w == 0 ? isDateWord(words[w]) : isTrailingWord(words[w])))
+            return DateArrival{};
+    return DateArrival{Take::Whole, hm->first.rightJustified(2, u'0') + u':' + hm->second};
 }
 
 } // namespace readers

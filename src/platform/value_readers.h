@@ -47,18 +47,27 @@ QString fittingStart(const QString &arriving, int length, int freed, int limit);
 
 namespace readers {
 
-// A line of text: the first line of `text` (a copied line's break dropped), a tab as a blank,
-// no other control character. Everything else, direction marks inside a name too, stays.
+// A line of text: the first line of `text` that holds anything (a copied line's break
+// dropped), a tab as a blank, no other control character, no direction mark at either end.
+// Everything else, direction marks and joiners inside a name too, stays.
 QString line(const QString &text);
+
+// Where a number, code or date is read, every blank is a blank: a no-break or thin one
+// (U+00A0, U+2009, U+202F) too, and a non-joiner between a value and its word.
 
 // A code (booklet, file, council, national number, phone): a line without direction marks,
 // its digits ASCII, without the blanks around it; of digits with a word after them, the digits.
 QString code(const QString &text);
 
 // A number as a number box takes it: a code whose U+066B is "."; groups of three digits parted
-// by "," or U+066C joined; a word after it (a unit, "ريال") left out. Empty when what remains
-// is not a number (a date, a time, a word before it).
+// by "," or U+066C joined; a word after it (a unit, "ريال", "جلسه") left out. Empty when what
+// remains is not a number (a date, a time, a word before it), and when a word after it changes
+// its size (هزار, ميليون, ميليارد in either yeh; تومان, تومن: ten rials).
 QString number(const QString &text);
+
+// The number a number box holds, typed or pasted alike: what `number` reads; else 0 for a
+// number followed by a word that scales it ("150هزار"); else the leading number ("12,5" 12).
+double boxNumber(const QString &text);
 
 // The number a text holds: its leading number. Blanks and direction marks before it are
 // skipped, then an optional sign, digits (ASCII, Persian or Arabic-Indic) and one decimal
@@ -78,9 +87,16 @@ struct DateArrival {
 // two-digit place gives its last two, a one-digit month or day gets a zero before it. A date
 // the mask has no places for, digits among words, too many digits: nothing. Fewer digits
 // than a whole date's fill places from the caret, when each group fits a place of the mask.
-// A mask's fixed digit ("1###/##/##") must be the date's there. No value for a mask that is
-// not a date's (a time).
+// A mask's fixed digit ("1###/##/##") must be the date's there. A four-digit year outside
+// 1300..1499 is not a solar date ("2026-12-16"): nothing. No value for a mask that is not a
+// date's (a time).
 std::optional<DateArrival> date(const QString &mask, const QString &arriving);
+
+// What a time mask ("##:##") does with an arriving text: a time ("9:30", "10:30:15"), alone or
+// after a date ("1405/09/02 10:30"), is taken whole in the mask's shape ("09:30"); digits
+// alone, four at most, fill places from the caret, as typing does; anything else: nothing.
+// No value for a mask that is not a time's.
+std::optional<DateArrival> time(const QString &mask, const QString &arriving);
 
 } // namespace readers
 

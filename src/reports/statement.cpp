@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/text_services.h"
+#include "platform/value_readers.h"
 #include "refdata/codes.h"
 
 namespace statement {
@@ -119,22 +120,12 @@ int advanceProgress(int shown, int n)
 
 std::optional<double> boxNumber(const QString& text)
 {
-    const QString t = clinic::asciiDigits(text).trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        ++i;
-    int digits = 0, points = 0;
-    for (; i < t.size(); ++i) {
-        if (t[i].isDigit() && t[i].unicode() < 128)
-            ++digits;
-        else if (t[i] == QLatin1Char('.') && ++points == 1)
-            continue;
-        else
-            return std::nullopt;
-    }
-    if (digits == 0)
+    // The number reader of every number box: what a figure box shows is what it stores,
+    // typed or pasted alike ("42,020,001").
+    const QString read = platform::readers::number(text);
+    if (read.isEmpty())
         return std::nullopt;
-    return t.toDouble();
+    return platform::readers::numberValue(read);
 }
 
 Result compute(clinic::Connection& c, const Input& input, int shownProgress,

@@ -90,8 +90,10 @@ Result compute(clinic::Connection& c, const Input& input, int shownProgress = 0,
 // to even, or 100 once the sum passes 100.
 int advanceProgress(int shown, int n);
 
-// A figure box as a stored number: trimmed, Persian digits read as digits, an optional sign,
-// digits and one ".". Nothing else (an empty box included) can be stored.
+// A figure box as a stored number, read by the number reader (platform::readers::number):
+// Persian digits as digits, an optional sign, digits grouped by "," or U+066C or not, one
+// ".", a unit after them left out. Nothing else (an empty box, "12,5", a word that scales the
+// amount) can be stored.
 std::optional<double> boxNumber(const QString& text);
 
 // The print: the boxes' figures written over the kept row, group 1's share into kh_mab

@@ -417,7 +417,8 @@ void TestNobat::visitValues_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<double>("stored");
     QTest::newRow("plain") << "150000" << 150000.0;
-    QTest::newRow("separator cuts") << "150,000" << 150.0;
+    QTest::newRow("grouped by commas, as typed") << "150,000" << 150000.0;
+    QTest::newRow("thousand tomans: no amount") << "۱۵۰ هزار تومان" << 0.0;
     QTest::newRow("blank") << "" << 0.0;
     QTest::newRow("words") << "abc" << 0.0;
     QTest::newRow("fraction") << " 12.5" << 12.5;

@@ -140,6 +140,11 @@ void TestInpKhedmatSave::storeConversions()
     QCOMPARE(whenNumeric(QStringLiteral("12a")), 0.0);
     QCOMPARE(whenNumeric(QStringLiteral(" 2.5 ")), 2.5);
     QCOMPARE(whenNumeric(QString()), 0.0);
+    // A box shows the number it stores: its groups joined, typed or pasted; never the digits
+    // of an amount a word scales.
+    QCOMPARE(whenNumeric(QStringLiteral("3,780,000")), 3780000.0);
+    QCOMPARE(whenNumeric(QStringLiteral("۳٬۷۸۰٬۰۰۰ ریال")), 3780000.0);
+    QCOMPARE(whenNumeric(QStringLiteral("378 هزار تومان")), 0.0);
     QCOMPARE(whenNumericText(QStringLiteral("0123")), QStringLiteral("0123"));
     QCOMPARE(whenNumericText(QStringLiteral("A12")), QStringLiteral("0"));
     const auto r = regionFields({"3", "0", "x", "12", "5", "6"});

@@ -222,7 +222,16 @@ void TestHazineh::storedNumbers_data()
     QTest::addColumn<QVariant>("storedAmount");
     QTest::addColumn<qint64>("storedCode");
     QTest::addColumn<QString>("shownAmount");
-    QTest::newRow("thousands separator cuts") << "150,000" << "1" << QVariant(150) << qint64(1) << "150";
+    // The amount the box shows, typed as pasted: the groups a comma parts are one number.
+    QTest::newRow("typed grouped by commas") << "150,000" << "1" << QVariant(150000) << qint64(1) << "150000";
+    QTest::newRow("grouped, the rial after it") << "۱۵۰٬۰۰۰ ریال" << "1" << QVariant(150000) << qint64(1)
+                                                << "150000";
+    QTest::newRow("a comma that groups nothing: the leading number") << "12,5" << "1" << QVariant(12) << qint64(1)
+                                                                     << "12";
+    // A word that scales it: no amount, never the digits alone.
+    QTest::newRow("thousand tomans") << "۱۵۰ هزار تومان" << "1" << QVariant(0) << qint64(1) << "0";
+    QTest::newRow("a million") << "۱٫۵ میلیون" << "1" << QVariant(0) << qint64(1) << "0";
+    QTest::newRow("grouped tomans") << "150,000 تومان" << "1" << QVariant(0) << qint64(1) << "0";
     QTest::newRow("empty is 0") << "" << "" << QVariant(0) << qint64(0) << "0";
     QTest::newRow("Persian digits") << "۱۲۰۰۰" << "۲" << QVariant(12000) << qint64(2) << "12000";
     // The Persian keyboard's thousands separator (U+066C) groups the digits: never the number's end.
@@ -247,6 +256,8 @@ void TestHazineh::storedNumbers()
     QTest::keyClick(s.w, Qt::Key_F2);
     QCOMPARE(s.field("mablagh", 1).toDouble(), storedAmount.toDouble());
     QCOMPARE(s.field("haz_code", 1).toLongLong(), storedCode);
+    // After the save the box shows what was stored.
+    QCOMPARE(s.w->Text3->text(), shownAmount);
     // Shown back as stored.
     QTest::keyClick(s.w, Qt::Key_F1);
     QTest::mouseClick(s.w->Command13, Qt::LeftButton);

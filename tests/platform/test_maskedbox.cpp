@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "platform/maskedbox.h"
+#include "text_arrival.h"
 
 using platform::MaskEdBox;
 
@@ -24,6 +25,8 @@ private slots:
     void backspaceLeavesPrompt();
     void focusByCodeStartsAtFirstEmptyPlace_data();
     void focusByCodeStartsAtFirstEmptyPlace();
+    void timeArrivesWhole_data();
+    void timeArrivesWhole();
 };
 
 void TestMaskedBox::emptyReadsAsBareMask_data()
@@ -218,6 +221,48 @@ void TestMaskedBox::focusByCodeStartsAtFirstEmptyPlace()
     QVERIFY(box->hasFocus());
     QTest::keyClick(box, Qt::Key_7);
     QCOMPARE(box->Text(), after);
+}
+
+// The visit list's time box: a time arriving whole ("9:30", a date and time copied from a
+// spreadsheet) takes the whole box in the mask's shape, wherever the caret stands, or nothing
+// changes; never "14:05" of a date nor "9_:30". Typed key by key, the mask fills as ever.
+void TestMaskedBox::timeArrivesWhole_data()
+{
+    using text_arrival::Way;
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("after");
+    for (const auto& [way, name] : text_arrival::kAllWays) {
+        if (way != Way::CtrlV && way != Way::MiddleClick && way != Way::Drop && way != Way::Commit)
+            continue;
+        QTest::addRow("%s, one-digit hour", name) << int(way) << QString() << "9:30" << "09:30";
+        QTest::addRow("%s, persian digits", name) << int(way) << QString() << "۰۹:۳۰" << "09:30";
+        QTest::addRow("%s, over a time held", name) << int(way) << "0800" << "09:30" << "09:30";
+        QTest::addRow("%s, a date and time", name) << int(way) << QString() << "1405/09/02 10:30" << "10:30";
+        QTest::addRow("%s, a date alone: nothing", name) << int(way) << "0800" << "1405/09/02" << "08:00";
+        QTest::addRow("%s, one-digit minutes: nothing", name) << int(way) << QString() << "14:5" << "__:__";
+    }
+    QTest::newRow("typed, four digits") << int(Way::Typed) << QString() << "0930" << "09:30";
+    QTest::newRow("typed, persian digits and the colon") << int(Way::Typed) << QString() << "۱۰:۳۰" << "10:30";
+}
+
+void TestMaskedBox::timeArrivesWhole()
+{
+    QFETCH(int, way);
+    QFETCH(QString, held);
+    QFETCH(QString, arriving);
+    QFETCH(QString, after);
+    if (!text_arrival::possible(text_arrival::Way(way)))
+        QSKIP("no selection to paste on this platform: run under X");
+    MaskEdBox box;
+    box.setMask(QStringLiteral("##:##"));
+    box.setText(held);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setCursorPosition(held.isEmpty() ? 0 : 3);
+    text_arrival::arrive(&box, text_arrival::Way(way), arriving);
+    QCOMPARE(box.Text(), after);
 }
 
 QTEST_MAIN(TestMaskedBox)

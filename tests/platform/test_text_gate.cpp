@@ -22,6 +22,10 @@ private slots:
     void wholeValue();
     void typed_data();
     void typed();
+    void typedAtTheStart_data();
+    void typedAtTheStart();
+    void numberBox_data();
+    void numberBox();
 };
 
 void TestTextGate::take_data()
@@ -130,7 +134,13 @@ void TestTextGate::wholeValue_data()
     QTest::newRow("three-digit year") << shortYear << "405/09/02" << "";
     QTest::newRow("four groups") << shortYear << "1405/09/02/01" << "";
     QTest::newRow("an empty group") << shortYear << "05//02" << "";
-    QTest::newRow("a time: left to the mask") << "##:##" << "12.5" << "";
+    QTest::newRow("a time: not a time's text") << "##:##" << "12.5" << "";
+    QTest::newRow("a time: in the mask's shape") << "##:##" << "9:30" << "09:30";
+    QTest::newRow("a time: persian digits") << "##:##" << "۰۹:۳۰" << "09:30";
+    QTest::newRow("a time: after a date") << "##:##" << "1405/09/02 10:30" << "10:30";
+    QTest::newRow("a time: a date alone is none") << "##:##" << "1405/09/02" << "";
+    QTest::newRow("a gregorian date is no date") << shortYear << "2026-12-16" << "";
+    QTest::newRow("the solar suffix after it") << shortYear << "۱۴۰۵/۰۹/۰۲ ه.ش" << "05/09/02";
     QTest::newRow("fixed digits: a date that has them") << "1###/##/##" << "1405/09/02" << "1405/09/02";
     QTest::newRow("fixed digits: a date that has others") << "1###/##/##" << "2405/09/02" << "";
 }
@@ -150,7 +160,10 @@ void TestTextGate::takeIntoDateMask_data()
     QTest::newRow("six digits: a two-digit year with no places") << longYear << "050902" << "";
     QTest::newRow("fewer digits") << longYear << "0509" << "0509";
     QTest::newRow("a year and month for two-digit places") << shortYear << "1405/09" << "";
-    QTest::newRow("a time mask") << "##:##" << "12:5" << "12:5";
+    QTest::newRow("a time mask: not a whole time") << "##:##" << "12:5" << "";
+    QTest::newRow("a time mask: a date alone") << "##:##" << "1405/09/02" << "";
+    QTest::newRow("a time mask: digits from the caret") << "##:##" << "۰۹" << "09";
+    QTest::newRow("a gregorian date") << longYear << "2027-09-22" << "";
 }
 
 void TestTextGate::takeIntoDateMask()
@@ -174,7 +187,8 @@ void TestTextGate::wholeValue()
 // One typed character (a key, an input method's commit of one), by the box's kind: what holds
 // no value in a number, date or code (direction marks, the zero-width non-joiner of the
 // Persian keyboard's Shift+Space, the Persian thousands separator in a number) enters none;
-// a name keeps its non-joiner. A typed "," stays: an amount typed 150,000 is read as 150.
+// a name keeps its non-joiner. A typed "," stays: the number reader joins the groups it parts,
+// so an amount typed 150,000 is read as 150000, as pasted.
 void TestTextGate::typed_data()
 {
     using platform::ValueKind;
@@ -209,6 +223,68 @@ void TestTextGate::typed()
     const bool digits = v == platform::ValueKind::Number || v == platform::ValueKind::Code || v == platform::ValueKind::Date;
     const TextGate gate{Kind(kind), 0, digits, kind == int(Kind::Masked) ? QStringLiteral("##/##/##") : QString(), v};
     QCOMPARE(gate.typed(key), entered);
+}
+
+// A direction mark typed where it would begin a line's value is refused: a name stored so is
+// another to every find. Elsewhere a name keeps it; a number, code or date never takes one.
+void TestTextGate::typedAtTheStart_data()
+{
+    using platform::ValueKind;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<QString>("entered");
+    const int one = int(Kind::OneLine), several = int(Kind::SeveralLine);
+    const int line = int(ValueKind::Line), code = int(ValueKind::Code);
+    QTest::newRow("RLM beginning a line") << one << line << "\u200F" << true << "";
+    QTest::newRow("LRM beginning a line") << one << line << "\u200E" << true << "";
+    QTest::newRow("an isolate beginning a line") << one << line << "\u2067" << true << "";
+    QTest::newRow("RLM inside a line") << one << line << "\u200F" << false << "\u200F";
+    QTest::newRow("a letter beginning a line") << one << line << "ح" << true << "ح";
+    QTest::newRow("the non-joiner beginning a line: no mark") << one << line << "\u200C" << true << "\u200C";
+    QTest::newRow("RLM in a code, anywhere") << one << code << "\u200F" << false << "";
+    QTest::newRow("RLM beginning several lines: left as typed") << several << line << "\u200F" << true
+                                                                 << "\u200F";
+}
+
+void TestTextGate::typedAtTheStart()
+{
+    QFETCH(int, kind);
+    QFETCH(int, value);
+    QFETCH(QString, key);
+    QFETCH(bool, atStart);
+    QFETCH(QString, entered);
+    const auto v = platform::ValueKind(value);
+    const TextGate gate{Kind(kind), 0, v != platform::ValueKind::Line, {}, v};
+    QCOMPARE(gate.typed(key, atStart), entered);
+}
+
+// What a number box takes of a text pasted or dropped: the number meant, or nothing (the box
+// keeps what it had, a drop is refused).
+void TestTextGate::numberBox_data()
+{
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("grouped by commas") << "1,260,000" << "1260000";
+    QTest::newRow("the rial after it") << "۱٬۲۶۰٬۰۰۰ ریال" << "1260000";
+    QTest::newRow("sessions after a no-break blank") << "۶\u00A0جلسه" << "6";
+    QTest::newRow("thousand tomans") << "۱۵۰ هزار تومان" << "";
+    QTest::newRow("a million") << "۱٫۵ میلیون" << "";
+    QTest::newRow("tomans") << "150,000 تومان" << "";
+}
+
+void TestTextGate::numberBox()
+{
+    QFETCH(QString, arriving);
+    QFETCH(QString, taken);
+    const TextGate gate{Kind::OneLine, 0, true, {}, platform::ValueKind::Number};
+    QCOMPARE(gate.take(arriving, 0, 0), taken);
+    const Qt::DropAction action = gate.dropAction(arriving, 0, 0, Qt::MoveAction, Qt::CopyAction | Qt::MoveAction);
+    if (taken.isEmpty())
+        QCOMPARE(int(action), int(Qt::IgnoreAction));
+    else
+        QVERIFY(action != Qt::IgnoreAction);
 }
 
 QTEST_APPLESS_MAIN(TestTextGate)

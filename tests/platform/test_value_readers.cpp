@@ -11,6 +11,9 @@ using Take = readers::DateArrival::Take;
 namespace {
 
 const QString RLM = QStringLiteral("\u200F"), LRM = QStringLiteral("\u200E"), ALM = QStringLiteral("\u061C");
+// Blanks the readers meet in copied text: no-break, thin, narrow no-break; the non-joiner.
+const QString NBSP = QStringLiteral("\u00A0"), THIN = QStringLiteral("\u2009"), NNBSP = QStringLiteral("\u202F"),
+              ZWNJ = QStringLiteral("\u200C");
 
 }  // namespace
 
@@ -23,10 +26,14 @@ private slots:
     void code();
     void number_data();
     void number();
+    void boxNumber_data();
+    void boxNumber();
     void numberValue_data();
     void numberValue();
     void date_data();
     void date();
+    void time_data();
+    void time();
 };
 
 void TestValueReaders::line_data()
@@ -41,9 +48,15 @@ void TestValueReaders::line_data()
     QTest::newRow("a tab: a blank") << "a\tb" << "a b";
     QTest::newRow("other control characters") << QStringLiteral("a\u0007b\u0000c") << "abc";
     QTest::newRow("a line separator") << QStringLiteral("a\u2028b") << "a";
-    QTest::newRow("joiners and marks in a name stay") << QStringLiteral("مي\u200Cخواهم") + RLM
-                                                       << QStringLiteral("مي\u200Cخواهم") + RLM;
+    QTest::newRow("joiners and marks inside a name stay") << QStringLiteral("مي\u200Cخواهم") + RLM + "ي"
+                                                          << QStringLiteral("مي\u200Cخواهم") + RLM + "ي";
     QTest::newRow("blanks stay") << " a " << " a ";
+    // As copied from a Persian document: a mark at each end orders nothing of the name.
+    QTest::newRow("RLM at both ends") << RLM + QStringLiteral("حسین\u200Cزاده") + RLM << QStringLiteral("حسین\u200Cزاده");
+    QTest::newRow("marks among the blanks at the ends") << " " + LRM + "a" + RLM + " " + ALM << " a ";
+    QTest::newRow("embeddings and isolates at the ends") << QStringLiteral("\u202Bکريمي\u202C\u2066") << "کريمي";
+    QTest::newRow("a line of a mark alone is no line") << RLM + "\r\nکريمي" << "کريمي";
+    QTest::newRow("only marks") << RLM + LRM << "";
 }
 
 void TestValueReaders::line()
@@ -70,6 +83,14 @@ void TestValueReaders::code_data()
     QTest::newRow("letters kept") << "M54" << "M54";
     QTest::newRow("a word after the digits") << "5551002 ش" << "5551002";
     QTest::newRow("digits after a word kept") << "ش 5551002" << "ش 5551002";
+    // A messaging app's or a web page's blank before the word is a blank.
+    QTest::newRow("a no-break blank before the word") << "5551003" + NBSP + "(دفترچه جدید)" << "5551003";
+    QTest::newRow("a no-break blank before a letter") << "5551002" + NBSP + "ش" << "5551002";
+    QTest::newRow("a thin blank before the word") << "5551002" + THIN + "ش" << "5551002";
+    QTest::newRow("a narrow no-break blank before the word") << "5551002" + NNBSP + "ش" << "5551002";
+    QTest::newRow("a non-joiner before the word") << "5551002" + ZWNJ + "ش" << "5551002";
+    QTest::newRow("a non-joiner between digits joins nothing") << "555" + ZWNJ + "1002" << "5551002";
+    QTest::newRow("a no-break blank inside: one blank") << "555" + NBSP + "1002" << "555 1002";
 }
 
 void TestValueReaders::code()
@@ -100,6 +121,25 @@ void TestValueReaders::number_data()
     QTest::newRow("letters after digits") << "12a" << "";
     QTest::newRow("no digit") << "." << "";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("a group of four") << "1,2345" << "";
+    QTest::newRow("four digits before a group") << "1234,567" << "";
+    QTest::newRow("grouped, a fraction") << "1,260,000.5" << "1260000.5";
+    QTest::newRow("grouped, a sign") << "-1,000" << "-1000";
+    QTest::newRow("grouped, the rial after it") << "۱٬۲۶۰٬۰۰۰ ریال" << "1260000";
+    QTest::newRow("sessions after a no-break blank") << "۶" + NBSP + "جلسه" << "6";
+    QTest::newRow("sessions after a narrow no-break blank") << "۶" + NNBSP + "جلسه" << "6";
+    QTest::newRow("sessions after a non-joiner") << "۶" + ZWNJ + "جلسه" << "6";
+    // A word that scales the amount: the digits alone would be another amount.
+    QTest::newRow("thousand rials") << "۶۵۰ هزار ریال" << "";
+    QTest::newRow("thousand tomans") << "۹۰۰ هزار تومان" << "";
+    QTest::newRow("a million, persian yeh") << "۱٫۵ میلیون" << "";
+    QTest::newRow("a million, arabic yeh") << "2 ميليون" << "";
+    QTest::newRow("a milliard, persian yeh") << "3 میلیارد" << "";
+    QTest::newRow("a milliard, arabic yeh") << "3 ميليارد" << "";
+    QTest::newRow("tomans") << "150,000 تومان" << "";
+    QTest::newRow("tomans, short") << "50 تومن" << "";
+    QTest::newRow("a scale after a no-break blank") << "150" + NBSP + "هزار" << "";
+    QTest::newRow("a scale after another word") << "150 ریال هزار" << "";
 }
 
 void TestValueReaders::number()
@@ -107,6 +147,35 @@ void TestValueReaders::number()
     QFETCH(QString, arriving);
     QFETCH(QString, number);
     QCOMPARE(readers::number(arriving), number);
+}
+
+// What a number box holds, however its text came: the number reader's value, else no number
+// where a word scales it, else the leading number.
+void TestValueReaders::boxNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("grouped by commas, as typed") << "1,260,000" << 1260000.0;
+    QTest::newRow("grouped by the arabic separator") << "۱٬۲۶۰٬۰۰۰" << 1260000.0;
+    QTest::newRow("grouped, the rial after it") << "1,260,000 ریال" << 1260000.0;
+    QTest::newRow("plain") << "150000" << 150000.0;
+    QTest::newRow("the persian decimal point") << "۳٫۵" << 3.5;
+    QTest::newRow("a comma that groups nothing: the leading number") << "12,5" << 12.0;
+    QTest::newRow("letters after it: the leading number") << "150 abc" << 150.0;
+    QTest::newRow("letters joined to it: the leading number") << "150abc" << 150.0;
+    QTest::newRow("thousand tomans") << "۱۵۰ هزار تومان" << 0.0;
+    QTest::newRow("a thousand joined to it") << "150هزار" << 0.0;
+    QTest::newRow("a thousand after a comma that groups nothing") << "12,5 هزار" << 0.0;
+    QTest::newRow("tomans after grouped digits") << "150,000 تومان" << 0.0;
+    QTest::newRow("a word before it") << "ريال 12" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+}
+
+void TestValueReaders::boxNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(readers::boxNumber(text), value);
 }
 
 void TestValueReaders::numberValue_data()
@@ -176,6 +245,25 @@ void TestValueReaders::date_data()
     QTest::newRow("fewer digits: from the caret") << shortYear << "۰۹" << places << "09";
     QTest::newRow("a month and day: from the caret") << shortYear << "09 / 02" << places << "09/02";
     QTest::newRow("a year and month, four places") << longYear << "1405/09" << places << "1405/09";
+    // The solar year's suffix, and other blanks before a word or a time.
+    QTest::newRow("the solar suffix") << shortYear << "۱۴۰۵/۰۹/۰۲ ه.ش" << whole << "05/09/02";
+    QTest::newRow("the solar suffix with a joiner") << shortYear << "۱۴۰۵/۰۹/۰۲ ه\u200D.ش" << whole << "05/09/02";
+    QTest::newRow("the solar suffix with a kashida") << longYear << "۱۴۰۵/۰۹/۰۲ هـ.ش" << whole << "1405/09/02";
+    QTest::newRow("a no-break blank before the word") << shortYear << "1405/09/02" + NBSP + "ش" << whole << "05/09/02";
+    QTest::newRow("a thin blank before the time") << shortYear << "1405/09/02" + THIN + "10:30" << whole << "05/09/02";
+    QTest::newRow("a non-joiner before the word") << shortYear << "1405/09/02" + ZWNJ + "ش" << whole << "05/09/02";
+    QTest::newRow("a word with digits after it: nothing") << shortYear << "1405/09/02 ش2" << nothing << "";
+    // A Gregorian date copied from a spreadsheet is no solar date.
+    QTest::newRow("a gregorian date: nothing") << shortYear << "2026-12-16" << nothing << "";
+    QTest::newRow("a gregorian date, four-digit year: nothing") << longYear << "2027-09-22" << nothing << "";
+    QTest::newRow("a gregorian date and time: nothing") << shortYear << "2026-12-16 10:30" << nothing << "";
+    QTest::newRow("eight digits, a gregorian year: nothing") << shortYear << "20261216" << nothing << "";
+    QTest::newRow("eight digits, a gregorian year, four places: nothing") << longYear << "20270922" << nothing
+                                                                          << "";
+    QTest::newRow("a gregorian year and month: nothing") << longYear << "2026/12" << nothing << "";
+    QTest::newRow("a year before 1300: nothing") << longYear << "1299/12/29" << nothing << "";
+    QTest::newRow("the last solar year taken") << longYear << "1499/12/29" << whole << "1499/12/29";
+    QTest::newRow("the first solar year taken") << shortYear << "1300/01/01" << whole << "00/01/01";
 }
 
 void TestValueReaders::date()
@@ -189,6 +277,46 @@ void TestValueReaders::date()
     QCOMPARE(int(d->take), take);
     QCOMPARE(d->text, text);
     QVERIFY(!readers::date(QStringLiteral("##:##"), arriving));
+}
+
+// Each text as it arrives in the visit list's time box: whole in the mask's shape, a place at
+// a time from the caret, or nothing; never a date's digits as a time ("14:05").
+void TestValueReaders::time_data()
+{
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<int>("take");
+    QTest::addColumn<QString>("text");
+    const int whole = int(Take::Whole), places = int(Take::Places), nothing = int(Take::Nothing);
+    QTest::newRow("one-digit hour") << "9:30" << whole << "09:30";
+    QTest::newRow("persian digits") << "۰۹:۳۰" << whole << "09:30";
+    QTest::newRow("as the mask") << "09:30" << whole << "09:30";
+    QTest::newRow("after a date") << "1405/09/02 10:30" << whole << "10:30";
+    QTest::newRow("after a date and its word") << "۱۴۰۵/۰۹/۰۲ ه.ش 10:30" << whole << "10:30";
+    QTest::newRow("after a date, a no-break blank") << "1405/09/02" + NBSP + "10:30" << whole << "10:30";
+    QTest::newRow("seconds") << "10:30:15" << whole << "10:30";
+    QTest::newRow("marks and a line end") << RLM + "9:30\r\n" << whole << "09:30";
+    QTest::newRow("four digits: from the caret, as typed") << "0930" << places << "0930";
+    QTest::newRow("fewer digits: from the caret") << "9" << places << "9";
+    QTest::newRow("a date alone: nothing") << "1405/09/02" << nothing << "";
+    QTest::newRow("one-digit minutes: nothing") << "14:5" << nothing << "";
+    QTest::newRow("a three-digit hour: nothing") << "140:05" << nothing << "";
+    QTest::newRow("a word before it: nothing") << "ساعت 9:30" << nothing << "";
+    QTest::newRow("a word after it: nothing") << "9:30 PM" << nothing << "";
+    QTest::newRow("a point: nothing") << "12.5" << nothing << "";
+    QTest::newRow("five digits: nothing") << "14050" << nothing << "";
+    QTest::newRow("empty: nothing") << "" << nothing << "";
+}
+
+void TestValueReaders::time()
+{
+    QFETCH(QString, arriving);
+    QFETCH(int, take);
+    QFETCH(QString, text);
+    const std::optional<readers::DateArrival> t = readers::time(QStringLiteral("##:##"), arriving);
+    QVERIFY(t);
+    QCOMPARE(int(t->take), take);
+    QCOMPARE(t->text, text);
+    QVERIFY(!readers::time(QStringLiteral("##/##/##"), arriving));
 }
 
 QTEST_APPLESS_MAIN(TestValueReaders)

@@ -3,7 +3,9 @@
 // cannot be stored, the layout choice, and two statements computed before either prints.
 // CLINIC_KEEP_PDF=folder keeps the printed pages to look at.
 
+#include <QLineEdit>
 #include <QtTest>
+#include <tuple>
 
 #include <QLineEdit>
 
@@ -110,6 +112,8 @@ private slots:
     void printAfterComputeThatFoundNothingDoesNothing();
     void boxThatCannotBeStored_data();
     void boxThatCannotBeStored();
+    void typedAmountPrints_data();
+    void typedAmountPrints();
     void messagesOfTheCompute();
     void grandTotalFollowsBothBoxes();
     void layoutChoice_data();
@@ -320,6 +324,56 @@ void TestRepSending::boxThatCannotBeStored_data()
     QTest::newRow("medical services, word") << 0 << "abc";
     QTest::newRow("social security, empty") << 1 << "";
     QTest::newRow("armed forces, word") << 2 << "x12";
+    QTest::newRow("medical services, a comma that groups nothing") << 0 << "12,5";
+    QTest::newRow("social security, thousand tomans") << 1 << "۱۵۰ هزار تومان";
+    QTest::newRow("armed forces, a million") << 2 << "۱٫۵ میلیون";
+}
+
+// An amount typed key by key into a figure box, grouped as the clerk reads it, is stored and
+// printed as the same text pasted would be.
+void TestRepSending::typedAmountPrints_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("medical services, commas") << 0 << "42,020,001";
+    QTest::newRow("social security, commas") << 1 << "42,020,001";
+    QTest::newRow("armed forces, commas") << 2 << "42,020,001";
+    QTest::newRow("social security, persian separator and digits") << 1 << "۴۲٬۰۲۰٬۰۰۱";
+    QTest::newRow("armed forces, the rial after it") << 2 << "42,020,001 ريال";
+}
+
+// The second amount box of each window: its share, stored as kh_mab.
+void TestRepSending::typedAmountPrints()
+{
+    QFETCH(int, window);
+    QFETCH(QString, typed);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        smallMonth(c);
+    }
+    platform::Window* w = nullptr;
+    QLineEdit* box = nullptr;
+    QPushButton* print = nullptr;
+    if (window == 0) {
+        auto* m = computed<rep_sending>();
+        std::tie(w, box, print) = std::tuple{m, m->Text5, m->Command3};
+    } else {
+        BookletStatementWindow* b = window == 1 ? static_cast<BookletStatementWindow*>(computed<rep_sending_tamin>())
+                                                : computed<rep_sending_nm>();
+        std::tie(w, box, print) = std::tuple{b, b->Text5, b->Command3};
+    }
+    w->show();
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    for (const QChar ch : typed)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(ReportControl::runs().size(), 1);
+    QVERIFY(ReportControl::runs().first().text.contains(QStringLiteral("42,020,001")));
+    clinic::Connection c;
+    QCOMPARE(c.scalar(QStringLiteral("SELECT kh_mab FROM rep_s_hesab")).toDouble(), 42020001.0);
 }
 
 void TestRepSending::boxThatCannotBeStored()
@@ -386,6 +440,9 @@ void TestRepSending::grandTotalFollowsBothBoxes()
     QCOMPARE(t->text8->text(), QStringLiteral("1012"));
     t->Text10->setText(QString());
     QCOMPARE(t->text8->text(), QStringLiteral("12"));
+    // Read as the box shows it, typed or pasted alike.
+    t->Text10->setText(QStringLiteral("1,000,000"));
+    QCOMPARE(t->text8->text(), QStringLiteral("1000012"));
 }
 
 void TestRepSending::layoutChoice_data()

@@ -225,6 +225,11 @@ void TestStatement::boxNumbers_data()
     QTest::newRow("word") << "abc" << false << 0.0;
     QTest::newRow("trailing letters") << "12a" << false << 0.0;
     QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    QTest::newRow("grouped by commas") << "42,020,001" << true << 42020001.0;
+    QTest::newRow("grouped by the persian separator") << "۴۲٬۰۲۰٬۰۰۱" << true << 42020001.0;
+    QTest::newRow("the rial after it") << "42,020,001 ريال" << true << 42020001.0;
+    QTest::newRow("a comma that groups nothing") << "12,5" << false << 0.0;
+    QTest::newRow("thousand tomans") << "۱۵۰ هزار تومان" << false << 0.0;
 }
 
 void TestStatement::boxNumbers()
