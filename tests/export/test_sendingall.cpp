@@ -14,6 +14,7 @@
 #include "export/claim_folder.h"
 #include "export/sendingall.h"
 #include "platform/forms.h"
+#include "platform/look.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/testmode.h"
@@ -53,7 +54,8 @@ bool pathReadsLeftToRight(const QString& text, qsizetype from, const QString& pa
     if (!QTest::qWaitForWindowExposed(&box))
         return false;
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label || label->text() != text)
+    // The box holds the text's paths as written; the layout below is of the text as given.
+    if (!label || label->text() != platform::pathsAsWritten(text))
         return false;
     // Qt lays a plain label's paragraph out by its text's first strong letter: right to left
     // here, as the layout below.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "platform/look.h"
 #include "platform/messages.h"
 #include "platform/testmode.h"
 
@@ -174,18 +175,20 @@ void TestMessages::leftToRightNoticeIsPaintedLeftToRight()
     QVERIFY(label);
     QCOMPARE(box.layoutDirection(), Qt::LeftToRight);
     const QImage painted = label->grab().toImage();
-    const QImage leftToRight = forced(label, text, Qt::LeftToRight, painted);
-    const QImage rightToLeft = forced(label, text, Qt::RightToLeft, painted);
+    // The label holds the folder as written (isolated left to right).
+    const QString held = platform::pathsAsWritten(text);
+    const QImage leftToRight = forced(label, held, Qt::LeftToRight, painted);
+    const QImage rightToLeft = forced(label, held, Qt::RightToLeft, painted);
     QVERIFY(leftToRight != rightToLeft);
     QVERIFY(painted != rightToLeft);
     QVERIFY(painted == leftToRight);
     // Qt lays a plain label's paragraph out by its text's first strong letter.
     QVERIFY(!label->text().isRightToLeft());
 
-    // A right-to-left notice of the same text stays as it was.
+    // A right-to-left notice of the same text gets no mark before it; its path is held as written.
     QMessageBox other;
     Messages::layOutNotice(other, text, Qt::RightToLeft);
-    QCOMPARE(other.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(), text);
+    QCOMPARE(other.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(), platform::pathsAsWritten(text));
 }
 
 QTEST_MAIN(TestMessages)
