@@ -126,7 +126,7 @@ QString lineAsWritten(const QString &line)
             while (lead < inner.size() && inner.at(lead) == kLrm)
                 ++lead;
             if (lead < inner.size() && pathStartsAt(inner, lead)) {
-                out += kLri + markedByName(inner.mid(lead)) + kPdi;
+                out += asWritten(inner.mid(lead));
                 i = close < 0 ? n : close + 1;
                 continue;
             }
@@ -155,7 +155,7 @@ QString lineAsWritten(const QString &line)
             }
             while (end > i && line.at(end - 1).isSpace())
                 --end;
-            out += kLri + markedByName(line.mid(i, end - i)) + kPdi;
+            out += asWritten(line.mid(i, end - i));
             i = end;
             continue;
         }

@@ -135,7 +135,7 @@ void TestBkpForm::copyPathReadsAsWritten()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // The box reads the copy's path, its marks aside.
     QString read = labels.at(1);
-    for (const QChar mark : {QChar(0x2066), QChar(0x2069), QChar(0x200E)})
+    for (const QChar mark : {QChar(0x202A), QChar(0x202C), QChar(0x200E)})
         read.remove(mark);
     QCOMPARE(read, copy);
 }

@@ -368,7 +368,7 @@ void TestFileFailures::failedPdfPathReadsAsWritten()
     QCOMPARE(labels.size(), 1);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QString read = labels.first();
-    for (const QChar mark : {QChar(0x2066), QChar(0x2069), QChar(0x200E)})
+    for (const QChar mark : {QChar(0x202A), QChar(0x202C), QChar(0x200E)})
         read.remove(mark);
     QCOMPARE(read.split(QLatin1Char('\n')).value(1), file);
 }

@@ -206,9 +206,9 @@ void TestLook::qtWordsEnglishWithoutTheTranslation()
     QVERIFY2(menu.first().startsWith(QStringLiteral("&Undo")), qPrintable(menu.join(QLatin1Char('|'))));
 }
 
-// The text a message or label is given, with each path it shows held left to right: isolated
-// (U+2066 .. U+2069), a left-to-right mark after each separator. `expected` writes the isolate as
-// "<" and ">" and each mark as "|"; the words around a path stay as they were.
+// The text a message or label is given, with each path it shows held left to right: in a
+// left-to-right embedding, a left-to-right mark after each separator. `expected` writes the
+// embedding as "<" and ">" and each mark as "|"; the words around a path stay as they were.
 void TestLook::pathsHeldAsWritten_data()
 {
     QTest::addColumn<QString>("text");
@@ -248,7 +248,7 @@ void TestLook::pathsHeldAsWritten()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    expected.replace(QLatin1Char('<'), QChar(0x2066)).replace(QLatin1Char('>'), QChar(0x2069));
+    expected.replace(QLatin1Char('<'), QChar(0x202A)).replace(QLatin1Char('>'), QChar(0x202C));
     expected.replace(QLatin1Char('|'), QChar(0x200E));
     const QString held = platform::pathsAsWritten(text);
     QCOMPARE(held, expected);
