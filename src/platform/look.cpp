@@ -139,7 +139,7 @@ QString lineAsWritten(const QString &line)
             // runs to the line's end or a mark, less the words after the last one that holds a
             // separator: Persian words that follow it are the sentence's.
             int stop = i;
-            while (stop < n && !isBidiMark(line.at(stop)))
+            while (stop < n && (!isBidiMark(line.at(stop)) || (line.at(stop) == kLrm && isSeparator(line.at(stop - 1)))))
                 ++stop;
             int end = stop;
             if (!line.left(i).trimmed().isEmpty()) {
@@ -274,12 +274,7 @@ private:
 
 QString pathsAsWritten(const QString &text)
 {
-    bool any = false;
-    for (int i = 0; i < text.size() && !any; ++i) {
-        const QChar c = text.at(i);
-        any = isSeparator(c);
-    }
-    if (!any)
+    if (!text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\')))
         return text;
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &line : lines)

@@ -233,6 +233,8 @@ void TestLook::pathsHeldAsWritten_data()
         << QString::fromUtf8("مسير: c:\\claims\\ارسال") << QString::fromUtf8("مسير: <c:\\|claims\\|ارسال>");
     QTest::newRow("a network path") << QString::fromUtf8("\\\\server\\گزارشها")
                                     << QString::fromUtf8("<\\|\\|server\\|گزارشها>");
+    QTest::newRow("a path marked by name, not held")
+        << QStringLiteral("مسير: /\u200Etmp/\u200Eپشتيبان/\u200E050925") << QString::fromUtf8("مسير: </|tmp/|پشتيبان/|050925>");
     QTest::newRow("a marked prefix, not a path")
         << QString::fromUtf8("فايلهايي که نامشان با ") + lre + QStringLiteral("~claim-") + pdf +
                QString::fromUtf8(" آغاز مي شود")
@@ -258,7 +260,7 @@ void TestLook::pathsHeldAsWritten()
     QString read = held;
     read.remove(QChar(0x2066)).remove(QChar(0x2069)).remove(QChar(0x200E)).remove(QChar(0x202A)).remove(QChar(0x202C));
     QString bare = text;
-    bare.remove(QChar(0x202A)).remove(QChar(0x202C));
+    bare.remove(QChar(0x202A)).remove(QChar(0x202C)).remove(QChar(0x200E));
     QCOMPARE(read, bare);
 }
 
