@@ -49,18 +49,120 @@ bool isPath(const QString &text)
            (t.at(2) == QLatin1Char('\\') || t.at(2) == QLatin1Char('/'));
 }
 
+constexpr QChar kLrm(0x200E);
+constexpr QChar kLre(0x202A);
+constexpr QChar kPdf(0x202C);
+constexpr QChar kLri(0x2066);
+constexpr QChar kPdi(0x2069);
+
+bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+// A path's own characters with a left-to-right mark after each separator (none doubled).
+QString markedByName(const QString &path)
+{
+    QString out;
+    out.reserve(path.size() * 2);
+    for (int i = 0; i < path.size(); ++i) {
+        const QChar c = path.at(i);
+        if (c == kLrm && i > 0 && isSeparator(path.at(i - 1)))
+            continue;
+        out += c;
+        if (isSeparator(c))
+            out += kLrm;
+    }
+    return out;
+}
+
 // A path held in a left-to-right embedding, a left-to-right mark after each separator: laid out
 // as written in a row of either direction, its folders in order even where two Persian names
 // meet ("/a/گزارشها/مهر" never shows "مهر" before "گزارشها").
-QString asWritten(const QString &path)
+QString asWritten(const QString &path) { return kLre + markedByName(path) + kPdf; }
+
+// Whether a path starts at `i` of `line`: "/a", "\\\\server", "C:\\", "C:/", "~/".
+bool pathStartsAt(const QString &line, int i)
 {
-    QString out = QChar(0x202A);
-    for (const QChar c : path) {
+    const int n = int(line.size());
+    const QChar c = line.at(i);
+    if (c == QLatin1Char('/'))
+        return i + 1 < n && !line.at(i + 1).isSpace() && line.at(i + 1) != QLatin1Char('/');
+    if (c == QLatin1Char('\\'))
+        return i + 2 < n && line.at(i + 1) == QLatin1Char('\\') && !line.at(i + 2).isSpace();
+    if (c == QLatin1Char('~'))
+        return i + 1 < n && line.at(i + 1) == QLatin1Char('/');
+    return c.unicode() < 128 && c.isLetter() && i + 2 < n && line.at(i + 1) == QLatin1Char(':') &&
+           isSeparator(line.at(i + 2));
+}
+
+bool isBidiMark(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// Where a word may begin a path: the line's start, after a blank, a mark, a quote or a bracket.
+bool mayBeginPath(const QString &line, int i)
+{
+    if (i == 0)
+        return true;
+    const QChar before = line.at(i - 1);
+    return before.isSpace() || isBidiMark(before) || before == QChar(0x00AB) || before == QLatin1Char('(') ||
+           before == QLatin1Char('"') || before == QLatin1Char('\'');
+}
+
+// One line's paths laid out as written.
+QString lineAsWritten(const QString &line)
+{
+    QString out;
+    const int n = int(line.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = line.at(i);
+        // A value the caller held between marks: a path there is laid out anew.
+        if (c == kLre || c == kLri) {
+            const int close = int(line.indexOf(c == kLre ? kPdf : kPdi, i + 1));
+            const int end = close < 0 ? n : close;
+            QString inner = line.mid(i + 1, end - i - 1);
+            int lead = 0;
+            while (lead < inner.size() && inner.at(lead) == kLrm)
+                ++lead;
+            if (lead < inner.size() && pathStartsAt(inner, lead)) {
+                out += asWritten(inner.mid(lead));
+                i = close < 0 ? n : close + 1;
+                continue;
+            }
+            out += line.mid(i, (close < 0 ? n : close + 1) - i);
+            i = close < 0 ? n : close + 1;
+            continue;
+        }
+        if (mayBeginPath(line, i) && pathStartsAt(line, i)) {
+            // A line that is a path is the path, blanks in its names and all. A path after words
+            // runs to the line's end or a mark, less the words after the last one that holds a
+            // separator: Persian words that follow it are the sentence's.
+            int stop = i;
+            while (stop < n && (!isBidiMark(line.at(stop)) || (line.at(stop) == kLrm && isSeparator(line.at(stop - 1)))))
+                ++stop;
+            int end = stop;
+            if (!line.left(i).trimmed().isEmpty()) {
+                int lastSeparator = i;
+                for (int k = i; k < stop; ++k)
+                    if (isSeparator(line.at(k)))
+                        lastSeparator = k;
+                for (int k = lastSeparator; k < stop; ++k)
+                    if (line.at(k).isSpace()) {
+                        end = k;
+                        break;
+                    }
+            }
+            while (end > i && line.at(end - 1).isSpace())
+                --end;
+            out += asWritten(line.mid(i, end - i));
+            i = end;
+            continue;
+        }
         out += c;
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
-            out += QChar(0x200E);
+        ++i;
     }
-    return out + QChar(0x202C);
+    return out;
 }
 
 // Widgets' painters take the application's direction, not the control's, so a Latin caption
@@ -117,7 +219,8 @@ public:
             flags = int(QStyle::visualAlignment(painter->layoutDirection(), Qt::Alignment(flags))) |
                     (ltr ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
         }
-        QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+        // A label of several lines, or a sentence, holding a path: the path as written.
+        QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, pathsAsWritten(text), textRole);
     }
 
 private:
@@ -168,6 +271,16 @@ private:
 };
 
 } // namespace
+
+QString pathsAsWritten(const QString &text)
+{
+    if (!text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\')))
+        return text;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = lineAsWritten(line);
+    return lines.join(QLatin1Char('\n'));
+}
 
 QStringList fontSubstitutes(const QString &windowsFamily)
 {

@@ -1,5 +1,6 @@
 #include "platform/messages.h"
 
+#include "platform/look.h"
 #include "platform/testmode.h"
 
 #include <QApplication>
@@ -7,11 +8,14 @@
 #include <QPushButton>
 #include <QQueue>
 
+#include <functional>
+
 namespace platform {
 
 namespace {
 
 struct State {
+    std::function<void(QMessageBox &)> watcher;
     QQueue<Messages::Answer> answers;
     QStringList shown;
     QStringList titles;
@@ -69,9 +73,13 @@ void layOut(QMessageBox &box, const QString &text, const QString &title, Message
 {
     box.setIcon(boxIcon(icon));
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    // A path the text shows reads as written, whatever its neighbours: the box's label lays its
+    // text out itself (by lines, its paragraph's direction from its first letter), so the path
+    // is held left to right in the text it is given.
+    const QString written = pathsAsWritten(text);
     // The label takes its paragraph's direction from the text's first letter, not from the
     // box: a left-to-right sentence that starts with a Persian word gets a left-to-right mark.
-    box.setText(reading == Qt::LeftToRight && text.isRightToLeft() ? QString(QChar(0x200E)) + text : text);
+    box.setText(reading == Qt::LeftToRight && written.isRightToLeft() ? QString(QChar(0x200E)) + written : written);
     box.setLayoutDirection(reading);
     QList<QPushButton *> made;
     for (const auto &b : buttons)
@@ -89,6 +97,35 @@ QAbstractButton *showBox(const QString &text, const QString &title, Messages::Ic
     return box.clickedButton();
 }
 
+// In test mode a watched box is laid out as it would be shown and handed to the watcher, shown
+// but not run; it closes when the watcher returns.
+void watch(const QString &text, const QString &title, Messages::Icon icon,
+           const QList<QPair<QString, QMessageBox::ButtonRole>> &buttons, Qt::LayoutDirection reading)
+{
+    if (!state().watcher)
+        return;
+    QMessageBox box(QApplication::activeWindow());
+    layOut(box, text, title, icon, buttons, reading);
+    box.show();
+    state().watcher(box);
+    box.close();
+}
+
+const QList<QPair<QString, QMessageBox::ButtonRole>> &okButton()
+{
+    static const QList<QPair<QString, QMessageBox::ButtonRole>> b{{kOk, QMessageBox::AcceptRole}};
+    return b;
+}
+
+const QList<QPair<QString, QMessageBox::ButtonRole>> &yesNoButtons(bool cancel)
+{
+    static const QList<QPair<QString, QMessageBox::ButtonRole>> two{{kYes, QMessageBox::YesRole},
+                                                                     {kNo, QMessageBox::NoRole}};
+    static const QList<QPair<QString, QMessageBox::ButtonRole>> three{
+        {kYes, QMessageBox::YesRole}, {kNo, QMessageBox::NoRole}, {kCancel, QMessageBox::RejectRole}};
+    return cancel ? three : two;
+}
+
 } // namespace
 
 void Messages::ok(const QString &text, const QString &title, Icon icon)
@@ -97,9 +134,9 @@ void Messages::ok(const QString &text, const QString &title, Icon icon)
     state().titles << title;
     state().directions << Qt::RightToLeft;
     if (quiet())
-        return;
+        return watch(text, title, icon, okButton(), Qt::RightToLeft);
     QMessageBox box(QApplication::activeWindow());
-    showBox(text, title, icon, box, {{kOk, QMessageBox::AcceptRole}});
+    showBox(text, title, icon, box, okButton());
 }
 
 void Messages::okLeftToRight(const QString &text, const QString &title)
@@ -108,9 +145,9 @@ void Messages::okLeftToRight(const QString &text, const QString &title)
     state().titles << title;
     state().directions << Qt::LeftToRight;
     if (quiet())
-        return;
+        return watch(text, title, Icon::None, okButton(), Qt::LeftToRight);
     QMessageBox box(QApplication::activeWindow());
-    showBox(text, title, Icon::None, box, {{kOk, QMessageBox::AcceptRole}}, Qt::LeftToRight);
+    showBox(text, title, Icon::None, box, okButton(), Qt::LeftToRight);
 }
 
 bool Messages::yesNo(const QString &text, const QString &title, Icon icon)
@@ -118,11 +155,12 @@ bool Messages::yesNo(const QString &text, const QString &title, Icon icon)
     state().shown << text;
     state().titles << title;
     state().directions << Qt::RightToLeft;
-    if (quiet())
+    if (quiet()) {
+        watch(text, title, icon, yesNoButtons(false), Qt::RightToLeft);
         return takeAnswer(text, false) == Yes;
+    }
     QMessageBox box(QApplication::activeWindow());
-    QAbstractButton *pressed = showBox(text, title, icon, box,
-                                       {{kYes, QMessageBox::YesRole}, {kNo, QMessageBox::NoRole}});
+    QAbstractButton *pressed = showBox(text, title, icon, box, yesNoButtons(false));
     return pressed && pressed->text() == kYes;
 }
 
@@ -131,13 +169,12 @@ Messages::Answer Messages::yesNoCancel(const QString &text, const QString &title
     state().shown << text;
     state().titles << title;
     state().directions << Qt::RightToLeft;
-    if (quiet())
+    if (quiet()) {
+        watch(text, title, icon, yesNoButtons(true), Qt::RightToLeft);
         return takeAnswer(text, true);
+    }
     QMessageBox box(QApplication::activeWindow());
-    QAbstractButton *pressed = showBox(text, title, icon, box,
-                                       {{kYes, QMessageBox::YesRole},
-                                        {kNo, QMessageBox::NoRole},
-                                        {kCancel, QMessageBox::RejectRole}});
+    QAbstractButton *pressed = showBox(text, title, icon, box, yesNoButtons(true));
     if (pressed && pressed->text() == kYes)
         return Yes;
     if (pressed && pressed->text() == kNo)
@@ -149,6 +186,8 @@ void Messages::layOutNotice(QMessageBox &box, const QString &text, Qt::LayoutDir
 {
     layOut(box, text, {}, Icon::None, {{kOk, QMessageBox::AcceptRole}}, reading);
 }
+
+void Messages::watchBoxes(std::function<void(QMessageBox &)> watcher) { state().watcher = std::move(watcher); }
 
 void Messages::queue(Answer answer) { state().answers.enqueue(answer); }
 int Messages::pending() { return int(state().answers.size()); }
@@ -164,6 +203,7 @@ void Messages::clearShown()
 
 void Messages::reset()
 {
+    state().watcher = {};
     state().answers.clear();
     state().shown.clear();
     state().titles.clear();

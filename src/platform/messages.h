@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <Qt>
 
+#include <functional>
+
 class QMessageBox;
 
 namespace platform {
@@ -38,6 +40,9 @@ public:
     static void clearShown();
     static void reset();                // clears the queue and the shown texts
     static void setTestMode(bool on);   // same switch as platform::setTestMode
+    // Each box from here on, laid out as it would be shown, is shown to `watcher` (not run) and
+    // closed when it returns: a test reads the box the user would see. reset() ends it.
+    static void watchBoxes(std::function<void(QMessageBox &)> watcher);
     // Lays out `box` as ok() / okLeftToRight() show a notice, without showing it.
     static void layOutNotice(QMessageBox &box, const QString &text, Qt::LayoutDirection reading);
 };

@@ -9,8 +9,12 @@
 #include "app/bkp_form.h"
 #include "common/database.h"
 #include "common/persian_calendar.h"
+#include "layout_check.h"
 #include "platform/messages.h"
 #include "test_database.h"
+
+#include <QLabel>
+#include <QMessageBox>
 
 namespace {
 const QString kSucceeded = QStringLiteral("عمليات پشتيبان گيري با موفقيت انجام شد");
@@ -38,6 +42,8 @@ private slots:
     void loadShowsDataFolder();
     void backupIntoDatedFolder();
     void backupInsideFolderEndingInSeparator();
+    void copyPathReadsAsWritten_data();
+    void copyPathReadsAsWritten();
     void backupTwiceSameDay();
     void wrongSourceShowsFailure();
     void failuresShowTheOneMessage_data();
@@ -84,6 +90,54 @@ void TestBkpForm::backupInsideFolderEndingInSeparator()
     QVERIFY(QFileInfo(out.filePath(today6() + QStringLiteral("/kavosin.db"))).isFile());
     QCOMPARE(platform::Messages::shown().first(), kSucceeded);
     closeAll();
+}
+
+void TestBkpForm::copyPathReadsAsWritten_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a Persian folder") << QStringLiteral("پشتيبان");
+    QTest::newRow("a Persian folder of two words") << QStringLiteral("نسخه پشتيبان");
+    QTest::newRow("a Persian folder in a Persian folder") << QStringLiteral("کلينيک/پشتيبان");
+    QTest::newRow("a Latin folder") << QStringLiteral("backup");
+}
+
+// The message naming the copy shows its path as written: the dated folder after the chosen one,
+// whatever the chosen one is called. Each box is read as the user would see it, by the layout
+// check over its text.
+void TestBkpForm::copyPathReadsAsWritten()
+{
+    QFETCH(QString, folder);
+    TestDatabase db;
+    QTemporaryDir out;
+    QVERIFY(QDir(out.path()).mkpath(folder));
+    const auto done = qScopeGuard([] {
+        platform::Messages::reset();
+        closeAll();
+    });
+    QStringList faults;
+    QStringList labels;
+    platform::Messages::watchBoxes([&](QMessageBox& box) {
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        faults << layout::faults(&box);
+        labels << box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+        const QString keep = qEnvironmentVariable("CLINIC_KEEP_SHOTS");
+        if (!keep.isEmpty())
+            box.grab().save(QDir(keep).filePath(QStringLiteral("backup-%1-%2.png").arg(QTest::currentDataTag()).arg(labels.size())));
+    });
+    auto* w = platform::Forms::show<bkp_form>();
+    w->Text2->setText(out.filePath(folder));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+
+    const QString copy = QDir::toNativeSeparators(out.filePath(folder + QLatin1Char('/') + today6() + QStringLiteral("/kavosin.db")));
+    QVERIFY(QFileInfo(copy).isFile());
+    QCOMPARE(platform::Messages::shown(), (QStringList{kSucceeded, copy}));
+    QCOMPARE(labels.size(), 2);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The box reads the copy's path, its marks aside.
+    QString read = labels.at(1);
+    for (const QChar mark : {QChar(0x202A), QChar(0x202C), QChar(0x200E)})
+        read.remove(mark);
+    QCOMPARE(read, copy);
 }
 
 void TestBkpForm::backupTwiceSameDay()

@@ -11,7 +11,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,6 +34,7 @@
 #include "layout_check.h"
 #include "platform/forms.h"
 #include "platform/look.h"
+#include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/testmode.h"
 #include "test_database.h"
@@ -327,6 +330,102 @@ private slots:
             listed = listed || box->itemText(i).size() > 1;
         if (listed)
             QVERIFY2(found.join(QLatin1Char('\n')).contains(QStringLiteral(": listed path \"")),
+                     qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A path a label shows reads as written, a line of its text or within a sentence: the
+    // backup's copy in a Persian folder, a PDF under two Persian folders (a line of a
+    // several-line message), a claim folder held between marks in a sentence, a data file inside
+    // a sentence. A message box through the program's messages, or a label under the program's
+    // look, is not named; the same text set straight into a message box, or a label painted by a
+    // style that leaves the text as it is, is named (its names swapped: "050925" before
+    // "پشتيبان", "ناموجود" before "گزارشها").
+    void labelPathsReadAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");  // "message": the program's box; "box": a bare one; "label"
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QStringList>("named");
+        const QString backup = QStringLiteral("/tmp/clinic/پشتيبان/050925/kavosin.db");
+        const QString pdf = QStringLiteral("/tmp/clinic/گزارشها/ناموجود/x.pdf");
+        const QString pdfText = QStringLiteral("فايل PDF نوشته نشد:\n") + pdf + QStringLiteral("\nپوشه فايل وجود ندارد.");
+        const QString claims = QStringLiteral("/media/stick/ارسال/مهر");
+        const QString claimText = QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") + QChar(0x202A) +
+                                  claims + QChar(0x202C);
+        const QString data = QStringLiteral("/home/clinic/اطلاعات/kavosin.db");
+        const QString dataText = QStringLiteral("فايل اطلاعات ") + data + QStringLiteral(" کامل نيست و برنامه آن را باز نمي کند.");
+        QTest::newRow("backup copy, the program's message") << backup << "message" << int(Plain) << QStringList();
+        QTest::newRow("backup copy, a bare box") << backup << "box" << int(Plain) << QStringList{backup};
+        QTest::newRow("backup copy, a label under the look") << backup << "label" << int(Look) << QStringList();
+        QTest::newRow("PDF not written, the program's message") << pdfText << "message" << int(Plain) << QStringList();
+        QTest::newRow("PDF not written, a bare box") << pdfText << "box" << int(Plain) << QStringList{pdf};
+        QTest::newRow("PDF not written, a label under the look") << pdfText << "label" << int(Look) << QStringList();
+        QTest::newRow("PDF not written, a label of a plain style") << pdfText << "label" << int(Plain) << QStringList{pdf};
+        QTest::newRow("claim folder in a sentence, the program's message")
+            << claimText << "message" << int(Plain) << QStringList();
+        QTest::newRow("claim folder in a sentence, a bare box") << claimText << "box" << int(Plain) << QStringList{claims};
+        QTest::newRow("data file in a sentence, the program's message") << dataText << "message" << int(Plain) << QStringList();
+        QTest::newRow("data file in a sentence, a label of a plain style")
+            << dataText << "label" << int(Plain) << QStringList{data};
+        QTest::newRow("no path") << QStringLiteral("عمليات پشتيبان گيري با موفقيت انجام شد") << "box" << int(Plain)
+                                 << QStringList();
+    }
+
+    void labelPathsReadAsWritten()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(int, style);
+        QFETCH(QStringList, named);
+        QStyle* look = QApplication::style();
+        const QString base = qobject_cast<QProxyStyle*>(look) ? qobject_cast<QProxyStyle*>(look)->baseStyle()->name()
+                                                             : look->name();
+        if (style == Plain)
+            QApplication::setStyle(QStyleFactory::create(base));
+        const auto restored = qScopeGuard([] {
+            platform::applyPersianLook(*qApp);
+            platform::Messages::reset();
+        });
+        QStringList found;
+        auto check = [&](QWidget* w) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            const QString keep = qEnvironmentVariable("CLINIC_KEEP_SHOTS");
+            if (!keep.isEmpty()) {
+                QString name = QString::fromUtf8(QTest::currentDataTag());
+                name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+                w->grab().save(QDir(keep).filePath(name + QStringLiteral(".png")));
+            }
+            for (const QString& f : layout::faults(w))
+                if (f.contains(QLatin1String("read left to right as written")))
+                    found << f;
+        };
+        if (shown == QLatin1String("message")) {
+            platform::Messages::reset();
+            platform::Messages::watchBoxes([&](QMessageBox& box) { check(&box); });
+            platform::Messages::ok(text);
+            QCOMPARE(platform::Messages::shown(), QStringList{text});
+        } else if (shown == QLatin1String("box")) {
+            QMessageBox box;
+            platform::Messages::layOutNotice(box, QStringLiteral("-"), Qt::RightToLeft);
+            box.setText(text);
+            box.show();
+            check(&box);
+        } else {
+            QWidget window;
+            window.setObjectName(QStringLiteral("window"));
+            auto* label = new QLabel(text, &window);
+            label->setObjectName(QStringLiteral("Label1"));
+            label->setGeometry(10, 10, 460, 90);
+            window.resize(480, 110);
+            window.show();
+            check(&window);
+        }
+        QStringList expected;
+        for (const QString& path : named)
+            expected << path;
+        QCOMPARE(found.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(found.at(i).endsWith(QStringLiteral(": path \"%1\" does not read left to right as written").arg(expected.at(i))),
                      qPrintable(found.join(QLatin1Char('\n'))));
     }
 

@@ -13,7 +13,9 @@
 #include "common/text_services.h"
 #include "export/claim_folder.h"
 #include "export/sendingall.h"
+#include "layout_check.h"
 #include "platform/forms.h"
+#include "platform/look.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/testmode.h"
@@ -53,7 +55,8 @@ bool pathReadsLeftToRight(const QString& text, qsizetype from, const QString& pa
     if (!QTest::qWaitForWindowExposed(&box))
         return false;
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label || label->text() != text)
+    // The box holds the text's paths as written; the layout below is of the text as given.
+    if (!label || label->text() != platform::pathsAsWritten(text))
         return false;
     // Qt lays a plain label's paragraph out by its text's first strong letter: right to left
     // here, as the layout below.
@@ -98,6 +101,8 @@ private slots:
     void folderPicker();
     void optionCaptionsPickTheOption();
     void transfer();
+    void claimFolderReadsAsWritten_data();
+    void claimFolderReadsAsWritten();
     void transferSameRegion();
     void failedRenameIsReported();
     void editedAfterAStopThenSetAside();
@@ -288,6 +293,54 @@ void TestSendingall::transfer()
     QCOMPARE(Messages::shown().size(), 1);
     QVERIFY(!Messages::shown().first().contains(QStringLiteral("کپي شده است")));
     QVERIFY(!QFile::exists(QDir(out.path()).filePath(QStringLiteral("NOS1.TXT"))));
+}
+
+void TestSendingall::claimFolderReadsAsWritten_data()
+{
+    QTest::addColumn<QString>("made");    // the folders that stand, under a temporary one
+    QTest::addColumn<QString>("folder");  // the folder typed, under the same
+    QTest::newRow("the month written into two Persian folders") << "ارسال/مهر" << "ارسال/مهر";
+    QTest::newRow("two Persian folders, the last not there") << "ارسال" << "ارسال/مهر";
+    QTest::newRow("Latin folders, the last not there") << "claims" << "claims/mehr";
+}
+
+// The message naming the claim folder, in the box as the clerk sees it, shows the folder as
+// written: its Persian names in order, whatever the sentence around it.
+void TestSendingall::claimFolderReadsAsWritten()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, folder);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
+    QTemporaryDir out;
+    QVERIFY(QDir(out.path()).mkpath(made));
+    const QString path = QDir::toNativeSeparators(out.filePath(folder));
+    QStringList faults;
+    int boxes = 0;
+    Messages::watchBoxes([&](QMessageBox& box) {
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        faults << layout::faults(&box);
+        ++boxes;
+    });
+    auto* w = Forms::get<sendingall>();
+    w->Text3->setText(path);
+    w->Text4->setText(QStringLiteral("03"));
+    pick(w->XPCombo3, monthIndex(QStringLiteral("مهر")));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+
+    QCOMPARE(Messages::shown().size(), 1);
+    if (made == folder)
+        QCOMPARE(Messages::shown().first(), QStringLiteral("  کپي شده است.    ") + path +
+                                                QStringLiteral("  فايل مربوطه توليد و در مسير    "));
+    else
+        QVERIFY2(Messages::shown().first().startsWith(QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") +
+                                                      clinic::leftToRightValue(path)),
+                 qPrintable(Messages::shown().first()));
+    QCOMPARE(boxes, 1);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // A rename that fails half way through the four files: the window says which file, and the

@@ -12,7 +12,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QLabel>
+#include <QMessageBox>
+
+#include "layout_check.h"
 #include "platform/file_failure.h"
+#include "platform/look.h"
 #include "platform/report_preview.h"
 #include "platform/whole_file.h"
 #include "test_report_fixture.h"
@@ -122,11 +127,15 @@ private slots:
     void causeWords();
     void savedPdfNamesItsCause_data();
     void savedPdfNamesItsCause();
+    void failedPdfPathReadsAsWritten_data();
+    void failedPdfPathReadsAsWritten();
 };
 
 void TestFileFailures::initTestCase()
 {
     platform::setTestMode(true);
+    // The program's look: its message boxes are read as the clerk sees them.
+    platform::applyPersianLook(*qApp);
     ReportControl::setDatabaseLocator(&locate);
     QVERIFY(m_dir.isValid());
     g_previous = qInstallMessageHandler(keepLog);
@@ -306,6 +315,62 @@ void TestFileFailures::savedPdfNamesItsCause()
     }
     if (kept)
         QCOMPARE(readAll(file), before);
+}
+
+void TestFileFailures::failedPdfPathReadsAsWritten_data()
+{
+    QTest::addColumn<QString>("made");   // the folders that stand, under a temporary one
+    QTest::addColumn<QString>("name");   // the file chosen, under the same
+    QTest::newRow("a missing folder under two Persian ones")
+        << QStringLiteral("گزارشها/مهر") << QStringLiteral("گزارشها/مهر/ناموجود/x.pdf");
+    QTest::newRow("a missing Persian folder under a Persian one")
+        << QStringLiteral("گزارشها") << QStringLiteral("گزارشها/ناموجود/x.pdf");
+    QTest::newRow("a Persian name with a blank in a missing folder")
+        << QStringLiteral("گزارشها") << QStringLiteral("گزارشها/ناموجود/ماه مهر.pdf");
+    QTest::newRow("Latin folders") << QStringLiteral("reports") << QStringLiteral("reports/missing/x.pdf");
+}
+
+// A PDF that cannot be written into a missing folder: the message names the file on a line of
+// its own, its folders in the order written (never "ناموجود" before "گزارشها"), as the box
+// shows it; the layout check reads the box.
+void TestFileFailures::failedPdfPathReadsAsWritten()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, name);
+    const QString table = prepare(QStringLiteral("rep_mahane"), QString(), 20);
+    QVERIFY(!table.isEmpty());
+    ReportControl cr;
+    cr.setReportFileName(table);
+    const std::unique_ptr<platform::ReportPreview> dialog(cr.createPreview());
+    QVERIFY(dialog);
+    dialog->resize(1000, 740);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+
+    QTemporaryDir scratch;
+    QVERIFY(QDir(scratch.path()).mkpath(made));
+    const QString file = scratch.filePath(name);
+    QStringList faults;
+    QStringList labels;
+    Messages::watchBoxes([&](QMessageBox &box) {
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        faults << layout::faults(&box);
+        labels << box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
+        const QString keep = qEnvironmentVariable("CLINIC_KEEP_SHOTS");
+        if (!keep.isEmpty())
+            box.grab().save(QDir(keep).filePath(QStringLiteral("pdf-%1.png").arg(QTest::currentDataTag())));
+    });
+    const auto unwatched = qScopeGuard([] { Messages::watchBoxes({}); });
+    platform::Pickers::queue(file);
+    dialog->findChild<QAction *>(QStringLiteral("savePdf"))->trigger();
+
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("فايل PDF نوشته نشد:\n") + file + QLatin1Char('\n') + kFolderMissing});
+    QCOMPARE(labels.size(), 1);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QString read = labels.first();
+    for (const QChar mark : {QChar(0x202A), QChar(0x202C), QChar(0x200E)})
+        read.remove(mark);
+    QCOMPARE(read.split(QLatin1Char('\n')).value(1), file);
 }
 
 QTEST_MAIN(TestFileFailures)

@@ -27,6 +27,8 @@ private slots:
     void captionsInTheirControlsDirection();
     void qtWordsInPersian();
     void qtWordsEnglishWithoutTheTranslation();
+    void pathsHeldAsWritten_data();
+    void pathsHeldAsWritten();
 };
 
 namespace {
@@ -202,6 +204,64 @@ void TestLook::qtWordsEnglishWithoutTheTranslation()
     const QStringList menu = contextMenuTexts(box);
     QCOMPARE(menu.size(), 7);
     QVERIFY2(menu.first().startsWith(QStringLiteral("&Undo")), qPrintable(menu.join(QLatin1Char('|'))));
+}
+
+// The text a message or label is given, with each path it shows held left to right: in a
+// left-to-right embedding, a left-to-right mark after each separator. `expected` writes the
+// embedding as "<" and ">" and each mark as "|"; the words around a path stay as they were.
+void TestLook::pathsHeldAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString lre(QChar(0x202A)), pdf(QChar(0x202C));
+    QTest::newRow("a backup copy in a Persian folder, alone")
+        << QString::fromUtf8("/home/clinic/پشتيبان/050925/kavosin.db")
+        << QString::fromUtf8("</|home/|clinic/|پشتيبان/|050925/|kavosin.db>");
+    QTest::newRow("a line of a several-line message")
+        << QString::fromUtf8("فايل PDF نوشته نشد:\n/tmp/گزارشها/ناموجود/x.pdf\nپوشه فايل وجود ندارد.")
+        << QString::fromUtf8("فايل PDF نوشته نشد:\n</|tmp/|گزارشها/|ناموجود/|x.pdf>\nپوشه فايل وجود ندارد.");
+    QTest::newRow("a line that is a path, a blank in its file's name")
+        << QString::fromUtf8("  /tmp/reports/ماه مهر.pdf ") << QString::fromUtf8("  </|tmp/|reports/|ماه مهر.pdf> ");
+    QTest::newRow("a path the sentence holds between marks")
+        << QString::fromUtf8("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") + lre +
+               QString::fromUtf8("/media/USB DISK/ارسال/مهر") + pdf
+        << QString::fromUtf8("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: </|media/|USB DISK/|ارسال/|مهر>");
+    QTest::newRow("a path inside a sentence, Persian words after it")
+        << QString::fromUtf8("فايل اطلاعات /data/کلينيک/kavosin.db کامل نيست.")
+        << QString::fromUtf8("فايل اطلاعات </|data/|کلينيک/|kavosin.db> کامل نيست.");
+    QTest::newRow("a drive's path at a line's end")
+        << QString::fromUtf8("مسير: c:\\claims\\ارسال") << QString::fromUtf8("مسير: <c:\\|claims\\|ارسال>");
+    QTest::newRow("a network path") << QString::fromUtf8("\\\\server\\گزارشها")
+                                    << QString::fromUtf8("<\\|\\|server\\|گزارشها>");
+    QTest::newRow("a path marked by name, not held")
+        << QStringLiteral("مسير: /\u200Etmp/\u200Eپشتيبان/\u200E050925") << QString::fromUtf8("مسير: </|tmp/|پشتيبان/|050925>");
+    QTest::newRow("a marked prefix, not a path")
+        << QString::fromUtf8("فايلهايي که نامشان با ") + lre + QStringLiteral("~claim-") + pdf +
+               QString::fromUtf8(" آغاز مي شود")
+        << QString::fromUtf8("فايلهايي که نامشان با ") + lre + QStringLiteral("~claim-") + pdf +
+               QString::fromUtf8(" آغاز مي شود");
+    QTest::newRow("a page count") << QString::fromUtf8("صفحه 1/2") << QString::fromUtf8("صفحه 1/2");
+    QTest::newRow("two words joined by a slash") << QString::fromUtf8("بيمار/همراه") << QString::fromUtf8("بيمار/همراه");
+    QTest::newRow("a lone slash") << QString::fromUtf8("تاريخ / شماره") << QString::fromUtf8("تاريخ / شماره");
+    QTest::newRow("a date") << QString::fromUtf8("تاريخ 1403/07/01") << QString::fromUtf8("تاريخ 1403/07/01");
+}
+
+void TestLook::pathsHeldAsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    expected.replace(QLatin1Char('<'), QChar(0x202A)).replace(QLatin1Char('>'), QChar(0x202C));
+    expected.replace(QLatin1Char('|'), QChar(0x200E));
+    const QString held = platform::pathsAsWritten(text);
+    QCOMPARE(held, expected);
+    // Held twice, the same: a text the program held already is given to the boxes again.
+    QCOMPARE(platform::pathsAsWritten(held), held);
+    // What the user reads is the text as written.
+    QString read = held;
+    read.remove(QChar(0x2066)).remove(QChar(0x2069)).remove(QChar(0x200E)).remove(QChar(0x202A)).remove(QChar(0x202C));
+    QString bare = text;
+    bare.remove(QChar(0x202A)).remove(QChar(0x202C)).remove(QChar(0x200E));
+    QCOMPARE(read, bare);
 }
 
 QTEST_MAIN(TestLook)

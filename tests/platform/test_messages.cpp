@@ -1,10 +1,12 @@
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QStyle>
 
+#include "platform/look.h"
 #include "platform/messages.h"
 #include "platform/testmode.h"
 
@@ -26,6 +28,8 @@ private slots:
     void questionWithoutAnswerFailsLoudly();
     void leftToRightNoticeIsPaintedLeftToRight_data();
     void leftToRightNoticeIsPaintedLeftToRight();
+    void watchedBoxIsTheBoxShown_data();
+    void watchedBoxIsTheBoxShown();
 };
 
 namespace {
@@ -174,18 +178,76 @@ void TestMessages::leftToRightNoticeIsPaintedLeftToRight()
     QVERIFY(label);
     QCOMPARE(box.layoutDirection(), Qt::LeftToRight);
     const QImage painted = label->grab().toImage();
-    const QImage leftToRight = forced(label, text, Qt::LeftToRight, painted);
-    const QImage rightToLeft = forced(label, text, Qt::RightToLeft, painted);
+    // The label holds the folder as written (isolated left to right).
+    const QString held = platform::pathsAsWritten(text);
+    const QImage leftToRight = forced(label, held, Qt::LeftToRight, painted);
+    const QImage rightToLeft = forced(label, held, Qt::RightToLeft, painted);
     QVERIFY(leftToRight != rightToLeft);
     QVERIFY(painted != rightToLeft);
     QVERIFY(painted == leftToRight);
     // Qt lays a plain label's paragraph out by its text's first strong letter.
     QVERIFY(!label->text().isRightToLeft());
 
-    // A right-to-left notice of the same text stays as it was.
+    // A right-to-left notice of the same text gets no mark before it; its path is held as written.
     QMessageBox other;
     Messages::layOutNotice(other, text, Qt::RightToLeft);
-    QCOMPARE(other.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(), text);
+    QCOMPARE(other.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(), platform::pathsAsWritten(text));
+}
+
+void TestMessages::watchedBoxIsTheBoxShown_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("notice") << "ok" << QStringList{QStringLiteral("تاييد")};
+    QTest::newRow("notice read left to right") << "ltr" << QStringList{QStringLiteral("تاييد")};
+    QTest::newRow("Yes/No") << "yesNo" << QStringList{QStringLiteral("بله"), QStringLiteral("خير")};
+    QTest::newRow("Yes/No/Cancel") << "yesNoCancel"
+                                   << QStringList{QStringLiteral("بله"), QStringLiteral("خير"), QStringLiteral("انصراف")};
+}
+
+// A test that watches the boxes is handed each one as the user would see it (its text with its
+// path held as written, its title, its buttons, its direction), while the texts recorded stay as
+// given and a question still takes its queued answer.
+void TestMessages::watchedBoxIsTheBoxShown()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, buttons);
+    const QString text = QStringLiteral("فايل PDF نوشته نشد:\n/tmp/گزارشها/ناموجود/x.pdf");
+    const QString title = QStringLiteral("گزارش");
+    int watched = 0;
+    Messages::watchBoxes([&](QMessageBox &box) {
+        ++watched;
+        QVERIFY(box.isVisible());
+        QCOMPARE(box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text().remove(QChar(0x200E)).remove(QChar(0x202A)).remove(QChar(0x202C)),
+                 text);
+        QCOMPARE(box.windowTitle(), title);
+        QCOMPARE(box.layoutDirection(), kind == QLatin1String("ltr") ? Qt::LeftToRight : Qt::RightToLeft);
+        QStringList captions;
+        for (QAbstractButton *b : box.buttons())
+            captions << b->text();
+        captions.sort();
+        QStringList wanted = buttons;
+        wanted.sort();
+        QCOMPARE(captions, wanted);
+    });
+    if (kind == QLatin1String("ok")) {
+        Messages::ok(text, title);
+    } else if (kind == QLatin1String("ltr")) {
+        Messages::okLeftToRight(text, title);
+    } else if (kind == QLatin1String("yesNo")) {
+        Messages::queue(Messages::No);
+        QVERIFY(!Messages::yesNo(text, title));
+    } else {
+        Messages::queue(Messages::Cancel);
+        QCOMPARE(Messages::yesNoCancel(text, title), Messages::Cancel);
+    }
+    QCOMPARE(watched, 1);
+    QCOMPARE(Messages::shown(), QStringList{text});
+    QCOMPARE(Messages::pending(), 0);
+    // reset() ends the watch.
+    Messages::reset();
+    Messages::ok(text);
+    QCOMPARE(watched, 1);
 }
 
 QTEST_MAIN(TestMessages)

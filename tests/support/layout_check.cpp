@@ -590,6 +590,168 @@ void checkPaths(QWidget* w, QStringList& out)
     }
 }
 
+// --- Paths in labels and messages -------------------------------------------------------------
+
+bool isMark(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+// The same path in a left-to-right embedding with a left-to-right mark after each separator,
+// which any row lays out as written.
+QString embedded(const QString& path)
+{
+    QString out = QChar(0x202A);
+    for (const QChar c : path) {
+        if (c == QChar(0x200E))
+            continue;
+        out += c;
+        if (isSeparator(c))
+            out += QChar(0x200E);
+    }
+    return out + QChar(0x202C);
+}
+
+struct LabelPaths {
+    QStringList paths;  // as written, without marks
+    QString expected;   // the label's text with each path embedded
+};
+
+// The paths a label's text shows, each as the user reads it: a line that is a path; a path after
+// words, running to the line's end, less the words after the last one holding a separator; a
+// value the text holds between left-to-right marks that is a path.
+LabelPaths labelPaths(const QString& text)
+{
+    LabelPaths found;
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QString out;
+        const int n = int(line.size());
+        int i = 0;
+        while (i < n) {
+            const QChar c = line.at(i);
+            if (c == QChar(0x202A) || c == QChar(0x2066)) {
+                const int close = int(line.indexOf(c == QChar(0x202A) ? QChar(0x202C) : QChar(0x2069), i + 1));
+                const int end = close < 0 ? n : close;
+                QString inner = line.mid(i + 1, end - i - 1);
+                inner.remove(QChar(0x200E));
+                if (showsPath(inner)) {
+                    found.paths << inner;
+                    out += embedded(inner);
+                } else {
+                    out += line.mid(i, (close < 0 ? n : close + 1) - i);
+                }
+                i = close < 0 ? n : close + 1;
+                continue;
+            }
+            const bool wordStart = i == 0 || line.at(i - 1).isSpace() || isMark(line.at(i - 1));
+            const QString rest = line.mid(i);
+            if (wordStart && !c.isSpace() && showsPath(rest) && rest.size() > 1 && !rest.at(1).isSpace()) {
+                int stop = i;
+                while (stop < n && !isMark(line.at(stop)))
+                    ++stop;
+                int end = stop;
+                bool alone = true;
+                for (int k = 0; k < i; ++k)
+                    alone = alone && (line.at(k).isSpace() || isMark(line.at(k)));
+                if (!alone) {
+                    int last = i;
+                    for (int k = i; k < stop; ++k)
+                        if (isSeparator(line.at(k)))
+                            last = k;
+                    for (int k = last; k < stop; ++k)
+                        if (line.at(k).isSpace()) {
+                            end = k;
+                            break;
+                        }
+                }
+                while (end > i && line.at(end - 1).isSpace())
+                    --end;
+                const QString path = line.mid(i, end - i);
+                found.paths << path;
+                out += embedded(path);
+                i = end;
+                continue;
+            }
+            out += c;
+            ++i;
+        }
+        lines << out;
+    }
+    found.expected = lines.join(QLatin1Char('\n'));
+    return found;
+}
+
+// A label like `l`, holding `text`, as it paints it.
+QImage labelPainted(const QLabel* l, const QString& text)
+{
+    QLabel probe;
+    probe.setLayoutDirection(l->layoutDirection());
+    probe.setFont(l->font());
+    probe.setPalette(l->palette());
+    probe.setStyleSheet(l->styleSheet());
+    probe.setFrameStyle(l->frameStyle());
+    probe.setContentsMargins(l->contentsMargins());
+    probe.setMargin(l->margin());
+    probe.setIndent(l->indent());
+    probe.setAlignment(l->alignment());
+    probe.setWordWrap(l->wordWrap());
+    probe.setTextFormat(l->textFormat());
+    probe.setTextInteractionFlags(l->textInteractionFlags());
+    probe.resize(l->size());
+    probe.setText(text);
+    return probe.grab().toImage();
+}
+
+// Whether two pictures of a text hold the same ink, each dark pixel of either within a pixel of
+// one of the other: the same text laid out alike may sit a fraction of a pixel apart (a mark has
+// no width, yet may move the glyphs after it by less than a pixel), a name moved is far apart.
+bool sameInk(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    auto ink = [](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 140;
+    };
+    auto covered = [&](const QImage& from, const QImage& in) {
+        for (int y = 0; y < from.height(); ++y)
+            for (int x = 0; x < from.width(); ++x) {
+                if (!ink(from, x, y))
+                    continue;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = ink(in, x + dx, y + dy);
+                if (!near)
+                    return false;
+            }
+        return true;
+    };
+    return covered(a, b) && covered(b, a);
+}
+
+// Every path a label shows (a message box's text among them), a line of it or within a sentence,
+// reads as written: the label paints what it paints with each path held in a left-to-right
+// embedding, whatever words stand around it.
+void checkLabelPaths(const QLabel* l, QStringList& out)
+{
+    if (l->text().isEmpty() || l->pixmap().cacheKey() != 0)
+        return;
+    const bool rich = l->textFormat() == Qt::RichText ||
+                      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    if (rich)
+        return;
+    const LabelPaths found = labelPaths(l->text());
+    if (found.paths.isEmpty())
+        return;
+    if (!sameInk(labelPainted(l, l->text()), labelPainted(l, found.expected)))
+        for (const QString& path : found.paths)
+            out << notAsWritten(QStringLiteral("path"), path);
+}
+
 }  // namespace
 
 QStringList faults(QWidget* window)
@@ -640,6 +802,16 @@ QStringList faults(QWidget* window)
             checkHeader(t, t->header(), texts);
         for (const QString& t : texts)
             fault(w, t);
+    }
+
+    // Labels Qt names as its own too: a message box's text is one.
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(window))
+            continue;
+        QStringList texts;
+        checkLabelPaths(l, texts);
+        for (const QString& t : texts)
+            fault(l, t);
     }
 
     for (int i = 0; i < controls.size(); ++i)

@@ -6,8 +6,9 @@
 // Persian text shows it from its right edge as painted (a right alignment set in a right-to-left
 // window is mirrored to the left); a caption of a button, tab or group with no Persian letter
 // is laid out in its control's direction (a tab's: its page's); a path a box or its list shows
-// (a folder box, a drive list, a picker's folders) reads left to right as written. Boxes set
-// left to right, digit and masked boxes are not for Persian text.
+// (a folder box, a drive list, a picker's folders), and a path a label shows (a message box's
+// text too: a line of it, or within a sentence), reads left to right as written. Boxes set left
+// to right, digit and masked boxes are not for Persian text.
 
 #include <QString>
 #include <QStringList>
