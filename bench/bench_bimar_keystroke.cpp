@@ -41,8 +41,8 @@ sqlite3* handle(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().d
 // The file-number find as Criteria::text puts it, on the expression ix_sick_file is built on.
 QByteArray bareFind()
 {
-    return QStringLiteral("SELECT rowid, * FROM sick WHERE %1 = trim(?) COLLATE NOCASE")
-        .arg(clinic::foldSql(QStringLiteral("trim(s_file)")))
+    return QStringLiteral("SELECT rowid, * FROM sick WHERE %1 = ? COLLATE NOCASE")
+        .arg(clinic::titleKeySql(QStringLiteral("s_file")))
         .toUtf8();
 }
 

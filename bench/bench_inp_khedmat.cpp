@@ -70,8 +70,8 @@ private:
 const std::string& titleSql()
 {
     static const std::string sql = "SELECT en_name FROM khedmat WHERE "
-                                   + clinic::foldSql(QStringLiteral("trim(kh_code)")).toStdString()
-                                   + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1";
+                                   + clinic::titleKeySql(QStringLiteral("kh_code")).toStdString()
+                                   + " = ? COLLATE NOCASE ORDER BY rowid LIMIT 1";
     return sql;
 }
 

@@ -84,8 +84,8 @@ void BM_BookletLookup_Bare(benchmark::State& state)
     clinic::Connection c;
     const bench::SampleRows& rows = bench::sampleRows();
     const std::string booklets[] = {rows.booklet.toStdString(), rows.nextBooklet.toStdString()};
-    Statement find(rawHandle(c), ("SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
-                                  + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1").c_str());
+    Statement find(rawHandle(c), ("SELECT * FROM sick WHERE " + clinic::titleKeySql(QStringLiteral("s_bimcode")).toStdString()
+                                  + " = ? COLLATE NOCASE ORDER BY rowid LIMIT 1").c_str());
     Statement insurer(rawHandle(c), "SELECT bim_name FROM bime WHERE bim_code = ? LIMIT 1");
     sqlite3_bind_text(find.reset(), 1, booklets[0].c_str(), -1, SQLITE_TRANSIENT);
     if (!bench::lookupFound(state, find.drain() == 1, QStringLiteral("booklet %1 finds no patient").arg(rows.booklet)))
@@ -123,8 +123,8 @@ void BM_CouncilKeystroke_Bare(benchmark::State& state)
     clinic::Connection c;
     const bench::SampleRows& rows = bench::sampleRows();
     const std::string numbers[] = {rows.council.toStdString(), rows.nextCouncil.toStdString()};
-    Statement find(rawHandle(c), ("SELECT * FROM doctors WHERE " + clinic::foldSql(QStringLiteral("trim(d_nezam_code)")).toStdString()
-                                  + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1").c_str());
+    Statement find(rawHandle(c), ("SELECT * FROM doctors WHERE " + clinic::titleKeySql(QStringLiteral("d_nezam_code")).toStdString()
+                                  + " = ? COLLATE NOCASE ORDER BY rowid LIMIT 1").c_str());
     Statement specialty(rawHandle(c), "SELECT dt_name FROM doctor_takhasos WHERE dt_code = ? LIMIT 1");
     sqlite3_bind_text(find.reset(), 1, numbers[0].c_str(), -1, SQLITE_TRANSIENT);
     if (!bench::lookupFound(state, find.drain() == 1, QStringLiteral("council number %1 finds no physician").arg(rows.council)))

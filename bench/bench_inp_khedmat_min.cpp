@@ -164,8 +164,8 @@ void BM_CompactBookletKeystroke_Bare(benchmark::State& state)
     bench::Statements db(rawHandle(c));
     const bench::SampleRows& rows = bench::sampleRows();
     const std::string booklets[] = {rows.booklet.toStdString(), rows.nextBooklet.toStdString()};
-    const std::string sql = "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
-                            + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1";
+    const std::string sql = "SELECT * FROM sick WHERE " + clinic::titleKeySql(QStringLiteral("s_bimcode")).toStdString()
+                            + " = ? COLLATE NOCASE ORDER BY rowid LIMIT 1";
     {
         sqlite3_stmt* st = db(sql);
         sqlite3_bind_text(st, 1, booklets[0].c_str(), -1, SQLITE_TRANSIENT);

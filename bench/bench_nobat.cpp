@@ -35,8 +35,8 @@ void closeWindow()
 
 std::string lookupSql()
 {
-    return "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
-           + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1";
+    return "SELECT * FROM sick WHERE " + clinic::titleKeySql(QStringLiteral("s_bimcode")).toStdString()
+           + " = ? COLLATE NOCASE ORDER BY rowid LIMIT 1";
 }
 
 // The booklet typed once before timing: a number that shows no patient is not timed.

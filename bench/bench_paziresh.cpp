@@ -98,8 +98,8 @@ void BM_BookletKeystroke_Bare(benchmark::State& state)
 {
     clinic::Connection c;
     const std::string booklets[] = {bench::sampleRows().booklet.toStdString(), bench::sampleRows().nextBooklet.toStdString()};
-    Statement find(rawHandle(c), "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
-                                     + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    Statement find(rawHandle(c), "SELECT * FROM sick WHERE " + clinic::titleKeySql(QStringLiteral("s_bimcode")).toStdString()
+                                     + " = ? COLLATE NOCASE ORDER BY rowid LIMIT 1");
     Statement insurer(rawHandle(c), "SELECT bim_name FROM bime WHERE bim_code = ? LIMIT 1");
     if (!findsPatient(state, find, booklets[0]))
         return;
@@ -135,8 +135,8 @@ void BM_BookletKeystrokeSame_Bare(benchmark::State& state)
     clinic::Connection c;
     const std::string booklet = bench::sampleRows().booklet.toStdString();
     const std::string typed[] = {booklet, booklet + ' '};
-    Statement find(rawHandle(c), "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
-                                     + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    Statement find(rawHandle(c), "SELECT * FROM sick WHERE " + clinic::titleKeySql(QStringLiteral("s_bimcode")).toStdString()
+                                     + " = ? COLLATE NOCASE ORDER BY rowid LIMIT 1");
     if (!findsPatient(state, find, booklet))
         return;
     int i = 0;
@@ -161,8 +161,8 @@ void BM_BookletKeystrokeMiss_Bare(benchmark::State& state)
 {
     clinic::Connection c;
     const char* typed[] = {"99999999x1", "99999999x2"};
-    Statement find(rawHandle(c), "SELECT * FROM sick WHERE " + clinic::foldSql(QStringLiteral("trim(s_bimcode)")).toStdString()
-                                     + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    Statement find(rawHandle(c), "SELECT * FROM sick WHERE " + clinic::titleKeySql(QStringLiteral("s_bimcode")).toStdString()
+                                     + " = ? COLLATE NOCASE ORDER BY rowid LIMIT 1");
     int i = 0;
     for (auto _ : state) {
         sqlite3_bind_text(find.reset(), 1, typed[i++ % 2], -1, SQLITE_TRANSIENT);

@@ -38,8 +38,8 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql)
 std::string insurerSql(const char* columns)
 {
     return std::string("SELECT ") + columns + " FROM bime WHERE "
-           + clinic::foldSql(QStringLiteral("trim(bim_name)")).toStdString()
-           + " = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1";
+           + clinic::titleKeySql(QStringLiteral("bim_name")).toStdString()
+           + " = ? COLLATE NOCASE ORDER BY rowid LIMIT 1";
 }
 
 int drain(sqlite3_stmt* st)

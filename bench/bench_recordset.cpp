@@ -120,8 +120,8 @@ void bareFind(benchmark::State& state, const std::string& sql, QString (*number)
 // same text-key index (ix_sick_bimcode, ix_sick_file); the value is folded here.
 std::string foldedFind(const QString& field)
 {
-    return QStringLiteral("SELECT rowid, * FROM sick WHERE %1 = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1")
-        .arg(clinic::foldSql(QStringLiteral("trim(%1)").arg(field)))
+    return QStringLiteral("SELECT rowid, * FROM sick WHERE %1 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+        .arg(clinic::titleKeySql(field))
         .toStdString();
 }
 

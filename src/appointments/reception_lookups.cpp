@@ -65,8 +65,8 @@ Lookups::Lookups(clinic::Connection& c) : m_patient(c.db()), m_insurerTitle(c.db
             QStringLiteral("SELECT s_autocode, s_file, s_bimcode, s_family, s_name, s_db_validate, s_sex, s_bm_k, "
                            "s_daftar_k, box, s_melli, s_bdate, vazn, ghad, s_address, tel, mob, (SELECT bim_name FROM bime WHERE bim_code = sick.s_bm_k "
                            "ORDER BY rowid LIMIT 1) AS insurer_title "
-                           "FROM sick WHERE %1 = trim(coalesce(?, '')) COLLATE NOCASE ORDER BY rowid LIMIT 1")
-                .arg(clinic::foldSql(QStringLiteral("trim(s_bimcode)"))));
+                           "FROM sick WHERE %1 = %2 COLLATE NOCASE ORDER BY rowid LIMIT 1")
+                .arg(clinic::titleKeySql(QStringLiteral("s_bimcode")), QStringLiteral("coalesce(?, '')")));
 
     m_handle = *static_cast<sqlite3**>(c.db().driver()->handle().data());
     // The reception's: the patient (first in table order), the title of the first insurer with
@@ -82,13 +82,13 @@ Lookups::Lookups(clinic::Connection& c) : m_patient(c.db()), m_insurerTitle(c.db
     const QString sql =
         QStringLiteral("SELECT p.*, r.rowid IS NOT NULL%1 FROM ("
                        "SELECT %2(SELECT bim_name FROM bime WHERE bim_code = sick.s_bm_k ORDER BY rowid LIMIT 1) "
-                       "AS insurer_title FROM sick WHERE %3 = trim(coalesce(?, '')) COLLATE NOCASE "
+                       "AS insurer_title FROM sick WHERE %3 = %6 COLLATE NOCASE "
                        "ORDER BY rowid LIMIT 1) AS p "
-                       "LEFT JOIN bime AS r ON r.rowid = (SELECT rowid FROM bime WHERE %4 = trim(%5) COLLATE NOCASE "
+                       "LEFT JOIN bime AS r ON r.rowid = (SELECT rowid FROM bime WHERE %4 = %5 COLLATE NOCASE "
                        "ORDER BY rowid LIMIT 1)")
-            .arg(rates, fields, clinic::foldSql(QStringLiteral("trim(s_bimcode)")),
-                 clinic::foldSql(QStringLiteral("trim(bim_name)")),
-                 clinic::foldSql(QStringLiteral("coalesce(p.insurer_title, '')")));
+            .arg(rates, fields, clinic::titleKeySql(QStringLiteral("s_bimcode")),
+                 clinic::titleKeySql(QStringLiteral("bim_name")),
+                 clinic::titleKeySql(QStringLiteral("coalesce(p.insurer_title, '')")), QStringLiteral("coalesce(?, '')"));
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v3(m_handle, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                            &m_patientWithRates, nullptr)
@@ -97,9 +97,9 @@ Lookups::Lookups(clinic::Connection& c) : m_patient(c.db()), m_insurerTitle(c.db
 
     prepare(m_insurerTitle, QStringLiteral("SELECT bim_name FROM bime WHERE bim_code = ? ORDER BY rowid LIMIT 1"));
     prepare(m_insurer, QStringLiteral("SELECT bim_code, bim_name, tedad_ozv, numof_k, mab_khosoosi, mab_dolati, "
-                                      "takhfif, bim_sahm, bim_sahm_rial FROM bime WHERE %1 = trim(coalesce(?, '')) COLLATE NOCASE "
+                                      "takhfif, bim_sahm, bim_sahm_rial FROM bime WHERE %1 = %2 COLLATE NOCASE "
                                       "ORDER BY rowid LIMIT 1")
-                           .arg(clinic::foldSql(QStringLiteral("trim(bim_name)"))));
+                           .arg(clinic::titleKeySql(QStringLiteral("bim_name")), QStringLiteral("coalesce(?, '')")));
 }
 
 Lookups::~Lookups() { sqlite3_finalize(m_patientWithRates); }
@@ -119,12 +119,12 @@ std::optional<QSqlRecord> Lookups::first(QSqlQuery& q, const QVariant& value)
 
 std::optional<QSqlRecord> Lookups::patientByBooklet(const QString& typed)
 {
-    return first(m_patient, clinic::foldLetters(typed));
+    return first(m_patient, clinic::titleKey(typed));
 }
 
 std::optional<PatientRow> Lookups::patientWithRates(const QString& typed)
 {
-    const QString folded = clinic::foldLetters(typed);
+    const QString folded = clinic::titleKey(typed);
     sqlite3_stmt* st = m_patientWithRates;
     // Reset at the end whatever happens, so the statement holds no snapshot between keystrokes
     // (and, reset before `folded` goes, never reads the bound text after it).
@@ -169,7 +169,7 @@ std::optional<QString> Lookups::insurerTitle(const QVariant& code)
 
 std::optional<QSqlRecord> Lookups::insurerByTitle(const QString& title)
 {
-    return first(m_insurer, clinic::foldLetters(title));
+    return first(m_insurer, clinic::titleKey(title));
 }
 
 }  // namespace reception

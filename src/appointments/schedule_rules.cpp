@@ -141,8 +141,8 @@ QString Bookings::slotSql()
 
 QString Bookings::patientSql()
 {
-    return QStringLiteral("SELECT s_name, s_family FROM sick WHERE %1 = trim(?) COLLATE NOCASE ORDER BY rowid LIMIT 1")
-        .arg(clinic::foldSql(QStringLiteral("trim(s_bimcode)")));
+    return QStringLiteral("SELECT s_name, s_family FROM sick WHERE %1 = %2 COLLATE NOCASE ORDER BY rowid LIMIT 1")
+        .arg(clinic::titleKeySql(QStringLiteral("s_bimcode")), QStringLiteral("?"));
 }
 
 Bookings::Bookings(clinic::Connection& c) : m_slot(c.db()), m_patient(c.db())
@@ -176,7 +176,7 @@ QVector<Bed> Bookings::beds(const Slot& slot, int beds)
     for (Bed& b : out) {
         if (!b.booked || !b.hasBooklet)
             continue;
-        m_patient.bindValue(0, clinic::foldLetters(b.booklet));
+        m_patient.bindValue(0, clinic::titleKey(b.booklet));
         run(m_patient);
         if (clinic::nextRow(m_patient)) {
             b.name = m_patient.value(0).toString();

@@ -123,7 +123,7 @@ QStringList painWords(const QString& field)
 
 int painCode(const QString& field, const QString& text)
 {
-    return static_cast<int>(painWords(field).indexOf(text)) + 1;
+    return static_cast<int>(painWords(field).indexOf(clinic::titleText(text))) + 1;
 }
 
 QString painWord(const QString& field, const QVariant& code)

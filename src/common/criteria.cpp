@@ -6,10 +6,9 @@ namespace clinic {
 
 Criteria Criteria::text(const QString& field, const QString& value)
 {
-    // Both sides fold the yeh and kaf forms: the field in SQL (the expression the text-key
-    // indexes are built on), the value here.
-    return {foldSql(QStringLiteral("trim(%1)").arg(field)) + QStringLiteral(" = trim(?) COLLATE NOCASE"),
-            {clinic::foldLetters(value)}};
+    // Both sides as a title compares: the field in SQL (the expression the text-key indexes
+    // are built on), the value here.
+    return {titleKeySql(field) + QStringLiteral(" = ? COLLATE NOCASE"), {titleKey(value)}};
 }
 
 Criteria Criteria::number(const QString& field, const QString& typed)

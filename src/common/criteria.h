@@ -14,9 +14,10 @@ struct Criteria {
 
     bool isEmpty() const { return sql.isEmpty(); }
 
-    // trim(field) = trim(value), ignoring case and the yeh / kaf letter forms (foldSql on the
-    // field, foldLetters on the value): the rule for text keys (titles, codes, file and
-    // booklet numbers held as text).
+    // field = value as titles compare (titleKeySql on the field, titleKey on the value:
+    // without blanks, line ends and direction marks at the ends, yeh and kaf folded),
+    // ignoring case: the rule for text keys (titles, codes, file and booklet numbers held as
+    // text).
     static Criteria text(const QString& field, const QString& value);
     // field = the leading number of the trimmed text (0 when it has none), Persian and
     // Arabic-Indic digits read as digits: the rule for numeric keys and counters, so "12a"

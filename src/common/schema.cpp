@@ -146,8 +146,7 @@ const TextKey kTextKeys[] = {
 QString textKeyIndex(const TextKey& k)
 {
     return QStringLiteral("CREATE INDEX %1 ON %2(%3 COLLATE NOCASE)")
-        .arg(QLatin1String(k.name), QLatin1String(k.table),
-             foldSql(QStringLiteral("trim(%1)").arg(QLatin1String(k.field))));
+        .arg(QLatin1String(k.name), QLatin1String(k.table), searchKeySql(QLatin1String(k.field)));
 }
 
 // Version 2: the text-key indexes fold the yeh and kaf forms as the finds now do.
@@ -416,7 +415,7 @@ void setSchemaVersion(Connection& c, int version)
 QString fileNumberSql() { return QStringLiteral("CAST(trim(s_file) AS REAL)"); }
 QString councilNumberSql() { return QStringLiteral("CAST(trim(d_nezam_code) AS REAL)"); }
 
-QString searchKeySql(const QString& field) { return foldSql(QStringLiteral("trim(%1)").arg(field)); }
+QString searchKeySql(const QString& field) { return titleKeySql(field); }
 
 namespace {
 
@@ -685,6 +684,20 @@ void addNumberReadIndexes(Connection& c)
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_sick_file_number ON sick(%1)").arg(fileNumberSql()));
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_doctors_nezam_number ON doctors(%1)").arg(councilNumberSql()));
 }
+
+// Version 10: text keys and names compare without the blanks, line ends and direction marks
+// copied text brings at their ends; their indexes are made again on that expression.
+void trimTitleKeyIndexes(Connection& c)
+{
+    foldTextKeyIndexes(c);
+    const struct { const char* name; const char* table; const char* field; } names[] = {
+        {"ix_sick_family", "sick", "s_family"}, {"ix_sick_name", "sick", "s_name"},
+        {"ix_doctors_family", "doctors", "d_family"}, {"ix_doctors_name", "doctors", "d_name"}};
+    for (const auto& n : names) {
+        c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(n.name)));
+        c.exec(searchIndex(QLatin1String(n.name), QLatin1String(n.table), QLatin1String(n.field)));
+    }
+}
 }  // namespace
 
 const QList<UpgradeStep>& upgradeSteps()
@@ -703,6 +716,8 @@ const QList<UpgradeStep>& upgradeSteps()
         {8, QStringLiteral("day schedule settings and bookings, visit list rows"), addAppointmentDefaults,
          appointmentTables()},
         {9, QStringLiteral("file and council numbers read as numbers are indexed"), addNumberReadIndexes, {}},
+        {10, QStringLiteral("text keys and names compare without marks and blanks at their ends"),
+         trimTitleKeyIndexes, {}},
     };
     return steps;
 }

@@ -13,7 +13,7 @@ namespace clinic {
 
 // PRAGMA user_version of a file made by this program. Raise it by one for every new upgrade
 // step (below), never otherwise.
-const int SchemaVersion = 10;
+const int SchemaVersion = 11;
 
 // One column as the tables declare it. Kinds map as FieldDef does (Integer SMALLINT, Long
 // INTEGER, Text VARCHAR(n) COLLATE NOCASE, ...); a counter is INTEGER PRIMARY KEY
@@ -42,13 +42,13 @@ const QList<TableDef>& fileTables();
 // The scratch service lists temp_list_of_khadamat .. temp_list_of_khadamat4: the shape of
 // list_of_khadamat, made as TEMP tables of one connection, never in the file.
 const QList<TableDef>& scratchTables();
-// The CREATE INDEX statements of the file. Text keys are indexed on the letter-folded
-// trim(field) COLLATE NOCASE, which is what Criteria::text compares; numeric keys on the
-// plain field.
+// The CREATE INDEX statements of the file. Text keys are indexed on searchKeySql(field)
+// COLLATE NOCASE, which is what Criteria::text compares; numeric keys on the plain field.
 QStringList indexStatements();
 
-// The expression the search lists look names up by: the trimmed field with the letter rule
-// of the finds. The name indexes are built on it (COLLATE NOCASE).
+// The expression finds and the search lists compare a stored text by: titleKeySql(field),
+// the field as a title compares. The text-key and name indexes are built on it (COLLATE
+// NOCASE).
 QString searchKeySql(const QString& field);
 
 // A patient's file number and a physician's council number read as numbers (the number the

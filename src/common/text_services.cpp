@@ -91,8 +91,9 @@ QString PersianMonthName(int month)
 
 int PersianMonthNumber(const QString& name)
 {
+    const QString title = clinic::titleText(name);
     for (int m = 1; m <= 12; ++m) {
-        if (name == kMonths[m - 1])
+        if (title == kMonths[m - 1])
             return m;
     }
     return 0;
@@ -231,6 +232,48 @@ QString foldSql(const QString& sqlExpr)
         sql = QStringLiteral("replace(%1, '%2', '%3')").arg(sql, QString(QChar(f[0])), QString(QChar(f[1])));
     return sql;
 }
+
+namespace {
+// The characters titleText takes off either end, in the one order both sides use.
+constexpr char16_t kTitleEnds[] = {
+    u' ', u'\t', u'\n', u'\r', u'\u00A0', u'\u2009', u'\u202F',
+    u'\u200E', u'\u200F', u'\u061C', u'\u202A', u'\u202B', u'\u202C', u'\u202D', u'\u202E',
+    u'\u2066', u'\u2067', u'\u2068', u'\u2069',
+};
+
+bool titleEnd(QChar c)
+{
+    for (char16_t e : kTitleEnds)
+        if (c.unicode() == e)
+            return true;
+    return false;
+}
+}  // namespace
+
+QString titleText(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && titleEnd(text[from]))
+        ++from;
+    while (to > from && titleEnd(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QString titleKey(const QString& text) { return foldLetters(titleText(text)); }
+
+QString titleTrimSql(const QString& sqlExpr)
+{
+    // char() keeps the invisible characters readable in the schema; an index and a query
+    // must spell the list identically to meet.
+    QStringList codes;
+    for (char16_t e : kTitleEnds)
+        codes << QString::number(static_cast<int>(e));
+    return QStringLiteral("trim(%1, char(%2))").arg(sqlExpr, codes.join(QStringLiteral(", ")));
+}
+
+QString titleKeySql(const QString& sqlExpr) { return foldSql(titleTrimSql(sqlExpr)); }
 
 QString leftToRightValue(const QString& value) { return QChar(0x202A) + value + QChar(0x202C); }
 

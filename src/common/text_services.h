@@ -12,8 +12,8 @@ enum class EditMode : qint16 { Browse = 0, Add = 1, Edit = 2 };
 // Month 1..12 to its Persian name; empty text for any other number.
 QString PersianMonthName(int month);
 
-// The month whose name equals the text exactly (no trimming, no folding of
-// letter forms); 0 when none does.
+// The month whose name equals the text as a title compares (titleText: no blanks, line ends
+// or direction marks at its ends; no folding of letter forms); 0 when none does.
 int PersianMonthNumber(const QString& name);
 
 // The caption of an edit mode: "" for browse, "اضافه" for add, "تصحيح" for
@@ -52,6 +52,22 @@ QString foldLetters(const QString& text);
 // that indexes on it serve the finds and the file stays readable by the standard tool:
 // foldSql("trim(s_name)") is replace(replace(replace(trim(s_name), ...), ...), ...).
 QString foldSql(const QString& sqlExpr);
+
+// The text as a title or a typed key compares: without the blanks (also U+00A0, U+2009,
+// U+202F), line ends, tabs and direction marks (U+200E, U+200F, U+061C, U+202A..U+202E,
+// U+2066..U+2069) at either end, which copied text brings along. A non-joiner is spelling and
+// stays; nothing inside changes.
+QString titleText(const QString& text);
+
+// What a find compares of a typed value: titleText with the yeh and kaf folded (foldLetters).
+QString titleKey(const QString& text);
+
+// titleText in SQL: trim(expr, the same characters), built-ins only.
+QString titleTrimSql(const QString& sqlExpr);
+
+// titleKey in SQL: foldSql(titleTrimSql(expr)). The text-key and search indexes are built on
+// exactly this, so a find must spell its field so to be served by them.
+QString titleKeySql(const QString& sqlExpr);
 
 // Persian (U+06F0..U+06F9) and Arabic-Indic (U+0660..U+0669) digits as ASCII digits;
 // every other character stays.

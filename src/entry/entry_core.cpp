@@ -84,7 +84,7 @@ bool PatientCore::patientOnShow() const { return keyOf(m_b.key) != 0; }
 
 bool PatientCore::sameNumber(const QString& typed, const QString& shown) const
 {
-    return clinic::foldLetters(typed.trimmed()).compare(clinic::foldLetters(shown.trimmed()), Qt::CaseInsensitive) == 0;
+    return clinic::titleKey(typed).compare(clinic::titleKey(shown), Qt::CaseInsensitive) == 0;
 }
 
 void PatientCore::remember()
@@ -330,12 +330,12 @@ void InsurerRule::setup(platform::XPCombo* insurer, platform::XPCombo* fund, pla
     m_fund = fund;
     m_kind = kind;
     m_reprice = std::move(reprice);
-    m_ranFor = clinic::foldLetters(m_insurer->Text());
+    m_ranFor = clinic::titleKey(m_insurer->Text());
 }
 
 bool InsurerRule::isMedicalServices() const
 {
-    return clinic::foldLetters(m_insurer->Text()) == clinic::foldLetters(codes::medicalServicesTitle());
+    return clinic::titleKey(m_insurer->Text()) == clinic::titleKey(codes::medicalServicesTitle());
 }
 
 void InsurerRule::changed(bool quiet)
@@ -345,19 +345,19 @@ void InsurerRule::changed(bool quiet)
     const QLineEdit* edit = m_insurer->lineEdit();
     if (edit && edit->isModified())
         return;
-    if (clinic::foldLetters(m_insurer->Text()) != m_ranFor)
+    if (clinic::titleKey(m_insurer->Text()) != m_ranFor)
         apply(quiet);
 }
 
 void InsurerRule::commit()
 {
-    if (clinic::foldLetters(m_insurer->Text()) != m_ranFor)
+    if (clinic::titleKey(m_insurer->Text()) != m_ranFor)
         apply(false);
 }
 
 void InsurerRule::apply(bool quiet)
 {
-    m_ranFor = clinic::foldLetters(m_insurer->Text());
+    m_ranFor = clinic::titleKey(m_insurer->Text());
     if (isMedicalServices()) {
         m_fund->setEnabled(true);
         m_kind->setEnabled(true);

@@ -187,7 +187,7 @@ bool ClaimExportRun::runChecked()
     std::error_code unusable;
     if (!folderProblem(folder, &unusable).isEmpty())
         throw Stop{folderUnusable(folder, unusable)};
-    const bool medicalServices = m_in.insurer == medicalServicesTitle();
+    const bool medicalServices = clinic::titleKey(m_in.insurer) == clinic::titleKey(medicalServicesTitle());
 
     // The chosen insurer: the first row with its title, found as every find of the program
     // finds a title (trimmed, either yeh and kaf, letter case ignored). Its code, file name
@@ -198,8 +198,8 @@ bool ClaimExportRun::runChecked()
     {
         auto q = m_conn.exec(QStringLiteral("SELECT bim_code, filname, phis_code FROM bime WHERE %1 = ? "
                                                  "COLLATE NOCASE ORDER BY rowid LIMIT 1")
-                                      .arg(clinic::foldSql(QStringLiteral("trim(bim_name)"))),
-                                  {clinic::foldLetters(m_in.insurer.trimmed())});
+                                      .arg(clinic::titleKeySql(QStringLiteral("bim_name"))),
+                                  {clinic::titleKey(m_in.insurer)});
         if (q.next()) {
             insurerCode = q.value(0);
             fileName = q.value(1);

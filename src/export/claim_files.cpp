@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <QTemporaryFile>
 
+#include "common/text_services.h"
 #include "export/claim_encoding.h"
 #include "export/claim_folder.h"
 #include "export/claim_format.h"
@@ -50,8 +51,9 @@ QStringList fundNames()
             QStringLiteral("ايرانيان")};
 }
 
-int fundFileOfName(const QString& fundName)
+int fundFileOfName(const QString& fundText)
 {
+    const QString fundName = clinic::titleText(fundText);
     const QStringList names = fundNames();
     if (fundName == names[0] || fundName == names[4])
         return 1;

@@ -7,6 +7,7 @@
 
 #include "codes.h"
 #include "common/error_cheking.h"
+#include "common/text_services.h"
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 #include "registry_rules.h"
@@ -182,7 +183,7 @@ bool bimar::insurerChecked()
     // insurer's claims: the save stops with the insurer box's required-field line. An empty
     // box stores none, as it always has.
     const QString title = XPCombo2->Text();
-    const bool named = title.trimmed().isEmpty() || registry::insurerNamed(bmm.get(), title);
+    const bool named = clinic::titleText(title).isEmpty() || registry::insurerNamed(bmm.get(), title);
     if (named && !m_insurerRefused)
         return true;
     m_insurerRefused = !named;

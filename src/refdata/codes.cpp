@@ -8,9 +8,9 @@ namespace codes {
 
 int wordCode(const QStringList& words, const QString& word)
 {
-    const QString folded = clinic::foldLetters(word);
+    const QString folded = clinic::titleKey(word);
     for (int i = 0; i < words.size(); ++i)
-        if (clinic::foldLetters(words[i]) == folded)
+        if (clinic::titleKey(words[i]) == folded)
             return i + 1;
     return 0;
 }
@@ -91,7 +91,7 @@ QString bookletKindDisplay(const QVariant& code)
 QString femaleWord() { return QStringLiteral("زن"); }
 QString maleWord() { return QStringLiteral("مرد"); }
 
-int sexCode(const QString& word) { return word == femaleWord() ? 0 : 1; }
+int sexCode(const QString& word) { return clinic::titleText(word) == femaleWord() ? 0 : 1; }
 
 QString sexDisplay(const QVariant& code)
 {

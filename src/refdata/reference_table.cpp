@@ -258,9 +258,8 @@ SaveResult ReferenceTable::saveUniqueTitle(const RowValues& boxes, ReferenceMode
     const clinic::Criteria otherTitle =
         codeCriteria(boxes.code)
         && clinic::Criteria::raw(
-            clinic::foldSql(QStringLiteral("trim(%1)").arg(m_desc.titleField))
-                + QStringLiteral(" <> trim(?) COLLATE NOCASE"),
-            {clinic::foldLetters(boxes.title)});
+            clinic::titleKeySql(m_desc.titleField) + QStringLiteral(" <> ? COLLATE NOCASE"),
+            {clinic::titleKey(boxes.title)});
     bool takeOver = false;
     if (m_rs->findFirst(otherTitle)) {
         if (!ask(m_desc.texts.renameQuestion))

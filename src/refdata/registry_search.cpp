@@ -26,16 +26,7 @@ QString asciiLower(const QString& text)
 }
 }  // namespace
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && text[to - 1] == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
+QString trimBlanks(const QString& text) { return clinic::titleText(text); }
 
 QString familyEntry(const QVariant& family, Missing missing)
 {

@@ -35,7 +35,8 @@ struct PersonFields {
     Missing missing = Missing::Marker;
 };
 
-// Blanks trimmed from both ends (only the blank, as the engine's trim does).
+// The text as the finds trim it (clinic::titleText, as searchKeySql does in SQL): a name
+// stored with direction marks or blanks at its ends is found by its letters.
 QString trimBlanks(const QString& text);
 
 // Entry of the family list for a row: the family as stored; a missing one reads "-*-"

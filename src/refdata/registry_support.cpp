@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "common/text_services.h"
 #include "platform/messages.h"
 
 namespace registry {
@@ -28,7 +29,7 @@ QString inUseMessage()
 
 std::optional<qint64> insurerNamed(clinic::Recordset* bime, const QString& title)
 {
-    if (!bime || title.trimmed().isEmpty() || bime->isEmpty())
+    if (!bime || clinic::titleText(title).isEmpty() || bime->isEmpty())
         return std::nullopt;
     if (!bime->findFirst(clinic::Criteria::text(QStringLiteral("bim_name"), title)))
         return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,6 +188,8 @@ private slots:
     void unknownNumberKeepsSomeBoxes_data();
     void unknownNumberKeepsSomeBoxes();
     void storesFromLoad();
+    void amountStoredAsTheNumberMeant_data();
+    void amountStoredAsTheNumberMeant();
     void storeWithoutDate();
     void filledText9WritesTheRowAgain();
     void storeWithoutPatient();
@@ -816,6 +819,54 @@ void TestNobat::storesFromLoad()
     w->Check2->setChecked(false);
     w->Command1->click();
     QCOMPARE(g->TextMatrix(4, 0), QStringLiteral("-"));
+}
+
+// The amount paid is a number box: an amount copied from a spreadsheet cell or an invoice, or
+// typed with the Persian thousands separator, stores the number it shows.
+void TestNobat::amountStoredAsTheNumberMeant_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<qint64>("stored");
+    QTest::newRow("spreadsheet cell, Ctrl+V") << QStringLiteral("1,260,000\r\n") << true << QStringLiteral("1260000")
+                                              << qint64(1260000);
+    QTest::newRow("Persian digits and unit, Ctrl+V") << QStringLiteral("۱٬۲۶۰٬۰۰۰ ریال") << true
+                                                     << QStringLiteral("1260000") << qint64(1260000);
+    QTest::newRow("Persian separator typed") << QStringLiteral("۵۰٬۰۰۰") << false << QStringLiteral("50000")
+                                             << qint64(50000);
+    QTest::newRow("Persian digits typed") << QStringLiteral("۷۵۰۰") << false << QStringLiteral("7500") << qint64(7500);
+}
+
+void TestNobat::amountStoredAsTheNumberMeant()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, pasted);
+    QFETCH(QString, shown);
+    QFETCH(qint64, stored);
+    TestDatabase db;
+    const qint64 key = addFullPatient();
+    auto* w = shownWindow();
+    w->Text7->setText(QStringLiteral("1234567"));
+    w->Text32->setText(QStringLiteral("90/06/30"));
+    w->Text33->setText(QStringLiteral("08:30"));
+    w->Text10->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeChars(QApplication::focusWidget(), text);
+    }
+    QCOMPARE(w->Text10->text(), shown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->Command1);
+    QTest::keyClick(w->Command1, Qt::Key_Space);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(storedRows(), QStringList{QString::number(key) + "|1|90/06/30|08:30||" + QString::number(stored)});
+    clinic::Connection c;
+    QCOMPARE(c.scalar(QStringLiteral("SELECT jmablagh FROM nobat_temp")).toLongLong(), stored);
 }
 
 void TestNobat::storeWithoutDate()

@@ -622,11 +622,13 @@ void TestPazireshPricing::medicalServicesRule()
     QVERIFY(w->XPCombo9->isEnabled());
     QCOMPARE(w->XPCombo9->Text(), QStringLiteral("کارمندي"));
     QCOMPARE(w->XPCombo3->Text(), QStringLiteral("وظيفه"));
-    // A blank around the title: another insurer for the rule, yet priced as Medical Services.
+    // A blank around the title: Medical Services for the rule, as for the price.
+    choose(w->XPCombo2, kTamin);
+    QVERIFY(!w->XPCombo9->isEnabled());
     w->Text25->setText(QStringLiteral("1"));
     w->Text34->setText(QStringLiteral("1"));
     w->XPCombo2->setText(kMedical + QLatin1Char(' '));
-    QVERIFY(!w->XPCombo9->isEnabled());
+    QVERIFY(w->XPCombo9->isEnabled());
     QCOMPARE(w->Text21->text(), QStringLiteral("420000"));
 }
 
@@ -636,7 +638,8 @@ void TestPazireshPricing::enterInTheInsurerBox_data()
     QTest::addColumn<QString>("lands");
     QTest::newRow("medical services") << kMedical << "XPCombo9";
     QTest::newRow("social security") << kTamin << "XPCombo3";
-    QTest::newRow("blank around") << QString(QLatin1Char(' ') + kMedical) << "XPCombo3";
+    QTest::newRow("blank around") << QString(QLatin1Char(' ') + kMedical) << "XPCombo9";
+    QTest::newRow("line end after") << QString(kMedical + QStringLiteral("\r\n")) << "XPCombo9";
 }
 
 void TestPazireshPricing::enterInTheInsurerBox()

@@ -4,6 +4,7 @@
 // Tab out, the window's own save) and the stored row is read back.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include "appointments/paziresh.h"
 #include "common/database.h"
 #include "common/error_cheking.h"
+#include "common/text_services.h"
 #include "entry/inp_khedmat.h"
 #include "entry_compact/inp_khedmat_min.h"
 #include "entry_windows.h"
@@ -29,9 +31,27 @@ using namespace entry_windows;
 
 namespace {
 
+// How the title reaches its box: typed key by key, or pasted by Ctrl+V (a spreadsheet cell or
+// a Persian document copied, with what it brings around the title).
+bool g_pasted = false;
+
+void enterTitle(QWidget* box, const QString& text)
+{
+    if (!g_pasted) {
+        retype(box, text);
+        return;
+    }
+    box->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+    QTest::keyClick(at, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(at, Qt::Key_V, Qt::ControlModifier);
+}
+
 void retypeAndLeave(QWidget* box, const QString& text)
 {
-    retype(box, text);
+    enterTitle(box, text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 }
 
@@ -63,7 +83,7 @@ QVariant throughEntryWindow(const QString& window, const QString& field, const Q
         choose(e.fund, codes::fundWords().first());
     // Listed before the claim's own region, so it is the one stored first.
     if (field == QLatin1String("region")) {
-        retype(child<platform::XPCombo>(e.w, "XPCombo7"), typed);
+        enterTitle(child<platform::XPCombo>(e.w, "XPCombo7"), typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     e.fillRest();
@@ -76,6 +96,13 @@ QVariant throughEntryWindow(const QString& window, const QString& field, const Q
                                           {QStringLiteral("performer"), "XPCombo8"}};
     if (boxes.contains(field))
         retypeAndLeave(child<platform::XPCombo>(e.w, boxes.value(field)), typed);
+    // Medical Services opens the fund box, which the reception leaves empty.
+    if (field == QLatin1String("insurer") && clinic::titleKey(typed) == clinic::titleKey(kMedical)) {
+        if (!e.fund->isEnabled())
+            return QStringLiteral("fund box closed");
+        if (e.fund->Text().isEmpty())
+            choose(e.fund, codes::fundWords().first());
+    }
     const QStringList shown = save(e);
     if (shown != QStringList{kSaved}) {
         qWarning() << shown;
@@ -114,12 +141,14 @@ QVariant throughPatients(const QString& field, const QString& typed)
     typeChars(w->Text1, QStringLiteral("3001"));
     retypeAndLeave(field == QLatin1String("insurer") ? static_cast<QWidget*>(w->XPCombo2)
                    : field == QLatin1String("fund")  ? static_cast<QWidget*>(w->XPCombo9)
+                   : field == QLatin1String("sex")   ? static_cast<QWidget*>(w->XPCombo1)
                                                      : static_cast<QWidget*>(w->XPCombo3),
                    typed);
     w->Command7->click();
     const qint64 key = w->bimarLabel->text().toLongLong();
     const QString column = field == QLatin1String("insurer") ? QStringLiteral("s_bm_k")
                            : field == QLatin1String("fund")  ? QStringLiteral("box")
+                           : field == QLatin1String("sex")   ? QStringLiteral("s_sex")
                                                              : QStringLiteral("s_daftar_k");
     return patientField(key, column);
 }
@@ -149,9 +178,12 @@ private slots:
     {
         platform::Forms::unloadAll();
         platform::Forms::destroyPending();
+        g_pasted = false;
     }
     void sameCodeEitherLetters_data();
     void sameCodeEitherLetters();
+    void pastedTitleStoresItsCode_data();
+    void pastedTitleStoresItsCode();
     void titleNamingNoInsurerIsRefused_data();
     void titleNamingNoInsurerIsRefused();
     void claimUnderNoInsurerIsRefused_data();
@@ -209,6 +241,48 @@ void TestTypedTitles::sameCodeEitherLetters()
     }
     QCOMPARE(stored[0].toString(), code.toString());
     QCOMPARE(stored[1].toString(), code.toString());
+}
+
+// A title pasted as copied from a spreadsheet cell (CR LF after it) or a Persian document
+// (direction marks, blanks of every kind around it) stores the code of the title itself.
+void TestTypedTitles::pastedTitleStoresItsCode_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QVariant>("code");
+    auto row = [](const char* window, const char* field, const char* name, const QString& pasted, const QVariant& code) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2, %3").arg(QLatin1String(window), QLatin1String(field),
+                                                                 QLatin1String(name))))
+            << QString::fromLatin1(window) << QString::fromLatin1(field) << pasted << code;
+    };
+    const QString crlf = QStringLiteral("\r\n");
+    for (const char* w : {"full", "compact", "reception"}) {
+        row(w, "fund", "CR LF", QStringLiteral("روستايي") + crlf, 4);
+        row(w, "insurer", "CR LF", QStringLiteral("خدمات درماني") + crlf, 105);
+        row(w, "diagnosis", "CR LF", QStringLiteral("کمردرد") + crlf, 1);
+        row(w, "region", "marks", QStringLiteral("\u200Fقفسه سینه\u200F"), 17);
+    }
+    row("full", "insurer", "no-break and thin blanks", QStringLiteral("\u00A0تامين اجتماعي\u2009"), 103);
+    row("patients", "sex", "CR LF", QStringLiteral("زن") + crlf, 0);
+    row("patients", "sex", "blank and mark", QStringLiteral("زن \u200F"), 0);
+    row("patients", "fund", "CR LF", QStringLiteral("کارمندي") + crlf, 1);
+    row("patients", "insurer", "CR LF", QStringLiteral("تامين اجتماعي") + crlf, 103);
+    row("patients", "kind", "tab", QStringLiteral("خاص تالاسمي\t"), 2);
+}
+
+void TestTypedTitles::pastedTitleStoresItsCode()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QVariant, code);
+    TestDatabase db;
+    setUpInsurers();
+    g_pasted = true;
+    const QVariant stored =
+        window == QLatin1String("patients") ? throughPatients(field, pasted) : throughEntryWindow(window, field, pasted);
+    QCOMPARE(stored.toString(), code.toString());
 }
 
 // A half-typed title names no insurer, in either yeh: the save stops with the insurer box's

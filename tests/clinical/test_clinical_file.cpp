@@ -93,7 +93,11 @@ void ClinicalFileTest::painCodes_data()
     QTest::newRow("Early morning") << "p_time" << "Early morning" << 3;
     QTest::newRow("Decrease") << "p_procc" << "Decrease" << 2;
     QTest::newRow("letter case counts") << "p_type" << "constant" << 0;
-    QTest::newRow("blanks count") << "p_time" << "Night " << 0;
+    // What a copied word brings around it is not the word's.
+    QTest::newRow("CR LF after Constant") << "p_type" << "Constant\r\n" << 1;
+    QTest::newRow("CR LF after Increase") << "p_procc" << "Increase\r\n" << 1;
+    QTest::newRow("blanks and marks around") << "p_time" << " \u200FNight\u00A0" << 1;
+    QTest::newRow("blank inside counts") << "p_time" << "Early  morning" << 0;
     QTest::newRow("word of another combo") << "p_oncet" << "Night" << 0;
     QTest::newRow("empty") << "p_time" << "" << 0;
 }

@@ -172,7 +172,7 @@ private slots:
     void indexOnTheFoldServesTheFind()
     {
         Connection c(m_file);
-        c.exec("CREATE INDEX ix_people_family ON people(" + foldSql("trim(family)") + " COLLATE NOCASE)");
+        c.exec("CREATE INDEX ix_people_family ON people(" + titleKeySql("family") + " COLLATE NOCASE)");
         const Criteria where = Criteria::text("family", QStringLiteral("کریمی"));
         auto q = c.exec("EXPLAIN QUERY PLAN SELECT rowid FROM people WHERE " + where.sql, where.params);
         QString plan;

@@ -8,6 +8,7 @@
 #include "common/database_file.h"
 #include "common/password.h"
 #include "common/schema.h"
+#include "common/text_services.h"
 
 using namespace clinic;
 
@@ -105,6 +106,7 @@ private slots:
     void keystrokeLookupsUseIndexes();
     void scratchTablesBelongToOneConnection();
     void olderFileGetsTheEightCharacterValidityDate();
+    void olderFileFindsNamesWithMarksAtTheirEnds();
 };
 
 void TestSchema::newFileHoldsEveryTable_data()
@@ -764,6 +766,81 @@ void TestSchema::scratchTablesBelongToOneConnection()
     // Another connection gets its own, empty lists.
     createScratchTables(other);
     QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM temp_list_of_khadamat")).toInt(), 0);
+}
+
+// A file whose text-key and name indexes were made on the trimmed, letter-folded field (the
+// version before the step) gets them made again on what the finds now compare: a name stored
+// with direction marks at its ends is found by its letters through its index, rows unchanged.
+void TestSchema::olderFileFindsNamesWithMarksAtTheirEnds()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kavosin.db"));
+    const QString marked = QStringLiteral("\u200Fحسین‌زاده\u200F");
+    const QString patients = QStringLiteral("SELECT s_autocode, s_family, s_bimcode FROM sick ORDER BY s_autocode");
+    auto rowsOf = [](Connection& c, const QString& sql) {
+        QStringList rows;
+        auto q = c.exec(sql);
+        while (q.next())
+            rows << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|')
+                        + q.value(2).toString();
+        return rows;
+    };
+    const QStringList rebuilt{"ix_sick_file", "ix_sick_bimcode", "ix_doctors_nezam", "ix_bime_name", "ix_khedmat_code",
+                              "ix_khedmat_name", "ix_sick_family", "ix_sick_name", "ix_doctors_family", "ix_doctors_name"};
+    int from = 0;
+    for (const UpgradeStep& s : upgradeSteps())
+        if (s.description.contains(QStringLiteral("marks")))
+            from = s.from;
+    QCOMPARE(from, SchemaVersion - 1);
+    QStringList before;
+    {
+        Connection c(file);
+        Transaction t(c);
+        createSchema(c);
+        writeStandardRows(c);
+        setSchemaVersion(c, 1);
+        runUpgradeSteps(c, 1, from);
+        // The indexes as the version before made them.
+        auto q = c.exec(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND name IN ('%1')")
+                            .arg(rebuilt.join(QStringLiteral("', '"))));
+        QList<QPair<QString, QString>> found;
+        while (q.next())
+            found << qMakePair(q.value(0).toString(), q.value(1).toString());
+        QCOMPARE(found.size(), rebuilt.size());
+        for (const auto& [name, table] : found) {
+            const QString sql = c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name}).toString();
+            QVERIFY2(sql.contains(QStringLiteral("char(")), qPrintable(sql));
+            const QString column = sql.section(QStringLiteral("trim("), 1).section(QLatin1Char(','), 0, 0);
+            c.exec(QStringLiteral("DROP INDEX %1").arg(name));
+            c.exec(QStringLiteral("CREATE INDEX %1 ON %2(%3 COLLATE NOCASE)")
+                       .arg(name, table, foldSql(QStringLiteral("trim(%1)").arg(column))));
+        }
+        t.commit();
+        c.exec(QStringLiteral("INSERT INTO sick (s_file, s_family, s_bimcode) VALUES ('1', ?, ' 55\r\n'), ('2', 'Other', '56')"),
+               {marked});
+        before = rowsOf(c, patients);
+    }
+    QCOMPARE(prepareDatabase(file, nullptr), OpenResult::Ok);
+    Connection c(file);
+    QCOMPARE(schemaVersion(c), SchemaVersion);
+    QCOMPARE(rowsOf(c, patients), before);  // stored text stays as typed
+    for (const QString& name : rebuilt) {
+        const QString sql = c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name}).toString();
+        const QString column = sql.section(QStringLiteral("trim("), 1).section(QLatin1Char(','), 0, 0);
+        QVERIFY2(sql.contains(searchKeySql(column) + QStringLiteral(" COLLATE NOCASE")), qPrintable(sql));
+    }
+    const Criteria family = Criteria::text(QStringLiteral("s_family"), QStringLiteral("حسين‌زاده"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT s_file FROM sick WHERE ") + family.sql, family.params).toString(),
+             QStringLiteral("1"));
+    QVERIFY(queryPlan(c, QStringLiteral("SELECT rowid FROM sick WHERE ") + family.sql, family.params)
+                .join(QLatin1Char(' '))
+                .contains(QStringLiteral("ix_sick_family")));
+    const Criteria booklet = Criteria::text(QStringLiteral("s_bimcode"), QStringLiteral("55"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT s_file FROM sick WHERE ") + booklet.sql, booklet.params).toString(),
+             QStringLiteral("1"));
+    QVERIFY(queryPlan(c, QStringLiteral("SELECT rowid FROM sick WHERE ") + booklet.sql, booklet.params)
+                .join(QLatin1Char(' '))
+                .contains(QStringLiteral("ix_sick_bimcode")));
 }
 
 void TestSchema::olderFileGetsTheEightCharacterValidityDate()

@@ -1,5 +1,8 @@
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/criteria.h"
+#include "common/database.h"
 #include "common/text_services.h"
 
 class TestTextServices : public QObject
@@ -15,6 +18,13 @@ private slots:
     void numberText();
     void numberTextReadsBack_data();
     void numberTextReadsBack();
+    void titleValue_data();
+    void titleValue();
+    void titleValueInSql_data();
+    void titleValueInSql();
+    void titleFindServedByItsIndex();
+    void monthName_data();
+    void monthName();
 };
 
 void TestTextServices::modeCaption_data()
@@ -120,6 +130,110 @@ void TestTextServices::numberTextReadsBack()
 {
     QFETCH(double, value);
     QCOMPARE(LeadingNumber(NumberText(value)), value);
+}
+
+// What copied text brings around a title: blanks (plain, no-break, thin, narrow no-break),
+// line ends, tabs and direction marks, at either end, in any mix.
+void TestTextServices::titleValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");  // titleText
+    QTest::addColumn<QString>("key");    // titleKey
+    const QString zan = QStringLiteral("زن");
+    QTest::newRow("CR LF") << QStringLiteral("زن\r\n") << zan << zan;
+    QTest::newRow("LF, tab before") << QStringLiteral("\tزن\n") << zan << zan;
+    QTest::newRow("blank after") << QStringLiteral("زن ") << zan << zan;
+    QTest::newRow("no-break blank") << QStringLiteral("\u00A0زن\u00A0") << zan << zan;
+    QTest::newRow("thin and narrow no-break") << QStringLiteral("\u2009زن\u202F") << zan << zan;
+    QTest::newRow("RLM at each end") << QStringLiteral("\u200Fحسین‌زاده\u200F") << QStringLiteral("حسین‌زاده")
+                                     << QStringLiteral("حسين‌زاده");
+    QTest::newRow("LRM, ALM") << QStringLiteral("\u200Eزن\u061C") << zan << zan;
+    QTest::newRow("embeddings and isolates")
+        << QStringLiteral("\u202A\u202B\u202D\u202E\u2066\u2067\u2068زن\u202C\u2069") << zan << zan;
+    QTest::newRow("mark, blank, CR LF mixed") << QStringLiteral(" \u200F\r\nروستايي \u200F\r\n")
+                                               << QStringLiteral("روستايي") << QStringLiteral("روستايي");
+    QTest::newRow("inside stays") << QStringLiteral(" اجاره\u00A0\u200Fمطب\r\n") << QStringLiteral("اجاره\u00A0\u200Fمطب")
+                                  << QStringLiteral("اجاره\u00A0\u200Fمطب");
+    // The non-joiner is spelling, also at an end.
+    QTest::newRow("non-joiner stays") << QStringLiteral("می\u200C ") << QStringLiteral("می\u200C")
+                                      << QStringLiteral("مي\u200C");
+    QTest::newRow("yeh and kaf folded in the key") << QStringLiteral("کمردرد\r\n") << QStringLiteral("کمردرد")
+                                                   << QStringLiteral("كمردرد");
+    QTest::newRow("only blanks and marks") << QStringLiteral(" \u200F\r\n") << QString() << QString();
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("latin kept as is") << QStringLiteral("Constant\r\n") << QStringLiteral("Constant")
+                                      << QStringLiteral("Constant");
+}
+
+void TestTextServices::titleValue()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QString, key);
+    QCOMPARE(clinic::titleText(text), title);
+    QCOMPARE(clinic::titleKey(text), key);
+}
+
+// The SQL spelling takes off what the C++ one does: both sides of a find agree.
+void TestTextServices::titleValueInSql_data() { titleValue_data(); }
+
+void TestTextServices::titleValueInSql()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QTemporaryDir dir;
+    clinic::Connection c(dir.filePath(QStringLiteral("t.db")));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT ") + clinic::titleKeySql(QStringLiteral("?")), {text}).toString(), key);
+    // Built from the engine's own functions only, so the sqlite3 tool reads the file's indexes.
+    const QString sql = clinic::titleKeySql(QStringLiteral("x"));
+    QVERIFY(sql.contains(QStringLiteral("trim(x, char(")));
+    for (QChar ch : sql)
+        QVERIFY2(ch.unicode() >= 0x20, "an invisible character written into the SQL");
+}
+
+// A title stored with marks and blanks around it is found by the clean title and the clean
+// title by a typed one with a line end; the index on the same expression serves the find.
+void TestTextServices::titleFindServedByItsIndex()
+{
+    QTemporaryDir dir;
+    clinic::Connection c(dir.filePath(QStringLiteral("t.db")));
+    c.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, title TEXT)"));
+    c.exec(QStringLiteral("CREATE INDEX ix_t ON t(%1 COLLATE NOCASE)").arg(clinic::titleKeySql(QStringLiteral("title"))));
+    c.exec(QStringLiteral("INSERT INTO t (id, title) VALUES (1, ?), (2, ?), (3, ?)"),
+           {QStringLiteral("\u200Fحسین‌زاده\u200F"), QStringLiteral("کمردرد"), QStringLiteral("کمر")});
+    auto find = [&](const QString& typed) {
+        const clinic::Criteria w = clinic::Criteria::text(QStringLiteral("title"), typed);
+        return c.scalar(QStringLiteral("SELECT id FROM t WHERE ") + w.sql, w.params).toInt();
+    };
+    QCOMPARE(find(QStringLiteral("حسين‌زاده")), 1);
+    QCOMPARE(find(QStringLiteral("كمردرد\r\n")), 2);
+    QCOMPARE(find(QStringLiteral("\u200Fکمر \u00A0")), 3);
+    QCOMPARE(find(QStringLiteral("کمرد")), 0);
+    const clinic::Criteria w = clinic::Criteria::text(QStringLiteral("title"), QStringLiteral("کمر"));
+    auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM t WHERE ") + w.sql, w.params);
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(plan.contains(QStringLiteral("INDEX ix_t")), qPrintable(plan));
+}
+
+// The month box's name, pasted with a line end or marks, is still its month; no letter folding.
+void TestTextServices::monthName_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("month");
+    QTest::newRow("exact") << QStringLiteral("آذر") << 9;
+    QTest::newRow("CR LF") << QStringLiteral("آذر\r\n") << 9;
+    QTest::newRow("marks and no-break blank") << QStringLiteral("\u200F\u00A0فروردين\u200F") << 1;
+    QTest::newRow("Persian yeh is another text") << QStringLiteral("فروردین") << 0;
+    QTest::newRow("a part") << QStringLiteral("آذ") << 0;
+}
+
+void TestTextServices::monthName()
+{
+    QFETCH(QString, text);
+    QFETCH(int, month);
+    QCOMPARE(PersianMonthNumber(text), month);
 }
 
 QTEST_MAIN(TestTextServices)

@@ -568,7 +568,8 @@ void TestInpKhedmatFields::insurerChoice_data()
     QTest::addColumn<bool>("medical");
     QTest::newRow("medical services") << kMedical << true;
     QTest::newRow("social security") << kTamin << false;
-    QTest::newRow("trailing blank") << kMedical + QLatin1Char(' ') << false;
+    // A blank around the title is not the title's: still Medical Services.
+    QTest::newRow("trailing blank") << kMedical + QLatin1Char(' ') << true;
 }
 
 void TestInpKhedmatFields::insurerChoice()

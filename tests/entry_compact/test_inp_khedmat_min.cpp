@@ -415,7 +415,8 @@ void TestInpKhedmatMin::insurerRule_data()
     QTest::addColumn<bool>("fundOpen");
     QTest::newRow("social security picked") << kTamin << true << false;
     QTest::newRow("medical services picked") << kMedical << true << true;
-    QTest::newRow("medical services with a blank") << kMedical + QLatin1Char(' ') << false << false;
+    QTest::newRow("medical services with a blank") << kMedical + QLatin1Char(' ') << false << true;
+    QTest::newRow("medical services with a line end") << kMedical + QStringLiteral("\r\n") << false << true;
     QTest::newRow("medical services typed") << kMedical << false << true;
 }
 

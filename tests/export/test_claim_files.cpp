@@ -90,7 +90,8 @@ void TestClaimFiles::fundFileOfName_data()
     QTest::newRow("roostayi") << QStringLiteral("روستايي") << 4;
     QTest::newRow("bastari shahri") << QStringLiteral("بستري شهري") << 0;
     QTest::newRow("empty") << QString() << 0;
-    QTest::newRow("blank around") << QStringLiteral(" کارمندي") << 0;
+    QTest::newRow("blank around") << QStringLiteral(" کارمندي") << 1;
+    QTest::newRow("line end after") << QStringLiteral("روستايي\r\n") << 4;
 }
 
 void TestClaimFiles::fundFileOfName()

@@ -2,6 +2,7 @@
 // deleting, the code/title pairs, the vocabulary buttons with Refresh, and the report.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 #include <functional>
@@ -157,6 +158,8 @@ private slots:
     void tabLeavesTheDescription();
     void functionKeys();
     void lookOfTheWindow();
+    void pastedTitleStoresItsCode_data();
+    void pastedTitleStoresItsCode();
 };
 
 void TestHazineh::opensEmptyAndSaveAddsAtOnce()
@@ -632,6 +635,38 @@ void TestHazineh::lookOfTheWindow()
     QTest::mouseClick(s.w->Command3, Qt::LeftButton);
     s.w->activateWindow();
     finance_test::lookAt(s.w, QStringLiteral("hazineh"));
+}
+
+// A title copied from a spreadsheet cell or a Persian document (line end, blanks and
+// direction marks around it) pairs with its code as the title itself does, and the code is
+// stored; a title that is none keeps the code box empty.
+void TestHazineh::pastedTitleStoresItsCode_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("CR LF") << QStringLiteral("اجاره مطب\r\n") << QStringLiteral("4");
+    QTest::newRow("marks at each end") << QStringLiteral("\u200Fاجاره مطب\u200F") << QStringLiteral("4");
+    QTest::newRow("no-break blank before, blank after") << QStringLiteral("\u00A0اجاره مطب ") << QStringLiteral("4");
+    QTest::newRow("a part of a title") << QStringLiteral("اجاره م\r\n") << QString();
+}
+
+void TestHazineh::pastedTitleStoresItsCode()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, code);
+    Session s([](clinic::Connection& c) {
+        vocabularies(c);
+        c.exec(QStringLiteral("INSERT INTO hazinehha (h_code, h_name) VALUES (4, ?)"), {QStringLiteral("اجاره مطب")});
+    });
+    s.w->Text1->setText(QStringLiteral("030712"));
+    typeText(s.w->Text3, QStringLiteral("2500000"));
+    s.w->Combo1->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QGuiApplication::clipboard()->setText(title);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.w->Text2->text(), code);
+    QTest::keyClick(s.w, Qt::Key_F2);
+    QCOMPARE(s.field("haz_code", 1).toLongLong(), code.toLongLong());
 }
 
 QTEST_MAIN(TestHazineh)

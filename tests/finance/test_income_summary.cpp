@@ -93,6 +93,8 @@ private slots:
     void monthChoice_data();
     void monthChoice();
     void yearBoxTakesTwoDigits();
+    void monthWithALineEnd_data();
+    void monthWithALineEnd();
     void computeShowsFiguresAndTheBar();
     void emptyPeriodShowsZeros();
     void reversedPeriodMessage();
@@ -308,6 +310,30 @@ void TestIncomeSummary::yearBoxTakesTwoDigits()
     s.w->MonthToPeriod();
     QCOMPARE(s.w->Text1->Text(), QStringLiteral("03/00/01"));
     QCOMPARE(s.w->Text2->Text(), QStringLiteral("03/00/31"));
+}
+
+// A month name copied with a line end, blanks or marks around it is still the month.
+void TestIncomeSummary::monthWithALineEnd_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("CR LF") << QStringLiteral("آذر\r\n") << "03/09/01" << "03/09/30";
+    QTest::newRow("marks and blanks") << QStringLiteral("\u200F فروردين\u00A0\u200F") << "03/01/01" << "03/01/31";
+    QTest::newRow("no month") << QStringLiteral("آذ\r\n") << "03/00/01" << "03/00/31";
+}
+
+void TestIncomeSummary::monthWithALineEnd()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    Session s;
+    s.w->Text5->setText(QStringLiteral("03"));
+    s.w->XPCombo1->setText(month);
+    s.w->MonthToPeriod();
+    QCOMPARE(s.w->Text1->Text(), first);
+    QCOMPARE(s.w->Text2->Text(), last);
 }
 
 void TestIncomeSummary::computeShowsFiguresAndTheBar()

@@ -396,7 +396,7 @@ void BimarTest::fundWords_data()
         QTest::newRow(qPrintable(QStringLiteral("fund %1").arg(i))) << fund(i) << i << fund(i);
     QTest::newRow("seventh word comes back as other") << fund(7) << 7 << codes::otherWord();
     QTest::newRow("other") << codes::otherWord() << 7 << codes::otherWord();
-    QTest::newRow("blank around a word") << fund(2) + QLatin1Char(' ') << 7 << codes::otherWord();
+    QTest::newRow("blank around a word") << fund(2) + QLatin1Char(' ') << 2 << fund(2);
 }
 
 void BimarTest::fundWords()

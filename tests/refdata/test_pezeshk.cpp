@@ -281,7 +281,7 @@ void PezeshkTest::groupIsCoded_data()
     const QStringList w = codes::physicianGroupWords();
     for (int i = 0; i < 4; ++i)
         QTest::newRow(qPrintable(QStringLiteral("group %1").arg(i + 1))) << w[i] << i + 1 << w[i];
-    QTest::newRow("word with a blank") << QStringLiteral(" ") + w[1] << 5 << QString();
+    QTest::newRow("word with a blank") << QStringLiteral(" ") + w[1] << 2 << w[1];
     QTest::newRow("other text") << QStringLiteral("Vet") << 5 << QString();
     QTest::newRow("empty") << QString() << 5 << QString();
 }

@@ -49,7 +49,7 @@ void RegistryRulesTest::fundCode_data()
         QTest::newRow(qPrintable(QStringLiteral("word %1").arg(i + 1))) << w[i] << i + 1;
     QTest::newRow("seventh word is stored as 7") << w[6] << 7;
     QTest::newRow("other word") << codes::otherWord() << 7;
-    QTest::newRow("blank around a word") << QStringLiteral(" ") + w[0] << 7;
+    QTest::newRow("blank around a word") << QStringLiteral(" ") + w[0] << 1;
     QTest::newRow("empty") << QString() << 7;
 }
 
@@ -130,7 +130,8 @@ void RegistryRulesTest::sex_data()
     QTest::newRow("female") << codes::femaleWord() << 0;
     QTest::newRow("male") << codes::maleWord() << 1;
     QTest::newRow("empty reads as male") << QString() << 1;
-    QTest::newRow("blank around female reads as male") << codes::femaleWord() + QLatin1Char(' ') << 1;
+    QTest::newRow("blank around female is female") << codes::femaleWord() + QLatin1Char(' ') << 0;
+    QTest::newRow("another word reads as male") << codes::femaleWord() + codes::femaleWord() << 1;
 }
 
 void RegistryRulesTest::sex()
@@ -152,7 +153,7 @@ void RegistryRulesTest::physicianGroup_data()
     const QStringList w = codes::physicianGroupWords();
     for (int i = 0; i < 4; ++i)
         QTest::newRow(qPrintable(QStringLiteral("group %1").arg(i + 1))) << w[i] << i + 1 << w[i];
-    QTest::newRow("blank around a word") << w[0] + QLatin1Char(' ') << 5 << QString();
+    QTest::newRow("blank around a word") << w[0] + QLatin1Char(' ') << 1 << w[0];
     QTest::newRow("other text") << QStringLiteral("x") << 5 << QString();
     QTest::newRow("empty") << QString() << 5 << QString();
 }
@@ -301,7 +302,10 @@ void RegistryRulesTest::familyFilter_data()
     QTest::newRow("no family, empty filter") << QVariant() << QString() << true;
     QTest::newRow("no family, beginning of marker") << QVariant() << QStringLiteral("-") << true;
     QTest::newRow("no family, letter") << QVariant() << QStringLiteral("R") << false;
-    QTest::newRow("only blanks are trimmed, not tabs") << QVariant(QStringLiteral("\tRezaei")) << QStringLiteral("R") << false;
+    // What copied text brings at a name's ends is trimmed as the finds trim it in SQL.
+    QTest::newRow("tab before the family") << QVariant(QStringLiteral("\tRezaei")) << QStringLiteral("R") << true;
+    QTest::newRow("marks around the family") << QVariant(QStringLiteral("\u200FRezaei\u200F")) << QStringLiteral("\u200FRe") << true;
+    QTest::newRow("a letter inside is not trimmed") << QVariant(QStringLiteral("xRezaei")) << QStringLiteral("R") << false;
 }
 
 void RegistryRulesTest::familyFilter()

@@ -13,6 +13,7 @@
 #include "platform/xpcombo.h"
 #include "refdata/bimar.h"
 #include "refdata/bimeha.h"
+#include "refdata/codes.h"
 #include "refdata/pezeshk.h"
 #include "refdata/srchfnm.h"
 #include "refdata/srchfnsikm.h"
@@ -201,6 +202,74 @@ private slots:
         w->Command1_Click();
         QCOMPARE(field("bime", "bimcode", key, "bim_name").toString(), kTitle);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM bime WHERE bim_name = ?"), {kTitle}).toInt(), 1);
+    }
+
+    // A coded word pasted from a spreadsheet cell or a Persian document (a line end, blanks
+    // around it, direction marks) is still its word; anything else keeps its default code.
+    void codedWordsReadAsTitles_data()
+    {
+        QTest::addColumn<QString>("coding");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("sex, CR LF") << "sex" << QStringLiteral("زن\r\n") << 0;
+        QTest::newRow("sex, blank") << "sex" << QStringLiteral("زن ") << 0;
+        QTest::newRow("sex, mark") << "sex" << QStringLiteral("زن\u200F") << 0;
+        QTest::newRow("sex, no-break blank before") << "sex" << QStringLiteral("\u00A0زن") << 0;
+        QTest::newRow("sex, male") << "sex" << QStringLiteral("مرد\r\n") << 1;
+        QTest::newRow("sex, other word") << "sex" << QStringLiteral("زنان") << 1;
+        QTest::newRow("fund, CR LF") << "fund" << QStringLiteral("روستايي\r\n") << 4;
+        QTest::newRow("fund, Persian yeh and marks") << "fund" << QStringLiteral("\u200Fروستایی\u200F") << 4;
+        QTest::newRow("fund, CR LF first word") << "fund" << QStringLiteral("کارمندي\r\n") << 1;
+        QTest::newRow("fund, unknown") << "fund" << QStringLiteral("روستا\r\n") << 7;
+        QTest::newRow("kind, thin blanks") << "kind" << QStringLiteral("\u2009وظيفه\u202F") << 8;
+        QTest::newRow("kind, unknown") << "kind" << QStringLiteral("وظ") << 0;
+        QTest::newRow("group, tab") << "group" << QStringLiteral("دندانپزشک\t") << 2;
+        QTest::newRow("group, unknown") << "group" << QStringLiteral("x") << 5;
+    }
+    void codedWordsReadAsTitles()
+    {
+        QFETCH(QString, coding);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        const int got = coding == QLatin1String("sex")    ? codes::sexCode(text)
+                        : coding == QLatin1String("fund") ? codes::fundCode(text)
+                        : coding == QLatin1String("kind") ? codes::bookletKindCode(text)
+                                                          : codes::physicianGroupCode(text);
+        QCOMPARE(got, code);
+    }
+
+    // A family stored by an earlier build with a direction mark at each end is found by its
+    // first letter in the patients window's search, listed and written back as stored.
+    void familyStoredWithMarksIsFound_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("RLM at each end") << QStringLiteral("\u200Fحسین‌زاده\u200F") << QStringLiteral("ح");
+        QTest::newRow("typed with its mark") << QStringLiteral("\u200Fحسین‌زاده\u200F") << QStringLiteral("\u200Fحسين");
+        QTest::newRow("embedding and no-break blank") << QStringLiteral("\u202Bحسین‌زاده\u202C\u00A0")
+                                                      << QStringLiteral("حسی");
+    }
+    void familyStoredWithMarksIsFound()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        TestDatabase db;
+        qint64 key = 0;
+        {
+            clinic::Connection c;
+            addPatient(c, QStringLiteral("5"), QStringLiteral("Bahrami"), QStringLiteral("Sara"));
+            key = addPatient(c, QStringLiteral("9"), stored, QStringLiteral("رضا"));
+        }
+        auto* owner = Forms::get<bimar>();
+        owner->Command9->click();
+        auto* d = Forms::get<srchfnsikm>();
+        typeText(d->Textbox1, typed);
+        QCOMPARE(texts(d->lst), QStringList{stored});
+        pick(d->lst, 0);
+        QCOMPARE(owner->bimarLabel->text(), QString::number(key));
+        QCOMPARE(owner->Text1->text(), QStringLiteral("9"));
+        // Nothing rewrites the stored text.
+        QCOMPARE(field("sick", "s_autocode", key, "s_family").toString(), stored);
     }
 };
 
