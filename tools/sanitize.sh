@@ -20,6 +20,10 @@ export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLINIC_SANITIZE="$kind" >/dev/null
 cmake --build "$dir" -j"${JOBS:-6}" --target "${tests[@]}"
 
+# QtTest's own limit for one test function (five minutes unless set) fails a sound sanitized
+# run: its code runs several times slower, on a busy machine slower still. Four hours: a hang
+# still ends.
+export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-14400000}
 # A report fails the test that made it (exit code 66), its stacks in the output.
 export ASAN_OPTIONS="detect_leaks=1:exitcode=66:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$here/tools/sanitize/lsan.supp:print_suppressions=0"

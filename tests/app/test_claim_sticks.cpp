@@ -155,9 +155,15 @@ public:
         return {};
     }
 
-    // A stick formatted as every stick of the test is, with the claim folder made first.
+    // A stick formatted as every stick of the test is, with the claim folder made first. The
+    // first of a file system is formatted and kept; later ones are its copies, to the byte.
     bool make(const QString& image)
     {
+        const QString formatted = formattedStick(m_fs);
+        if (QFileInfo::exists(formatted)) {
+            QFile::remove(image);
+            return QFile::copy(formatted, image);
+        }
         {
             QFile f(image);
             if (!f.open(QIODevice::WriteOnly) || !f.resize(kSize))
@@ -173,7 +179,7 @@ public:
             return false;
         const bool folder = QDir().mkpath(claims());
         pull();
-        return folder;
+        return folder && !m_lost && QFile::copy(image, formatted);
     }
 
     // A write-protected stick is mounted read-only.
@@ -206,6 +212,13 @@ public:
 
 private:
     static constexpr qint64 kSize = 16 * 1024 * 1024;
+
+    // Where the test keeps its formatted stick of `fs` (absent until the first is made).
+    static QString formattedStick(const QString& fs)
+    {
+        static QTemporaryDir kept;
+        return kept.filePath(QStringLiteral("formatted-%1.img").arg(fs));
+    }
 
     // The device's cached blocks written out and dropped: the next stick is read from its bytes.
     bool forgetCached() const
@@ -286,19 +299,48 @@ private slots:
     void ownStickBackWriteProtected();
 
 private:
+    // The clinic's data folder at the start of every row, made once (a new database hashes
+    // its first password: on a loaded machine the most of a row's time); `data` becomes a copy
+    // of it and the program starts there.
+    bool clinicAt(const QString& data);
+
     QHash<QString, QByteArray> m_new;
+    QTemporaryDir m_clinicDir;
+    QString m_clinic = m_clinicDir.filePath("data");
 };
+
+// Every file under `from` copied to the same place under `to`.
+static bool copyFolder(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& i : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString there = QDir(to).filePath(i.fileName());
+        if (i.isDir() ? !copyFolder(i.filePath(), there) : !QFile::copy(i.filePath(), there))
+            return false;
+    }
+    return true;
+}
+
+bool TestClaimSticks::clinicAt(const QString& data)
+{
+    return copyFolder(m_clinic, data) && Startup::prepare({data, {}}) != nullptr;
+}
 
 void TestClaimSticks::initTestCase()
 {
     platform::setTestMode(true);
+    {
+        auto lock = Startup::prepare({m_clinic, {}});
+        QVERIFY(lock);
+        clinic::Connection c;
+        fixture::smallClinic(c);
+    }
     QTemporaryDir dir;
     const QString data = dir.filePath("data"), out = dir.filePath("out");
     QVERIFY(QDir().mkpath(out));
-    auto lock = Startup::prepare({data, {}});
-    QVERIFY(lock);
+    QVERIFY(clinicAt(data));
     clinic::Connection c;
-    fixture::smallClinic(c);
     claims::ClaimExportRun run(c, monthInput(out));
     QVERIFY(run.run());
     for (const QString& n : kNos)
@@ -356,12 +398,7 @@ void TestClaimSticks::anotherStickInTheSlot()
     const QString folder = slot.claims();
 
     // The clinic, and the own stick with last month's set.
-    {
-        auto lock = Startup::prepare({data, {}});
-        QVERIFY(lock);
-        clinic::Connection c;
-        fixture::smallClinic(c);
-    }
+    QVERIFY(clinicAt(data));
     QVERIFY(slot.make(own));
     QVERIFY(slot.insert(own));
     lastMonth(folder);
@@ -511,12 +548,7 @@ void TestClaimSticks::copiesOnAnotherStick()
     const QString own = dir.filePath("own.img"), second = dir.filePath("other.img");
     const QString copied = dir.filePath("copied");
     const QString folder = slot.claims();
-    {
-        auto lock = Startup::prepare({data, {}});
-        QVERIFY(lock);
-        clinic::Connection c;
-        fixture::smallClinic(c);
-    }
+    QVERIFY(clinicAt(data));
     QVERIFY(slot.make(own));
     QVERIFY(slot.insert(own));
     if (!firstExport)
@@ -636,12 +668,7 @@ void TestClaimSticks::ownStickBackWriteProtected()
     const QString data = dir.filePath("data");
     const QString own = dir.filePath("own.img");
     const QString folder = slot.claims();
-    {
-        auto lock = Startup::prepare({data, {}});
-        QVERIFY(lock);
-        clinic::Connection c;
-        fixture::smallClinic(c);
-    }
+    QVERIFY(clinicAt(data));
     QVERIFY(slot.make(own));
     QVERIFY(slot.insert(own));
     lastMonth(folder);

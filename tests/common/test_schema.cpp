@@ -59,12 +59,21 @@ struct NewFile {
         : result(prepareDatabase(file, &message, admin)) {}
 };
 
+// A byte copy of a file made before, in its own temporary folder: a new file to change.
+struct CopiedFile {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("kavosin.db"));
+    bool copied = false;
+    explicit CopiedFile(const QString& from) { copied = QFile::copy(from, file); }
+};
+
 }  // namespace
 
 class TestSchema : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void newFileHoldsEveryTable_data();
     void newFileHoldsEveryTable();
     void noOtherTablesInTheFile();
@@ -107,7 +116,22 @@ private slots:
     void scratchTablesBelongToOneConnection();
     void olderFileGetsTheEightCharacterValidityDate();
     void olderFileFindsNamesWithMarksAtTheirEnds();
+
+private:
+    // One new file, made once: the tests that only read a new file read it, those that change
+    // one change a copy of it. Making a file hashes the first account's password, which on a
+    // loaded machine took most of this test's time when every test made its own.
+    std::unique_ptr<NewFile> m_made;
+    const QString& made() const { return m_made->file; }
 };
+
+void TestSchema::initTestCase()
+{
+    qunsetenv("CLINIC_ADMIN_USER");
+    qunsetenv("CLINIC_ADMIN_PASSWORD");
+    m_made = std::make_unique<NewFile>();
+    QCOMPARE(m_made->result, OpenResult::Created);
+}
 
 void TestSchema::newFileHoldsEveryTable_data()
 {
@@ -140,9 +164,7 @@ void TestSchema::newFileHoldsEveryTable()
 {
     QFETCH(QString, table);
     QFETCH(QString, key);
-    NewFile f;
-    QCOMPARE(f.result, OpenResult::Created);
-    Connection c(f.file);
+    Connection c(made());
     QVERIFY(tableExists(c, table));
 
     // The columns are those of the definition, in its order.
@@ -165,8 +187,7 @@ void TestSchema::newFileHoldsEveryTable()
 
 void TestSchema::noOtherTablesInTheFile()
 {
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     QStringList expected;
     for (const TableDef& t : currentFileTables())
         expected << t.name;
@@ -201,8 +222,7 @@ void TestSchema::declaredKinds()
     QFETCH(QString, table);
     QFETCH(QString, field);
     QFETCH(QString, declared);
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     QCOMPARE(c.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
                       {table, field}).toString(),
              declared);
@@ -210,8 +230,7 @@ void TestSchema::declaredKinds()
 
 void TestSchema::versionIsWritten()
 {
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     QCOMPARE(schemaVersion(c), SchemaVersion);
 }
 
@@ -225,8 +244,7 @@ void TestSchema::noTemporaryFileStaysBehind()
 
 void TestSchema::regionsAreKeys1To17()
 {
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM aza")).toInt(), 17);
     QCOMPARE(c.scalar(QStringLiteral("SELECT min(o_autocode) FROM aza")).toInt(), 1);
     QCOMPARE(c.scalar(QStringLiteral("SELECT max(o_autocode) FROM aza")).toInt(), 17);
@@ -236,8 +254,7 @@ void TestSchema::regionsAreKeys1To17()
 
 void TestSchema::diagnosesAreCodes1To18()
 {
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(DISTINCT t_code) FROM tashkhis WHERE t_code "
                                      "BETWEEN 1 AND 18")).toInt(), 18);
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM tashkhis")).toInt(), 18);
@@ -249,8 +266,7 @@ void TestSchema::diagnosesAreCodes1To18()
 
 void TestSchema::servicesAreKeys18To39()
 {
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM khedmat")).toInt(), 22);
     QCOMPARE(c.scalar(QStringLiteral("SELECT min(kh_autocode) FROM khedmat")).toInt(), 18);
     QCOMPARE(c.scalar(QStringLiteral("SELECT max(kh_autocode) FROM khedmat")).toInt(), 39);
@@ -279,8 +295,7 @@ void TestSchema::insurers()
 {
     QFETCH(int, code);
     QFETCH(QString, title);
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM bime")).toInt(), 4);
     Recordset rs(c, QStringLiteral("bime"), Criteria::number(QStringLiteral("bim_code"), double(code)));
     QCOMPARE(rs.recordCount(), 1);
@@ -300,8 +315,7 @@ void TestSchema::insurers()
 
 void TestSchema::specialtyCodeThreeExists()
 {
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     QVERIFY(!c.scalar(QStringLiteral("SELECT dt_name FROM doctor_takhasos WHERE dt_code = 3"))
                  .toString().trimmed().isEmpty());
     QVERIFY(c.scalar(QStringLiteral("SELECT count(*) FROM doctor_takhasos")).toInt() >= 3);
@@ -309,8 +323,7 @@ void TestSchema::specialtyCodeThreeExists()
 
 void TestSchema::sentencesAndEmptyProfile()
 {
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     QVERIFY(c.scalar(QStringLiteral("SELECT count(*) FROM sokhanan")).toInt() >= 12);
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sokhanan WHERE jomle IS NULL OR "
                                      "length(trim(jomle)) = 0")).toInt(), 0);
@@ -330,8 +343,7 @@ void TestSchema::standardTextsUseArabicYeh()
 {
     // The system's own texts use the Arabic yeh; the standard rows follow it so that the
     // titles match what the windows compare with.
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     const QString persianYeh(QChar(0x06CC));
     const QString arabicKaf(QChar(0x0643));
     const QList<QPair<QString, QString>> texts = {
@@ -349,8 +361,7 @@ void TestSchema::firstAccountIsHashedDefault()
 {
     qunsetenv("CLINIC_ADMIN_USER");
     qunsetenv("CLINIC_ADMIN_PASSWORD");
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM users")).toInt(), 1);
     Recordset rs(c, QStringLiteral("users"));
     QCOMPARE(rs.text(QStringLiteral("u_name")), QStringLiteral("admin"));
@@ -436,7 +447,8 @@ void TestSchema::counterNotReused()
     QFETCH(QString, key);
     QFETCH(QString, field);
     QFETCH(int, firstKey);
-    NewFile f;
+    CopiedFile f(made());
+    QVERIFY(f.copied);
     Connection c(f.file);
     Recordset rs(c, table);
     rs.addNew();
@@ -455,7 +467,8 @@ void TestSchema::counterNotReused()
 
 void TestSchema::existingCurrentFileIsOk()
 {
-    NewFile f;
+    CopiedFile f(made());
+    QVERIFY(f.copied);
     const QByteArray before = fileBytes(f.file);
     QString message = QStringLiteral("stale");
     QCOMPARE(prepareDatabase(f.file, &message), OpenResult::Ok);
@@ -466,7 +479,8 @@ void TestSchema::existingCurrentFileIsOk()
 
 void TestSchema::newerVersionIsRefusedUntouched()
 {
-    NewFile f;
+    CopiedFile f(made());
+    QVERIFY(f.copied);
     {
         Connection c(f.file);
         setSchemaVersion(c, SchemaVersion + 1);
@@ -507,7 +521,8 @@ void TestSchema::unusualFolderNames()
 
 void TestSchema::newerVersionWhileAnotherConnectionIsOpen()
 {
-    NewFile f;
+    CopiedFile f(made());
+    QVERIFY(f.copied);
     Connection other(f.file);
     setSchemaVersion(other, SchemaVersion + 3);  // stays in the open connection's log
     const QByteArray before = fileBytes(f.file);
@@ -614,7 +629,8 @@ void TestSchema::unusablePlaceReportsCannotOpen()
 
 void TestSchema::upgradeStepsRunInOrder()
 {
-    NewFile f;
+    CopiedFile f(made());
+    QVERIFY(f.copied);
     Connection c(f.file);
     QStringList ran;
     // Listed out of order on purpose: they run by version.
@@ -650,7 +666,8 @@ void TestSchema::upgradeStepsRunInOrder()
 
 void TestSchema::missingUpgradeStepRollsBack()
 {
-    NewFile f;
+    CopiedFile f(made());
+    QVERIFY(f.copied);
     Connection c(f.file);
     const QList<UpgradeStep> steps = {
         {SchemaVersion, QStringLiteral("first"),
@@ -669,7 +686,8 @@ void TestSchema::missingUpgradeStepRollsBack()
 
 void TestSchema::patientTableHasLaterFields()
 {
-    NewFile f;
+    CopiedFile f(made());
+    QVERIFY(f.copied);
     const QStringList before = [&] {
         Connection c(f.file);
         return columnNames(c, QStringLiteral("sick"));
@@ -710,8 +728,7 @@ void TestSchema::keystrokeLookupsUseIndexes_data()
 // windows write them, read their indexes instead of the table.
 void TestSchema::numberReadsUseIndexes()
 {
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     const QString file = queryPlan(c, QStringLiteral("SELECT max(%1) FROM sick").arg(fileNumberSql()), {})
                              .join(QLatin1Char('\n'));
     QVERIFY2(file.contains(QStringLiteral("INDEX ix_sick_file_number")), qPrintable(file));
@@ -727,8 +744,7 @@ void TestSchema::keystrokeLookupsUseIndexes()
     QFETCH(QString, field);
     QFETCH(bool, textKey);
     QFETCH(QString, index);
-    NewFile f;
-    Connection c(f.file);
+    Connection c(made());
     // Exactly the criteria that the recordsets pass to the engine.
     const Criteria where = textKey ? Criteria::text(field, QStringLiteral(" 123 "))
                                    : Criteria::number(field, QStringLiteral("12a"));
@@ -741,7 +757,8 @@ void TestSchema::keystrokeLookupsUseIndexes()
 
 void TestSchema::scratchTablesBelongToOneConnection()
 {
-    NewFile f;
+    CopiedFile f(made());
+    QVERIFY(f.copied);
     Connection entry(f.file);
     Connection other(f.file);
     createScratchTables(entry);

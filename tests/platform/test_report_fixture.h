@@ -39,19 +39,21 @@ inline const QString kPageBreak = QStringLiteral("\n\f\n");
 inline int inkApart(const QImage &a, const QImage &b)
 {
     const int near = 2;
+    // Sizes read once: the tests' code is not optimised, and a page at 600 dpi has 30 million pixels.
+    const int width = a.width(), height = a.height(), bWidth = b.width(), bHeight = b.height();
     int apart = 0;
-    for (int y = 0; y < a.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const uchar *pa = a.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (pa[x] > 215)
                 continue;
             bool found = false;
             for (int dy = -near; dy <= near && !found; ++dy) {
-                if (y + dy < 0 || y + dy >= b.height())
+                if (y + dy < 0 || y + dy >= bHeight)
                     continue;
                 const uchar *pb = b.constScanLine(y + dy);
                 for (int dx = -near; dx <= near && !found; ++dx)
-                    found = x + dx >= 0 && x + dx < b.width() && pb[x + dx] <= 225;
+                    found = x + dx >= 0 && x + dx < bWidth && pb[x + dx] <= 225;
             }
             apart += !found;
         }
@@ -75,6 +77,9 @@ inline void samePictures(const QList<QImage> &pages, const QList<QImage> &expect
     QCOMPARE(pages.size(), expected.size());
     const QString keep = qEnvironmentVariable("CLINIC_KEEP_PDF");
     for (int i = 0; i < pages.size(); ++i) {
+        // The same pixels: nothing to look for (their grey copies cost two passes of the page).
+        if (pages.at(i) == expected.at(i))
+            continue;
         const QImage a = pages.at(i).convertToFormat(QImage::Format_Grayscale8);
         const QImage b = expected.at(i).convertToFormat(QImage::Format_Grayscale8);
         QCOMPARE(a.size(), b.size());
