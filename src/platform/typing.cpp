@@ -1,10 +1,12 @@
 #include "platform/typing.h"
 
 #include "platform/maskedbox.h"
+#include "platform/xpcombo.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -107,18 +109,44 @@ LineArrivals::LineArrivals(QLineEdit *box, std::function<TextGate()> gate)
     : QObject(box), m_box(box), m_gate(std::move(gate))
 {
     box->installEventFilter(this);
+    auto *combo = qobject_cast<QComboBox *>(box->parentWidget());
+    if (combo && combo->lineEdit() == box) {
+        m_combo = combo;
+        if (!qobject_cast<XPCombo *>(combo))
+            combo->installEventFilter(this);
+    }
+}
+
+bool LineArrivals::atCombo(QEvent *event)
+{
+    if (!m_combo || m_combo->lineEdit() != m_box || m_box->isReadOnly())
+        return false;
+    if (event->type() == QEvent::KeyPress)
+        return key(static_cast<QKeyEvent *>(event), true);
+    if (event->type() == QEvent::InputMethod)
+        return inputMethod(static_cast<QInputMethodEvent *>(event), true);
+    return false;
+}
+
+bool comboArrival(QComboBox *combo, QEvent *event)
+{
+    QLineEdit *edit = combo ? combo->lineEdit() : nullptr;
+    auto *arrivals = edit ? edit->findChild<LineArrivals *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return arrivals && arrivals->atCombo(event);
 }
 
 bool LineArrivals::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_combo && watched == m_combo)
+        return atCombo(event) || QObject::eventFilter(watched, event);
     if (watched != m_box || m_box->isReadOnly())
         return QObject::eventFilter(watched, event);
     QObject *box = m_box;  // the box's own handling, called from here
     switch (event->type()) {
     case QEvent::KeyPress:
-        return key(static_cast<QKeyEvent *>(event));
+        return key(static_cast<QKeyEvent *>(event), false);
     case QEvent::InputMethod:
-        return inputMethod(static_cast<QInputMethodEvent *>(event));
+        return inputMethod(static_cast<QInputMethodEvent *>(event), false);
     case QEvent::ContextMenu:
         contextMenu(static_cast<QContextMenuEvent *>(event));
         return true;
@@ -154,8 +182,19 @@ bool LineArrivals::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-// Ctrl+V is taken by the gate; a typed key's digits enter as ASCII.
-bool LineArrivals::key(QKeyEvent *e)
+// An arrival the gate changed goes on as the original would have: sent to the box, so that
+// the window's own filters of the box see it as it enters; at a combo, handed to the line edit
+// as the combo hands keys on (the combo's own handlers have seen the original).
+void LineArrivals::deliver(QEvent *e, bool atCombo)
+{
+    if (atCombo)
+        static_cast<QObject *>(m_box)->event(e);
+    else
+        QCoreApplication::sendEvent(m_box, e);
+}
+
+// Ctrl+V (any paste key) is taken by the gate; a typed key's digits enter as ASCII.
+bool LineArrivals::key(QKeyEvent *e, bool atCombo)
 {
     if (e->matches(QKeySequence::Paste)) {
         paste(QClipboard::Clipboard);
@@ -173,9 +212,8 @@ bool LineArrivals::key(QKeyEvent *e)
         e->accept();  // a control character or a direction mark: nothing of a value
         return true;
     }
-    // Sent again, so that the window's own filters of the box see the key as it enters.
     QKeyEvent converted(e->type(), e->key(), e->modifiers(), ascii, e->isAutoRepeat(), ushort(e->count()));
-    QCoreApplication::sendEvent(m_box, &converted);
+    deliver(&converted, atCombo);
     e->setAccepted(converted.isAccepted());
     return true;
 }
@@ -209,7 +247,7 @@ void LineArrivals::contextMenu(QContextMenuEvent *e)
 // anything is committed: a commit then refused would have lost it. The selection stays in the
 // box while the pre-edit lasts, and its commit takes its place in one step, or nothing
 // changes. Digits enter as ASCII.
-bool LineArrivals::inputMethod(QInputMethodEvent *e)
+bool LineArrivals::inputMethod(QInputMethodEvent *e, bool atCombo)
 {
     if (!e->preeditString().isEmpty() && m_box->hasSelectedText() && m_heldSelection.second == 0) {
         m_heldSelection = {m_box->selectionStart(), int(m_box->selectedText().size())};
@@ -241,7 +279,7 @@ bool LineArrivals::inputMethod(QInputMethodEvent *e)
         return false;
     QInputMethodEvent ascii(preedit, e->attributes());
     ascii.setCommitString(commit, e->replacementStart(), e->replacementLength());
-    QCoreApplication::sendEvent(m_box, &ascii);
+    deliver(&ascii, atCombo);
     e->setAccepted(ascii.isAccepted());
     return true;
 }

@@ -23,6 +23,7 @@
 #include "platform/text_gate.h"
 #include "platform/value_readers.h"
 
+class QComboBox;
 class QContextMenuEvent;
 class QDropEvent;
 class QInputMethodEvent;
@@ -38,18 +39,28 @@ namespace platform {
 // ASCII), drops (decided while the drag moves: a copy when not taken whole, refused when
 // nothing would be taken), and a pre-edit over a selection (the selection stays until the
 // commit takes its place). TypingRules' boxes and the masked boxes each have one.
+//
+// A combo's line edit gets its keys and input method from the combo (the focus widget), which
+// hands them on by calling the line edit's event() directly, past its filters: the gate reads
+// them at the combo. A plain QComboBox through a filter; an XPCombo calls comboArrival itself,
+// after its KeyDown has seen the key.
 class LineArrivals : public QObject {
     Q_OBJECT
 public:
     LineArrivals(QLineEdit *box, std::function<TextGate()> gate);
+
+    // A key or input-method event arriving at the box's combo: true when the gate took it
+    // (the combo must not hand it on).
+    bool atCombo(QEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void paste(QClipboard::Mode mode);
-    bool key(QKeyEvent *e);
-    bool inputMethod(QInputMethodEvent *e);
+    bool key(QKeyEvent *e, bool atCombo);
+    bool inputMethod(QInputMethodEvent *e, bool atCombo);
+    void deliver(QEvent *e, bool atCombo);
     bool drop(QDropEvent *e);
     void contextMenu(QContextMenuEvent *e);
     Qt::DropAction dropDecision(const QDropEvent *e) const;
@@ -57,6 +68,7 @@ private:
     bool takeWhole(const QString &arriving);
 
     QLineEdit *m_box;
+    QComboBox *m_combo = nullptr;  // the editable combo whose line edit the box is
     std::function<TextGate()> m_gate;
     std::pair<int, int> m_heldSelection{0, 0};  // start, length: kept under a pre-edit
     int m_dragFreed = 0;                        // the selection a drag inside the box takes out
@@ -104,6 +116,10 @@ void insertArrival(QLineEdit *box, const QString &text);
 // nor a spin box's) gets the gate: TypingRules when it declares a kind (valueKindOf) or has a
 // maxLength of its own (its limit), else the gate of a line of text alone.
 void applyTypingRules(QWidget *root);
+
+// A key or input-method event at an editable combo read by its line edit's gate: true when
+// the gate took it. False when the line edit has no gate.
+bool comboArrival(QComboBox *combo, QEvent *event);
 
 // At most `length` characters typed into the box, whatever the program writes into it.
 void limitTyping(QLineEdit *box, int length);

@@ -1,5 +1,7 @@
 #include "platform/xpcombo.h"
 
+#include "platform/typing.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFocusEvent>
@@ -97,14 +99,23 @@ bool XPCombo::deliverKeyDown(QKeyEvent *event)
 // it), and the combo passes them to its line edit directly. A key sent to the
 // line edit itself is reported by the filter below; if the line edit ignores
 // it, Qt hands the same event on to the combo right away, and it is not
-// reported twice.
+// reported twice. QComboBox hands a key to its line edit past the line edit's filters, so
+// the line edit's gate reads it here, once KeyDown has seen it.
 void XPCombo::keyPressEvent(QKeyEvent *event)
 {
     const bool reported = event == m_fromLineEdit;
     m_fromLineEdit = nullptr;
     if (!reported && deliverKeyDown(event))
         return;
+    if (!reported && comboArrival(this, event))
+        return;
     QComboBox::keyPressEvent(event);
+}
+
+void XPCombo::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!comboArrival(this, event))
+        QComboBox::inputMethodEvent(event);
 }
 
 bool XPCombo::event(QEvent *event)

@@ -13,6 +13,7 @@
 #include "platform/look.h"
 #include "platform/messages.h"
 #include "test_database.h"
+#include "text_arrival.h"
 
 using clinic::CentreKind::comboText;
 using clinic::CentreKind::fromWord;
@@ -106,6 +107,8 @@ private slots:
     void kindOutsideOneAndTwoLoadsAsZero();
     void leavingComboSetsWordAndSave_data();
     void leavingComboSetsWordAndSave();
+    void centreKindPastedIsANumber_data();
+    void centreKindPastedIsANumber();
     void textsStoredAsTypedIncludingBlanks();
     void text1IsNotStored();
     void saveShowsNoticeThatTimerHides();
@@ -313,6 +316,51 @@ void TestSabetha::leavingComboSetsWordAndSave()
     emit w->Combo1->Validate(cancel);
     QVERIFY(!cancel);
     QCOMPARE(w->Text4->text(), word);
+    w->Command6_Click();
+    QCOMPARE(field(db.file(), QStringLiteral("code_kind_markaz")).toInt(), saved);
+    closeWindow();
+}
+
+// The centre kind's combo is a number box: what a paste or an input method brings it (at the
+// combo, the focus widget) is read as a number or not taken; leaving it, then the save.
+void TestSabetha::centreKindPastedIsANumber_data()
+{
+    using text_arrival::Way;
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<int>("saved");
+    const QString rlm = QStringLiteral("\u200F");
+    const std::pair<Way, const char*> ways[] = {
+        {Way::CtrlV, "Ctrl+V"}, {Way::ShiftInsert, "Shift+Insert"}, {Way::Commit, "input method commit"}};
+    for (const auto& [way, name] : ways) {
+        auto row = [&](const char* what) -> QTestData& {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(what))));
+        };
+        row("Persian digit and CR LF") << int(way) << QStringLiteral("۲\r\n") << QStringLiteral("2") << 2;
+        row("digit between marks") << int(way) << rlm + QStringLiteral("2") + rlm << QStringLiteral("2") << 2;
+        row("a date") << int(way) << QStringLiteral("1405/09/02") << QStringLiteral("1") << 1;
+        row("letters") << int(way) << QStringLiteral("abc") << QStringLiteral("1") << 1;
+    }
+}
+
+void TestSabetha::centreKindPastedIsANumber()
+{
+    QFETCH(int, way);
+    QFETCH(QString, arriving);
+    QFETCH(QString, combo);
+    QFETCH(int, saved);
+    TestDatabase db;
+    auto* w = platform::Forms::show<sabetha>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->Combo1->Text(), QStringLiteral("1"));
+    w->Combo1->lineEdit()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    text_arrival::arrive(w->Combo1->lineEdit(), text_arrival::Way(way), arriving);
+    QCOMPARE(w->Combo1->Text(), combo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!w->Combo1->hasFocus());
+    QCOMPARE(w->Text4->text(), saved == 1 ? kPhysician : kDentist);
     w->Command6_Click();
     QCOMPARE(field(db.file(), QStringLiteral("code_kind_markaz")).toInt(), saved);
     closeWindow();

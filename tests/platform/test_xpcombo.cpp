@@ -4,9 +4,14 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include "platform/typing.h"
+#include "platform/value_readers.h"
 #include "platform/xpcombo.h"
+#include "text_arrival.h"
 
+using platform::ValueKind;
 using platform::XPCombo;
+using text_arrival::Way;
 
 namespace {
 
@@ -46,6 +51,34 @@ struct Form {
     bool ready() { return QTest::qWaitForWindowActive(&window); }
 };
 
+// An editable combo of either kind, declared a kind, on an active window with the gate that
+// Forms gives every window it loads.
+struct GatedCombo {
+    QWidget window;
+    QComboBox *combo;
+    GatedCombo(bool plain, ValueKind kind)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        if (plain) {
+            combo = new QComboBox(&window);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+        } else {
+            combo = new XPCombo(&window);
+        }
+        combo->addItem(QStringLiteral("1"));
+        combo->addItem(QStringLiteral("2"));
+        layout->addWidget(combo);
+        layout->addWidget(new QLineEdit(&window));
+        platform::setValueKind(combo, kind);
+        platform::applyTypingRules(&window);
+        window.show();
+        window.activateWindow();
+    }
+};
+
+const QString RLM = QStringLiteral("\u200F");
+
 } // namespace
 
 class TestXPCombo : public QObject {
@@ -59,6 +92,10 @@ private slots:
     void keyDownSeesEveryKeyOnce_data();
     void keyDownSeesEveryKeyOnce();
     void keyDownHandledSwallows();
+    void arrivalsAtTheComboPassTheGate_data();
+    void arrivalsAtTheComboPassTheGate();
+    void keyDownSeesPasteKeysBeforeTheGate_data();
+    void keyDownSeesPasteKeysBeforeTheGate();
     void validateBeforeFocusLeaves_data();
     void validateBeforeFocusLeaves();
     void validateCancelKeepsFocus_data();
@@ -182,6 +219,99 @@ void TestXPCombo::keyDownHandledSwallows()
     QTest::keyClick(c.lineEdit(), Qt::Key_Z);
     QCOMPARE(c.Text(), QStringLiteral("one"));
     QCOMPARE(click.count(), 0);
+}
+
+// Keys and an input method's commit go to the combo, the focus widget, which hands them to its
+// line edit past the line edit's own filters: the gate reads them there all the same.
+void TestXPCombo::arrivalsAtTheComboPassTheGate_data()
+{
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("kept");  // the combo's text after it, from "1" selected whole
+    const QString village = QStringLiteral("روستايي");
+    const Way pastes[] = {Way::CtrlV, Way::ShiftInsert, Way::Commit};
+    const char *pasteNames[] = {"Ctrl+V", "Shift+Insert", "input method commit"};
+    for (const bool plain : {false, true}) {
+        const QString combo = QLatin1String(plain ? "QComboBox" : "XPCombo");
+        for (int i = 0; i < 3; ++i) {
+            const int way = int(pastes[i]);
+            auto row = [&](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(combo, QLatin1String(pasteNames[i]), QLatin1String(what))));
+            };
+            row("title with CR LF") << plain << int(ValueKind::Line) << way << village + QStringLiteral("\r\n") << village;
+            row("two lines") << plain << int(ValueKind::Line) << way << QStringLiteral("زن\r\nمرد") << QStringLiteral("زن");
+            row("number with marks and CR LF") << plain << int(ValueKind::Number) << way
+                                               << RLM + QStringLiteral("۲") + RLM + QStringLiteral("\r\n") << QStringLiteral("2");
+            row("number refuses a date") << plain << int(ValueKind::Number) << way << QStringLiteral("1405/09/02")
+                                         << QStringLiteral("1");
+            row("number refuses letters") << plain << int(ValueKind::Number) << way << QStringLiteral("abc")
+                                          << QStringLiteral("1");
+        }
+        QTest::newRow(qPrintable(combo + QStringLiteral(", typed Persian digits")))
+            << plain << int(ValueKind::Number) << int(Way::Typed) << QStringLiteral("۱۲") << QStringLiteral("12");
+        QTest::newRow(qPrintable(combo + QStringLiteral(", typed direction mark")))
+            << plain << int(ValueKind::Number) << int(Way::Typed) << RLM + QStringLiteral("۲") << QStringLiteral("2");
+        QTest::newRow(qPrintable(combo + QStringLiteral(", pre-edit and commit")))
+            << plain << int(ValueKind::Number) << int(Way::InputMethod) << QStringLiteral("۲۳") << QStringLiteral("23");
+    }
+}
+
+void TestXPCombo::arrivalsAtTheComboPassTheGate()
+{
+    QFETCH(bool, plain);
+    QFETCH(int, kind);
+    QFETCH(int, way);
+    QFETCH(QString, arriving);
+    QFETCH(QString, kept);
+    GatedCombo f(plain, ValueKind(kind));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.combo->setEditText(QStringLiteral("1"));
+    f.combo->lineEdit()->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.combo));
+    f.combo->lineEdit()->selectAll();
+    text_arrival::arrive(f.combo->lineEdit(), Way(way), arriving);
+    QCOMPARE(f.combo->currentText(), kept);
+}
+
+// A window's KeyDown handler sees a paste key once, before the gate pastes; swallowed there,
+// nothing is pasted.
+void TestXPCombo::keyDownSeesPasteKeysBeforeTheGate_data()
+{
+    QTest::addColumn<bool>("swallow");
+    QTest::newRow("passed on") << false;
+    QTest::newRow("swallowed") << true;
+}
+
+void TestXPCombo::keyDownSeesPasteKeysBeforeTheGate()
+{
+    QFETCH(bool, swallow);
+    GatedCombo f(false, ValueKind::Number);
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto *combo = static_cast<XPCombo *>(f.combo);
+    QList<int> seen;
+    QStringList textThen;
+    connect(combo, &XPCombo::KeyDown, combo, [&](QKeyEvent *e, bool &handled) {
+        if (e->key() == Qt::Key_Control || e->key() == Qt::Key_Shift)
+            return;  // the modifier's own press before its key
+        seen << e->key();
+        textThen << combo->Text();
+        handled = swallow;
+    });
+    combo->setText(QString());
+    combo->lineEdit()->setFocus(Qt::MouseFocusReason);
+    text_arrival::arrive(combo->lineEdit(), Way::CtrlV, QStringLiteral("۱\r\n"));
+    text_arrival::arrive(combo->lineEdit(), Way::ShiftInsert, QStringLiteral("۲"));
+    text_arrival::arrive(combo->lineEdit(), Way::Typed, QStringLiteral("۳"));
+    QCOMPARE(seen, (QList<int>{Qt::Key_V, Qt::Key_Insert, Qt::Key_unknown}));
+    if (swallow) {
+        QCOMPARE(textThen, (QStringList{QString(), QString(), QString()}));
+        QCOMPARE(combo->Text(), QString());
+    } else {
+        QCOMPARE(textThen, (QStringList{QString(), QStringLiteral("1"), QStringLiteral("12")}));
+        QCOMPARE(combo->Text(), QStringLiteral("123"));
+    }
 }
 
 void TestXPCombo::validateBeforeFocusLeaves_data()

@@ -1,10 +1,12 @@
 #pragma once
 // The ways text reaches a box (one-line, masked or several-line) as a user puts it there:
 // typed key by key (Enter for a line break, one key for a character of two UTF-16 units),
-// Ctrl+V, the box's own context menu, a middle-click paste of the selection, a drop, an input
+// Ctrl+V, Shift+Insert, the box's own context menu, a middle-click paste of the selection, a drop, an input
 // method's pre-edit then its commit, its commit alone, or its pre-edit over the letter before
 // the caret. Their list for a test's _data(), and each one done to a box. What the box
 // refuses simply does not arrive (a paste the menu offers greyed, a drop refused).
+// Keys and input-method events go where the window system sends them: to the focus widget
+// once the box has the focus (for a combo's line edit, that is the combo).
 
 #include <QAction>
 #include <QApplication>
@@ -20,12 +22,13 @@
 
 namespace text_arrival {
 
-enum class Way { Typed, CtrlV, MenuPaste, MiddleClick, Drop, InputMethod, Commit, PreeditOverSelection, DropOffered };
+enum class Way { Typed, CtrlV, MenuPaste, MiddleClick, Drop, InputMethod, Commit, PreeditOverSelection, DropOffered, ShiftInsert };
 
 // Every way, with its name for a test row.
 inline constexpr std::pair<Way, const char*> kWays[] = {
-    {Way::Typed, "typed"},           {Way::CtrlV, "Ctrl+V"}, {Way::MenuPaste, "menu paste"},
-    {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"},  {Way::InputMethod, "input method"},
+    {Way::Typed, "typed"},           {Way::CtrlV, "Ctrl+V"}, {Way::ShiftInsert, "Shift+Insert"},
+    {Way::MenuPaste, "menu paste"},  {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"},
+    {Way::InputMethod, "input method"},
 };
 
 // Every way, also those that only some tests take: an input method's commit alone, its
@@ -34,6 +37,7 @@ inline constexpr std::pair<Way, const char*> kWays[] = {
 inline constexpr std::pair<Way, const char*> kAllWays[] = {
     {Way::Typed, "typed"},
     {Way::CtrlV, "Ctrl+V"},
+    {Way::ShiftInsert, "Shift+Insert"},
     {Way::MenuPaste, "menu paste"},
     {Way::MiddleClick, "middle click"},
     {Way::Drop, "drop"},
@@ -58,6 +62,18 @@ inline QWidget* mouseArea(QWidget* box)
     if (auto* several = qobject_cast<QPlainTextEdit*>(box))
         return several->viewport();
     return box;
+}
+
+// The widget the window system gives a box's keys and input method: the focus widget once the
+// box has the focus, else (its window not active) the one that takes the box's focus.
+inline QWidget* focusWidgetOf(QWidget* box)
+{
+    if (box->hasFocus() && QApplication::focusWidget())
+        return QApplication::focusWidget();
+    QWidget* focus = box;
+    while (focus->focusProxy())
+        focus = focus->focusProxy();
+    return focus;
 }
 
 // False when this platform has no selection to paste with the middle button, or no drag that
@@ -98,19 +114,24 @@ inline Qt::DropAction arrive(QWidget* box, Way way, const QString& text)
     box->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     Qt::DropAction answered = Qt::IgnoreAction;
+    QWidget* const focus = focusWidgetOf(box);
     switch (way) {
     case Way::Typed:
         for (const char32_t c : text.toUcs4()) {
             if (c == U'\n')
-                QTest::keyClick(box, Qt::Key_Return);
+                QTest::keyClick(focus, Qt::Key_Return);
             else
-                QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                QTest::sendKeyEvent(QTest::KeyAction::Click, focus, Qt::Key_unknown, QString::fromUcs4(&c, 1),
                                     Qt::NoModifier);
         }
         break;
     case Way::CtrlV:
         QApplication::clipboard()->setText(text);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Way::ShiftInsert:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(focus, Qt::Key_Insert, Qt::ShiftModifier);
         break;
     case Way::MenuPaste: {
         QApplication::clipboard()->setText(text);
@@ -175,11 +196,11 @@ inline Qt::DropAction arrive(QWidget* box, Way way, const QString& text)
         }
         if (way != Way::Commit) {
             QInputMethodEvent preedit(text, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(text.size()), 1)});
-            QApplication::sendEvent(box, &preedit);
+            QApplication::sendEvent(focus, &preedit);
         }
         QInputMethodEvent commit;
         commit.setCommitString(text);
-        QApplication::sendEvent(box, &commit);
+        QApplication::sendEvent(focus, &commit);
         break;
     }
     }
