@@ -35,6 +35,7 @@
 #include "test_database.h"
 #include "other_program.h"
 #include "text_arrival.h"
+#include "box_contents.h"
 #include "../appointments/entry_windows.h"
 
 using platform::Forms;
@@ -44,59 +45,10 @@ using text_arrival::Way;
 
 namespace {
 
-const QString RLM = QStringLiteral("\u200F"), LRM = QStringLiteral("\u200E"), ALM = QStringLiteral("\u061C");
-
-// A content and the value each kind of box holds of it: a date in "##/##/##" and in
-// "####/##/##", a number, a code, a time in "##:##". Empty: the box keeps what it held. "-":
-// not tried there. `typed`: typed key by key it gives the same (a line end is a key, not text).
-struct Content {
-    const char* name;
-    QString arriving;
-    QString shortDate, longDate, number, code;
-    QString time = QStringLiteral("-");
-    bool typed = false;
-};
-
-QList<Content> contents()
-{
-    const QString u = QString();  // unchanged
-    const QString no = QStringLiteral("-");
-    return {
-        {"persian digits", "۱۴۰۵/۰۹/۲۴", "05/09/24", "1405/09/24", no, no},
-        {"persian digits, a number", "۱۲۶۰۰۰۰", no, no, "1260000", "1260000", no, true},
-        {"arabic-indic digits", "١٤٠٥/٠٩/٢٤", "05/09/24", "1405/09/24", no, no},
-        {"arabic-indic digits, a number", "١٢٦٠٠٠٠", no, no, "1260000", "1260000"},
-        {"the persian decimal point", "۳٫۵", no, no, "3.5", no},
-        {"RLM before", RLM + "۱۴۰۵/۰۹/۲۴", "05/09/24", "1405/09/24", no, no},
-        {"RLM before a number", RLM + "5551002", no, no, "5551002", "5551002", no, true},
-        {"LRM around", LRM + "1405/09/02" + LRM, "05/09/02", "1405/09/02", no, no},
-        {"LRM around a number", LRM + "5551002" + LRM, no, no, "5551002", "5551002"},
-        {"ALM", "1405" + ALM + "/09/02", "05/09/02", "1405/09/02", no, no},
-        {"blanks around the parts", " 1405 / 09 / 02 ", "05/09/02", "1405/09/02", no, no},
-        {"blanks between the parts", "1405 09 30", "05/09/30", "1405/09/30", no, no},
-        {"blanks around a number", "  5551002 ", no, no, "5551002", "5551002"},
-        {"a trailing CR LF", "1405/09/02\r\n", "05/09/02", "1405/09/02", no, no},
-        {"a number's trailing CR LF", "5551002\r\n", no, no, "5551002", "5551002"},
-        {"a number's trailing LF", "1001\n", no, no, "1001", "1001"},
-        {"a trailing word", "۱۴۰۵/۰۹/۰۲ ش", "05/09/02", "1405/09/02", no, no},
-        {"a trailing time", "1405/09/02 10:30", "05/09/02", "1405/09/02", no, no, "10:30"},
-        {"a number's trailing word", "5551002 ريال", no, no, "5551002", "5551002", no, true},
-        {"eight digits", "14050902", "05/09/02", "1405/09/02", no, no},
-        {"a two-digit year", "05 09 02", "05/09/02", u, no, no},
-        {"an impossible date", "1405/13/45", "05/13/45", "1405/13/45", no, no},
-        {"a time alone", "10:30", u, u, u, no, "10:30"},
-        {"a time of one-digit hours", "9:30", u, u, no, no, "09:30"},
-        {"a time in persian digits", "۰۹:۳۰", u, u, no, no, "09:30"},
-        {"grouped thousands", "1,260,000", no, no, "1260000", no, no, true},
-        {"persian groups and rials", "۱٬۲۶۰٬۰۰۰ ریال", no, no, "1260000", no, u},
-        {"a word that scales it", "۱۵۰ هزار تومان", no, no, u, no, u},
-        {"a no-break blank before a word", "5551002\u00A0ش", no, no, "5551002", "5551002", u, true},
-        {"a thin blank before a word", "5551002\u2009ش", no, no, "5551002", "5551002", u, true},
-        {"a no-break blank before a date's word", "1405/09/02\u00A0ش", "05/09/02", "1405/09/02", no, no, u},
-        {"the solar-year suffix", "۱۴۰۵/۰۹/۰۲ ه.ش", "05/09/02", "1405/09/02", no, no, u},
-        {"a gregorian date", "2026-12-16", u, u, no, no, u},
-    };
-}
+using box_contents::Content;
+using box_contents::contents;
+using box_contents::RLM;
+using box_contents::LRM;
 
 // What a box holds as the clerk reads it.
 QString valueOf(QWidget* box)
@@ -348,7 +300,9 @@ void TestBoxValues::everyBox()
                                                                       : c.shortDate;
             if (meant == QLatin1String("-") || (kind == ValueKind::Date && !mask.contains(u'/')))
                 continue;
+            const QString pasted = meant;
             for (const Way way : ways) {
+                meant = way == Way::Typed && kind == ValueKind::Number && !c.typedNumber.isNull() ? c.typedNumber : pasted;
                 if (!text_arrival::possible(way))
                     continue;
                 // Typed key by key into a mask, each key takes its place: another test's matter.
@@ -370,10 +324,14 @@ void TestBoxValues::everyBox()
                 QString now = valueOf(box);
                 // Typed, the box holds the keys it took; its value is what the kind's reader
                 // makes of them, as the window reads it.
-                if (way == Way::Typed && kind == ValueKind::Number && !meant.isEmpty())
+                if (way == Way::Typed && kind == ValueKind::Number && meant == QLatin1String("~"))
+                    now = platform::readers::numberValue(now) == 0 ? start : now;  // no number: as if nothing
+                else if (way == Way::Typed && kind == ValueKind::Number && !meant.isEmpty())
                     now = QString::number(platform::readers::numberValue(now), 'f', 0);
                 else if (way == Way::Typed && kind == ValueKind::Code)
                     now = platform::readers::code(now);
+                if (meant == QLatin1String("~"))
+                    meant.clear();
                 const bool fits = limit <= 0 || meant.size() <= limit;
                 const bool right = (meant.isEmpty() || !fits) ? now == start : (now == meant || now == start);
                 // Where a value is meant and fits, refusing it is a fault too, save where the

@@ -33,6 +33,8 @@
 #include "test_database.h"
 #include "test_rows.h"
 #include "text_arrival.h"
+#include "box_contents.h"
+#include "../appointments/entry_windows.h"
 
 using platform::Forms;
 using platform::Messages;
@@ -40,7 +42,7 @@ using text_arrival::Way;
 
 namespace {
 
-const QString RLM = QStringLiteral("\u200F"), LRM = QStringLiteral("\u200E");
+using box_contents::RLM;
 
 // What a text column holds (a number column holds a number, or a combo's title as its code;
 // `NumberedCode`: a number column holding a list's code, read as a code).
@@ -50,18 +52,23 @@ enum class Held { Code, Date, Time, Line, NumberedCode };
 struct Column {
     const char* box;
     const char* column;
-    Held held = Held::Code;  // for a text column
+    Held held = Held::Code;       // for a text column
+    const char* table = nullptr;  // when not the window's own table
+    const char* title = nullptr;  // the title tried, when not any other than the one on show
 };
 
-// A window that saves: opened with a new record begun (`n` tells one record from another), its
-// save, the table it writes (the row last written is read back), and its boxes' columns.
+// A window that saves: opened, a new record begun (`n` tells one record from another), its
+// save (what it told the user, but for its note of success), the table it writes (the row
+// last written is read back), and its boxes' columns. `confirm`: a title is confirmed with
+// Enter, as the clerk does in the prescription windows.
 struct Saving {
     const char* window;
     const char* table;
     std::function<QWidget*()> open;
     std::function<void(QWidget*, int n)> begin;
-    std::function<void(QWidget*)> save;
+    std::function<QStringList(QWidget*)> save;
     QList<Column> columns;
+    bool confirm = false;
 };
 
 QWidget* child(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -84,6 +91,39 @@ void typeChars(QWidget* box, const QString& text)
 
 const QString kBooklet = QStringLiteral("1234567");
 
+// The prescription window open now.
+entry_windows::Entry g_entry;
+
+QStringList told() { return Messages::shown(); }
+
+Saving entryWindow(const char* window)
+{
+    using namespace entry_windows;
+    const QList<Column> titles = {{"XPCombo1", "s_sex", Held::Code, "sick", "زن"},
+                                  {"XPCombo2", "s_bm_k", Held::Code, "sick", "خدمات درماني"},
+                                  {"XPCombo9", "box", Held::Code, "sick", "روستايي"},
+                                  {"XPCombo6", "kh_tashkhis", Held::Code, "khadamat"}};
+    return {window, "sick",
+            [window] {
+                setUpInsurers();
+                g_entry = entry_windows::open(QString::fromLatin1(window));
+                return static_cast<QWidget*>(g_entry.w);
+            },
+            [](QWidget*, int n) {
+                g_entry.newRecord();
+                typeBookletAndFile(g_entry, QStringLiteral("55%1").arg(n), QStringLiteral("90%1").arg(n));
+                g_entry.family->setText(QStringLiteral("F"));
+                g_entry.name->setText(QStringLiteral("N"));
+            },
+            [](QWidget*) {
+                g_entry.fillRest();
+                QStringList shown = entry_windows::save(g_entry);
+                shown.removeAll(kSaved);
+                return shown;
+            },
+            titles, true};
+}
+
 QList<Saving> savings()
 {
     return {
@@ -92,7 +132,10 @@ QList<Saving> savings()
              click(w, "Command1");
              typeChars(child(w, "Text1"), QStringLiteral("90%1").arg(n));
          },
-         [](QWidget* w) { click(w, "Command7"); },
+         [](QWidget* w) {
+             click(w, "Command7");
+             return told();
+         },
          {{"Text2", "s_family", Held::Line},
           {"Text3", "s_name", Held::Line},
           {"Text4", "s_melli"},
@@ -109,7 +152,11 @@ QList<Saving> savings()
           {"XPCombo9", "box"},
           {"XPCombo3", "s_daftar_k"}}},
         {"hazineh", "hazineh", [] { return static_cast<QWidget*>(Forms::show<hazineh>()); },
-         [](QWidget* w, int) { click(w, "Command2"); }, [](QWidget* w) { click(w, "Command1"); },
+         [](QWidget* w, int) { click(w, "Command2"); },
+         [](QWidget* w) {
+             click(w, "Command1");
+             return told();
+         },
          {{"Text1", "h_date", Held::Date},
           {"Text2", "haz_code", Held::NumberedCode},
           {"Text3", "mablagh"},
@@ -120,13 +167,19 @@ QList<Saving> savings()
           {"Combo3", "mahal"}}},
         {"nobat", "nobat_temp", [] { return static_cast<QWidget*>(Forms::show<nobat>()); },
          [](QWidget* w, int) { qobject_cast<QLineEdit*>(child(w, "Text7"))->setText(kBooklet); },
-         [](QWidget* w) { click(w, "Command1"); },
+         [](QWidget* w) {
+             click(w, "Command1");
+             return told();
+         },
          {{"Text32", "jdate", Held::Date},
           {"Text33", "jsaat", Held::Time},
           {"Text11", "jcommant", Held::Line},
           {"Text10", "jmablagh"}}},
         {"sabetha", "sabetha", [] { return static_cast<QWidget*>(Forms::show<sabetha>()); }, [](QWidget*, int) {},
-         [](QWidget* w) { click(w, "Command6"); },
+         [](QWidget* w) {
+             click(w, "Command6");
+             return told();
+         },
          {{"Text2", "markaz_name", Held::Line},
           {"Text3", "co_code"},
           {"Text5", "fanni_nezam_code"},
@@ -140,7 +193,10 @@ QList<Saving> savings()
              click(w, "Command2");
              qobject_cast<QLineEdit*>(child(w, "TextBox3"))->setText(QStringLiteral("301"));
          },
-         [](QWidget* w) { click(w, "Command1"); },
+         [](QWidget* w) {
+             click(w, "Command1");
+             return told();
+         },
          {{"Textbox2", "bim_name", Held::Line},
           {"Text7", "phis_code"},
           {"Text1", "numof_k"},
@@ -150,6 +206,9 @@ QList<Saving> savings()
           {"Text9", "takhfif"},
           {"Text12", "hesab_no"},
           {"Text15", "form_code"}}},
+        entryWindow("full"),
+        entryWindow("compact"),
+        entryWindow("reception"),
     };
 }
 
@@ -179,9 +238,14 @@ double largestOf(const QString& table, const Column& c)
     return typeOf(table, c) == QLatin1String("SMALLINT") ? 32767 : 0;
 }
 
+QString tableOf(const Saving& s, const Column& c)
+{
+    return QString::fromLatin1(c.table ? c.table : s.table);
+}
+
 Meaning meaningOf(const QString& table, const Column& c, QWidget* box)
 {
-    const QString type = typeOf(table, c);
+    const QString type = typeOf(c.table ? QString::fromLatin1(c.table) : table, c);
     const bool numeric = !type.contains(QLatin1String("CHAR")) && !type.contains(QLatin1String("TEXT"))
                          && !type.contains(QLatin1String("CLOB")) && !type.isEmpty();
     if (numeric && qobject_cast<QComboBox*>(box))
@@ -198,47 +262,8 @@ Meaning meaningOf(const QString& table, const Column& c, QWidget* box)
     return Meaning::Code;
 }
 
-// A content and what each column holds of it: a date as "YYYY/MM/DD" and as "YY/MM/DD", a
-// number, a code, a time, a line. Empty: nothing taken (the box as it was). "-": not tried.
-// "~": no number (typed, the text stays and reads as none).
-struct Content {
-    const char* name;
-    QString arriving;
-    QString longDate = QStringLiteral("-"), shortDate = QStringLiteral("-"), number = QStringLiteral("-"),
-            code = QStringLiteral("-"), time = QStringLiteral("-"), line = QStringLiteral("-");
-    bool typed = false;  // tried typed key by key too
-    QString typedNumber = QString();  // the number when typed, where it differs
-};
-
-QList<Content> contents()
-{
-    const QString u;  // nothing taken
-    const QString no = QStringLiteral("-");
-    return {
-        {"persian digits, a date", "۱۴۰۵/۰۹/۲۴", "1405/09/24", "05/09/24"},
-        {"persian digits, a number", "۱۲۶۰۰۰۰", no, no, "1260000", "1260000", no, no, true},
-        {"RLM before a number", RLM + "5551002", no, no, "5551002", "5551002", no, no, true},
-        {"LRM around a date", LRM + "1405/09/02" + LRM, "1405/09/02", "05/09/02"},
-        {"a number's trailing CR LF", "5551002\r\n", no, no, "5551002", "5551002"},
-        {"a date's trailing CR LF", "1405/09/02\r\n", "1405/09/02", "05/09/02"},
-        {"a date and a time", "1405/09/02 10:30", "1405/09/02", "05/09/02", no, no, "10:30"},
-        {"a number's trailing word", "5551002 ريال", no, no, "5551002", "5551002", u, no, true},
-        {"grouped thousands", "1,260,000", no, no, "1260000", no, u, no, true},
-        {"a small number grouped", "1,250", no, no, "1250", no, u, no, true},
-        {"persian groups and rials", "۱٬۲۶۰٬۰۰۰ ریال", no, no, "1260000", no, u, no, true},
-        {"a word that scales it", "۱۵۰ هزار تومان", no, no, u, no, u, no, true, QStringLiteral("~")},
-        {"a no-break blank before a word", "5551002\u00A0ش", no, no, "5551002", "5551002", u, no, true},
-        {"a thin blank before a word", "5551002\u2009ش", no, no, "5551002", "5551002", u, no, true},
-        {"a no-break blank before a date's word", "1405/09/02\u00A0ش", "1405/09/02", "05/09/02", no, no, u},
-        {"the solar-year suffix", "۱۴۰۵/۰۹/۰۲ ه.ش", "1405/09/02", "05/09/02", no, no, u},
-        {"a gregorian date", "2026-12-16", u, u, no, no, u},
-        {"a time of one-digit hours", "9:30", u, u, no, no, "09:30"},
-        {"a time in persian digits", "۰۹:۳۰", u, u, no, no, "09:30"},
-        {"a name with direction marks at its ends", RLM + "حسین‌زاده" + RLM, no, no, no, no, no,
-         "حسین‌زاده", true},
-        {"a copied line's CR LF", "کريمي\r\n", no, no, no, no, no, "کريمي"},
-    };
-}
+using box_contents::Content;
+using box_contents::contents;
 
 const std::pair<Way, const char*> kWays[] = {
     {Way::CtrlV, "Ctrl+V"}, {Way::ShiftInsert, "Shift+Insert"}, {Way::MenuPaste, "menu paste"},
@@ -371,6 +396,13 @@ void addVocabularies()
     }
 }
 
+// Whether a window saves a box other than its combos.
+bool hasBoxes(const Saving& s)
+{
+    return std::any_of(s.columns.begin(), s.columns.end(),
+                       [](const Column& c) { return !QByteArray(c.box).contains("Combo"); });
+}
+
 // A title of a combo other than the one it shows.
 QString otherTitle(QComboBox* combo)
 {
@@ -405,9 +437,9 @@ void TestBoxValuesStored::everyBoxStored_data()
     QTest::addColumn<int>("way");
     const QList<Content> table = contents();
     for (const Saving& s : savings())
-        for (int i = 0; i < table.size(); ++i)
+        for (int i = 0; i < table.size() && hasBoxes(s); ++i)
             for (const auto& [way, name] : kWays) {
-                if (way == Way::Typed && !table[i].typed)
+                if ((way == Way::Typed && !table[i].typed) || !table[i].stored)
                     continue;
                 QTest::addRow("%s, %s, %s", s.window, table[i].name, name) << QString::fromLatin1(s.window) << i
                                                                           << int(way);
@@ -453,9 +485,10 @@ void TestBoxValuesStored::everyBoxStored()
         QString meant = meantFor(c, m, mask, Way(way));
         if (m == Meaning::Title || meant == QLatin1String("-"))
             continue;
-        // A number the column cannot hold is another matter.
+        // A number the column cannot hold (too large, or a fraction in a small integer's) is
+        // another matter.
         if (const double largest = largestOf(QString::fromLatin1(s.table), col);
-            m == Meaning::Number && largest > 0 && meant.toDouble() > largest)
+            m == Meaning::Number && largest > 0 && (meant.toDouble() > largest || meant.contains(u'.')))
             continue;
         // Typed key by key into a mask, each key takes its place: not this table's matter.
         if (Way(way) == Way::Typed && !mask.isEmpty())
@@ -475,19 +508,18 @@ void TestBoxValuesStored::everyBoxStored()
         line->setCursorPosition(0);
         text_arrival::arrive(box, Way(way), c.arriving);
         const QString shown = line->text();
-        if (emptyBox(box)) {
-            // Nothing taken: the box keeps a value of its kind again, which the save stores.
+        // Nothing taken: the box gets a value of its kind again, which the save stores.
+        if (emptyBox(box))
             setBox(box, fillFor(m, mask));
-            if (meant.isEmpty())
-                meant = fillFor(m, mask);
-        }
+        if (meant.isEmpty())
+            meant = fillFor(m, mask);
         tried.append({&col, m, meant, shown});
     }
     if (tried.isEmpty())
         QSKIP("no box of this window holds this content");
     const qint64 before = lastRowid(QString::fromLatin1(s.table));
-    s.save(w);
-    QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
+    const QStringList shown = s.save(w);
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u'\n')));
     if (QLatin1String(s.table) != QLatin1String("sabetha"))
         QVERIFY2(lastRowid(QString::fromLatin1(s.table)) > before, "the save wrote no row");
     const QSqlRecord row = lastRow(QString::fromLatin1(s.table));
@@ -554,19 +586,23 @@ void TestBoxValuesStored::everyTitleStored()
         auto* combo = qobject_cast<QComboBox*>(child(w, col.box));
         if (!combo || meaningOf(table, col, combo) != Meaning::Title || !combo->isVisibleTo(w) || !combo->isEnabled())
             continue;
-        const QString title = otherTitle(combo);
-        if (title.isEmpty())
-            continue;
+        const QString title = col.title ? QString::fromUtf8(col.title) : otherTitle(combo);
         const int i = combo->findText(title);
+        if (title.isEmpty() || i < 0)
+            continue;
         combo->setCurrentIndex(i);
         emit combo->activated(i);
         titles.append({&col, title});
     }
     if (titles.isEmpty())
         QSKIP("no list of titles in this window");
-    s.save(w);
-    QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
-    const QSqlRecord picked = lastRow(table);
+    const qint64 first = lastRowid(table);
+    const QStringList pickedTold = s.save(w);
+    QVERIFY2(pickedTold.isEmpty(), qPrintable(pickedTold.join(u'\n')));
+    QVERIFY2(lastRowid(table) > first, "the titles picked from their lists were not saved");
+    QHash<QString, QString> picked;
+    for (const auto& [col, title] : titles)
+        picked[QString::fromLatin1(col->column)] = lastRow(tableOf(s, *col)).value(QString::fromLatin1(col->column)).toString();
     // The same titles as they arrive from elsewhere.
     s.begin(w, 2);
     QStringList shown;
@@ -575,22 +611,26 @@ void TestBoxValuesStored::everyTitleStored()
         combo->setEditText(QString());
         text_arrival::arrive(combo, Way(way), title + after);
         shown << combo->currentText();
+        if (s.confirm && QApplication::focusWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     const qint64 before = lastRowid(table);
-    s.save(w);
-    QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
+    const QStringList told = s.save(w);
     // A refused save stores none of the titles.
-    const QSqlRecord row = lastRowid(table) > before ? lastRow(table) : QSqlRecord();
+    const bool stored = lastRowid(table) > before;
     QStringList faults;
+    if (!told.isEmpty())
+        faults << QStringLiteral("the save told: ") + told.join(QStringLiteral(" / "));
     for (int i = 0; i < titles.size(); ++i) {
         const QString column = QString::fromLatin1(titles[i].first->column);
+        const QSqlRecord row = stored ? lastRow(tableOf(s, *titles[i].first)) : QSqlRecord();
         if (row.isEmpty())
             faults << QStringLiteral("%1 \"%2\": the save stored no row (the box showed \"%3\")")
                           .arg(QString::fromLatin1(titles[i].first->box), titles[i].second, shown[i]);
-        else if (row.value(column).toString() != picked.value(column).toString())
+        else if (row.value(column).toString() != picked.value(column))
             faults << QStringLiteral("%1 \"%2\" → %3: stored \"%4\", picked \"%5\" (the box showed \"%6\")")
                           .arg(QString::fromLatin1(titles[i].first->box), titles[i].second, column,
-                               row.value(column).toString(), picked.value(column).toString(), shown[i]);
+                               row.value(column).toString(), picked.value(column), shown[i]);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
