@@ -20,6 +20,7 @@
 
 #include "app/sabetha.h"
 #include "appointments/nobat.h"
+#include "clinical/frm_files.h"
 #include "common/database.h"
 #include "finance/hazineh.h"
 #include "platform/forms.h"
@@ -206,6 +207,23 @@ QList<Saving> savings()
           {"Text9", "takhfif"},
           {"Text12", "hesab_no"},
           {"Text15", "form_code"}}},
+        {"frm_files", "s_files", [] { return static_cast<QWidget*>(Forms::show<frm_files>()); },
+         [](QWidget* w, int n) {
+             // Opened for a patient, as the prescription window opens it.
+             auto* file = static_cast<frm_files*>(w);
+             file->setPatientText(QStringLiteral("Text2"), QStringLiteral("F"));
+             file->setPatientText(QStringLiteral("Text1"), QStringLiteral("F-%1").arg(n));
+             file->bimar->setText(QString::number(n));
+             file->showoffile();
+         },
+         [](QWidget* w) {
+             click(w, "Command4");
+             return told();
+         },
+         {{"XPCombo5", "p_type", Held::Code, nullptr, "Constant"},
+          {"XPCombo6", "p_oncet"},
+          {"XPCombo7", "p_time"},
+          {"XPCombo8", "p_procc", Held::Code, nullptr, "Increase"}}},
         entryWindow("full"),
         entryWindow("compact"),
         entryWindow("reception"),
@@ -224,12 +242,19 @@ Saving savingOf(const QString& window)
 // save writes it.
 enum class Meaning { Number, Title, Code, Date, Time, Line, NumberedCode };
 
+// The columns' declared types, read once from a new file.
+QHash<QString, QString> g_types;
+
 QString typeOf(const QString& table, const Column& c)
 {
-    clinic::Connection conn;
-    auto q = conn.exec(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
-                       {table, QString::fromLatin1(c.column)});
-    return q.next() ? q.value(0).toString().toUpper() : QString();
+    const QString key = table + u'.' + QString::fromLatin1(c.column);
+    if (!g_types.contains(key)) {
+        clinic::Connection conn;
+        auto q = conn.exec(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
+                           {table, QString::fromLatin1(c.column)});
+        g_types[key] = q.next() ? q.value(0).toString().toUpper() : QString();
+    }
+    return g_types[key];
 }
 
 // The largest number the column holds (a small integer's), 0: no bound that matters here.
@@ -248,7 +273,7 @@ Meaning meaningOf(const QString& table, const Column& c, QWidget* box)
     const QString type = typeOf(c.table ? QString::fromLatin1(c.table) : table, c);
     const bool numeric = !type.contains(QLatin1String("CHAR")) && !type.contains(QLatin1String("TEXT"))
                          && !type.contains(QLatin1String("CLOB")) && !type.isEmpty();
-    if (numeric && qobject_cast<QComboBox*>(box))
+    if (numeric && (box ? qobject_cast<QComboBox*>(box) != nullptr : QByteArray(c.box).contains("Combo")))
         return Meaning::Title;
     if (numeric)
         return c.held == Held::NumberedCode ? Meaning::NumberedCode : Meaning::Number;
@@ -306,6 +331,20 @@ QString meantFor(const Content& c, Meaning m, const QString& mask, Way way)
     case Meaning::Title: break;
     }
     return QStringLiteral("-");
+}
+
+// Whether some box of the window is for the content, arriving that way.
+bool anyBoxFor(const Saving& s, const Content& c, Way way)
+{
+    for (const Column& col : s.columns) {
+        const Meaning m = meaningOf(QString::fromLatin1(s.table), col, nullptr);
+        if (m == Meaning::Title || (way == Way::Typed && (m == Meaning::Date || m == Meaning::Time)))
+            continue;
+        if (meantFor(c, m, QStringLiteral("####"), way) != QLatin1String("-")
+            || meantFor(c, m, QStringLiteral("##"), way) != QLatin1String("-"))
+            return true;
+    }
+    return false;
 }
 
 void setBox(QWidget* box, const QString& text)
@@ -417,7 +456,14 @@ QString otherTitle(QComboBox* combo)
 class TestBoxValuesStored : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { platform::setTestMode(true); }
+    void initTestCase()
+    {
+        platform::setTestMode(true);
+        TestDatabase db;
+        for (const Saving& s : savings())
+            for (const Column& c : s.columns)
+                typeOf(tableOf(s, c), c);
+    }
     void init() { Messages::reset(); }
     void cleanup()
     {
@@ -439,7 +485,7 @@ void TestBoxValuesStored::everyBoxStored_data()
     for (const Saving& s : savings())
         for (int i = 0; i < table.size() && hasBoxes(s); ++i)
             for (const auto& [way, name] : kWays) {
-                if ((way == Way::Typed && !table[i].typed) || !table[i].stored)
+                if ((way == Way::Typed && !table[i].typed) || !table[i].stored || !anyBoxFor(s, table[i], way))
                     continue;
                 QTest::addRow("%s, %s, %s", s.window, table[i].name, name) << QString::fromLatin1(s.window) << i
                                                                           << int(way);
