@@ -31,6 +31,7 @@
 #include "platform/xpcombo.h"
 #include "refdata/bimar.h"
 #include "refdata/bimeha.h"
+#include "refdata/frm_khedmat.h"
 #include "test_database.h"
 #include "test_rows.h"
 #include "text_arrival.h"
@@ -70,6 +71,7 @@ struct Saving {
     std::function<QStringList(QWidget*)> save;
     QList<Column> columns;
     bool confirm = false;
+    bool typed = true;  // tried typed key by key too
 };
 
 QWidget* child(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -207,6 +209,16 @@ QList<Saving> savings()
           {"Text9", "takhfif"},
           {"Text12", "hesab_no"},
           {"Text15", "form_code"}}},
+        {"frm_khedmat", "khedmat", [] { return static_cast<QWidget*>(Forms::show<frm_khedmat>()); },
+         [](QWidget* w, int) { click(w, "XPButton4"); },
+         [](QWidget* w) {
+             click(w, "XPButton1");
+             return told();
+         },
+         {{"Text1", "kh_code"}, {"Text2", "kh_name", Held::Line}, {"Text3", "tedad_k"}, {"Text10", "en_name", Held::Line}},
+         // Its K count takes a plain number only: typed keys that are more are refused at the
+         // save, its own rule.
+         false, false},
         {"frm_files", "s_files", [] { return static_cast<QWidget*>(Forms::show<frm_files>()); },
          [](QWidget* w, int n) {
              // Opened for a patient, as the prescription window opens it.
@@ -485,7 +497,8 @@ void TestBoxValuesStored::everyBoxStored_data()
     for (const Saving& s : savings())
         for (int i = 0; i < table.size() && hasBoxes(s); ++i)
             for (const auto& [way, name] : kWays) {
-                if ((way == Way::Typed && !table[i].typed) || !table[i].stored || !anyBoxFor(s, table[i], way))
+                if ((way == Way::Typed && (!table[i].typed || !s.typed)) || !table[i].stored
+                    || !anyBoxFor(s, table[i], way))
                     continue;
                 QTest::addRow("%s, %s, %s", s.window, table[i].name, name) << QString::fromLatin1(s.window) << i
                                                                           << int(way);
@@ -564,8 +577,14 @@ void TestBoxValuesStored::everyBoxStored()
     if (tried.isEmpty())
         QSKIP("no box of this window holds this content");
     const qint64 before = lastRowid(QString::fromLatin1(s.table));
-    const QStringList shown = s.save(w);
-    QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u'\n')));
+    const QStringList told = s.save(w);
+    if (!told.isEmpty()) {
+        QStringList boxes;
+        for (const Tried& t : tried)
+            boxes << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(t.column->box), t.shown);
+        QFAIL(qPrintable(QStringLiteral("the save told: %1 (the boxes showed %2)")
+                             .arg(told.join(QStringLiteral(" / ")), boxes.join(QStringLiteral(", ")))));
+    }
     if (QLatin1String(s.table) != QLatin1String("sabetha"))
         QVERIFY2(lastRowid(QString::fromLatin1(s.table)) > before, "the save wrote no row");
     const QSqlRecord row = lastRow(QString::fromLatin1(s.table));
