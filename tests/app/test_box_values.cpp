@@ -280,6 +280,7 @@ void TestBoxValues::everyBox()
         ValueKind kind = combo ? platform::valueKindOf(combo) : kindOf(line, &mask);
         const bool time = mask.contains(u':');
         if (combo && kind != ValueKind::Number && kind != ValueKind::Code) {
+            lines += lineFaults(w, line);
             titles += titleFaults(w, combo, faults);
             continue;
         }
