@@ -549,8 +549,11 @@ void TestBoxValuesStored::everyBoxStored()
         if (const double largest = largestOf(QString::fromLatin1(s.table), col);
             m == Meaning::Number && largest > 0 && (meant.toDouble() > largest || meant.contains(u'.')))
             continue;
-        // Typed key by key into a mask, each key takes its place: not this table's matter.
-        if (Way(way) == Way::Typed && !mask.isEmpty())
+        // Typed key by key into a mask, each key takes its place: not this table's matter. A
+        // code may hold letters: what a clerk types into one is the code.
+        if (Way(way) == Way::Typed
+            && (!mask.isEmpty()
+                || (m == Meaning::Code && std::any_of(c.arriving.begin(), c.arriving.end(), [](QChar ch) { return ch.isLetter(); }))))
             continue;
         auto* line = qobject_cast<QLineEdit*>(text_arrival::shown(box));
         if (!box->isVisibleTo(w) || !box->isEnabled() || !line || line->isReadOnly())
