@@ -35,6 +35,7 @@
 #include "test_database.h"
 #include "other_program.h"
 #include "text_arrival.h"
+#include "box_contents.h"
 #include "../appointments/entry_windows.h"
 
 using platform::Forms;
@@ -44,53 +45,84 @@ using text_arrival::Way;
 
 namespace {
 
-const QString RLM = QStringLiteral("\u200F"), LRM = QStringLiteral("\u200E"), ALM = QStringLiteral("\u061C");
-
-// A content and the value each kind of box holds of it: a date in "##/##/##" and in
-// "####/##/##", a number, a code. Empty: the box keeps what it held. "-": not tried there.
-struct Content {
-    const char* name;
-    QString arriving;
-    QString shortDate, longDate, number, code;
-};
-
-QList<Content> contents()
-{
-    const QString u = QString();  // unchanged
-    const QString no = QStringLiteral("-");
-    return {
-        {"persian digits", "۱۴۰۵/۰۹/۲۴", "05/09/24", "1405/09/24", no, no},
-        {"persian digits, a number", "۱۲۶۰۰۰۰", no, no, "1260000", "1260000"},
-        {"arabic-indic digits", "١٤٠٥/٠٩/٢٤", "05/09/24", "1405/09/24", no, no},
-        {"arabic-indic digits, a number", "١٢٦٠٠٠٠", no, no, "1260000", "1260000"},
-        {"the persian decimal point", "۳٫۵", no, no, "3.5", no},
-        {"RLM before", RLM + "۱۴۰۵/۰۹/۲۴", "05/09/24", "1405/09/24", no, no},
-        {"RLM before a number", RLM + "5551002", no, no, "5551002", "5551002"},
-        {"LRM around", LRM + "1405/09/02" + LRM, "05/09/02", "1405/09/02", no, no},
-        {"LRM around a number", LRM + "5551002" + LRM, no, no, "5551002", "5551002"},
-        {"ALM", "1405" + ALM + "/09/02", "05/09/02", "1405/09/02", no, no},
-        {"blanks around the parts", " 1405 / 09 / 02 ", "05/09/02", "1405/09/02", no, no},
-        {"blanks between the parts", "1405 09 30", "05/09/30", "1405/09/30", no, no},
-        {"blanks around a number", "  5551002 ", no, no, "5551002", "5551002"},
-        {"a trailing CR LF", "1405/09/02\r\n", "05/09/02", "1405/09/02", no, no},
-        {"a number's trailing CR LF", "5551002\r\n", no, no, "5551002", "5551002"},
-        {"a number's trailing LF", "1001\n", no, no, "1001", "1001"},
-        {"a trailing word", "۱۴۰۵/۰۹/۰۲ ش", "05/09/02", "1405/09/02", no, no},
-        {"a trailing time", "1405/09/02 10:30", "05/09/02", "1405/09/02", no, no},
-        {"a number's trailing word", "5551002 ريال", no, no, "5551002", "5551002"},
-        {"eight digits", "14050902", "05/09/02", "1405/09/02", no, no},
-        {"a two-digit year", "05 09 02", "05/09/02", u, no, no},
-        {"an impossible date", "1405/13/45", "05/13/45", "1405/13/45", no, no},
-        {"a time alone", "10:30", u, u, u, no},
-    };
-}
+using box_contents::Content;
+using box_contents::contents;
+using box_contents::RLM;
+using box_contents::LRM;
 
 // What a box holds as the clerk reads it.
-QString valueOf(QLineEdit* box)
+QString valueOf(QWidget* box)
 {
     if (auto* masked = qobject_cast<platform::MaskEdBox*>(box))
         return masked->Text();
-    return box->text();
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->currentText();
+    return qobject_cast<QLineEdit*>(box)->text();
+}
+
+QString wayName(Way way)
+{
+    if (way == Way::ShiftInsert)
+        return QStringLiteral("Shift+Insert");
+    for (const auto& [w, name] : text_arrival::kAllWays)
+        if (w == way)
+            return QString::fromLatin1(name);
+    return QString::number(int(way));
+}
+
+// What is left of a combo's text without the blanks around it (no-break and thin ones too).
+QString withoutBlanks(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\u00A0' || c == u'\u2009' || c == u'\u202F'; };
+    while (from < to && blank(text[from]))
+        ++from;
+    while (to > from && blank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// An editable combo of titles: a title copied with a line end, a direction mark or a blank
+// after it leaves the title, every way in (typed: the same without the line end). Faults are
+// added to `faults`; the count of arrivals is returned.
+int titleFaults(QWidget* w, QComboBox* combo, QStringList& faults)
+{
+    if (combo->count() == 0)
+        return 0;
+    // An item other than the one on show, so that taking nothing shows.
+    QString title = combo->itemText(combo->count() - 1);
+    for (int i = combo->count() - 1; i >= 0 && title == combo->currentText(); --i)
+        title = combo->itemText(i);
+    if (title.trimmed().isEmpty())
+        return 0;
+    const struct {
+        const char* name;
+        QString after;
+    } endings[] = {{"a copied cell's CR LF", QStringLiteral("\r\n")}, {"an RLM", RLM},
+                   {"a no-break blank", QStringLiteral("\u00A0")},    {"a blank", QStringLiteral(" ")},
+                   {"a thin blank", QStringLiteral("\u2009")}};
+    const Way ways[] = {Way::CtrlV, Way::ShiftInsert, Way::MenuPaste, Way::MiddleClick,
+                        Way::Drop,  Way::Commit,      Way::Typed};
+    int tried = 0;
+    for (const auto& e : endings)
+        for (const Way way : ways) {
+            if (!text_arrival::possible(way) || !combo->isVisibleTo(w) || !combo->isEnabled())
+                continue;
+            const QString arriving = title + (way == Way::Typed && e.after.contains(u'\n') ? QString() : e.after);
+            combo->setEditText(QString());
+            text_arrival::arrive(combo, way, arriving);
+            ++tried;
+            const QString now = combo->currentText();
+            const bool marks = std::any_of(now.begin(), now.end(), [](QChar c) {
+                const char16_t u = c.unicode();
+                return c.category() == QChar::Other_Control || u == 0x200E || u == 0x200F || u == 0x061C
+                       || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+            });
+            if (marks || withoutBlanks(now) != title)
+                faults << QStringLiteral("%1 \"%2\" %3, %4: \"%5\"")
+                              .arg(combo->objectName(), title, QString::fromLatin1(e.name), wayName(way), now);
+        }
+    return tried;
 }
 
 // The kind a box holds: a masked box of a date mask is a date; others as they declare.
@@ -221,63 +253,102 @@ void TestBoxValues::everyBox()
     QStringList faults;
     int tried = 0;
     int lines = 0;
-    QSet<QLineEdit*> boxes;
-    const Way ways[] = {Way::CtrlV, Way::MenuPaste, Way::MiddleClick, Way::Drop, Way::Commit};
+    int titles = 0;
+    QSet<QWidget*> boxes;
+    const Way ways[] = {Way::CtrlV, Way::ShiftInsert, Way::MenuPaste, Way::MiddleClick,
+                        Way::Drop,  Way::Commit,      Way::Typed};
     const QList<Content> table = contents();
-    for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
-        if (!box->isVisibleTo(w) || !box->isEnabled() || box->isReadOnly())
+    const auto usable = [w](QWidget* box) {
+        auto* line = qobject_cast<QLineEdit*>(text_arrival::shown(box));
+        return box->isVisibleTo(w) && box->isEnabled() && line && !line->isReadOnly();
+    };
+    // Every line box, and every editable combo as the box it is (its line edit is walked as
+    // the combo).
+    QList<QWidget*> walked;
+    for (QLineEdit* box : w->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(box->parentWidget()))
+            walked << box;
+    for (QComboBox* combo : w->findChildren<QComboBox*>())
+        if (combo->isEditable() && combo->lineEdit())
+            walked << combo;
+    for (QWidget* box : walked) {
+        if (!usable(box))
             continue;
+        auto* combo = qobject_cast<QComboBox*>(box);
+        auto* line = qobject_cast<QLineEdit*>(text_arrival::shown(box));
         QString mask;
-        const ValueKind kind = kindOf(box, &mask);
-        if (kind == ValueKind::Line && mask.isEmpty()) {
-            lines += lineFaults(w, box);
+        ValueKind kind = combo ? platform::valueKindOf(combo) : kindOf(line, &mask);
+        const bool time = mask.contains(u':');
+        if (combo && kind != ValueKind::Number && kind != ValueKind::Code) {
+            lines += lineFaults(w, line);
+            titles += titleFaults(w, combo, faults);
             continue;
         }
-        if (kind != ValueKind::Date && kind != ValueKind::Number && kind != ValueKind::Code)
+        if (kind == ValueKind::Line && mask.isEmpty()) {
+            lines += lineFaults(w, line);
+            continue;
+        }
+        if (kind != ValueKind::Date && kind != ValueKind::Number && kind != ValueKind::Code && !time)
             continue;
         boxes.insert(box);
-        const QString boxName = box->objectName().isEmpty() && box->parentWidget()
-                                    ? box->parentWidget()->objectName()
-                                    : box->objectName();
-        const int limit = qobject_cast<platform::MaskEdBox*>(box) ? 0 : platform::TypingRules::of(box)->limit();
+        const QString boxName = box->objectName();
+        const int limit = mask.isEmpty() ? platform::TypingRules::of(line)->limit() : 0;
         for (const Content& c : table) {
-            QString meant = kind == ValueKind::Number ? c.number
-                            : kind == ValueKind::Code ? c.code
+            QString meant = time                         ? c.time
+                            : kind == ValueKind::Number ? c.number
+                            : kind == ValueKind::Code   ? c.code
                             : mask.section(u'/', 0, 0).size() == 4 ? c.longDate
                                                                       : c.shortDate;
             if (meant == QLatin1String("-") || (kind == ValueKind::Date && !mask.contains(u'/')))
                 continue;
+            const QString pasted = meant;
             for (const Way way : ways) {
+                meant = way == Way::Typed && kind == ValueKind::Number && !c.typedNumber.isNull() ? c.typedNumber : pasted;
                 if (!text_arrival::possible(way))
                     continue;
-                if (!box->isVisibleTo(w) || !box->isEnabled() || box->isReadOnly())
+                // Typed key by key into a mask, each key takes its place: another test's matter.
+                if (way == Way::Typed && (!c.typed || !mask.isEmpty() || (limit > 0 && c.arriving.size() > limit)))
+                    continue;
+                if (!usable(box))
                     break;  // a window's reaction to an earlier arrival closed the box
                 if (auto* masked = qobject_cast<platform::MaskEdBox*>(box))
                     masked->setText(QString());
+                else if (combo)
+                    combo->setEditText(QString());
                 else
-                    box->setText(QString());
+                    line->setText(QString());
                 const QString start = valueOf(box);
                 box->setFocus(Qt::MouseFocusReason);
-                box->setCursorPosition(0);
+                line->setCursorPosition(0);
                 text_arrival::arrive(box, way, c.arriving);
                 ++tried;
-                const QString now = valueOf(box);
+                QString now = valueOf(box);
+                // Typed, the box holds the keys it took; its value is what the kind's reader
+                // makes of them, as the window reads it.
+                if (way == Way::Typed && kind == ValueKind::Number && meant == QLatin1String("~"))
+                    now = platform::readers::numberValue(now) == 0 ? start : now;  // no number: as if nothing
+                else if (way == Way::Typed && kind == ValueKind::Number && !meant.isEmpty())
+                    now = QString::number(platform::readers::numberValue(now), 'f', 0);
+                else if (way == Way::Typed && kind == ValueKind::Code)
+                    now = platform::readers::code(now);
+                if (meant == QLatin1String("~"))
+                    meant.clear();
                 const bool fits = limit <= 0 || meant.size() <= limit;
                 const bool right = (meant.isEmpty() || !fits) ? now == start : (now == meant || now == start);
                 // Where a value is meant and fits, refusing it is a fault too, save where the
                 // box's own validator or the window refuses it.
-                const bool refusedMeant = !meant.isEmpty() && fits && now == start && !box->validator();
-                if (!right || (refusedMeant && kind == ValueKind::Date))
+                const bool refusedMeant = !meant.isEmpty() && fits && now == start && !line->validator();
+                if (!right || (refusedMeant && (kind == ValueKind::Date || time || way == Way::Typed)))
                     faults << QStringLiteral("%1 (%2) %3, %4: \"%5\"")
                                   .arg(boxName, mask.isEmpty() ? QStringLiteral("kind") : mask,
-                                       QString::fromLatin1(c.name),
-                                       QString::number(int(way)), now);
+                                       QString::fromLatin1(c.name), wayName(way), now);
             }
         }
     }
-    qInfo("%s: %d boxes, %d arrivals; %d lines of text", qPrintable(window), int(boxes.size()), tried, lines);
+    qInfo("%s: %d boxes, %d arrivals; %d lines of text; %d titles", qPrintable(window), int(boxes.size()), tried,
+          lines, titles);
     faults += std::exchange(g_lineFaults, {});
-    if (tried == 0 && lines == 0)
+    if (tried == 0 && lines == 0 && titles == 0)
         QSKIP("no box of a number, a date or a code in this window");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }

@@ -1,16 +1,17 @@
 #pragma once
-// The ways text reaches a box (one-line, masked or several-line) as a user puts it there:
-// typed key by key (Enter for a line break, one key for a character of two UTF-16 units),
-// Ctrl+V, Shift+Insert, the box's own context menu, a middle-click paste of the selection, a drop, an input
+// The ways text reaches a box (one-line, masked, several-line or an editable combo) as a user
+// puts it there: typed key by key (Enter for a line break, one key for a character of two UTF-16
+// units), Ctrl+V or Shift+Insert, the box's own context menu, a middle-click paste of the selection, a drop, an input
 // method's pre-edit then its commit, its commit alone, or its pre-edit over the letter before
-// the caret. Their list for a test's _data(), and each one done to a box. What the box
-// refuses simply does not arrive (a paste the menu offers greyed, a drop refused).
-// Keys and input-method events go where the window system sends them: to the focus widget
-// once the box has the focus (for a combo's line edit, that is the combo).
+// the caret. Their list for a test's _data(), and each one done to a box. Keys and input-method
+// events go to the focus widget, as the window system sends them (a combo's, not its line
+// edit's); the mouse and drops to the line edit under it. What the box refuses simply does not
+// arrive (a paste the menu offers greyed, a drop refused).
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,9 +48,18 @@ inline constexpr std::pair<Way, const char*> kAllWays[] = {
     {Way::DropOffered, "drop offering a move"},
 };
 
+// The line edit that shows an editable combo's text.
+inline QWidget* shown(QWidget* box)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        return combo->lineEdit();
+    return box;
+}
+
 // Where the caret of a box is drawn, in the coordinates of the widget that takes its mouse.
 inline QPoint caretPoint(QWidget* box)
 {
+    box = shown(box);
     const QPoint at = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     if (auto* several = qobject_cast<QPlainTextEdit*>(box))
         return several->viewport()->mapFrom(box, at);
@@ -59,6 +69,7 @@ inline QPoint caretPoint(QWidget* box)
 // The widget that takes a box's mouse and drops.
 inline QWidget* mouseArea(QWidget* box)
 {
+    box = shown(box);
     if (auto* several = qobject_cast<QPlainTextEdit*>(box))
         return several->viewport();
     return box;
@@ -135,7 +146,7 @@ inline Qt::DropAction arrive(QWidget* box, Way way, const QString& text)
         break;
     case Way::MenuPaste: {
         QApplication::clipboard()->setText(text);
-        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        if (auto* line = qobject_cast<QLineEdit*>(shown(box))) {
             pasteFromLineMenu(line);
             break;
         }
@@ -185,7 +196,7 @@ inline Qt::DropAction arrive(QWidget* box, Way way, const QString& text)
     case Way::PreeditOverSelection: {
         if (way == Way::PreeditOverSelection) {
             // The letter before the caret, whichever way the text runs.
-            if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            if (auto* line = qobject_cast<QLineEdit*>(shown(box))) {
                 line->cursorBackward(true, 1);
             } else {
                 auto* several = qobject_cast<QPlainTextEdit*>(box);
