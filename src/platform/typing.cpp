@@ -205,7 +205,27 @@ bool LineArrivals::key(QKeyEvent *e, bool atCombo)
     const QString &text = e->text();
     if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         return false;
-    const QString ascii = m_gate().typed(text, insertsAtStart(m_box));
+    // A direction mark typed where it would end the value waits for the character it is typed
+    // for: a line value never ends with one, and the box shows what it stores.
+    const TextGate gate = m_gate();
+    const bool atEnd = m_box->cursorPosition() == m_box->text().size()
+                       && (!m_box->hasSelectedText() || m_box->selectionEnd() == m_box->text().size());
+    if (gate.kind == TextGate::Kind::OneLine && atEnd && std::all_of(text.begin(), text.end(), isDirectionMark)) {
+        if (m_box->text() != m_waitingIn || m_box->cursorPosition() != m_waitingAt)
+            m_waitingMarks.clear();
+        m_waitingMarks += text;
+        m_waitingIn = m_box->text();
+        m_waitingAt = m_box->cursorPosition();
+        e->accept();
+        return true;
+    }
+    QString typing = text;
+    if (!m_waitingMarks.isEmpty()) {
+        if (m_box->text() == m_waitingIn && m_box->cursorPosition() == m_waitingAt && !m_box->hasSelectedText())
+            typing.prepend(m_waitingMarks);
+        m_waitingMarks.clear();
+    }
+    const QString ascii = gate.typed(typing, insertsAtStart(m_box));
     if (ascii == e->text())
         return false;
     if (ascii.isEmpty()) {

@@ -72,6 +72,9 @@ private:
     std::function<TextGate()> m_gate;
     std::pair<int, int> m_heldSelection{0, 0};  // start, length: kept under a pre-edit
     int m_dragFreed = 0;                        // the selection a drag inside the box takes out
+    QString m_waitingMarks;                     // direction marks typed at the value's end
+    QString m_waitingIn;                        // the box's text and caret when they were typed
+    int m_waitingAt = -1;
 };
 
 class TypingRules : public QValidator {

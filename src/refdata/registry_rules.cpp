@@ -47,7 +47,7 @@ int measureForStorage(const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         return 0;
-    const double n = std::trunc(LeadingNumber(typed));
+    const double n = std::trunc(clinic::typedNumber(typed));
     if (!std::isfinite(n))
         return 0;
     return static_cast<int>(std::clamp(n, -32768.0, 32767.0));

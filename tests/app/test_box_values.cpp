@@ -326,9 +326,9 @@ void TestBoxValues::everyBox()
                 // Typed, the box holds the keys it took; its value is what the kind's reader
                 // makes of them, as the window reads it.
                 if (way == Way::Typed && kind == ValueKind::Number && meant == QLatin1String("~"))
-                    now = platform::readers::numberValue(now) == 0 ? start : now;  // no number: as if nothing
+                    now = platform::readers::boxNumber(now) == 0 ? start : now;  // no number: as if nothing
                 else if (way == Way::Typed && kind == ValueKind::Number && !meant.isEmpty())
-                    now = QString::number(platform::readers::numberValue(now), 'f', 0);
+                    now = QString::number(platform::readers::boxNumber(now), 'f', 0);
                 else if (way == Way::Typed && kind == ValueKind::Code)
                     now = platform::readers::code(now);
                 if (meant == QLatin1String("~"))

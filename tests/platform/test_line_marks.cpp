@@ -1,6 +1,7 @@
 // A line box's value never begins or ends with a direction mark by what arrives: a name pasted
 // as copied from a Persian document (a mark at each end) is stored without them, a mark typed
-// where it would begin the value is refused; inside a name a mark or a non-joiner stays.
+// where it would begin the value is refused, one typed where it would end it waits for the
+// character it is typed for; inside a name a mark or a non-joiner stays.
 
 #include <QLineEdit>
 #include <QtTest>
@@ -41,6 +42,8 @@ void TestLineMarks::arriving_data()
     }
     QTest::newRow("typed, a mark first") << int(Way::Typed) << QString() << 0 << RLM + kName << kName;
     QTest::newRow("typed, a mark before a name held") << int(Way::Typed) << kName << 0 << RLM << kName;
+    QTest::newRow("typed, a mark at each end") << int(Way::Typed) << QString() << 0 << RLM + kName + RLM << kName;
+    QTest::newRow("typed, a mark after a name held") << int(Way::Typed) << kName << int(kName.size()) << RLM << kName;
     QTest::newRow("typed, a mark inside") << int(Way::Typed) << QString() << 0 << "a" + RLM + "b" << "a" + RLM + "b";
     QTest::newRow("typed, the non-joiner inside") << int(Way::Typed) << QString() << 0 << kName << kName;
     QTest::newRow("committed, a mark first") << int(Way::Commit) << QStringLiteral("ب") << 0 << LRM
