@@ -14,6 +14,7 @@
 #include "export/claim_folder.h"
 #include "export/sendingall.h"
 #include "layout_check.h"
+#include "month_typing.h"
 #include "platform/forms.h"
 #include "platform/look.h"
 #include "platform/messages.h"
@@ -82,6 +83,37 @@ bool pathReadsLeftToRight(const QString& text, qsizetype from, const QString& pa
     return true;
 }
 
+// A Medical Services patient of fund 1 with one prescription ending in each of Tir, Mehr and
+// Azar 1403, each of its own service.
+void threeMonths(clinic::Connection& c)
+{
+    fixture::profile(c);
+    fixture::physicians(c);
+    fixture::insurerCodes(c);
+    const qint64 patient = fixture::patient(c, QStringLiteral("مريم"), QStringLiteral("کاظمي"), 105, 1, 0,
+                                            QStringLiteral("N-1"));
+    for (const auto& [month, service] : {std::pair{4, "901"}, std::pair{7, "903"}, std::pair{9, "905"}}) {
+        fixture::Prescription p;
+        p.patient = patient;
+        p.visit = QStringLiteral("03/%1/01").arg(month, 2, 10, QLatin1Char('0'));
+        p.first = QStringLiteral("03/%1/02").arg(month, 2, 10, QLatin1Char('0'));
+        p.last = QStringLiteral("03/%1/10").arg(month, 2, 10, QLatin1Char('0'));
+        p.bim = month * 1000;
+        fixture::service(c, fixture::prescription(c, p), 1, QString::fromLatin1(service), 1);
+    }
+}
+
+// «انتقال» into a new folder under `root`; the files it wrote.
+QMap<QString, QByteArray> transferInto(sendingall* w, const QString& root, const QString& name)
+{
+    const QString folder = QDir(root).filePath(name);
+    QDir().mkpath(folder);
+    w->Text3->setText(folder);
+    Messages::reset();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    return filesOf(folder);
+}
+
 }  // namespace
 
 class TestSendingall : public QObject {
@@ -111,6 +143,8 @@ private slots:
     void recordOfAFolderGone();
     void reopenRestoresInitialValues();
     void lookOfTheWindow();
+    void typedMonthIsTheMonth_data();
+    void typedMonthIsTheMonth();
 };
 
 void TestSendingall::stateAfterLoading()
@@ -679,6 +713,53 @@ void TestSendingall::lookOfTheWindow()
         if (auto* label = qobject_cast<QLabel*>(child))
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
     }
+}
+
+// A month typed or pasted into the month box after Mehr was picked: the period and the files
+// «انتقال» writes are the typed month's (the same bytes as when that month is picked); a text
+// that is no month gives the 00 period, which writes nothing.
+void TestSendingall::typedMonthIsTheMonth_data()
+{
+    month_typing::addColumns();
+    month_typing::addRows();
+}
+
+void TestSendingall::typedMonthIsTheMonth()
+{
+    QFETCH(int, way);
+    QFETCH(QString, text);
+    QFETCH(int, month);
+    QFETCH(QString, settle);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        threeMonths(c);
+    }
+    QTemporaryDir out;
+    auto* w = Forms::show<sendingall>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Text4->setText(QStringLiteral("03"));
+    QMap<QString, QByteArray> picked;
+    if (month != 0) {
+        month_typing::pick(w->XPCombo3, PersianMonthName(month));
+        picked = transferInto(w, out.path(), QStringLiteral("picked"));
+        QVERIFY(!picked.isEmpty());
+    }
+    month_typing::pick(w->XPCombo3, month_typing::pickedFirst());
+    const QMap<QString, QByteArray> mehr = transferInto(w, out.path(), QStringLiteral("mehr"));
+    QVERIFY(!mehr.isEmpty());
+
+    month_typing::enter(w->XPCombo3, way, text, settle);
+    QCOMPARE((QStringList{w->Text1->Text(), w->Text2->Text()}), month_typing::period(month));
+    const QMap<QString, QByteArray> typed = transferInto(w, out.path(), QStringLiteral("typed"));
+    if (month == 0) {
+        // 03/00/01 names no day: the run asks for the period, and writes nothing.
+        QCOMPARE(Messages::shown(), QStringList{QStringLiteral("تاريخ شروع و پايان دوره بايد کامل وارد شود")});
+        QCOMPARE(typed, (QMap<QString, QByteArray>{}));
+        return;
+    }
+    QCOMPARE(typed, picked);
+    QVERIFY(typed != mehr);
 }
 
 QTEST_MAIN(TestSendingall)
