@@ -37,7 +37,11 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <QMessageBox>
+#include <QTest>
+
 #include "platform/flexgrid.h"
+#include "platform/messages.h"
 #include "platform/maskedbox.h"
 #include "platform/typing.h"
 
@@ -827,5 +831,24 @@ QStringList faults(QWidget* window)
 }
 
 QString report(QWidget* window) { return faults(window).join(QLatin1Char('\n')); }
+
+QStringList pathsRead(const QString& text) { return labelPaths(text).paths; }
+
+MessageRead readMessage(const QString& text, Qt::LayoutDirection reading)
+{
+    QMessageBox box;
+    platform::Messages::layOutNotice(box, text, reading);
+    box.show();
+    MessageRead read;
+    if (!QTest::qWaitForWindowExposed(&box)) {
+        read.faults << QStringLiteral("the box was not shown");
+        return read;
+    }
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    read.label = label ? label->text() : QString();
+    read.paths = pathsRead(read.label);
+    read.faults = faults(&box);
+    return read;
+}
 
 }  // namespace layout
