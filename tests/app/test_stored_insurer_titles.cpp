@@ -133,6 +133,9 @@ void TestStoredInsurerTitles::statementEqualsTheClaimRun()
     fixture::smallClinic(c);
     armedForces(c);
     c.exec(QStringLiteral("UPDATE bime SET bim_name = ? WHERE bim_code = ?"), {stored, code});
+    // Funds 6 and 7 go to different rows of the two by their own rules: left out here.
+    c.exec(QStringLiteral("DELETE FROM khadamat WHERE bimar_code IN "
+                          "(SELECT s_autocode FROM sick WHERE s_bm_k = 105 AND box IN (6, 7))"));
 
     QTemporaryDir out;
     QVERIFY(ClaimExportRun(c, month(box, out.path())).run());

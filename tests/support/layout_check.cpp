@@ -37,7 +37,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <QDir>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "platform/flexgrid.h"
@@ -843,6 +845,14 @@ MessageRead readMessage(const QString& text, Qt::LayoutDirection reading)
     if (!QTest::qWaitForWindowExposed(&box)) {
         read.faults << QStringLiteral("the box was not shown");
         return read;
+    }
+    // CLINIC_KEEP_SHOTS=folder keeps a picture of each box, named by the test function and row.
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_SHOTS");
+    if (!keep.isEmpty()) {
+        QString name = QString::fromUtf8(QTest::currentTestFunction()) + QLatin1Char('-') +
+                       QString::fromUtf8(QTest::currentDataTag());
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        box.grab().save(QDir(keep).filePath(QStringLiteral("message-%1.png").arg(name)));
     }
     const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     read.label = label ? label->text() : QString();
