@@ -366,7 +366,8 @@ OpenResult createNew(const QString& file, QString* message, const AdminOptions& 
     const QString folder = target.absolutePath();
     if (!QDir().mkpath(folder)) {
         qWarning("start: the folder %s was not made", qPrintable(folder));
-        say(message, tr8(kCannotCreate).arg(named(file), fileFailureCause(std::make_error_code(std::errc::no_such_file_or_directory))));
+        say(message, tr8(kCannotCreate)
+                         .arg(named(file), fileFailureCause(std::make_error_code(std::errc::no_such_file_or_directory))));
         return OpenResult::CannotOpen;
     }
     if (!folderIsWritable(folder)) {
@@ -383,7 +384,8 @@ OpenResult createNew(const QString& file, QString* message, const AdminOptions& 
         QTemporaryFile tf(QDir(folder).filePath(target.fileName() + QStringLiteral(".XXXXXX.new")));
         tf.setAutoRemove(false);
         if (!tf.open()) {
-            say(message, tr8(kCannotCreate).arg(named(file), startFailureText(DbError(tf.errorString()), "start: new file")));
+            say(message,
+                tr8(kCannotCreate).arg(named(file), startFailureText(DbError(tf.errorString()), "start: new file")));
             return OpenResult::CannotOpen;
         }
         temp = tf.fileName();
@@ -468,7 +470,8 @@ OpenResult prepareDatabase(const QString& file, QString* message, const AdminOpt
         message->clear();
     const QFileInfo info(file);
     if (info.exists() && !info.isFile()) {
-        say(message, tr8(kCannotOpen).arg(named(file), fileFailureCause(std::make_error_code(std::errc::is_a_directory))));
+        say(message,
+            tr8(kCannotOpen).arg(named(file), fileFailureCause(std::make_error_code(std::errc::is_a_directory))));
         return OpenResult::CannotOpen;
     }
     const QString folder = info.absolutePath();
@@ -526,7 +529,8 @@ OpenResult prepareDatabase(const QString& file, QString* message, const AdminOpt
     const Inspection found = inspect(file, info.size(), header);
     switch (found.kind) {
     case Inspection::Unreadable:
-        say(message, tr8(kCannotOpen).arg(named(file), startFailureText(DbError(found.error, found.code), "start: read")));
+        say(message,
+            tr8(kCannotOpen).arg(named(file), startFailureText(DbError(found.error, found.code), "start: read")));
         return OpenResult::CannotOpen;
     case Inspection::NotDatabase:
         say(message, tr8(kNotOurs).arg(named(file)));
