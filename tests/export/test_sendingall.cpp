@@ -306,7 +306,7 @@ void TestSendingall::transfer()
     w->Text4->setText(QStringLiteral("03"));
     pick(w->XPCombo3, monthIndex(QStringLiteral("مهر")));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + out.path() +
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + out.path() + QChar(0x202C) +
                                             QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
     QCOMPARE(w->ProgBarXP1->value(), 100);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name),
@@ -336,10 +336,13 @@ void TestSendingall::claimFolderReadsAsWritten_data()
     QTest::newRow("the month written into two Persian folders") << "ارسال/مهر" << "ارسال/مهر";
     QTest::newRow("two Persian folders, the last not there") << "ارسال" << "ارسال/مهر";
     QTest::newRow("Latin folders, the last not there") << "claims" << "claims/mehr";
+    QTest::newRow("a Persian folder of two words in a Persian folder") << "فلش/ارسال بیمه" << "فلش/ارسال بیمه";
+    QTest::newRow("a Persian folder of two words, not there") << "فلش" << "فلش/ارسال بیمه";
 }
 
 // The message naming the claim folder, in the box as the clerk sees it, shows the folder as
-// written: its Persian names in order, whatever the sentence around it.
+// written: its Persian names in order, a blank in the last one too, whatever the sentence around
+// it. CLINIC_KEEP_SHOTS=folder keeps a picture of each box.
 void TestSendingall::claimFolderReadsAsWritten()
 {
     QFETCH(QString, made);
@@ -353,11 +356,19 @@ void TestSendingall::claimFolderReadsAsWritten()
     QVERIFY(QDir(out.path()).mkpath(made));
     const QString path = QDir::toNativeSeparators(out.filePath(folder));
     QStringList faults;
+    QStringList read;
     int boxes = 0;
     Messages::watchBoxes([&](QMessageBox& box) {
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         faults << layout::faults(&box);
+        read << layout::pathsRead(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text());
         ++boxes;
+        const QString keep = qEnvironmentVariable("CLINIC_KEEP_SHOTS");
+        if (!keep.isEmpty()) {
+            QString name = QString::fromUtf8(QTest::currentDataTag());
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+            box.grab().save(QDir(keep).filePath(QStringLiteral("claim-folder-%1.png").arg(name)));
+        }
     });
     auto* w = Forms::get<sendingall>();
     w->Text3->setText(path);
@@ -367,7 +378,7 @@ void TestSendingall::claimFolderReadsAsWritten()
 
     QCOMPARE(Messages::shown().size(), 1);
     if (made == folder)
-        QCOMPARE(Messages::shown().first(), QStringLiteral("  کپي شده است.    ") + path +
+        QCOMPARE(Messages::shown().first(), QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + path + QChar(0x202C) +
                                                 QStringLiteral("  فايل مربوطه توليد و در مسير    "));
     else
         QVERIFY2(Messages::shown().first().startsWith(QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") +
@@ -375,6 +386,8 @@ void TestSendingall::claimFolderReadsAsWritten()
                  qPrintable(Messages::shown().first()));
     QCOMPARE(boxes, 1);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The box names the folder typed, the whole of it.
+    QCOMPARE(read, QStringList{path});
 }
 
 // A rename that fails half way through the four files: the window says which file, and the
@@ -487,7 +500,7 @@ void TestSendingall::editedAfterAStopThenSetAside()
     Messages::reset();
     Messages::queue(Messages::Yes);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), (QStringList{told, QStringLiteral("  کپي شده است.    ") + folder +
+    QCOMPARE(Messages::shown(), (QStringList{told, QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) +
                                                        QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
     QMap<QString, QByteArray> expected = month;
     expected["notes.txt"] = "the user's notes\r\n";
@@ -573,7 +586,7 @@ void TestSendingall::unreadableRecordSetAside()
     Messages::reset();
     Messages::queue(Messages::Yes);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), (QStringList{question, QStringLiteral("  کپي شده است.    ") + folder +
+    QCOMPARE(Messages::shown(), (QStringList{question, QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) +
                                                           QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
     QMap<QString, QByteArray> expected = month;
     expected[QStringLiteral("~claim-%1-old-NOS1.TXT").arg(token)] = "earlier NOS1\r\n";
@@ -632,7 +645,7 @@ void TestSendingall::recordOfAFolderGone()
     Messages::reset();
     Messages::queue(Messages::Yes);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), (QStringList{question, QStringLiteral("  کپي شده است.    ") + folder +
+    QCOMPARE(Messages::shown(), (QStringList{question, QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) +
                                                           QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
     QCOMPARE(filesOf(folder).keys(), (QStringList{"NOS1.TXT", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT"}));
     QCOMPARE(QDir(claims::claimRunRecordsFolder()).entryList(QDir::Files), QStringList{});
@@ -644,7 +657,7 @@ void TestSendingall::recordOfAFolderGone()
     // Told no more: the next transfer asks nothing.
     Messages::reset();
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + folder +
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) +
                                             QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
 }
 
