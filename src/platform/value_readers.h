@@ -98,6 +98,23 @@ std::optional<DateArrival> date(const QString &mask, const QString &arriving);
 // No value for a mask that is not a time's.
 std::optional<DateArrival> time(const QString &mask, const QString &arriving);
 
+// Keys typed one by one into a date or time mask since the box was entered or emptied (`keys`,
+// one character a key): what they mean, as the reader above reads them, key by key.
+// `shown`: the places the keys fill so far of the date (time) they begin, read as the whole
+// date will be: a four-digit year gives its last two ("1405" shows "05"), a group parted off
+// gets its zero ("5/" "05/"), the group being typed stays as typed ("05/09/2" "05/09/2_"). So
+// a box never shows a whole date that the keys may still grow out of ("140509" shows "05/09",
+// not 14/05/09). Nothing: no date (time) begins so; the box shows what it held before them.
+// `value`: what the same characters pasted give when that is a whole date or time
+// (date()/time(): "140509" is 14/05/09 when no key follows), else what is shown.
+// `fromFirstPlace` false: the keys began at a later place of a box holding a date, and each
+// takes its place as typed. No value for a mask that is neither a date's nor a time's.
+struct TypedKeys {
+    DateArrival shown;
+    DateArrival value;
+};
+std::optional<TypedKeys> typedKeys(const QString &mask, const QString &keys, bool fromFirstPlace);
+
 } // namespace readers
 
 } // namespace platform
