@@ -686,7 +686,9 @@ void addNumberReadIndexes(Connection& c)
 }
 
 // Version 10: text keys and names compare without the blanks, line ends and direction marks
-// copied text brings at their ends; their indexes are made again on that expression.
+// copied text brings at their ends; their indexes are made again on that expression. Version
+// 11 the same, when the key took a half-space or a run of blanks inside as one blank and the
+// format characters and the tatweel off the ends.
 void trimTitleKeyIndexes(Connection& c)
 {
     foldTextKeyIndexes(c);
@@ -717,6 +719,9 @@ const QList<UpgradeStep>& upgradeSteps()
          appointmentTables()},
         {9, QStringLiteral("file and council numbers read as numbers are indexed"), addNumberReadIndexes, {}},
         {10, QStringLiteral("text keys and names compare without marks and blanks at their ends"),
+         trimTitleKeyIndexes, {}},
+        {11, QStringLiteral("titles compare with a half-space or a run of blanks inside as one blank and "
+                            "format characters and the tatweel off their ends"),
          trimTitleKeyIndexes, {}},
     };
     return steps;
