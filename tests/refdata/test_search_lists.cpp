@@ -103,6 +103,15 @@ void SearchListsTest::familyFilterUsesTheIndex()
     // Persian letters only: the key is read from the index, never worked out again per row.
     const clinic::Criteria persian = registry::familyFilterCriteria(QStringLiteral("s_family"), QStringLiteral("مح"));
     QVERIFY(!persian.sql.contains(QStringLiteral("substr(")));
+    // The given names of a picked family are read from the family index alone.
+    const clinic::Criteria family = clinic::Criteria::text(QStringLiteral("s_family"), QStringLiteral("محمدي"));
+    auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid, s_name FROM sick WHERE ") + family.sql
+                        + QStringLiteral(" ORDER BY rowid"),
+                    family.params);
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    QVERIFY2(plan.join('\n').contains(QStringLiteral("COVERING INDEX ix_sick_family")), qPrintable(plan.join('\n')));
 }
 
 void SearchListsTest::yehAndKafFormsAreOneLetter()
