@@ -2,6 +2,7 @@
 
 #include "platform/value_readers.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
@@ -319,7 +320,16 @@ QString titleTrimSql(const QString& sqlExpr)
         .arg(sql, charCodes(std::begin(kTitleEnds), std::end(kTitleEnds)));
 }
 
-QString titleKeySql(const QString& sqlExpr) { return foldSql(titleTrimSql(sqlExpr)); }
+QString titleKeySql(const QString& sqlExpr)
+{
+    // Every find spells its field so: the text is made once a field and thread, not at each
+    // find (some twenty nested arg() calls over a growing text).
+    thread_local QHash<QString, QString> made;
+    auto it = made.constFind(sqlExpr);
+    if (it == made.constEnd())
+        it = made.insert(sqlExpr, foldSql(titleTrimSql(sqlExpr)));
+    return it.value();
+}
 
 QString leftToRightValue(const QString& value) { return QChar(0x202A) + value + QChar(0x202C); }
 
