@@ -211,6 +211,24 @@ int main(int argc, char** argv)
     g_clinic = bench::chosenClinic();
     QString message;
     clinic::prepareDatabase(g_clinic, &message);  // the indexes of the later schema versions
+    {
+        // Both filters read the family index alone: no scan, no key worked out per row.
+        clinic::Connection c(g_clinic);
+        const QString key = clinic::searchKeySql(QStringLiteral("s_family"));
+        const std::pair<QString, QVariantList> finds[] = {
+            {QStringLiteral("SELECT rowid FROM sick WHERE %1 >= ? COLLATE NOCASE AND %1 < ? COLLATE NOCASE ORDER BY rowid")
+                 .arg(key),
+             {kSecond, QStringLiteral("مخ")}},
+            {QStringLiteral("SELECT rowid, s_name FROM sick WHERE %1 = ? COLLATE NOCASE ORDER BY rowid").arg(key),
+             {kPickedFamily}}};
+        for (const auto& [sql, params] : finds) {
+            auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+            QString plan;
+            while (q.next())
+                plan += q.value(3).toString() + QLatin1Char(';');
+            std::printf("plan: %s\n", qPrintable(plan));
+        }
+    }
     const std::string size = "/patients:" + std::to_string(bench::chosenSize().patients);
     std::vector<std::pair<std::string, std::string>> pairs;
     pairs.emplace_back("BM_LoadPatientsWindow" + size, "BM_OpenPatientsWindow_Bare" + size);
