@@ -200,7 +200,8 @@ bool planUsesTheIndex()
     while (q.next())
         plan += q.value(3).toString() + QLatin1Char(';');
     std::printf("plan (keystroke): %s\n", qPrintable(plan));
-    return plan.contains(QLatin1String("USING INDEX ix_sick_family"));
+    return plan.contains(QLatin1String("USING INDEX ix_sick_family"))
+           || plan.contains(QLatin1String("USING COVERING INDEX ix_sick_family"));
 }
 
 BENCHMARK(BM_SurnameKeystroke)->Unit(benchmark::kMillisecond);

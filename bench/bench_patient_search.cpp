@@ -1,7 +1,7 @@
 // The patients window and its search dialog as the user waits for them, on the synthetic
 // clinic of the size CLINIC_BENCH_PATIENTS chooses (100,000 patients unless set): opening the
-// window (shown and painted), a keystroke in the family filter while the list is filled, and
-// clearing the filter (every patient listed). Each beside the bare SQLite query that reads the
+// window (shown and painted), a keystroke in the family filter while the list is filled, one
+// in the given-name filter of a picked family, and clearing the filter (every patient listed). Each beside the bare SQLite query that reads the
 // same rows.
 
 #include <sqlite3.h>
@@ -138,6 +138,37 @@ void BM_FamilyKeystroke_Bare(benchmark::State& state)
     bareRead(state, fileFor(static_cast<int>(state.range(0))), {sql.constData()}, {kSecond, QStringLiteral("مخ")});
 }
 
+// A keystroke in the given-name filter after a family is picked: "محمدي", a thirtieth of the
+// patients; "م" then "مح" typed.
+const QString kPickedFamily = QStringLiteral("محمدي");
+
+void BM_GivenNameKeystroke(benchmark::State& state)
+{
+    auto* d = openSearch(static_cast<int>(state.range(0)));
+    d->Textbox1->setText(kPickedFamily);
+    settle();
+    d->lst->setCurrentRow(0);
+    settle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d->Text1->setText(kFirst);
+        settle();
+        state.ResumeTiming();
+        d->Text1->setText(kSecond);
+        settle();
+    }
+    state.counters["listed"] = d->Lst2->count();
+    closeAll();
+}
+
+// The given names of the family, in table order, by the index on the family.
+void BM_GivenNameKeystroke_Bare(benchmark::State& state)
+{
+    const QByteArray key = clinic::searchKeySql(QStringLiteral("s_family")).toUtf8();
+    const QByteArray sql = "SELECT rowid, s_name FROM sick WHERE " + key + " = ? COLLATE NOCASE ORDER BY rowid";
+    bareRead(state, fileFor(static_cast<int>(state.range(0))), {sql.constData()}, {kPickedFamily});
+}
+
 void BM_ClearFamilyFilter(benchmark::State& state)
 {
     auto* d = openSearch(static_cast<int>(state.range(0)));
@@ -166,6 +197,8 @@ BENCHMARK(BM_OpenPatientsWindow)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPatientsWindow_Bare)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FamilyKeystroke)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FamilyKeystroke_Bare)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GivenNameKeystroke)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GivenNameKeystroke_Bare)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearFamilyFilter)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearFamilyFilter_Bare)->Apply(sizes)->Unit(benchmark::kMillisecond);
 }  // namespace
@@ -178,10 +211,28 @@ int main(int argc, char** argv)
     g_clinic = bench::chosenClinic();
     QString message;
     clinic::prepareDatabase(g_clinic, &message);  // the indexes of the later schema versions
+    {
+        // Both filters read the family index alone: no scan, no key worked out per row.
+        clinic::Connection c(g_clinic);
+        const QString key = clinic::searchKeySql(QStringLiteral("s_family"));
+        const std::pair<QString, QVariantList> finds[] = {
+            {QStringLiteral("SELECT rowid FROM sick WHERE %1 >= ? COLLATE NOCASE AND %1 < ? COLLATE NOCASE ORDER BY rowid")
+                 .arg(key),
+             {kSecond, QStringLiteral("مخ")}},
+            {QStringLiteral("SELECT rowid, s_name FROM sick WHERE %1 = ? COLLATE NOCASE ORDER BY rowid").arg(key),
+             {kPickedFamily}}};
+        for (const auto& [sql, params] : finds) {
+            auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+            QString plan;
+            while (q.next())
+                plan += q.value(3).toString() + QLatin1Char(';');
+            std::printf("plan: %s\n", qPrintable(plan));
+        }
+    }
     const std::string size = "/patients:" + std::to_string(bench::chosenSize().patients);
     std::vector<std::pair<std::string, std::string>> pairs;
     pairs.emplace_back("BM_LoadPatientsWindow" + size, "BM_OpenPatientsWindow_Bare" + size);
-    for (const char* bm : {"BM_OpenPatientsWindow", "BM_FamilyKeystroke", "BM_ClearFamilyFilter"})
+    for (const char* bm : {"BM_OpenPatientsWindow", "BM_FamilyKeystroke", "BM_GivenNameKeystroke", "BM_ClearFamilyFilter"})
         pairs.emplace_back(std::string(bm) + size, std::string(bm) + "_Bare" + size);
     return bench::runWithRatios(argc, argv, pairs);
 }

@@ -22,9 +22,11 @@ QString CentreKind::word(int code)
 
 int CentreKind::fromWord(const QString& word)
 {
-    if (word == kPhysician)
+    // The word as a title compares: "پزشک" with a blank or a mark after it is still the word.
+    const QString key = titleKey(word);
+    if (key == titleKey(kPhysician))
         return Physician;
-    if (word == kDentist)
+    if (key == titleKey(kDentist))
         return Dentist;
     return None;
 }

@@ -18,7 +18,8 @@ const int Dentist = 2;    // "دندانپزشک"
 
 // The word of a code; empty for any code but 1 and 2.
 QString word(int code);
-// The code of a word: 1 or 2 for their exact words, 0 for anything else.
+// The code of a word: 1 or 2 for their words as titles compare (clinic::titleKey), 0 for
+// anything else.
 int fromWord(const QString& word);
 // What the code box shows for a stored code: "1", "2", or "0" for anything else.
 QString comboText(int code);

@@ -123,7 +123,12 @@ QStringList painWords(const QString& field)
 
 int painCode(const QString& field, const QString& text)
 {
-    return static_cast<int>(painWords(field).indexOf(clinic::titleText(text))) + 1;
+    const QString key = clinic::titleKey(text);
+    const QStringList words = painWords(field);
+    for (qsizetype i = 0; i < words.size(); ++i)
+        if (clinic::titleKey(words[i]) == key)
+            return static_cast<int>(i) + 1;
+    return 0;
 }
 
 QString painWord(const QString& field, const QVariant& code)

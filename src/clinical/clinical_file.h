@@ -37,8 +37,8 @@ const QList<FileField>& fileFields();
 
 // The pain combos' words: code n is word n (counting from 1); 0 means none chosen.
 QStringList painWords(const QString& field);
-// The number of the word the text equals as a title (clinic::titleText: case counts, blanks,
-// line ends and direction marks at its ends do not), else 0.
+// The number of the word the text equals as a title (clinic::titleKey: case counts; blanks
+// and format characters at its ends do not), else 0.
 int painCode(const QString& field, const QString& text);
 // The word of a stored code; "" for 0, Null or any code without a word.
 QString painWord(const QString& field, const QVariant& code);

@@ -99,9 +99,10 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
     return q.next() ? q.value(0) : QVariant();
 }
 
-QVector<qint64> Connection::keys(const QString& sql, const QVariantList& params)
+namespace {
+// Prepares `sql` on the engine's handle and binds `params` in order; throws DbError.
+sqlite3_stmt* preparedWith(sqlite3* h, const QString& sql, const QVariantList& params)
 {
-    sqlite3* h = *static_cast<sqlite3**>(m_db.driver()->handle().data());
     sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK)
@@ -140,10 +141,40 @@ QVector<qint64> Connection::keys(const QString& sql, const QVariantList& params)
             throw DbError(QStringLiteral("cannot bind a value [%1]").arg(sql));
         }
     }
+    return st;
+}
+}  // namespace
+
+QVector<qint64> Connection::keys(const QString& sql, const QVariantList& params)
+{
+    sqlite3* h = *static_cast<sqlite3**>(m_db.driver()->handle().data());
+    sqlite3_stmt* st = preparedWith(h, sql, params);
     QVector<qint64> out;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         out.append(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw DbError(QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(h)), sql));
+    return out;
+}
+
+QVector<Connection::KeyedText> Connection::keyedTexts(const QString& sql, const QVariantList& params)
+{
+    sqlite3* h = *static_cast<sqlite3**>(m_db.driver()->handle().data());
+    sqlite3_stmt* st = preparedWith(h, sql, params);
+    QVector<KeyedText> out;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        KeyedText row;
+        row.key = sqlite3_column_int64(st, 0);
+        row.null = sqlite3_column_type(st, 1) == SQLITE_NULL;
+        if (!row.null) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            row.text = QString::fromUtf8(text, sqlite3_column_bytes(st, 1));
+        }
+        out.append(std::move(row));
+    }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         throw DbError(QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(h)), sql));

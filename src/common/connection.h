@@ -48,6 +48,13 @@ public:
     // First column of every row as a key, read straight from the engine: for long lists of
     // keys, where a row object per key would cost more than the query.
     QVector<qint64> keys(const QString& sql, const QVariantList& params = {});
+    // The same with the second column's text of each row, Null kept apart from empty text.
+    struct KeyedText {
+        qint64 key = 0;
+        QString text;
+        bool null = true;
+    };
+    QVector<KeyedText> keyedTexts(const QString& sql, const QVariantList& params = {});
 
 private:
     QString m_file;

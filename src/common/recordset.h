@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <vector>
 
 #include "connection.h"
@@ -70,6 +71,11 @@ public:
     // SQL: a row changed through the set is placed by its values now), rows added through it
     // last. Reads keys only; the position does not move. For lists over the whole set.
     QVector<qint64> keysWhere(const Criteria& criteria) const;
+    // The same, keeping only the rows whose `field` (its text, or Null) `takes` says yes to:
+    // a test SQL cannot make through an index is made once a row here, not by the engine on
+    // every row of the range.
+    QVector<qint64> keysWhere(const Criteria& criteria, const QString& field,
+                              const std::function<bool(const QVariant&)>& takes) const;
 
     // Fields of the current row (or of the row being written between addNew/edit and update).
     QVariant value(const QString& field) const;

@@ -193,4 +193,37 @@ QVector<qint64> Recordset::keysWhere(const Criteria& criteria) const
     return keys;
 }
 
+QVector<qint64> Recordset::keysWhere(const Criteria& criteria, const QString& field,
+                                     const std::function<bool(const QVariant&)>& takes) const
+{
+    const auto value = [](const Connection::KeyedText& r) { return r.null ? QVariant() : QVariant(r.text); };
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE ").arg(field, m_table) + baseSql(params, Find);
+    if (!criteria.isEmpty()) {
+        sql += QStringLiteral(" AND (") + criteria.sql + QStringLiteral(")");
+        params += criteria.params;
+    }
+    sql += QStringLiteral(" ORDER BY ") + orderSql(false);
+    QVector<qint64> keys;
+    for (const Connection::KeyedText& r : m_conn.keyedTexts(sql, params))
+        if (takes(value(r)))
+            keys << r.key;
+    if (!m_added.isEmpty()) {
+        QVariantList addedParams = criteria.params;
+        QString added = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE ").arg(field, m_table);
+        if (!criteria.isEmpty())
+            added += QStringLiteral("(") + criteria.sql + QStringLiteral(") AND ");
+        added += QStringLiteral("rowid IN (%1)").arg(marks(static_cast<int>(m_added.size())));
+        for (qint64 k : m_added)
+            addedParams << k;
+        QHash<qint64, QVariant> hits;
+        for (const Connection::KeyedText& r : m_conn.keyedTexts(added, addedParams))
+            hits.insert(r.key, value(r));
+        for (qint64 k : m_added)
+            if (const auto it = hits.constFind(k); it != hits.constEnd() && takes(it.value()))
+                keys << k;
+    }
+    return keys;
+}
+
 }  // namespace clinic

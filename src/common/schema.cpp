@@ -168,6 +168,14 @@ QString searchIndex(const QString& name, const QString& table, const QString& fi
     return QStringLiteral("CREATE INDEX %1 ON %2(%3 COLLATE NOCASE)").arg(name, table, searchKeySql(field));
 }
 
+// A family-name index: on the family's key, holding the family and the given name as stored,
+// so that the search lists of a family (its filter, its given names) read the index alone.
+QString familyIndex(const QString& name, const QString& table, const QString& family, const QString& given)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2(%3 COLLATE NOCASE, %4, %5)")
+        .arg(name, table, searchKeySql(family), family, given);
+}
+
 // --- standard rows -------------------------------------------------------------------------
 
 struct Region { int key; const char* name; };
@@ -519,9 +527,11 @@ TableDef certificateTable()
 void addSearchIndexes(Connection& c)
 {
     const QStringList statements{
-        searchIndex(QStringLiteral("ix_sick_family"), QStringLiteral("sick"), QStringLiteral("s_family")),
+        familyIndex(QStringLiteral("ix_sick_family"), QStringLiteral("sick"), QStringLiteral("s_family"),
+                    QStringLiteral("s_name")),
         searchIndex(QStringLiteral("ix_sick_name"), QStringLiteral("sick"), QStringLiteral("s_name")),
-        searchIndex(QStringLiteral("ix_doctors_family"), QStringLiteral("doctors"), QStringLiteral("d_family")),
+        familyIndex(QStringLiteral("ix_doctors_family"), QStringLiteral("doctors"), QStringLiteral("d_family"),
+                    QStringLiteral("d_name")),
         searchIndex(QStringLiteral("ix_doctors_name"), QStringLiteral("doctors"), QStringLiteral("d_name")),
         plainIndex(QStringLiteral("ix_khadamat_date"), QStringLiteral("khadamat"), QStringLiteral("kh_date")),
         plainIndex(QStringLiteral("ix_khadamat_month_bimar"), QStringLiteral("khadamat"),
@@ -686,16 +696,21 @@ void addNumberReadIndexes(Connection& c)
 }
 
 // Version 10: text keys and names compare without the blanks, line ends and direction marks
-// copied text brings at their ends; their indexes are made again on that expression.
+// copied text brings at their ends; their indexes are made again on that expression. Version
+// 11 the same, when the key took a half-space or a run of blanks inside as one blank and the
+// format characters and the tatweel off the ends; the family indexes hold the names too.
 void trimTitleKeyIndexes(Connection& c)
 {
     foldTextKeyIndexes(c);
-    const struct { const char* name; const char* table; const char* field; } names[] = {
-        {"ix_sick_family", "sick", "s_family"}, {"ix_sick_name", "sick", "s_name"},
-        {"ix_doctors_family", "doctors", "d_family"}, {"ix_doctors_name", "doctors", "d_name"}};
+    // given: the given-name field a family index holds too; none for a given-name index.
+    const struct { const char* name; const char* table; const char* field; const char* given; } names[] = {
+        {"ix_sick_family", "sick", "s_family", "s_name"}, {"ix_sick_name", "sick", "s_name", nullptr},
+        {"ix_doctors_family", "doctors", "d_family", "d_name"}, {"ix_doctors_name", "doctors", "d_name", nullptr}};
     for (const auto& n : names) {
         c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(n.name)));
-        c.exec(searchIndex(QLatin1String(n.name), QLatin1String(n.table), QLatin1String(n.field)));
+        c.exec(n.given ? familyIndex(QLatin1String(n.name), QLatin1String(n.table), QLatin1String(n.field),
+                                     QLatin1String(n.given))
+                       : searchIndex(QLatin1String(n.name), QLatin1String(n.table), QLatin1String(n.field)));
     }
 }
 }  // namespace
@@ -717,6 +732,9 @@ const QList<UpgradeStep>& upgradeSteps()
          appointmentTables()},
         {9, QStringLiteral("file and council numbers read as numbers are indexed"), addNumberReadIndexes, {}},
         {10, QStringLiteral("text keys and names compare without marks and blanks at their ends"),
+         trimTitleKeyIndexes, {}},
+        {11, QStringLiteral("titles compare with a half-space or a run of blanks inside as one blank and "
+                            "format characters and the tatweel off their ends; family indexes hold the names"),
          trimTitleKeyIndexes, {}},
     };
     return steps;

@@ -13,7 +13,7 @@ namespace clinic {
 
 // PRAGMA user_version of a file made by this program. Raise it by one for every new upgrade
 // step (below), never otherwise.
-const int SchemaVersion = 11;
+const int SchemaVersion = 12;
 
 // One column as the tables declare it. Kinds map as FieldDef does (Integer SMALLINT, Long
 // INTEGER, Text VARCHAR(n) COLLATE NOCASE, ...); a counter is INTEGER PRIMARY KEY

@@ -2,10 +2,12 @@
 
 #include "platform/value_readers.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -234,46 +236,100 @@ QString foldSql(const QString& sqlExpr)
 }
 
 namespace {
-// The characters titleText takes off either end, in the one order both sides use.
-constexpr char16_t kTitleEnds[] = {
-    u' ', u'\t', u'\n', u'\r', u'\u00A0', u'\u2009', u'\u202F',
-    u'\u200E', u'\u200F', u'\u061C', u'\u202A', u'\u202B', u'\u202C', u'\u202D', u'\u202E',
-    u'\u2066', u'\u2067', u'\u2068', u'\u2069',
+// The blanks a title holds inside as copied text brings them (tab, line ends, no-break, en,
+// em, thin, hair and narrow no-break spaces) and the half-space: inside a title each run of
+// them compares as one plain blank. Each costs the SQL key one nested replace(), and the
+// engine's parser takes some thirty nested calls at most: the rarer blanks come off the ends
+// only (kTitleEnds).
+constexpr char16_t kTitleBlanks[] = {
+    u' ', u'\t', u'\n', u'\r', u'\u00A0', u'\u2002', u'\u2003', u'\u2009', u'\u200A', u'\u202F', u'\u200C',
 };
 
-bool titleEnd(QChar c)
+// What comes off either end: every blank, the format characters (direction marks, embeddings
+// and isolates, joiners, word joiner, byte-order mark, soft hyphen) and the tatweel.
+constexpr char16_t kTitleEnds[] = {
+    u' ', u'\v', u'\f', u'\u0085', u'\u1680', u'\u2000', u'\u2001', u'\u2004', u'\u2005', u'\u2006',
+    u'\u2007', u'\u2008', u'\u2028', u'\u2029', u'\u205F', u'\u3000',
+    u'\u200B', u'\u200D', u'\u200E', u'\u200F', u'\u061C', u'\u202A', u'\u202B', u'\u202C', u'\u202D',
+    u'\u202E', u'\u2060', u'\u2061', u'\u2062', u'\u2063', u'\u2064', u'\u2066', u'\u2067', u'\u2068',
+    u'\u2069', u'\uFEFF', u'\u00AD', u'\u0640',
+};
+
+// The blank the SQL side marks each plain blank with while it collapses a run: one of the
+// blanks every other becomes first, so no text holds it by then.
+constexpr char16_t kRunMark = u'\t';
+
+template <std::size_t N>
+bool among(const char16_t (&set)[N], QChar c)
 {
-    for (char16_t e : kTitleEnds)
+    for (char16_t e : set)
         if (c.unicode() == e)
             return true;
     return false;
+}
+
+QString charCodes(const char16_t* from, const char16_t* to)
+{
+    QStringList codes;
+    for (const char16_t* e = from; e != to; ++e)
+        codes << QString::number(static_cast<int>(*e));
+    return codes.join(QStringLiteral(", "));
 }
 }  // namespace
 
 QString titleText(const QString& text)
 {
+    // Read as titleTrimSql reads it: every blank a plain one, each run of them one, then the
+    // ends taken off.
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (among(kTitleBlanks, c)) {
+            if (out.isEmpty() || out.back() != u' ')
+                out += u' ';
+        } else {
+            out += c;
+        }
+    }
     qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && titleEnd(text[from]))
+    qsizetype to = out.size();
+    while (from < to && among(kTitleEnds, out[from]))
         ++from;
-    while (to > from && titleEnd(text[to - 1]))
+    while (to > from && among(kTitleEnds, out[to - 1]))
         --to;
-    return text.mid(from, to - from);
+    return from == 0 && to == out.size() ? out : out.mid(from, to - from);
 }
 
 QString titleKey(const QString& text) { return foldLetters(titleText(text)); }
 
 QString titleTrimSql(const QString& sqlExpr)
 {
-    // char() keeps the invisible characters readable in the schema; an index and a query
-    // must spell the list identically to meet.
-    QStringList codes;
-    for (char16_t e : kTitleEnds)
-        codes << QString::number(static_cast<int>(e));
-    return QStringLiteral("trim(%1, char(%2))").arg(sqlExpr, codes.join(QStringLiteral(", ")));
+    // Built-ins only, so the sqlite3 tool reads the indexes made on it. char() keeps the
+    // invisible characters readable in the schema; an index and a query must spell it
+    // identically to meet. A run of blanks becomes one with three replaces of any length:
+    // each blank is followed by the mark, each mark-and-blank pair taken out, the mark dropped.
+    QString sql = sqlExpr;
+    for (char16_t b : kTitleBlanks)
+        if (b != u' ')
+            sql = QStringLiteral("replace(%1, char(%2), ' ')").arg(sql).arg(static_cast<int>(b));
+    const int mark = static_cast<int>(kRunMark);
+    sql = QStringLiteral("replace(replace(replace(%1, ' ', ' ' || char(%2)), char(%2) || ' ', ''), char(%2), '')")
+              .arg(sql)
+              .arg(mark);
+    return QStringLiteral("trim(%1, char(%2))")
+        .arg(sql, charCodes(std::begin(kTitleEnds), std::end(kTitleEnds)));
 }
 
-QString titleKeySql(const QString& sqlExpr) { return foldSql(titleTrimSql(sqlExpr)); }
+QString titleKeySql(const QString& sqlExpr)
+{
+    // Every find spells its field so: the text is made once a field and thread, not at each
+    // find (some twenty nested arg() calls over a growing text).
+    thread_local QHash<QString, QString> made;
+    auto it = made.constFind(sqlExpr);
+    if (it == made.constEnd())
+        it = made.insert(sqlExpr, foldSql(titleTrimSql(sqlExpr)));
+    return it.value();
+}
 
 QString leftToRightValue(const QString& value) { return QChar(0x202A) + value + QChar(0x202C); }
 

@@ -12,8 +12,8 @@ enum class EditMode : qint16 { Browse = 0, Add = 1, Edit = 2 };
 // Month 1..12 to its Persian name; empty text for any other number.
 QString PersianMonthName(int month);
 
-// The month whose name has the text's title key (clinic::titleKey: the yeh forms alike, blanks,
-// line ends and marks off the ends), as every title compares; 0 when none does.
+// The month whose name has the text's title key (clinic::titleKey), as every title compares;
+// 0 when none does.
 int PersianMonthNumber(const QString& name);
 
 // The caption of an edit mode: "" for browse, "اضافه" for add, "تصحيح" for
@@ -53,16 +53,19 @@ QString foldLetters(const QString& text);
 // foldSql("trim(s_name)") is replace(replace(replace(trim(s_name), ...), ...), ...).
 QString foldSql(const QString& sqlExpr);
 
-// The text as a title or a typed key compares: without the blanks (also U+00A0, U+2009,
-// U+202F), line ends, tabs and direction marks (U+200E, U+200F, U+061C, U+202A..U+202E,
-// U+2066..U+2069) at either end, which copied text brings along. A non-joiner is spelling and
-// stays; nothing inside changes.
+// The text as a title or a typed key compares. Inside, the blanks copied text brings (plain,
+// tab, line ends, no-break U+00A0, en, em, thin, hair, narrow no-break U+202F) and the
+// half-space (the non-joiner, U+200C) count as a plain blank, and a run of them as one. Off
+// either end: every blank (also the rarer typographic spaces), the format characters
+// (U+200B..U+200F, U+202A..U+202E, U+2060..U+2064, U+2066..U+2069, U+FEFF, U+061C, U+00AD) and
+// the tatweel (U+0640). Nothing else changes; the stored text keeps what was typed.
 QString titleText(const QString& text);
 
-// What a find compares of a typed value: titleText with the yeh and kaf folded (foldLetters).
+// What a title compares by, everywhere: titleText with the yeh and kaf folded (foldLetters).
 QString titleKey(const QString& text);
 
-// titleText in SQL: trim(expr, the same characters), built-ins only.
+// titleText in SQL, exactly: built-ins only (replace() and trim()), so the standard tool reads
+// the indexes made on it.
 QString titleTrimSql(const QString& sqlExpr);
 
 // titleKey in SQL: foldSql(titleTrimSql(expr)). The text-key and search indexes are built on

@@ -53,8 +53,10 @@ QStringList fundNames()
 
 int fundFileOfName(const QString& fundText)
 {
-    const QString fundName = clinic::titleText(fundText);
-    const QStringList names = fundNames();
+    const QString fundName = clinic::titleKey(fundText);
+    QStringList names = fundNames();
+    for (QString& n : names)
+        n = clinic::titleKey(n);
     if (fundName == names[0] || fundName == names[4])
         return 1;
     if (fundName == names[1] || fundName == names[6])

@@ -25,7 +25,8 @@ QString medicalServicesTitle();
 int fundGroupOfBox(const QVariant& box);
 
 // Name routing of a chosen fund name: "کارمندي" and "بيماران خاص" → 1, "خويش فرما" and
-// "ايرانيان" → 2, "ساير اقشار" → 3, "روستايي" → 4; 0 for any other text.
+// "ايرانيان" → 2, "ساير اقشار" → 3, "روستايي" → 4, compared as titles (clinic::titleKey); 0 for
+// any other text.
 int fundFileOfName(const QString& fundName);
 
 // The fund names in the order of their codes 1 to 7.

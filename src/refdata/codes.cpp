@@ -91,7 +91,7 @@ QString bookletKindDisplay(const QVariant& code)
 QString femaleWord() { return QStringLiteral("زن"); }
 QString maleWord() { return QStringLiteral("مرد"); }
 
-int sexCode(const QString& word) { return clinic::titleText(word) == femaleWord() ? 0 : 1; }
+int sexCode(const QString& word) { return clinic::titleKey(word) == clinic::titleKey(femaleWord()) ? 0 : 1; }
 
 QString sexDisplay(const QVariant& code)
 {

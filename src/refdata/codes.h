@@ -10,8 +10,8 @@
 namespace codes {
 
 // The code (1 for the first word) of the word read as every find reads a title
-// (clinic::titleKey: no blanks, line ends or direction marks at its ends, yeh and kaf
-// folded); 0 when it is none of them.
+// (clinic::titleKey: no blanks or format characters at its ends, a half-space or a run of
+// blanks inside one blank, yeh and kaf folded); 0 when it is none of them.
 int wordCode(const QStringList& words, const QString& word);
 
 // The insurer for which the fund and the booklet kind apply, known also by this title.
@@ -34,7 +34,7 @@ QString bookletKindDisplay(const QVariant& code);  // 1..8 their words, empty fi
 // Sex (sick.s_sex): 0 "زن", every other value reads as male, 1 "مرد".
 QString femaleWord();
 QString maleWord();
-int sexCode(const QString& word);             // 0 only for "زن" (clinic::titleText of the word)
+int sexCode(const QString& word);             // 0 only for "زن" (as a title compares: clinic::titleKey)
 QString sexDisplay(const QVariant& code);     // empty field ""
 
 // Physician group (doctors.d_group): 1 "پزشک", 2 "دندانپزشک", 3 "ماما", 4 "پيراپزشک",

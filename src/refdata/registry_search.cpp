@@ -16,6 +16,13 @@ const QString NoFamily = QStringLiteral("-*-");
 // compared.
 QString letterRule(const QString& text) { return clinic::foldLetters(text); }
 
+bool hasLatinLetter(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+}
+
 QString asciiLower(const QString& text)
 {
     QString out = text;
@@ -41,6 +48,14 @@ bool familyFilterTakes(const QVariant& family, const QString& filter)
     return f.startsWith(letterRule(trimBlanks(filter)), Qt::CaseSensitive);
 }
 
+bool givenNameTakes(const QVariant& name, const QString& filter, Missing missing)
+{
+    if (name.isNull())
+        return missing == Missing::Empty && NoFamily.contains(letterRule(trimBlanks(filter)));
+    const QString n = letterRule(trimBlanks(name.toString()));
+    return !n.isEmpty() && n.contains(letterRule(trimBlanks(filter)), Qt::CaseSensitive);
+}
+
 bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString& pickedFamily,
                      const QString& filter, Missing missing)
 {
@@ -48,15 +63,11 @@ bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString
     if (family.isNull()) {
         if (missing != Missing::Marker || pickedFamily != NoFamily || name.isNull())
             return false;
-        const QString n = letterRule(trimBlanks(name.toString()));
-        return !n.isEmpty() && n.contains(letterRule(trimBlanks(filter)), Qt::CaseSensitive);
+        return givenNameTakes(name, filter, missing);
     }
     if (letterRule(trimBlanks(family.toString())) != letterRule(trimBlanks(pickedFamily)))
         return false;
-    if (name.isNull())
-        return missing == Missing::Empty && NoFamily.contains(letterRule(trimBlanks(filter)));
-    const QString n = letterRule(trimBlanks(name.toString()));
-    return !n.isEmpty() && n.contains(letterRule(trimBlanks(filter)), Qt::CaseSensitive);
+    return givenNameTakes(name, filter, missing);
 }
 
 PersonSearch::PersonSearch(clinic::Recordset& owner, PersonFields fields)
@@ -87,8 +98,13 @@ clinic::Criteria familyFilterCriteria(const QString& familyField, const QString&
         sql += QStringLiteral(" AND %1 < ? COLLATE NOCASE").arg(key);
         params << QString::fromUcs4(low.constData(), low.size());
     }
-    sql += QStringLiteral(" AND substr(%1, 1, ?) = ? COLLATE BINARY)").arg(key);
-    params << t.toUcs4().size() << t;
+    // Without a Latin letter the range is exact: it is read from the index alone, the key never
+    // worked out again row by row.
+    if (hasLatinLetter(t)) {
+        sql += QStringLiteral(" AND substr(%1, 1, ?) = ? COLLATE BINARY").arg(key);
+        params << t.toUcs4().size() << t;
+    }
+    sql += QLatin1Char(')');
     if (NoFamily.startsWith(t)) {
         sql = QStringLiteral("(%1 OR %2 IS NULL)").arg(sql, key);
     }
@@ -96,31 +112,18 @@ clinic::Criteria familyFilterCriteria(const QString& familyField, const QString&
 }
 
 namespace {
-// A name that is not empty and holds the typed text.
-clinic::Criteria nameContainsCriteria(const QString& nameField, const QString& filter)
-{
-    return clinic::Criteria::raw(
-        QStringLiteral("%1 <> '' AND instr(%1, ?) > 0").arg(clinic::searchKeySql(nameField)),
-        {letterRule(trimBlanks(filter))});
-}
-}  // namespace
-
-clinic::Criteria nameFilterCriteria(const QString& familyField, const QString& nameField,
-                                    const QString& pickedFamily, const QString& filter, Missing missing)
+// The rows of one picked family, by the index on the family; compared exactly only where a
+// Latin letter could differ in case.
+clinic::Criteria pickedFamilyCriteria(const QString& familyField, const QString& pickedFamily)
 {
     const QString family = clinic::searchKeySql(familyField);
-    const QString name = clinic::searchKeySql(nameField);
     const QString picked = letterRule(trimBlanks(pickedFamily));
-    const QString t = letterRule(trimBlanks(filter));
-    QString nameRule = QStringLiteral("%1 <> '' AND instr(%1, ?) > 0").arg(name);
-    // A missing name compared as the marker.
-    if (missing == Missing::Empty && NoFamily.contains(t))
-        nameRule = QStringLiteral("((%1) OR %2 IS NULL)").arg(nameRule, name);
-    // The NOCASE equality reaches the index; the exact one has the last word.
-    return clinic::Criteria::raw(
-        QStringLiteral("%1 = ? COLLATE NOCASE AND %1 = ? COLLATE BINARY AND %2").arg(family, nameRule),
-        {picked, picked, t});
+    if (!hasLatinLetter(picked))
+        return clinic::Criteria::raw(QStringLiteral("%1 = ? COLLATE NOCASE").arg(family), {picked});
+    return clinic::Criteria::raw(QStringLiteral("%1 = ? COLLATE NOCASE AND %1 = ? COLLATE BINARY").arg(family),
+                                 {picked, picked});
 }
+}  // namespace
 
 // The family as listed: the marker of a missing family stands for the rows without one.
 clinic::Criteria PersonSearch::familyCriteria(const QString& family) const
@@ -139,11 +142,14 @@ QVector<qint64> PersonSearch::familyKeys(const QString& filter)
 
 QVector<qint64> PersonSearch::nameKeys(const QString& pickedFamily, const QString& filter)
 {
+    // The family by its index; the given name read once a row and tested here, where the
+    // engine would work out its key again on every row of the family.
+    const Missing missing = m_fields.missing;
     const QVector<qint64> keys =
-        m_rs.keysWhere(m_fields.missing == Missing::Marker && pickedFamily == NoFamily
-                           ? familyCriteria(pickedFamily) && nameContainsCriteria(m_fields.name, filter)
-                           : nameFilterCriteria(m_fields.family, m_fields.name, pickedFamily, filter,
-                                                m_fields.missing));
+        m_rs.keysWhere(missing == Missing::Marker && pickedFamily == NoFamily
+                           ? familyCriteria(pickedFamily)
+                           : pickedFamilyCriteria(m_fields.family, pickedFamily),
+                       m_fields.name, [&](const QVariant& name) { return givenNameTakes(name, filter, missing); });
     leaveAfterLast();
     return keys;
 }

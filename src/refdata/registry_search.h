@@ -54,12 +54,11 @@ bool nameFilterTakes(const QVariant& family, const QVariant& name, const QString
 
 // The criteria of the family filter: the trimmed family begins with the trimmed filter text
 // (letters compared exactly, after the letter rule of the finds), served by the index on the
-// trimmed family; rows without a family count as "-*-".
+// trimmed family alone when the text holds no Latin letter; rows without a family count as "-*-".
 clinic::Criteria familyFilterCriteria(const QString& familyField, const QString& filter);
-// The criteria of the given-name filter, served by the same index through the family.
-clinic::Criteria nameFilterCriteria(const QString& familyField, const QString& nameField,
-                                    const QString& pickedFamily, const QString& filter,
-                                    Missing missing = Missing::Marker);
+// The given-name part of that filter: the trimmed given name is not empty and contains the
+// trimmed filter text; a missing one as `missing` says.
+bool givenNameTakes(const QVariant& name, const QString& filter, Missing missing = Missing::Marker);
 
 class PersonSearch {
 public:

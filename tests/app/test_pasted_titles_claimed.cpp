@@ -1,6 +1,7 @@
 // A title pasted into an entry window's combo as a clerk pastes a spreadsheet cell (with its
-// line end), by the keys or the input method the window system gives the combo, is stored as
-// its code, and the month's claim run counts the prescription in its fund's file.
+// line end), by the keys or the input method the window system gives the combo, or typed as
+// the Persian keyboard spells it (its yeh, a half-space where the list has a blank), is stored
+// as its code, and the month's claim run counts the prescription in its fund's file.
 
 #include <QApplication>
 #include <QDir>
@@ -60,14 +61,23 @@ void TestPastedTitlesClaimed::pastedFundIsClaimedInItsFile_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("way");
     QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");  // the combo's text after it
     QTest::addColumn<int>("fund");
     const QString villagers = QStringLiteral("روستايي") + QStringLiteral("\r\n");
     const QString selfEmployed = QStringLiteral("خويش فرما") + QStringLiteral("\r\n");
     for (const char* w : {"full", "compact", "reception"}) {
         const QString n = QString::fromLatin1(w);
-        QTest::newRow(qPrintable(n + ", Ctrl+V")) << n << int(Way::CtrlV) << villagers << 4;
-        QTest::newRow(qPrintable(n + ", Shift+Insert")) << n << int(Way::ShiftInsert) << selfEmployed << 2;
-        QTest::newRow(qPrintable(n + ", input method commit")) << n << int(Way::Commit) << villagers << 4;
+        QTest::newRow(qPrintable(n + ", Ctrl+V")) << n << int(Way::CtrlV) << villagers << villagers.chopped(2) << 4;
+        QTest::newRow(qPrintable(n + ", Shift+Insert"))
+            << n << int(Way::ShiftInsert) << selfEmployed << selfEmployed.chopped(2) << 2;
+        QTest::newRow(qPrintable(n + ", input method commit"))
+            << n << int(Way::Commit) << villagers << villagers.chopped(2) << 4;
+        // Typed key by key: the Persian yeh and the half-space key's U+200C.
+        const QString typed = QStringLiteral("خویش\u200Cفرما");
+        QTest::newRow(qPrintable(n + ", typed with its half-space")) << n << int(Way::Typed) << typed << typed << 2;
+        const QString zwsp = QStringLiteral("\uFEFFروستايي\u200B");
+        QTest::newRow(qPrintable(n + ", pasted with a byte-order mark and a zero-width space"))
+            << n << int(Way::CtrlV) << zwsp << zwsp << 4;
     }
 }
 
@@ -76,6 +86,7 @@ void TestPastedTitlesClaimed::pastedFundIsClaimedInItsFile()
     QFETCH(QString, window);
     QFETCH(int, way);
     QFETCH(QString, pasted);
+    QFETCH(QString, shown);
     QFETCH(int, fund);
     TestDatabase db;
     setUpInsurers();
@@ -96,7 +107,7 @@ void TestPastedTitlesClaimed::pastedFundIsClaimedInItsFile()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.fund));
     QTest::keyClick(e.fund, Qt::Key_A, Qt::ControlModifier);
     text_arrival::arrive(e.fund->lineEdit(), Way(way), pasted);
-    QCOMPARE(e.fund->Text(), pasted.chopped(2));
+    QCOMPARE(e.fund->Text(), shown);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(save(e), QStringList{kSaved});
     QCOMPARE(patientField(e.key->text().toLongLong(), QStringLiteral("box")).toInt(), fund);

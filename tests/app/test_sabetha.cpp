@@ -115,6 +115,8 @@ private slots:
     void noticeMovesNoControl();
     void centreKindShowsTwoDigits();
     void typedPersianTextIsSaved();
+    void centreKindWordTypedIsATitle_data();
+    void centreKindWordTypedIsATitle();
     void databaseErrorIsReportedNotFatal();
     void loginReadsTheSavedName();
 };
@@ -161,8 +163,11 @@ void TestSabetha::wordOnLeaving()
     QFETCH(QString, combo);
     QFETCH(QString, word);
     QCOMPARE(::wordOnLeaving(combo), word);
-    // Only the exact words have codes.
-    QCOMPARE(fromWord(word + QLatin1Char(' ')), 0);
+    // The word is a title: a blank or an invisible character after it is still the word.
+    const int code = word == kPhysician ? 1 : 2;
+    QCOMPARE(fromWord(word + QLatin1Char(' ')), code);
+    QCOMPARE(fromWord(word + QChar(0x200C)), code);
+    QCOMPARE(fromWord(word.left(2)), 0);
 }
 
 void TestSabetha::noticeFadesForTenTicks()
@@ -499,6 +504,36 @@ void TestSabetha::typedPersianTextIsSaved()
     QCOMPARE(w->Text2->text(), name);
     w->Command6_Click();
     QCOMPARE(field(db.file(), QStringLiteral("markaz_name")).toString(), name);
+    closeWindow();
+}
+
+// The centre-kind word typed into its box, as a clerk types it: with a blank, the half-space
+// key or the other kaf, it is the word, and the save stores its code.
+void TestSabetha::centreKindWordTypedIsATitle_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("saved");
+    QTest::newRow("physician, blank after") << kPhysician + QLatin1Char(' ') << 1;
+    QTest::newRow("physician, half-space after") << kPhysician + QChar(0x200C) << 1;
+    QTest::newRow("physician, Arabic kaf") << QStringLiteral("پزشك") << 1;
+    QTest::newRow("dentist, blank before") << QLatin1Char(' ') + kDentist << 2;
+    QTest::newRow("another word") << QStringLiteral("پزشکی") << 0;
+}
+
+void TestSabetha::centreKindWordTypedIsATitle()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, saved);
+    TestDatabase db;
+    auto* w = openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->Text4->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w->Text4, Qt::Key_A, Qt::ControlModifier);
+    typeText(QApplication::focusWidget(), typed);
+    QCOMPARE(w->Text4->text(), typed);
+    w->Command6_Click();
+    QCOMPARE(field(db.file(), QStringLiteral("code_kind_markaz")).toInt(), saved);
     closeWindow();
 }
 

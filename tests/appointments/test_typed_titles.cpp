@@ -184,6 +184,8 @@ private slots:
     void sameCodeEitherLetters();
     void pastedTitleStoresItsCode_data();
     void pastedTitleStoresItsCode();
+    void invisibleCharactersAndHalfSpace_data();
+    void invisibleCharactersAndHalfSpace();
     void titleNamingNoInsurerIsRefused_data();
     void titleNamingNoInsurerIsRefused();
     void claimUnderNoInsurerIsRefused_data();
@@ -282,6 +284,55 @@ void TestTypedTitles::pastedTitleStoresItsCode()
     g_pasted = true;
     const QVariant stored =
         window == QLatin1String("patients") ? throughPatients(field, pasted) : throughEntryWindow(window, field, pasted);
+    QCOMPARE(stored.toString(), code.toString());
+}
+
+// A title with the Persian keyboard's half-space (U+200C) typed after it, or pasted with a
+// zero-width space after it or a byte-order mark before it, or spelt with a half-space where
+// the list has a blank, is the title: it stores the title's code.
+void TestTypedTitles::invisibleCharactersAndHalfSpace_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("code");
+    const QString zan = QStringLiteral("زن");
+    QTest::newRow("patients sex, half-space typed") << "patients" << "sex" << false << zan + QChar(0x200C) << QVariant(0);
+    QTest::newRow("patients sex, zero-width space pasted") << "patients" << "sex" << true << zan + QChar(0x200B) << QVariant(0);
+    QTest::newRow("patients sex, byte-order mark pasted") << "patients" << "sex" << true << QChar(0xFEFF) + zan << QVariant(0);
+    QTest::newRow("patients sex, word joiner typed") << "patients" << "sex" << false << zan + QChar(0x2060) << QVariant(0);
+    QTest::newRow("patients sex, man with half-space") << "patients" << "sex" << false
+                                                       << QStringLiteral("مرد‌") << QVariant(1);
+    QTest::newRow("patients fund, half-space inside typed")
+        << "patients" << "fund" << false << QStringLiteral("خویش‌فرما") << QVariant(2);
+    QTest::newRow("patients insurer, half-space after typed")
+        << "patients" << "insurer" << false << QStringLiteral("تامین اجتماعی‌") << QVariant(103);
+    QTest::newRow("patients kind, tatweel and half-space typed")
+        << "patients" << "kind" << false << QStringLiteral("خاص‌‌تالاسمیـ") << QVariant(2);
+    for (const char* w : {"full", "compact", "reception"}) {
+        const QString n = QString::fromLatin1(w);
+        QTest::newRow(qPrintable(n + " fund, half-space inside typed"))
+            << n << "fund" << false << QStringLiteral("خویش‌فرما") << QVariant(2);
+        QTest::newRow(qPrintable(n + " insurer, half-space after typed"))
+            << n << "insurer" << false << QStringLiteral("خدمات درمانی‌") << QVariant(105);
+        QTest::newRow(qPrintable(n + " diagnosis, byte-order mark pasted"))
+            << n << "diagnosis" << true << QStringLiteral("﻿کمردرد​") << QVariant(1);
+    }
+}
+
+void TestTypedTitles::invisibleCharactersAndHalfSpace()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QVariant, code);
+    TestDatabase db;
+    setUpInsurers();
+    g_pasted = pasted;
+    const QVariant stored =
+        window == QLatin1String("patients") ? throughPatients(field, text) : throughEntryWindow(window, field, text);
     QCOMPARE(stored.toString(), code.toString());
 }
 

@@ -97,7 +97,11 @@ void ClinicalFileTest::painCodes_data()
     QTest::newRow("CR LF after Constant") << "p_type" << "Constant\r\n" << 1;
     QTest::newRow("CR LF after Increase") << "p_procc" << "Increase\r\n" << 1;
     QTest::newRow("blanks and marks around") << "p_time" << " \u200FNight\u00A0" << 1;
-    QTest::newRow("blank inside counts") << "p_time" << "Early  morning" << 0;
+    // Inside, a run of blanks or a half-space is one blank; no blank at all is another word.
+    QTest::newRow("a run of blanks inside is one") << "p_time" << "Early  morning" << 3;
+    QTest::newRow("half-space and no-break blank inside") << "p_time" << "Early\u200C\u00A0morning" << 3;
+    QTest::newRow("no blank inside") << "p_time" << "Earlymorning" << 0;
+    QTest::newRow("half-space and byte-order mark around") << "p_type" << "\uFEFFConstant\u200C" << 1;
     QTest::newRow("word of another combo") << "p_oncet" << "Night" << 0;
     QTest::newRow("empty") << "p_time" << "" << 0;
 }

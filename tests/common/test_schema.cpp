@@ -115,6 +115,7 @@ private slots:
     void keystrokeLookupsUseIndexes();
     void scratchTablesBelongToOneConnection();
     void olderFileGetsTheEightCharacterValidityDate();
+    void olderFileFindsNamesWithMarksAtTheirEnds_data();
     void olderFileFindsNamesWithMarksAtTheirEnds();
 
 private:
@@ -785,14 +786,27 @@ void TestSchema::scratchTablesBelongToOneConnection()
     QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM temp_list_of_khadamat")).toInt(), 0);
 }
 
-// A file whose text-key and name indexes were made on the trimmed, letter-folded field (the
-// version before the step) gets them made again on what the finds now compare: a name stored
-// with direction marks at its ends is found by its letters through its index, rows unchanged.
+// A file whose text-key and name indexes were made on an earlier key (version 10: the trimmed,
+// letter-folded field; version 11: blanks and direction marks trimmed off the ends) gets them
+// made again on what the finds now compare: a name stored with marks at its ends and a
+// half-space inside is found by its letters with a blank, through its index, rows unchanged.
+void TestSchema::olderFileFindsNamesWithMarksAtTheirEnds_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("trimmed");  // the earlier key's trim, %1 the column
+    QTest::newRow("version 10") << 10 << QStringLiteral("trim(%1)");
+    QTest::newRow("version 11") << 11
+                                << QStringLiteral("trim(%1, char(32, 9, 10, 13, 160, 8201, 8239, 8206, 8207, 1564, 8234, "
+                                                  "8235, 8236, 8237, 8238, 8294, 8295, 8296, 8297))");
+}
+
 void TestSchema::olderFileFindsNamesWithMarksAtTheirEnds()
 {
+    QFETCH(int, version);
+    QFETCH(QString, trimmed);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("kavosin.db"));
-    const QString marked = QStringLiteral("\u200Fحسین‌زاده\u200F");
+    const QString marked = QStringLiteral("\u200Fحسین\u200Cزاده\u200F");
     const QString patients = QStringLiteral("SELECT s_autocode, s_family, s_bimcode FROM sick ORDER BY s_autocode");
     auto rowsOf = [](Connection& c, const QString& sql) {
         QStringList rows;
@@ -802,13 +816,12 @@ void TestSchema::olderFileFindsNamesWithMarksAtTheirEnds()
                         + q.value(2).toString();
         return rows;
     };
-    const QStringList rebuilt{"ix_sick_file", "ix_sick_bimcode", "ix_doctors_nezam", "ix_bime_name", "ix_khedmat_code",
-                              "ix_khedmat_name", "ix_sick_family", "ix_sick_name", "ix_doctors_family", "ix_doctors_name"};
-    int from = 0;
-    for (const UpgradeStep& s : upgradeSteps())
-        if (s.description.contains(QStringLiteral("marks")))
-            from = s.from;
-    QCOMPARE(from, SchemaVersion - 1);
+    struct Key { const char* name; const char* table; const char* column; };
+    const Key rebuilt[] = {{"ix_sick_file", "sick", "s_file"},        {"ix_sick_bimcode", "sick", "s_bimcode"},
+                           {"ix_doctors_nezam", "doctors", "d_nezam_code"}, {"ix_bime_name", "bime", "bim_name"},
+                           {"ix_khedmat_code", "khedmat", "kh_code"},  {"ix_khedmat_name", "khedmat", "kh_name"},
+                           {"ix_sick_family", "sick", "s_family"},     {"ix_sick_name", "sick", "s_name"},
+                           {"ix_doctors_family", "doctors", "d_family"}, {"ix_doctors_name", "doctors", "d_name"}};
     QStringList before;
     {
         Connection c(file);
@@ -816,21 +829,15 @@ void TestSchema::olderFileFindsNamesWithMarksAtTheirEnds()
         createSchema(c);
         writeStandardRows(c);
         setSchemaVersion(c, 1);
-        runUpgradeSteps(c, 1, from);
-        // The indexes as the version before made them.
-        auto q = c.exec(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND name IN ('%1')")
-                            .arg(rebuilt.join(QStringLiteral("', '"))));
-        QList<QPair<QString, QString>> found;
-        while (q.next())
-            found << qMakePair(q.value(0).toString(), q.value(1).toString());
-        QCOMPARE(found.size(), rebuilt.size());
-        for (const auto& [name, table] : found) {
-            const QString sql = c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name}).toString();
-            QVERIFY2(sql.contains(QStringLiteral("char(")), qPrintable(sql));
-            const QString column = sql.section(QStringLiteral("trim("), 1).section(QLatin1Char(','), 0, 0);
-            c.exec(QStringLiteral("DROP INDEX %1").arg(name));
+        runUpgradeSteps(c, 1, version);
+        // The indexes as that version made them.
+        for (const Key& k : rebuilt) {
+            QVERIFY2(c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+                              {QLatin1String(k.name)}).toInt() == 1, k.name);
+            c.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(k.name)));
             c.exec(QStringLiteral("CREATE INDEX %1 ON %2(%3 COLLATE NOCASE)")
-                       .arg(name, table, foldSql(QStringLiteral("trim(%1)").arg(column))));
+                       .arg(QLatin1String(k.name), QLatin1String(k.table),
+                            foldSql(trimmed.arg(QLatin1String(k.column)))));
         }
         t.commit();
         c.exec(QStringLiteral("INSERT INTO sick (s_file, s_family, s_bimcode) VALUES ('1', ?, ' 55\r\n'), ('2', 'Other', '56')"),
@@ -841,17 +848,19 @@ void TestSchema::olderFileFindsNamesWithMarksAtTheirEnds()
     Connection c(file);
     QCOMPARE(schemaVersion(c), SchemaVersion);
     QCOMPARE(rowsOf(c, patients), before);  // stored text stays as typed
-    for (const QString& name : rebuilt) {
-        const QString sql = c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name}).toString();
-        const QString column = sql.section(QStringLiteral("trim("), 1).section(QLatin1Char(','), 0, 0);
-        QVERIFY2(sql.contains(searchKeySql(column) + QStringLiteral(" COLLATE NOCASE")), qPrintable(sql));
+    for (const Key& k : rebuilt) {
+        const QString sql = c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {QLatin1String(k.name)}).toString();
+        QVERIFY2(sql.contains(searchKeySql(QLatin1String(k.column)) + QStringLiteral(" COLLATE NOCASE")), qPrintable(sql));
     }
-    const Criteria family = Criteria::text(QStringLiteral("s_family"), QStringLiteral("حسين‌زاده"));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT s_file FROM sick WHERE ") + family.sql, family.params).toString(),
-             QStringLiteral("1"));
-    QVERIFY(queryPlan(c, QStringLiteral("SELECT rowid FROM sick WHERE ") + family.sql, family.params)
-                .join(QLatin1Char(' '))
-                .contains(QStringLiteral("ix_sick_family")));
+    for (const QString& typed : {QStringLiteral("حسين زاده"), QStringLiteral("\uFEFFحسین\u200Cزاده\u200B"),
+                                 QStringLiteral("حسين \u00A0 زاده ")}) {
+        const Criteria family = Criteria::text(QStringLiteral("s_family"), typed);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT s_file FROM sick WHERE ") + family.sql, family.params).toString(),
+                 QStringLiteral("1"));
+        QVERIFY(queryPlan(c, QStringLiteral("SELECT rowid FROM sick WHERE ") + family.sql, family.params)
+                    .join(QLatin1Char(' '))
+                    .contains(QStringLiteral("ix_sick_family")));
+    }
     const Criteria booklet = Criteria::text(QStringLiteral("s_bimcode"), QStringLiteral("55"));
     QCOMPARE(c.scalar(QStringLiteral("SELECT s_file FROM sick WHERE ") + booklet.sql, booklet.params).toString(),
              QStringLiteral("1"));

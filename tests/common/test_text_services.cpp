@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +24,7 @@ private slots:
     void titleValueInSql_data();
     void titleValueInSql();
     void titleFindServedByItsIndex();
+    void titleKeyAgreesWithSqlOnRandomText();
     void monthName_data();
     void monthName();
 };
@@ -132,8 +134,8 @@ void TestTextServices::numberTextReadsBack()
     QCOMPARE(LeadingNumber(NumberText(value)), value);
 }
 
-// What copied text brings around a title: blanks (plain, no-break, thin, narrow no-break),
-// line ends, tabs and direction marks, at either end, in any mix.
+// What copied or typed text brings into a title: blanks of every kind, line ends, tabs, the
+// half-space, format characters and the tatweel, at either end or inside, in any mix.
 void TestTextServices::titleValue_data()
 {
     QTest::addColumn<QString>("text");
@@ -145,21 +147,38 @@ void TestTextServices::titleValue_data()
     QTest::newRow("blank after") << QStringLiteral("زن ") << zan << zan;
     QTest::newRow("no-break blank") << QStringLiteral("\u00A0زن\u00A0") << zan << zan;
     QTest::newRow("thin and narrow no-break") << QStringLiteral("\u2009زن\u202F") << zan << zan;
-    QTest::newRow("RLM at each end") << QStringLiteral("\u200Fحسین‌زاده\u200F") << QStringLiteral("حسین‌زاده")
-                                     << QStringLiteral("حسين‌زاده");
+    QTest::newRow("RLM at each end") << QStringLiteral("\u200Fحسین‌زاده\u200F") << QStringLiteral("حسین زاده")
+                                     << QStringLiteral("حسين زاده");
     QTest::newRow("LRM, ALM") << QStringLiteral("\u200Eزن\u061C") << zan << zan;
     QTest::newRow("embeddings and isolates")
         << QStringLiteral("\u202A\u202B\u202D\u202E\u2066\u2067\u2068زن\u202C\u2069") << zan << zan;
     QTest::newRow("mark, blank, CR LF mixed") << QStringLiteral(" \u200F\r\nروستايي \u200F\r\n")
                                                << QStringLiteral("روستايي") << QStringLiteral("روستايي");
-    QTest::newRow("inside stays") << QStringLiteral(" اجاره\u00A0\u200Fمطب\r\n") << QStringLiteral("اجاره\u00A0\u200Fمطب")
-                                  << QStringLiteral("اجاره\u00A0\u200Fمطب");
-    // The non-joiner is spelling, also at an end.
-    QTest::newRow("non-joiner stays") << QStringLiteral("می\u200C ") << QStringLiteral("می\u200C")
-                                      << QStringLiteral("مي\u200C");
+    // Inside, any run of blanks of any kind is one plain blank; marks inside stay.
+    QTest::newRow("blanks inside one") << QStringLiteral(" اجاره\u00A0\u200Fمطب\r\n") << QStringLiteral("اجاره \u200Fمطب")
+                                       << QStringLiteral("اجاره \u200Fمطب");
+    QTest::newRow("a run of mixed blanks inside")
+        << QStringLiteral("ساير \u00A0\t\u2009\u202F\u2002\u2003\u200A\r\nاقشار") << QStringLiteral("ساير اقشار")
+        << QStringLiteral("ساير اقشار");
+    QTest::newRow("rarer blanks at the ends") << QStringLiteral("\u3000\u2005زن\u205F\u2028") << zan << zan;
+    // The half-space where the list has a blank, as the Persian keyboard spells it.
+    QTest::newRow("half-space inside is a blank") << QStringLiteral("خویش\u200Cفرما") << QStringLiteral("خویش فرما")
+                                                  << QStringLiteral("خويش فرما");
+    QTest::newRow("half-space and blanks one") << QStringLiteral("خويش \u200C \u00A0فرما") << QStringLiteral("خويش فرما")
+                                               << QStringLiteral("خويش فرما");
+    QTest::newRow("half-space after: the Persian keyboard's key") << QStringLiteral("زن\u200C") << zan << zan;
+    QTest::newRow("zero-width space after, byte-order mark before")
+        << QStringLiteral("\uFEFFزن\u200B") << zan << zan;
+    QTest::newRow("word joiner, joiner, soft hyphen at the ends")
+        << QStringLiteral("\u2060\u200Dزن\u00AD\u2060") << zan << zan;
+    QTest::newRow("tatweel at the ends, kept inside") << QStringLiteral("\u0640مهـر\u0640\u0640 ")
+                                                     << QStringLiteral("مهـر") << QStringLiteral("مهـر");
+    QTest::newRow("joiner inside stays") << QStringLiteral("حسین\u200Dزاده") << QStringLiteral("حسین\u200Dزاده")
+                                         << QStringLiteral("حسين\u200Dزاده");
     QTest::newRow("yeh and kaf folded in the key") << QStringLiteral("کمردرد\r\n") << QStringLiteral("کمردرد")
                                                    << QStringLiteral("كمردرد");
     QTest::newRow("only blanks and marks") << QStringLiteral(" \u200F\r\n") << QString() << QString();
+    QTest::newRow("only invisible characters") << QStringLiteral("\uFEFF\u200C\u200B\u0640\u2060") << QString() << QString();
     QTest::newRow("empty") << QString() << QString() << QString();
     QTest::newRow("latin kept as is") << QStringLiteral("Constant\r\n") << QStringLiteral("Constant")
                                       << QStringLiteral("Constant");
@@ -186,7 +205,8 @@ void TestTextServices::titleValueInSql()
     QCOMPARE(c.scalar(QStringLiteral("SELECT ") + clinic::titleKeySql(QStringLiteral("?")), {text}).toString(), key);
     // Built from the engine's own functions only, so the sqlite3 tool reads the file's indexes.
     const QString sql = clinic::titleKeySql(QStringLiteral("x"));
-    QVERIFY(sql.contains(QStringLiteral("trim(x, char(")));
+    QVERIFY(sql.contains(QStringLiteral("replace(x, char(9), ' ')")));
+    QVERIFY(sql.contains(QStringLiteral("trim(")));
     for (QChar ch : sql)
         QVERIFY2(ch.unicode() >= 0x20, "an invisible character written into the SQL");
 }
@@ -215,6 +235,42 @@ void TestTextServices::titleFindServedByItsIndex()
     while (q.next())
         plan += q.value(3).toString() + QLatin1Char('\n');
     QVERIFY2(plan.contains(QStringLiteral("INDEX ix_t")), qPrintable(plan));
+}
+
+// The SQL key is a shortcut (replaces and one trim) of the C++ walk: over random texts built
+// from the characters that matter (every blank, the half-space, format characters, tatweel,
+// the letter forms folded, a Latin letter, runs of each), both give the same key.
+void TestTextServices::titleKeyAgreesWithSqlOnRandomText()
+{
+    const QString pool = QStringLiteral(" \t\n\r\v\f\u0085\u00A0\u1680\u2000\u2002\u2003\u2005\u200A\u2009\u202F\u205F\u3000"
+                                        "\u2028\u2029\u200B\u200C\u200D\u200E\u200F\u061C\u202A\u202C\u202E\u2060"
+                                        "\u2064\u2066\u2069\uFEFF\u00AD\u0640یيىکكزنaA\u0001");
+    QTemporaryDir dir;
+    clinic::Connection c(dir.filePath(QStringLiteral("t.db")));
+    c.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, x TEXT)"));
+    QRandomGenerator rng(88);
+    QStringList texts;
+    for (int i = 0; i < 20000; ++i) {
+        QString t;
+        const int n = rng.bounded(12);
+        for (int k = 0; k < n; ++k) {
+            const QChar ch = pool[rng.bounded(pool.size())];
+            t += QString(rng.bounded(4) == 0 ? 1 + rng.bounded(4) : 1, ch);  // runs too
+        }
+        texts << t;
+    }
+    clinic::Transaction tr(c);
+    for (int i = 0; i < texts.size(); ++i)
+        c.exec(QStringLiteral("INSERT INTO t (id, x) VALUES (?, ?)"), {i, texts[i]});
+    tr.commit();
+    auto q = c.exec(QStringLiteral("SELECT id, %1 FROM t ORDER BY id").arg(clinic::titleKeySql(QStringLiteral("x"))));
+    int seen = 0;
+    while (q.next()) {
+        const QString& text = texts[q.value(0).toInt()];
+        QCOMPARE(q.value(1).toString(), clinic::titleKey(text));
+        ++seen;
+    }
+    QCOMPARE(seen, texts.size());
 }
 
 // The month box's name, pasted with a line end or marks, or spelt with another yeh, is still its

@@ -647,6 +647,9 @@ void TestHazineh::pastedTitleStoresItsCode_data()
     QTest::newRow("CR LF") << QStringLiteral("اجاره مطب\r\n") << QStringLiteral("4");
     QTest::newRow("marks at each end") << QStringLiteral("\u200Fاجاره مطب\u200F") << QStringLiteral("4");
     QTest::newRow("no-break blank before, blank after") << QStringLiteral("\u00A0اجاره مطب ") << QStringLiteral("4");
+    QTest::newRow("half-space for the blank, byte-order mark before")
+        << QStringLiteral("\uFEFFاجاره\u200Cمطب") << QStringLiteral("4");
+    QTest::newRow("half-space after") << QStringLiteral("اجاره مطب\u200C") << QStringLiteral("4");
     QTest::newRow("a part of a title") << QStringLiteral("اجاره م\r\n") << QString();
 }
 

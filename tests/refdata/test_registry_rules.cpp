@@ -51,6 +51,15 @@ void RegistryRulesTest::fundCode_data()
     QTest::newRow("other word") << codes::otherWord() << 7;
     QTest::newRow("blank around a word") << QStringLiteral(" ") + w[0] << 1;
     QTest::newRow("empty") << QString() << 7;
+    // As the Persian keyboard spells it: its yeh, a half-space where the list has a blank.
+    QTest::newRow("half-space for the blank") << QStringLiteral("خویش\u200Cفرما") << 2;
+    QTest::newRow("no-break blanks, a run") << QStringLiteral("ساير\u00A0 \u202Fاقشار") << 3;
+    QTest::newRow("byte-order mark and zero-width space") << QStringLiteral("\uFEFFروستايي\u200B") << 4;
+    QTest::newRow("tatweel after") << QStringLiteral("بستري شهري\u0640") << 6;
+    // A text that is no title of the list stays "other".
+    QTest::newRow("joined without a blank") << QStringLiteral("خويشفرما") << 7;
+    QTest::newRow("a part") << QStringLiteral("خويش") << 7;
+    QTest::newRow("only invisible characters") << QStringLiteral("\u200C\uFEFF") << 7;
 }
 
 void RegistryRulesTest::fundCode()
@@ -131,6 +140,10 @@ void RegistryRulesTest::sex_data()
     QTest::newRow("male") << codes::maleWord() << 1;
     QTest::newRow("empty reads as male") << QString() << 1;
     QTest::newRow("blank around female is female") << codes::femaleWord() + QLatin1Char(' ') << 0;
+    QTest::newRow("half-space after female is female") << codes::femaleWord() + QChar(0x200C) << 0;
+    QTest::newRow("zero-width space after, byte-order mark before")
+        << QChar(0xFEFF) + codes::femaleWord() + QChar(0x200B) << 0;
+    QTest::newRow("female split by a half-space is another word") << QStringLiteral("ز\u200Cن") << 1;
     QTest::newRow("another word reads as male") << codes::femaleWord() + codes::femaleWord() << 1;
 }
 

@@ -33,6 +33,7 @@ private slots:
     void familyFilterByIndexRange();
     void familyFilterUsesTheIndex();
     void yehAndKafFormsAreOneLetter();
+    void halfSpaceAndInvisibleCharactersAreOneName();
     void listsHoldRowsOfOthersAndTheOwnersAddedLast();
     void nameFilterOfAPickedFamily();
     void searchListReadsTextsAsShown();
@@ -90,12 +91,27 @@ void SearchListsTest::familyFilterUsesTheIndex()
 {
     TestDatabase db;
     clinic::Connection c;
-    const clinic::Criteria where = registry::familyFilterCriteria(QStringLiteral("s_family"), QStringLiteral("مح"));
-    auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM sick WHERE ") + where.sql, where.params);
+    for (const QString& typed : {QStringLiteral("مح"), QStringLiteral("Ka"), QStringLiteral("-*")}) {
+        const clinic::Criteria where = registry::familyFilterCriteria(QStringLiteral("s_family"), typed);
+        auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM sick WHERE ") + where.sql, where.params);
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        QVERIFY2(plan.join('\n').contains(QStringLiteral("INDEX ix_sick_family")), qPrintable(plan.join('\n')));
+        QVERIFY2(!plan.join('\n').contains(QStringLiteral("SCAN")), qPrintable(plan.join('\n')));
+    }
+    // Persian letters only: the key is read from the index, never worked out again per row.
+    const clinic::Criteria persian = registry::familyFilterCriteria(QStringLiteral("s_family"), QStringLiteral("مح"));
+    QVERIFY(!persian.sql.contains(QStringLiteral("substr(")));
+    // The given names of a picked family are read from the family index alone.
+    const clinic::Criteria family = clinic::Criteria::text(QStringLiteral("s_family"), QStringLiteral("محمدي"));
+    auto q = c.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid, s_name FROM sick WHERE ") + family.sql
+                        + QStringLiteral(" ORDER BY rowid"),
+                    family.params);
     QStringList plan;
     while (q.next())
         plan << q.value(3).toString();
-    QVERIFY2(plan.join('\n').contains(QStringLiteral("INDEX ix_sick_family")), qPrintable(plan.join('\n')));
+    QVERIFY2(plan.join('\n').contains(QStringLiteral("COVERING INDEX ix_sick_family")), qPrintable(plan.join('\n')));
 }
 
 void SearchListsTest::yehAndKafFormsAreOneLetter()
@@ -111,6 +127,36 @@ void SearchListsTest::yehAndKafFormsAreOneLetter()
              (QStringList{QStringLiteral("\u0643\u0631\u064A\u0645\u064A"),
                           QStringLiteral("\u06A9\u0631\u06CC\u0645\u06CC")}));
     QCOMPARE(search.nameList(QStringLiteral("\u0643\u0631\u064A\u0645\u064A"), QStringLiteral("\u06CC")).size(), 2);
+}
+
+// A family stored with a half-space, a blank, or a zero-width space and a byte-order mark
+// around it is one family to both filters, typed either way; the given-name filter of the
+// picked family takes its names by the same key, and the rule in memory says the same.
+void SearchListsTest::halfSpaceAndInvisibleCharactersAreOneName()
+{
+    TestDatabase db;
+    clinic::Connection c;
+    const QStringList families{QStringLiteral("حسین\u200Cزاده"), QStringLiteral("حسين زاده"),
+                               QStringLiteral("\u200Bحسين  زاده\uFEFF"), QStringLiteral("حسینی")};
+    const QStringList names{QStringLiteral("علی\u200C"), QStringLiteral("علي رضا"), QStringLiteral("مریم"),
+                            QStringLiteral("علی")};
+    for (int i = 0; i < families.size(); ++i)
+        addPatient(c, families[i], names[i]);
+    clinic::Recordset sk(c, QStringLiteral("sick"), {}, QStringLiteral("rowid"));
+    PersonSearch search(sk, kPatient);
+    for (const QString& typed : {QStringLiteral("حسین\u200Cز"), QStringLiteral("حسين ز"), QStringLiteral("حسین \u200Cزاده")})
+        QCOMPARE(search.familyList(typed), families.mid(0, 3));
+    QCOMPARE(search.familyList(QStringLiteral("حسین")), families);
+    // The given names of the family picked as listed, containing "علی" (the half-space after
+    // the first is no part of it) or "ی ر" typed with a half-space.
+    QCOMPARE(search.nameList(families[2], QStringLiteral("علی")), names.mid(0, 2));
+    QCOMPARE(search.nameList(families[0], QStringLiteral("ی\u200Cر")), QStringList{names[1]});
+    QStringList byRule;
+    for (sk.moveFirst(); !sk.eof(); sk.moveNext())
+        if (registry::nameFilterTakes(sk.value(QStringLiteral("s_family")), sk.value(QStringLiteral("s_name")),
+                                      families[2], QStringLiteral("علی")))
+            byRule << sk.text(QStringLiteral("s_name"));
+    QCOMPARE(byRule, names.mid(0, 2));
 }
 
 void SearchListsTest::listsHoldRowsOfOthersAndTheOwnersAddedLast()
