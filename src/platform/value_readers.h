@@ -82,10 +82,12 @@ struct DateArrival {
                    // separators the mask fills a place at a time from the caret, as typing does
 };
 // A whole date (its groups parted by one of "/-." or blanks, blanks around them, direction
-// marks anywhere, a time or a word after it; or digits alone as many as a whole date's: six,
+// marks anywhere, a time or a word after it, the word after a blank or glued to its last digit
+// ("۱۴۰۵/۰۹/۰۲ه.ش"); or digits alone as many as a whole date's: six,
 // or eight with a four-digit year) is taken whole in the mask's shape: a four-digit year in a
 // two-digit place gives its last two, a one-digit month or day gets a zero before it. A date
-// the mask has no places for, digits among words, too many digits: nothing. Fewer digits
+// the mask has no places for, digits among words, a word after fewer digits than a whole
+// date's, too many digits: nothing. Fewer digits
 // than a whole date's fill places from the caret, when each group fits a place of the mask.
 // A mask's fixed digit ("1###/##/##") must be the date's there. A four-digit year outside
 // 1300..1499 is not a solar date ("2026-12-16"): nothing. No value for a mask that is not a
