@@ -285,6 +285,10 @@ QString asciiDigits(const QString& text)
 
 int digitValue(char32_t c) { return platform::digitValue(c); }
 
+double typedNumber(const QWidget* box) { return platform::boxNumber(box); }
+
+double typedNumber(const QString& text, platform::ValueKind kind) { return platform::readers::boxNumber(text, kind); }
+
 double typedNumber(const QString& text) { return platform::readers::boxNumber(text); }
 
 }  // namespace clinic
