@@ -12,6 +12,7 @@
 #include "entry/entry_support.h"
 #include "entry/prescription_store.h"
 #include "paziresh.h"
+#include "platform/number_boxes.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
 #include "platform/xpcombo.h"
@@ -50,6 +51,11 @@ void paziresh::Command14_Click()
         return;
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
+    // A number or amount box whose text reads as no number is named, never stored as 0.
+    if (!platform::numberBoxesRead(this)) {
+        p_control = true;
+        return;
+    }
     const QString patientBefore = bimar->text();
     const QString physicianBefore = doci->text();
     const QString keyBefore = khdm->text();

@@ -13,6 +13,7 @@
 #include "common/text_services.h"
 #include "entry_support.h"
 #include "inp_khedmat.h"
+#include "platform/number_boxes.h"
 #include "platform/flexgrid.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
@@ -45,6 +46,11 @@ void inp_khedmat::Command14_Click()
         return;
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
+    // A number or amount box whose text reads as no number is named, never stored as 0.
+    if (!platform::numberBoxesRead(this)) {
+        p_control = true;
+        return;
+    }
     m_patient.forgetShownNumber();
     p_control = entry::saveStops([this] { return Entry_control(); }, "Command14_Click");
     if (p_control)
@@ -196,7 +202,7 @@ void inp_khedmat::savePayments()
         if (!prescription::paymentRowStored(date, amount))
             continue;
         dbs->exec(QStringLiteral("INSERT INTO pardakhtiha (kh_code, tarikh, mablagh) VALUES (?, ?, ?)"),
-                  {key, typed(date), numberValue(clinic::typedNumber(amount))});
+                  {key, typed(date), numberValue(clinic::typedNumber(amount, platform::ValueKind::Money))});
     }
     prd = std::make_unique<Recordset>(*dbs, QStringLiteral("pardakhtiha"));
 }

@@ -16,6 +16,7 @@
 #include "entry/entry_support.h"
 #include "entry/prescription_store.h"
 #include "inp_khedmat_min.h"
+#include "platform/number_boxes.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
 #include "platform/xpcombo.h"
@@ -60,6 +61,11 @@ void inp_khedmat_min::Command14_Click()
         return;
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
+    // A number or amount box whose text reads as no number is named, never stored as 0.
+    if (!platform::numberBoxesRead(this)) {
+        p_control = true;
+        return;
+    }
     p_control = entry::saveStops([this] { return Entry_control(); }, "Command14_Click");
     // An empty file number is filled even when a check failed.
     if (Text1->text().trimmed().isEmpty())

@@ -85,15 +85,15 @@ void bringIntoView(QWidget *box)
     }
 }
 
-bool editable(const QWidget *box, const QWidget *window)
+// A box the clerk can edit and has: a text the program wrote (a stored value, a figure it
+// derived) is not the clerk's to mend.
+bool editedByClerk(const QWidget *box, const QWidget *window)
 {
-    if (!box->isEnabledTo(const_cast<QWidget *>(window)) && box != window)
+    if (!box->isEnabledTo(const_cast<QWidget *>(window)))
         return false;
-    if (const auto *line = qobject_cast<const QLineEdit *>(box))
-        return !line->isReadOnly();
-    if (const auto *combo = qobject_cast<const QComboBox *>(box))
-        return combo->isEditable();
-    return false;
+    const auto *combo = qobject_cast<const QComboBox *>(box);
+    const QLineEdit *line = combo ? combo->lineEdit() : qobject_cast<const QLineEdit *>(box);
+    return line && !line->isReadOnly() && line->isModified();
 }
 
 } // namespace
@@ -118,8 +118,8 @@ QList<QWidget *> boxesWithoutNumber(const QWidget *window)
         // An editable combo's line edit is read as the combo.
         if (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget()))
             continue;
-        if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) && editable(w, window)
-            && holdsNoNumber(w))
+        if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) && holdsNoNumber(w)
+            && editedByClerk(w, window))
             found << w;
     }
     return found;

@@ -17,8 +17,10 @@ inline constexpr char kCaptionProperty[] = "caption";
 // it is; else the nearest label before it in its layout's row; else its tooltip.
 QString boxCaption(const QWidget *box);
 
-// The number and money boxes (and combos) of `window` that the clerk can edit (enabled, not
-// read-only) whose text is not empty and reads as no number, in the order of the widget tree.
+// The number and money boxes (and editable combos) of `window` whose text the clerk changed
+// (typed, pasted, dropped: QLineEdit::isModified; enabled, not read-only) and which is not empty
+// and reads as no number, in the order of the widget tree. A text the program wrote (a stored
+// value, a derived figure) is not the clerk's to mend.
 QList<QWidget *> boxesWithoutNumber(const QWidget *window);
 
 // True when `box` is no number box or holds a number or nothing; else tells the clerk

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/text_services.h"
+#include "platform/number_boxes.h"
 #include "refdata/registry_support.h"
 #include "reports/certificate.h"
 #include "reports/moraje4rep.h"
@@ -265,6 +266,8 @@ void bim_takmili::showing2()
 
 void bim_takmili::Command1_Click()
 {
+    if (!platform::numberBoxesRead(this))
+        return;
     certificate::Boxes b;
     b.insurerTitle = Textbox1->text();
     b.patientName = Text9->text();

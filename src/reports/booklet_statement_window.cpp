@@ -52,7 +52,7 @@ void BookletStatementWindow::MonthToPeriod() { statement_window::monthToPeriod(X
 
 void BookletStatementWindow::UpdateGrandTotal()
 {
-    text8->setText(NumberText(clinic::typedNumber(Text10->text()) + clinic::typedNumber(Text9->text())));
+    text8->setText(NumberText(clinic::typedNumber(Text10) + clinic::typedNumber(Text9)));
 }
 
 // text8 is not a figure: it follows Text10 and Text9.
