@@ -3,72 +3,120 @@
 #include "platform/messages.h"
 #include "platform/value_readers.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace platform {
 
 namespace {
 
+// A label's text, or a radio button's or check box's that stands for the box beside it.
 QString labelText(const QWidget *w)
 {
-    const auto *label = qobject_cast<const QLabel *>(w);
-    return label ? label->text().simplified() : QString();
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->text().simplified();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w);
+        button && (qobject_cast<const QRadioButton *>(w) || qobject_cast<const QCheckBox *>(w)))
+        return button->text().simplified().remove(u'&');
+    return {};
 }
 
-// The layout that holds `box` directly, and the index of its item there.
-QLayout *holdingLayout(const QWidget *box, int *index)
+// Where an item sits: its layout and its index there.
+struct Place {
+    QLayout *layout = nullptr;
+    int index = -1;
+};
+
+// The places of `box` from the layout that holds it out to its parent widget's layout.
+QList<Place> placesOf(const QWidget *box)
 {
     const QWidget *parent = box->parentWidget();
     if (!parent || !parent->layout())
-        return nullptr;
+        return {};
+    // Each layout with the place it sits in, found breadth first from the top.
+    QHash<QLayout *, Place> outer;
     QList<QLayout *> open{parent->layout()};
     while (!open.isEmpty()) {
         QLayout *layout = open.takeFirst();
         for (int i = 0; i < layout->count(); ++i) {
             QLayoutItem *item = layout->itemAt(i);
             if (item->widget() == box) {
-                *index = i;
-                return layout;
+                QList<Place> places{{layout, i}};
+                for (QLayout *l = layout; outer.contains(l); l = outer.value(l).layout)
+                    places << outer.value(l);
+                return places;
             }
-            if (item->layout())
-                open << item->layout();
+            if (QLayout *inner = item->layout()) {
+                outer.insert(inner, {layout, i});
+                open << inner;
+            }
         }
     }
-    return nullptr;
+    return {};
+}
+
+// The caption of the item at `place`: the nearest label before it in its row (no other box
+// between), and in a grid the label heading its column.
+QString captionAt(const Place &place)
+{
+    auto before = [](QLayoutItem *item) -> std::optional<QString> {
+        if (!item || (!item->widget() && !item->layout()))
+            return QString();  // an empty cell: look further
+        if (const QString text = labelText(item->widget()); !text.isEmpty())
+            return text;
+        if (item->widget() && qobject_cast<QLabel *>(item->widget()))
+            return QString();  // an empty label: look further
+        return std::nullopt;   // another box: its label is not this one's
+    };
+    QString rowLabel, heading;
+    if (auto *grid = qobject_cast<QGridLayout *>(place.layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(place.index, &row, &column, &rows, &columns);
+        // A table of boxes: a label heads the column (its own cell, no span), and each row's
+        // first label names the row, past the boxes of the columns before.
+        if (row > 0)
+            if (QLayoutItem *top = grid->itemAtPosition(0, column); top && top->widget()) {
+                int r = 0, c = 0, rs = 0, cs = 0;
+                grid->getItemPosition(grid->indexOf(top->widget()), &r, &c, &rs, &cs);
+                if (c == column && cs == 1 && qobject_cast<QLabel *>(top->widget()))
+                    heading = labelText(top->widget());
+            }
+        for (int c = column - 1; c >= 0 && rowLabel.isEmpty(); --c) {
+            QLayoutItem *item = grid->itemAtPosition(row, c);
+            const std::optional<QString> text = before(item);
+            if (!text && heading.isEmpty())
+                break;
+            rowLabel = text.value_or(QString());
+        }
+    } else {
+        for (int i = place.index - 1; i >= 0 && rowLabel.isEmpty(); --i) {
+            const std::optional<QString> text = before(place.layout->itemAt(i));
+            if (!text)
+                break;
+            rowLabel = *text;
+        }
+    }
+    if (!heading.isEmpty() && !rowLabel.isEmpty())
+        return heading + u' ' + rowLabel;
+    return heading.isEmpty() ? rowLabel : heading;
 }
 
 QString layoutLabel(const QWidget *box)
 {
-    int index = -1;
-    QLayout *layout = holdingLayout(box, &index);
-    if (!layout)
-        return {};
-    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(index, &row, &column, &rows, &columns);
-        for (int c = column - 1; c >= 0; --c)
-            if (QLayoutItem *item = grid->itemAtPosition(row, c); item && item->widget()) {
-                const QString text = labelText(item->widget());
-                if (!text.isEmpty())
-                    return text;
-            }
-        return {};
-    }
-    for (int i = index - 1; i >= 0; --i) {
-        QWidget *w = layout->itemAt(i)->widget();
-        if (!w)
-            continue;
-        if (const QString text = labelText(w); !text.isEmpty())
+    for (const Place &place : placesOf(box))
+        if (const QString text = captionAt(place); !text.isEmpty())
             return text;
-        if (!qobject_cast<QLabel *>(w))
-            break;  // another box before it: its label is not this box's
-    }
     return {};
 }
 

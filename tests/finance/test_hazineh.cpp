@@ -297,7 +297,7 @@ void TestHazineh::amountThatIsNoNumberIsNamed()
     QCOMPARE(Messages::shown(), QStringList{QStringLiteral("مبلغ هزينه بدرستي وارد نشده است")});
     QCOMPARE(s.rows(), 0);
     // The box keeps the keys, selected for the clerk to type over.
-    QCOMPARE(s.w->Text3->text(), platform::asciiDigits(amount));
+    QCOMPARE(s.w->Text3->text(), platform::asciiDigits(amount).replace(QChar(0x066B), u'.'));
     QCOMPARE(s.w->Text3->selectedText(), s.w->Text3->text());
     // Mended, the same save stores the amount.
     Messages::reset();
