@@ -154,9 +154,9 @@ void paziresh::savePrescription()
     set("kh_fizio_nemzam", typed(Text30->text()));
     set("kh_anjam_code", 1);
     set("pezeshk_code", numberValue(numberOf(Text9->text())));
-    set("kh_full_price", numberValue(whenNumeric(Text21->text())));
+    set("kh_full_price", numberValue(whenNumeric(Text21)));
     set("kh_bim_price", numberValue(m_insurerShare));
-    set("kh_sick_price", numberValue(whenNumeric(Text23->text())));
+    set("kh_sick_price", numberValue(whenNumeric(Text23)));
 
     QStringList regions;
     for (int i = 0; i < List1->count(); ++i)

@@ -138,10 +138,10 @@ void inp_khedmat::savePrescription()
     set("kh_visit_date", Text17->Text());
     set("kh_date", Text18->Text());
     set("kh_end_date", Text35->Text());
-    set("kh_full_price", numberValue(whenNumeric(Text21->text())));
-    set("kh_bim_price", numberValue(whenNumeric(Text22->text())));
-    set("kh_sick_price", numberValue(whenNumeric(Text23->text())));
-    set("real_daryaft", numberValue(whenNumeric(Text20->text())));
+    set("kh_full_price", numberValue(whenNumeric(Text21)));
+    set("kh_bim_price", numberValue(whenNumeric(Text22)));
+    set("kh_sick_price", numberValue(whenNumeric(Text23)));
+    set("real_daryaft", numberValue(whenNumeric(Text20)));
 
     qint64 colleague = 0;
     if (hmkr->findFirst(Criteria::text(QStringLiteral("h_namfam"), XPCombo11->Text())))

@@ -28,6 +28,12 @@ double whenNumeric(const QString& text)
     return ok && std::isfinite(n) ? n : 0;
 }
 
+double whenNumeric(const QWidget* box)
+{
+    const double n = platform::boxNumber(box);
+    return std::isfinite(n) ? n : 0;
+}
+
 QString whenNumericText(const QString& text)
 {
     bool ok = false;

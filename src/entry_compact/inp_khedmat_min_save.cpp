@@ -147,9 +147,9 @@ void inp_khedmat_min::savePrescription()
     set("kh_fizio_nemzam", Text30->text());
     set("kh_anjam_code", 1);
     set("pezeshk_code", numberValue(numberOf(Text9->text())));
-    set("kh_full_price", numberValue(whenNumeric(Text21->text())));
-    set("kh_bim_price", numberValue(whenNumeric(Text22->text())));
-    set("kh_sick_price", numberValue(whenNumeric(Text23->text())));
+    set("kh_full_price", numberValue(whenNumeric(Text21)));
+    set("kh_bim_price", numberValue(whenNumeric(Text22)));
+    set("kh_sick_price", numberValue(whenNumeric(Text23)));
 
     // Each listed region is selected in turn as it is read.
     QStringList regions;

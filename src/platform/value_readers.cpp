@@ -323,27 +323,27 @@ LeadingAmount leadingAmount(const QString &text)
     return {sign + *whole + fraction, t.mid(i)};
 }
 
-// A word or sign after a number that only names what it counts ("جلسه", "٪", "ريال"): after a
-// blank, or glued to it when it begins with a letter or a percent sign; no digit nor any of a
-// number's, date's or time's separators in it, no word that scales it.
-bool isUnitAfter(const QString &rest)
-{
-    if (rest.isEmpty())
-        return true;
-    const QChar first = rest.front();
-    if (first != u' ' && !first.isLetter() && first != u'%' && first != QChar(0x066A))
-        return false;
-    static const QString notInWords = QStringLiteral("0123456789.,:/\u066C\u060C");
-    return std::none_of(rest.begin(), rest.end(), [](QChar c) { return notInWords.contains(c); })
-           && !scalesAmount(rest);
-}
-
 // The rial, in either yeh, and nothing else.
 bool isRial(const QString &rest)
 {
     QString word = rest.trimmed();
     word.replace(QChar(0x06CC), QChar(0x064A));
     return word.isEmpty() || word == QStringLiteral("ريال");
+}
+
+// A word or sign after a number that only names what it counts ("جلسه", "٪", "ريال"): after a
+// blank, or glued to it when it is a percent sign or the rial; no digit nor any of a number's,
+// date's or time's separators in it, no word that scales it.
+bool isUnitAfter(const QString &rest)
+{
+    if (rest.isEmpty())
+        return true;
+    const QChar first = rest.front();
+    if (first != u' ' && first != u'%' && first != QChar(0x066A) && !isRial(rest))
+        return false;
+    static const QString notInWords = QStringLiteral("0123456789.,:/\u066C\u060C");
+    return std::none_of(rest.begin(), rest.end(), [](QChar c) { return notInWords.contains(c); })
+           && !scalesAmount(rest);
 }
 
 } // namespace
