@@ -164,7 +164,7 @@ void inp_khedmat::savePrescription()
     set("num_of_K2", numberValue(numberOf(Text41->text())));
     set("num_of_K3", numberValue(numberOf(Text36->text())));
     set("num_of_K4", numberValue(numberOf(Text42->text())));
-    set("kh_anjam_code", numberValue(whenNumeric(Text27->text())));
+    set("kh_anjam_code", numberValue(whenNumeric(Text27)));
     set("kh_anjam", XPCombo8->Text());
     set("bimar_code", keyValue(bimar->text()));
     set("pezeshk_code", Text9->text());

@@ -331,15 +331,15 @@ bool isRial(const QString &rest)
     return word.isEmpty() || word == QStringLiteral("ريال");
 }
 
-// A word or sign after a number that only names what it counts ("جلسه", "٪", "ريال"): after a
-// blank, or glued to it when it is a percent sign or the rial; no digit nor any of a number's,
-// date's or time's separators in it, no word that scales it.
+// A word or sign after a number that only names what it counts ("جلسه", "kg", "٪", "ريال"):
+// after a blank or glued to it; no digit nor any of a number's, date's or time's separators in
+// it, no word that scales it.
 bool isUnitAfter(const QString &rest)
 {
     if (rest.isEmpty())
         return true;
     const QChar first = rest.front();
-    if (first != u' ' && first != u'%' && first != QChar(0x066A) && !isRial(rest))
+    if (first != u' ' && !first.isLetter() && first != u'%' && first != QChar(0x066A))
         return false;
     static const QString notInWords = QStringLiteral("0123456789.,:/\u066C\u060C");
     return std::none_of(rest.begin(), rest.end(), [](QChar c) { return notInWords.contains(c); })

@@ -74,8 +74,8 @@ QString line(const QString &text);
 QString code(const QString &text);
 
 // A number as a number box (a count, measure or share) takes it: a code whose U+066B is ".";
-// groups of three digits parted by ",", U+066C or U+060C joined; a word after it after a blank
-// ("جلسه", "سانتی‌متر"), or a percent sign or the rial glued to it, left out ("12a": none). Empty when what remains is not
+// groups of three digits parted by ",", U+066C or U+060C joined; a word or sign after it, after
+// a blank or glued to it (a unit, "ريال", "جلسه", "kg", "٪") left out. Empty when what remains is not
 // a number (a date, a time, a word before it, "12,5", "1 260 000", "1.260.000"), and when a word
 // after it changes its size (هزار, ميليون, مليون, ميليارد, مليارد in either yeh; تومان, تومن:
 // ten rials).

@@ -125,10 +125,10 @@ void TestValueReaders::number_data()
     QTest::newRow("a date") << "1405/09/02" << "";
     QTest::newRow("a time") << "10:30" << "";
     QTest::newRow("a word before it") << "ريال 12" << "";
-    // A count keeps its number before a word after a blank, or a sign or the rial glued to it;
-    // letters glued to digits are no number's.
-    QTest::newRow("letters after digits") << "12a" << "";
-    QTest::newRow("sessions glued") << "۶جلسه" << "";
+    // A count keeps its number before a word or sign, glued to it too.
+    QTest::newRow("letters glued after digits") << "12a" << "12";
+    QTest::newRow("kilograms glued") << "80kg" << "80";
+    QTest::newRow("sessions glued") << "۶جلسه" << "6";
     QTest::newRow("a percent sign") << "۹۰٪" << "90";
     QTest::newRow("an ascii percent sign") << "90%" << "90";
     QTest::newRow("centimetres, a non-joiner inside the word") << "۱۷۵ سانتی" + ZWNJ + "متر" << "175";
@@ -242,11 +242,10 @@ void TestValueReaders::boxNumber_data()
         row("a million, the common spelling") << QString::fromUtf8("۲ ملیون") << kind << 0.0 << false;
         row("a thousand after a comma that groups nothing") << QString::fromUtf8("12,5 هزار") << kind << 0.0 << false;
         row("a word before it") << QString::fromUtf8("ريال 12") << kind << 0.0 << false;
-        row("letters joined to it") << QString::fromUtf8("150abc") << kind << 0.0 << false;
         row("empty") << QString::fromUtf8("") << kind << 0.0 << false;
     }
     // A count keeps its number before any word or sign; an amount takes only the rial.
-    for (const auto &[text, value] : {std::pair{"150 abc", 150.0}, {"۱۵۰ ت", 150.0},
+    for (const auto &[text, value] : {std::pair{"150 abc", 150.0}, {"150abc", 150.0}, {"۱۵۰ ت", 150.0},
                                       {"۶ جلسه", 6.0}, {"۹۰٪", 90.0}, {"۱۷۵ سانتی\u200Cمتر", 175.0}}) {
         QTest::newRow(qPrintable(QStringLiteral("count: %1").arg(QString::fromUtf8(text)))) << QString::fromUtf8(text)
                                                                                            << count << value << true;
