@@ -79,7 +79,7 @@ QString asciiDigits(const QString& text);
 int digitValue(char32_t c);
 
 // The number a number or money box holds, the same typed or pasted, by the box's declared kind
-// (platform::boxNumber): digits grouped by ",", U+066C or U+060C joined ("1,260,000" 1260000);
+// (platform::numberInBox): digits grouped by ",", U+066C or U+060C joined ("1,260,000" 1260000);
 // 0 for an empty box and for a text that reads as no number ("150 هزار", "12,5"; for an amount
 // any word but the rial after it), which a save refuses first (platform::numberBoxesRead).
 double typedNumber(const QWidget* box);

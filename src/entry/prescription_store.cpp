@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/text_services.h"
+#include "platform/box_number.h"
 #include "platform/value_readers.h"
 
 namespace prescription {
@@ -30,7 +31,7 @@ double whenNumeric(const QString& text)
 
 double whenNumeric(const QWidget* box)
 {
-    const double n = platform::boxNumber(box);
+    const double n = platform::numberInBox(box);
     return std::isfinite(n) ? n : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/number_boxes.h"
 
+#include "platform/box_number.h"
 #include "platform/messages.h"
 #include "platform/value_readers.h"
 

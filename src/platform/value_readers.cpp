@@ -1,7 +1,6 @@
 #include "platform/value_readers.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -61,38 +60,6 @@ void setValueKind(QWidget *box, ValueKind kind)
 bool isNumeric(ValueKind kind)
 {
     return kind == ValueKind::Number || kind == ValueKind::Money;
-}
-
-namespace {
-
-QString boxText(const QWidget *box)
-{
-    if (const auto *combo = qobject_cast<const QComboBox *>(box))
-        return combo->currentText();
-    if (const auto *line = qobject_cast<const QLineEdit *>(box))
-        return line->text();
-    return {};
-}
-
-} // namespace
-
-std::optional<double> boxValue(const QWidget *box)
-{
-    return readers::boxValue(boxText(box), valueKindOf(box));
-}
-
-double boxNumber(const QWidget *box)
-{
-    return boxValue(box).value_or(0);
-}
-
-bool holdsNoNumber(const QWidget *box)
-{
-    const ValueKind kind = valueKindOf(box);
-    if (!isNumeric(kind))
-        return false;
-    const QString text = boxText(box);
-    return !readers::line(text).trimmed().isEmpty() && !readers::boxValue(text, kind);
 }
 
 int digitValue(char32_t c)

@@ -25,18 +25,8 @@ inline constexpr char kValueKindProperty[] = "valueKind";
 // The kind a box declares (itself, or the combo box it is the editor of); a line when none.
 ValueKind valueKindOf(const QWidget *box);
 void setValueKind(QWidget *box, ValueKind kind);
-// A number or an amount: the kinds read as a number.
+// A number or an amount: the kinds read as a number (a box's value: platform/box_number.h).
 bool isNumeric(ValueKind kind);
-
-// The number a number or money box holds, read by its kind's reader (readers::boxValue) from
-// its text (a combo's edit text): none for an empty box or a text that reads as no number.
-// Every place that reads such a box's value reads it here or through readers::boxNumber with
-// the box's kind.
-std::optional<double> boxValue(const QWidget *box);
-// The same, 0 for none (a derived figure on the way; a save asks holdsNoNumber first).
-double boxNumber(const QWidget *box);
-// A number or money box whose text is not empty and reads as no number.
-bool holdsNoNumber(const QWidget *box);
 
 // The program's one reading of digits: an ASCII, Persian (U+06F0..U+06F9) or Arabic-Indic
 // (U+0660..U+0669) digit gives its value 0..9; any other character gives -1.

@@ -91,7 +91,7 @@ Result compute(clinic::Connection& c, const Input& input, int shownProgress = 0,
 int advanceProgress(int shown, int n);
 
 // A sum's figure as a stored number, read by the amount reader (platform::readers::money; the
-// windows read each figure box by its declared kind, platform::boxValue): Persian digits as
+// windows read each figure box by its declared kind, platform::numberInBoxIfAny): Persian digits as
 // digits, an optional sign, digits grouped by ",", U+066C or U+060C or not, one ".", at most the
 // rial after them. Nothing else (an empty box, "12,5", "12a", a word that scales the amount)
 // can be stored.

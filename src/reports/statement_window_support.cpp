@@ -6,6 +6,7 @@
 
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
+#include "platform/box_number.h"
 #include "platform/messages.h"
 #include "platform/number_boxes.h"
 
@@ -77,7 +78,7 @@ std::optional<statement::Result> compute(std::unique_ptr<clinic::Connection>& db
 
 bool readCount(const QLineEdit* box, qint64& out)
 {
-    const auto n = platform::boxValue(box);
+    const auto n = platform::numberInBoxIfAny(box);
     if (!n || std::fabs(*n) > 9e15)
         return false;
     out = qint64(std::nearbyint(*n));
@@ -86,7 +87,7 @@ bool readCount(const QLineEdit* box, qint64& out)
 
 bool readAmount(const QLineEdit* box, double& out)
 {
-    const auto n = platform::boxValue(box);
+    const auto n = platform::numberInBoxIfAny(box);
     if (!n)
         return false;
     out = *n;

@@ -13,6 +13,7 @@
 #include "appointments/Form2.h"
 #include "appointments/nobat.h"
 #include "appointments/paziresh.h"
+#include "platform/box_number.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
 #include "platform/number_boxes.h"

@@ -1,0 +1,60 @@
+#include "platform/box_number.h"
+
+#include "platform/value_readers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVariant>
+
+namespace platform {
+
+namespace {
+
+QString textOfBox(const QWidget *box)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    if (const auto *combo = qobject_cast<const QComboBox *>(box))
+        return combo->currentText();
+    if (const auto *several = qobject_cast<const QPlainTextEdit *>(box))
+        return several->toPlainText();
+    return box ? box->property("text").toString() : QString();
+}
+
+} // namespace
+
+std::optional<double> numberInBoxIfAny(const QWidget *box)
+{
+    const QString text = textOfBox(box);
+    switch (valueKindOf(box)) {
+    case ValueKind::Code:
+        if (readers::code(text).isEmpty())
+            return std::nullopt;
+        return readers::numberValue(readers::code(text));
+    case ValueKind::Money:
+        return readers::boxValue(text, ValueKind::Money);
+    case ValueKind::Number:
+    case ValueKind::Line:
+    case ValueKind::Lines:
+    case ValueKind::Date:
+        break;
+    }
+    return readers::boxValue(text);
+}
+
+double numberInBox(const QWidget *box)
+{
+    return numberInBoxIfAny(box).value_or(0);
+}
+
+bool holdsNoNumber(const QWidget *box)
+{
+    const ValueKind kind = valueKindOf(box);
+    if (!isNumeric(kind))
+        return false;
+    const QString text = textOfBox(box);
+    return !readers::line(text).trimmed().isEmpty() && !readers::boxValue(text, kind);
+}
+
+} // namespace platform
