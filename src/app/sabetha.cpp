@@ -6,6 +6,7 @@
 
 #include "common/failure_report.h"
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 
 namespace {
 const QString kSaved = QStringLiteral("ذخيره شد");
@@ -105,6 +106,8 @@ void sabetha::Combo1_Validate(bool& cancel)
 
 void sabetha::Command6_Click()
 {
+    if (!platform::numberBoxesRead(this))
+        return;
     clinic::ClinicProfile p;
     p.markazName = Text2->text();
     p.coCode = Text3->text();

@@ -18,6 +18,7 @@
 #include "platform/flexgrid.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 #include "platform/xpcombo.h"
 #include "reception_lookups.h"
 #include "refdata/codes.h"
@@ -334,7 +335,7 @@ void nobat::Command1_Click()
     if (!dbs)
         return;
     if (auto* caption = findChild<QLabel*>(QStringLiteral("Label22"));
-        !DateBoxAccepted(Text32->Text(), caption ? caption->text() : QString()))
+        !DateBoxAccepted(Text32->Text(), caption ? caption->text() : QString()) || !platform::numberBoxesRead(this))
         return;
     registry::guarded("Command1_Click", [&] {
         visitlist::VisitRows::StoreResult result;

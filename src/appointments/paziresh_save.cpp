@@ -13,6 +13,7 @@
 #include "entry/prescription_store.h"
 #include "paziresh.h"
 #include "platform/box_number.h"
+#include "platform/number_boxes.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
 #include "platform/xpcombo.h"
@@ -51,6 +52,11 @@ void paziresh::Command14_Click()
         return;
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
+    // A number or amount box whose text reads as no number is named, never stored as 0.
+    if (!platform::numberBoxesRead(this)) {
+        p_control = true;
+        return;
+    }
     const QString patientBefore = bimar->text();
     const QString physicianBefore = doci->text();
     const QString keyBefore = khdm->text();
@@ -148,9 +154,9 @@ void paziresh::savePrescription()
     set("kh_fizio_nemzam", typed(Text30->text()));
     set("kh_anjam_code", 1);
     set("pezeshk_code", numberValue(platform::numberInBox(Text9)));
-    set("kh_full_price", numberValue(whenNumeric(Text21->text())));
+    set("kh_full_price", numberValue(whenNumeric(Text21)));
     set("kh_bim_price", numberValue(m_insurerShare));
-    set("kh_sick_price", numberValue(whenNumeric(Text23->text())));
+    set("kh_sick_price", numberValue(whenNumeric(Text23)));
 
     QStringList regions;
     for (int i = 0; i < List1->count(); ++i)

@@ -169,7 +169,7 @@ std::optional<StoredVisit> VisitRows::visit(int row) const
     v.jdate = cell(row, DateCol);
     v.jsaat = cell(row, TimeCol);
     v.jcommant = cell(row, NoteCol);
-    v.jmablagh = clinic::typedNumber(cell(row, AmountCol));  // the amount box's text, read as it shows
+    v.jmablagh = clinic::typedNumber(cell(row, AmountCol), platform::ValueKind::Money);  // the amount box's text, read as it shows
     return v;
 }
 

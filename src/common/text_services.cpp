@@ -1,5 +1,6 @@
 #include "common/text_services.h"
 
+#include "platform/box_number.h"
 #include "platform/value_readers.h"
 
 #include <QHash>
@@ -340,6 +341,10 @@ QString asciiDigits(const QString& text)
 }
 
 int digitValue(char32_t c) { return platform::digitValue(c); }
+
+double typedNumber(const QWidget* box) { return platform::numberInBox(box); }
+
+double typedNumber(const QString& text, platform::ValueKind kind) { return platform::readers::boxNumber(text, kind); }
 
 double typedNumber(const QString& text) { return platform::readers::boxNumber(text); }
 

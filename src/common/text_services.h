@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/value_readers.h"
+
 // Shared text helpers: month names, edit-mode captions, amounts in words and
 // the way numbers are read from and written into text boxes.
 
@@ -79,9 +81,14 @@ QString asciiDigits(const QString& text);
 // One character's digit value: 0..9 for an ASCII, Persian or Arabic-Indic digit, else -1.
 int digitValue(char32_t c);
 
-// The number a number box holds, the same typed or pasted (platform::readers::boxNumber): its
-// digits grouped by "," or U+066C joined ("1,260,000" 1260000), a unit after it left out, 0
-// when a word after it scales it ("150 هزار"); else the leading number of the text ("12,5" 12).
+// The number a number or money box holds, the same typed or pasted, by the box's declared kind
+// (platform::numberInBox): digits grouped by ",", U+066C or U+060C joined ("1,260,000" 1260000);
+// 0 for an empty box and for a text that reads as no number ("150 هزار", "12,5"; for an amount
+// any word but the rial after it), which a save refuses first (platform::numberBoxesRead).
+double typedNumber(const QWidget* box);
+// The same of a box's text read by `kind`'s reader (a grid cell that takes an amount box's text).
+double typedNumber(const QString& text, platform::ValueKind kind);
+// A count's, measure's or share's text (the number kind): a unit or sign after it left out.
 double typedNumber(const QString& text);
 
 // A value read left to right (a folder's path, a file's name) inside a right-to-left sentence:

@@ -4,6 +4,7 @@
 
 #include "common/database.h"
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 #include "refdata/registry_support.h"
 #include "service_list_owner.h"
 
@@ -223,6 +224,8 @@ void ServiceSelectionWindow::Command4_Click()
 
 void ServiceSelectionWindow::Command2_Click()
 {
+    if (!platform::numberBoxesRead(this))
+        return;
     bool done = false;
     run("Command2_Click", [&] {
         m_rules.confirm([](const QString& q) { return platform::Messages::yesNo(q); });

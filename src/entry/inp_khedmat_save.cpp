@@ -14,6 +14,7 @@
 #include "entry_support.h"
 #include "inp_khedmat.h"
 #include "platform/box_number.h"
+#include "platform/number_boxes.h"
 #include "platform/flexgrid.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
@@ -46,6 +47,11 @@ void inp_khedmat::Command14_Click()
         return;
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
+    // A number or amount box whose text reads as no number is named, never stored as 0.
+    if (!platform::numberBoxesRead(this)) {
+        p_control = true;
+        return;
+    }
     m_patient.forgetShownNumber();
     p_control = entry::saveStops([this] { return Entry_control(); }, "Command14_Click");
     if (p_control)
@@ -132,10 +138,10 @@ void inp_khedmat::savePrescription()
     set("kh_visit_date", Text17->Text());
     set("kh_date", Text18->Text());
     set("kh_end_date", Text35->Text());
-    set("kh_full_price", numberValue(whenNumeric(Text21->text())));
-    set("kh_bim_price", numberValue(whenNumeric(Text22->text())));
-    set("kh_sick_price", numberValue(whenNumeric(Text23->text())));
-    set("real_daryaft", numberValue(whenNumeric(Text20->text())));
+    set("kh_full_price", numberValue(whenNumeric(Text21)));
+    set("kh_bim_price", numberValue(whenNumeric(Text22)));
+    set("kh_sick_price", numberValue(whenNumeric(Text23)));
+    set("real_daryaft", numberValue(whenNumeric(Text20)));
 
     qint64 colleague = 0;
     if (hmkr->findFirst(Criteria::text(QStringLiteral("h_namfam"), XPCombo11->Text())))
@@ -158,7 +164,7 @@ void inp_khedmat::savePrescription()
     set("num_of_K2", numberValue(platform::numberInBox(Text41)));
     set("num_of_K3", numberValue(platform::numberInBox(Text36)));
     set("num_of_K4", numberValue(platform::numberInBox(Text42)));
-    set("kh_anjam_code", numberValue(whenNumeric(Text27->text())));
+    set("kh_anjam_code", numberValue(whenNumeric(Text27)));
     set("kh_anjam", XPCombo8->Text());
     set("bimar_code", keyValue(bimar->text()));
     set("pezeshk_code", Text9->text());
@@ -196,7 +202,7 @@ void inp_khedmat::savePayments()
         if (!prescription::paymentRowStored(date, amount))
             continue;
         dbs->exec(QStringLiteral("INSERT INTO pardakhtiha (kh_code, tarikh, mablagh) VALUES (?, ?, ?)"),
-                  {key, typed(date), numberValue(clinic::typedNumber(amount))});
+                  {key, typed(date), numberValue(clinic::typedNumber(amount, platform::ValueKind::Money))});
     }
     prd = std::make_unique<Recordset>(*dbs, QStringLiteral("pardakhtiha"));
 }

@@ -15,6 +15,7 @@
 #include "platform/flexgrid.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 #include "visit_rules.h"
 
 namespace {
@@ -39,7 +40,8 @@ void inp_khedmat::connectVisits()
 
 void inp_khedmat::Command12_Click()
 {
-    if (cur_row >= visits::StopRow)
+    // An amount that reads as no number never enters the grid (its total and the payments).
+    if (cur_row >= visits::StopRow || !platform::numberBoxRead(Text33))
         return;
     platform::FlexGrid* g = MSHFlexGrid1;
     g->setRow(cur_row);
@@ -79,7 +81,7 @@ void inp_khedmat::Command12_Click()
     g->setRow(next);
     g->setTextMatrix(next, 0, QString::number(next));
     const QString amount = g->TextMatrix(next, 2);
-    if (clinic::typedNumber(amount) > 0)
+    if (clinic::typedNumber(amount, platform::ValueKind::Money) > 0)
         Text33->setText(amount);
     MSHFlexGrid1_Click();
 }
@@ -100,7 +102,7 @@ void inp_khedmat::MSHFlexGrid1_Click()
     else
         entry::clearDate(Text32, entry::dateMask());
     const QString amount = g->TextMatrix(cur_row, 2);
-    if (clinic::typedNumber(amount) > 0)
+    if (clinic::typedNumber(amount, platform::ValueKind::Money) > 0)
         Text33->setText(amount);
     Label47->setText(QString::number(cur_row));
     Text32->setFocus();

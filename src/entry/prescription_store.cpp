@@ -3,18 +3,19 @@
 #include <cmath>
 
 #include "common/text_services.h"
+#include "platform/box_number.h"
 #include "platform/value_readers.h"
 
 namespace prescription {
 
 namespace {
 
-// The text of a number box as the number reader sees it: direction marks and blanks around it
-// aside, its digits ASCII, U+066B its decimal point, digits grouped by "," joined ("1,260,000"
-// is the number it shows, typed or pasted); a word that scales it makes it none.
+// A text that is a number whole ("when numeric"): direction marks and blanks around it aside,
+// its digits ASCII, U+066B its decimal point, digits grouped by "," joined ("1,260,000"), at most
+// the rial after it (the amount reader); any other word makes it none ("12a").
 QString numberBoxText(const QString& text)
 {
-    return platform::readers::number(text);
+    return platform::readers::money(text);
 }
 
 }  // namespace
@@ -26,6 +27,12 @@ double whenNumeric(const QString& text)
     bool ok = false;
     const double n = numberBoxText(text).toDouble(&ok);
     return ok && std::isfinite(n) ? n : 0;
+}
+
+double whenNumeric(const QWidget* box)
+{
+    const double n = platform::numberInBox(box);
+    return std::isfinite(n) ? n : 0;
 }
 
 QString whenNumericText(const QString& text)

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <array>
 
+class QWidget;
+
 namespace prescription {
 
 // "number of": the number at the start of the text (Persian digits read as digits), 0 when
@@ -14,6 +16,8 @@ double numberOf(const QString& text);
 // "when numeric": the number when the whole text (blanks around it aside) is one, read by the
 // number reader, else 0 ("12500" and "12,500" are 12500, "12a" and "12 هزار" are 0).
 double whenNumeric(const QString& text);
+// The same of a box, read by its declared kind (an amount: "150 ریال" 150, "۱۵۰ ت" 0).
+double whenNumeric(const QWidget* box);
 // The same for a text field: the trimmed text when it is a number, else "0".
 QString whenNumericText(const QString& text);
 

@@ -90,7 +90,7 @@ double amountTotal(const QVector<QPair<QString, QString>>& rows)
     double total = 0;
     for (const auto& [date, amount] : rows)
         if (isFilled(date, amount))
-            total += clinic::typedNumber(amount);
+            total += clinic::typedNumber(amount, platform::ValueKind::Money);
     return total;
 }
 

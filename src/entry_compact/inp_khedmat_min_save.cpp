@@ -17,6 +17,7 @@
 #include "entry/prescription_store.h"
 #include "inp_khedmat_min.h"
 #include "platform/box_number.h"
+#include "platform/number_boxes.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
 #include "platform/xpcombo.h"
@@ -60,6 +61,11 @@ void inp_khedmat_min::Command14_Click()
         return;
     // An insurer typed and saved without leaving its box is committed first, as leaving would.
     m_insurerRule.commit();
+    // A number or amount box whose text reads as no number is named, never stored as 0.
+    if (!platform::numberBoxesRead(this)) {
+        p_control = true;
+        return;
+    }
     p_control = entry::saveStops([this] { return Entry_control(); }, "Command14_Click");
     // An empty file number is filled even when a check failed.
     if (Text1->text().trimmed().isEmpty())
@@ -141,9 +147,9 @@ void inp_khedmat_min::savePrescription()
     set("kh_fizio_nemzam", Text30->text());
     set("kh_anjam_code", 1);
     set("pezeshk_code", numberValue(platform::numberInBox(Text9)));
-    set("kh_full_price", numberValue(whenNumeric(Text21->text())));
-    set("kh_bim_price", numberValue(whenNumeric(Text22->text())));
-    set("kh_sick_price", numberValue(whenNumeric(Text23->text())));
+    set("kh_full_price", numberValue(whenNumeric(Text21)));
+    set("kh_bim_price", numberValue(whenNumeric(Text22)));
+    set("kh_sick_price", numberValue(whenNumeric(Text23)));
 
     // Each listed region is selected in turn as it is read.
     QStringList regions;

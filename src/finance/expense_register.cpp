@@ -30,7 +30,7 @@ QVariant storedCode(const QString& box)
 QVariant storedAmount(const QString& box)
 {
     // The number the amount box shows, typed or pasted alike ("150,000" is 150000).
-    return asStored(clinic::typedNumber(box));
+    return asStored(clinic::typedNumber(box, platform::ValueKind::Money));
 }
 
 QString shownNumber(const QVariant& stored)

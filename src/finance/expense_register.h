@@ -24,8 +24,9 @@ struct ExpenseBoxes {
 
 // The number a code box stores: its leading number (no number is 0), a whole number.
 QVariant storedCode(const QString& box);
-// The number an amount box stores: the number it shows, typed or pasted alike (clinic::typedNumber:
-// "150,000" is 150000; "150 هزار تومان" is no amount, 0).
+// The number an amount box stores: the number it shows, typed or pasted alike, read as an amount
+// ("150,000" and "150,000 ریال" are 150000); empty is 0. A text that is no amount ("150 هزار")
+// never reaches it: the window's save refuses it first (platform::numberBoxesRead).
 QVariant storedAmount(const QString& box);
 // A stored number as a box shows it: plain decimal text; Null shows as empty.
 QString shownNumber(const QVariant& stored);

@@ -11,6 +11,7 @@
 
 #include "finance/vocabulary_window.h"
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 
 using platform::Messages;
 
@@ -284,7 +285,7 @@ void hazineh::Command1_Click()
 {
     if (!rs)
         return;
-    if (!DateBoxAccepted(Text1->Text(), Label1[0]->text()))
+    if (!DateBoxAccepted(Text1->Text(), Label1[0]->text()) || !platform::numberBoxesRead(this))
         return;
     guarded("Command1_Click", [this] {
         const finance::ExpenseBoxes boxes{Text1->Text(), Text2->text(), Text3->text(),

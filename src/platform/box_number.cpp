@@ -24,19 +24,37 @@ QString textOfBox(const QWidget *box)
 
 } // namespace
 
-double numberInBox(const QWidget *box)
+std::optional<double> numberInBoxIfAny(const QWidget *box)
 {
     const QString text = textOfBox(box);
     switch (valueKindOf(box)) {
     case ValueKind::Code:
+        if (readers::code(text).isEmpty())
+            return std::nullopt;
         return readers::numberValue(readers::code(text));
+    case ValueKind::Money:
+        return readers::boxValue(text, ValueKind::Money);
     case ValueKind::Number:
     case ValueKind::Line:
     case ValueKind::Lines:
     case ValueKind::Date:
         break;
     }
-    return readers::boxNumber(text);
+    return readers::boxValue(text);
+}
+
+double numberInBox(const QWidget *box)
+{
+    return numberInBoxIfAny(box).value_or(0);
+}
+
+bool holdsNoNumber(const QWidget *box)
+{
+    const ValueKind kind = valueKindOf(box);
+    if (!isNumeric(kind))
+        return false;
+    const QString text = textOfBox(box);
+    return !readers::line(text).trimmed().isEmpty() && !readers::boxValue(text, kind);
 }
 
 } // namespace platform

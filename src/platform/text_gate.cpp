@@ -38,6 +38,8 @@ QString TextGate::clean(const QString &arriving) const
     switch (value) {
     case ValueKind::Number:
         return readers::number(arriving);
+    case ValueKind::Money:
+        return readers::money(arriving);
     case ValueKind::Code:
     case ValueKind::Date:
         return readers::code(arriving);
@@ -64,12 +66,10 @@ QString TextGate::typed(const QString &text, bool atStart) const
         // make another code that looks the same.
         if (digits && (isDirectionMark(c) || c.category() == QChar::Other_Format))
             continue;
-        const bool number = kind == Kind::OneLine && value == ValueKind::Number;
-        // The Persian thousands separator (U+066C, the Persian keyboard's Shift+2) only groups
-        // the digits, as the number reader reads it: kept, it would end the number where the
-        // box is read ("۱٬۲۶۰٬۰۰۰" stored as 1).
-        if (number && c == QChar(0x066C))
-            continue;
+        // The Persian decimal point is the number's "."; a thousands separator (",", U+066C,
+        // U+060C) stays where it is typed: the box is read whole by its kind's reader, which
+        // joins groups of three and reads "۷۲٬۵" as no number, as the same text pasted.
+        const bool number = kind == Kind::OneLine && isNumeric(value);
         out += (number && c == QChar(0x066B)) ? QChar(u'.') : c;
     }
     return digits ? asciiDigits(out) : out;

@@ -31,8 +31,8 @@ struct TextGate {
     // What the box's kind reads of `arriving`, before its limit: empty when it takes nothing.
     QString clean(const QString &arriving) const;
     // What it reads of one typed character (a key, an input method's commit of one): digits
-    // as ASCII where the box keeps digits, U+066B as "." in a number and nothing of the
-    // Persian thousands separator (U+066C), which the number reader joins; nothing of a control
+    // as ASCII where the box keeps digits, U+066B as "." in a number or amount (a thousands
+    // separator stays: the box's whole text is read by its kind's reader); nothing of a control
     // character, nor of a direction mark or other invisible character where the box keeps
     // digits, nor of a direction mark typed `atStart` of a one-line box (it would begin the
     // value).

@@ -70,7 +70,7 @@ void TypingRules::setLimit(int length)
 void TypingRules::setKind(ValueKind kind)
 {
     m_kind = kind;
-    setDigits(kind == ValueKind::Number || kind == ValueKind::Code || kind == ValueKind::Date);
+    setDigits(isNumeric(kind) || kind == ValueKind::Code || kind == ValueKind::Date);
 }
 
 void TypingRules::setDigits(bool on)

@@ -21,6 +21,7 @@ struct KindName {
 constexpr KindName kKindNames[] = {{ValueKind::Line, "line"},
                                    {ValueKind::Lines, "lines"},
                                    {ValueKind::Number, "number"},
+                                   {ValueKind::Money, "money"},
                                    {ValueKind::Code, "code"},
                                    {ValueKind::Date, "date"}};
 
@@ -54,6 +55,11 @@ void setValueKind(QWidget *box, ValueKind kind)
     for (const KindName &k : kKindNames)
         if (k.kind == kind)
             box->setProperty(kValueKindProperty, QString::fromLatin1(k.name));
+}
+
+bool isNumeric(ValueKind kind)
+{
+    return kind == ValueKind::Number || kind == ValueKind::Money;
 }
 
 int digitValue(char32_t c)
@@ -110,10 +116,11 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// A line that holds something besides blanks and direction marks.
+// A line that holds something besides blanks, direction marks and other invisible characters
+// (a joiner, a byte-order mark): a line of only those is an empty line.
 bool holdsValue(const QString &line)
 {
-    return std::any_of(line.begin(), line.end(), [](QChar c) { return !c.isSpace() && !isDirectionMark(c); });
+    return std::any_of(line.begin(), line.end(), [](QChar c) { return !c.isSpace() && !isFormatting(c); });
 }
 
 // The text a number, code or date is read from: its first line, digits ASCII, every blank
@@ -148,8 +155,9 @@ QString valueText(const QString &text)
 // rials). A number followed by one of them is another number than its digits.
 bool scalesAmount(QStringView words)
 {
-    static const QString scales[] = {QStringLiteral("هزار"), QStringLiteral("ميليون"), QStringLiteral("ميليارد"),
-                                     QStringLiteral("تومان"), QStringLiteral("تومن")};
+    static const QString scales[] = {QStringLiteral("هزار"),   QStringLiteral("ميليون"), QStringLiteral("مليون"),
+                                     QStringLiteral("ميليارد"), QStringLiteral("مليارد"), QStringLiteral("تومان"),
+                                     QStringLiteral("تومن")};
     for (qsizetype i = 0; i < words.size();) {
         while (i < words.size() && !words[i].isLetter())
             ++i;
@@ -165,7 +173,7 @@ bool scalesAmount(QStringView words)
     return false;
 }
 
-// Digits at `i` of `t`, in groups of three parted by "," or U+066C when it has such groups:
+// Digits at `i` of `t`, in groups of three parted by ",", U+066C or U+060C when it has such groups:
 // the digits, and `i` moved past them; the text's whole as a number fails (nullopt) when a
 // separator parts no group of three.
 std::optional<QString> groupedDigits(const QString &t, qsizetype &i)
@@ -176,7 +184,7 @@ std::optional<QString> groupedDigits(const QString &t, qsizetype &i)
             ++j;
         return j;
     };
-    auto separator = [](QChar c) { return c == u',' || c == QChar(0x066C); };
+    auto separator = [](QChar c) { return c == u',' || c == QChar(0x066C) || c == QChar(0x060C); };
     qsizetype end = run(i);
     QString digits = t.mid(i, end - i);
     if (end == t.size() || !separator(t[end])) {
@@ -251,7 +259,15 @@ QString code(const QString &text)
     return t.left(i);
 }
 
-QString number(const QString &text)
+namespace {
+
+// A number at the start of a value text, and what follows it.
+struct LeadingAmount {
+    QString digits;  // sign, digits, fraction: empty when no number starts the text
+    QString rest;    // what follows it, from the first character after the digits
+};
+
+LeadingAmount leadingAmount(const QString &text)
 {
     QString t = valueText(text);
     t.replace(QChar(0x066B), u'.');
@@ -271,36 +287,57 @@ QString number(const QString &text)
     }
     if (whole->isEmpty() && fraction.size() < 2)
         return {};  // no digit
-    if (i < t.size()) {
-        // A word after it: a unit ("ريال", "جلسه") left out; one that scales it, not taken.
-        if (t[i] != u' ')
-            return {};
-        const QStringView words = QStringView(t).mid(i);
-        static const QString notInWords = QStringLiteral("0123456789.,:/\u066C");
-        if (std::any_of(words.begin(), words.end(), [](QChar c) { return notInWords.contains(c); })
-            || scalesAmount(words))
-            return {};
-    }
-    return sign + *whole + fraction;
+    return {sign + *whole + fraction, t.mid(i)};
 }
 
-double boxNumber(const QString &text)
+// The rial, in either yeh, and nothing else.
+bool isRial(const QString &rest)
 {
-    const QString read = number(text);
-    if (!read.isEmpty())
-        return numberValue(read);
-    // A number followed by a word that scales it, however its digits are grouped.
-    const QString t = valueText(text);
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
-        ++i;
-    const qsizetype digitsFrom = i;
-    while (i < t.size() && (isAsciiDigit(t[i]) || t[i] == u',' || t[i] == QChar(0x066C) || t[i] == u'.'
-                            || t[i] == QChar(0x066B)))
-        ++i;
-    if (i > digitsFrom && scalesAmount(QStringView(t).mid(i)))
-        return 0;
-    return numberValue(text);
+    QString word = rest.trimmed();
+    word.replace(QChar(0x06CC), QChar(0x064A));
+    return word.isEmpty() || word == QStringLiteral("ريال");
+}
+
+// A word or sign after a number that only names what it counts ("جلسه", "kg", "٪", "ريال"):
+// after a blank or glued to it; no digit nor any of a number's, date's or time's separators in
+// it, no word that scales it.
+bool isUnitAfter(const QString &rest)
+{
+    if (rest.isEmpty())
+        return true;
+    const QChar first = rest.front();
+    if (first != u' ' && !first.isLetter() && first != u'%' && first != QChar(0x066A))
+        return false;
+    static const QString notInWords = QStringLiteral("0123456789.,:/\u066C\u060C");
+    return std::none_of(rest.begin(), rest.end(), [](QChar c) { return notInWords.contains(c); })
+           && !scalesAmount(rest);
+}
+
+} // namespace
+
+QString number(const QString &text)
+{
+    const LeadingAmount read = leadingAmount(text);
+    return !read.digits.isEmpty() && isUnitAfter(read.rest) ? read.digits : QString();
+}
+
+QString money(const QString &text)
+{
+    const LeadingAmount read = leadingAmount(text);
+    return !read.digits.isEmpty() && isRial(read.rest) ? read.digits : QString();
+}
+
+std::optional<double> boxValue(const QString &text, ValueKind kind)
+{
+    const QString read = kind == ValueKind::Money ? money(text) : number(text);
+    if (read.isEmpty())
+        return std::nullopt;
+    return numberValue(read);
+}
+
+double boxNumber(const QString &text, ValueKind kind)
+{
+    return boxValue(text, kind).value_or(0);
 }
 
 double numberValue(const QString &text)

@@ -1,6 +1,6 @@
 #pragma once
 // The readers of what a box holds: one per kind of value (a line of text, several lines, a
-// number, a code, a date), plain code with no widget. A box declares its kind once, where it
+// number, an amount of money, a code, a date), plain code with no widget. A box declares its kind once, where it
 // is made (the `valueKind` property, in its .ui or at its creation); the gate asks the kind's
 // reader what an arriving text means before anything changes, and every place that reads the
 // box's value reads it through the same reader.
@@ -16,13 +16,17 @@ class QWidget;
 
 namespace platform {
 
-enum class ValueKind { Line, Lines, Number, Code, Date };
+// Number: a count, measure or share ("۶ جلسه", "۱۷۵ سانتی‌متر", "۹۰٪"); Money: an amount in
+// rials (a price, tariff, payment, expense, a statement's figure).
+enum class ValueKind { Line, Lines, Number, Money, Code, Date };
 
-// The property a box carries its kind in: "line", "lines", "number", "code" or "date".
+// The property a box carries its kind in: "line", "lines", "number", "money", "code" or "date".
 inline constexpr char kValueKindProperty[] = "valueKind";
 // The kind a box declares (itself, or the combo box it is the editor of); a line when none.
 ValueKind valueKindOf(const QWidget *box);
 void setValueKind(QWidget *box, ValueKind kind);
+// A number or an amount: the kinds read as a number (a box's value: platform/box_number.h).
+bool isNumeric(ValueKind kind);
 
 // The program's one reading of digits: an ASCII, Persian (U+06F0..U+06F9) or Arabic-Indic
 // (U+0660..U+0669) digit gives its value 0..9; any other character gives -1.
@@ -59,15 +63,25 @@ QString line(const QString &text);
 // its digits ASCII, without the blanks around it; of digits with a word after them, the digits.
 QString code(const QString &text);
 
-// A number as a number box takes it: a code whose U+066B is "."; groups of three digits parted
-// by "," or U+066C joined; a word after it (a unit, "ريال", "جلسه") left out. Empty when what
-// remains is not a number (a date, a time, a word before it), and when a word after it changes
-// its size (هزار, ميليون, ميليارد in either yeh; تومان, تومن: ten rials).
+// A number as a number box (a count, measure or share) takes it: a code whose U+066B is ".";
+// groups of three digits parted by ",", U+066C or U+060C joined; a word or sign after it, after
+// a blank or glued to it (a unit, "ريال", "جلسه", "kg", "٪") left out. Empty when what remains is not
+// a number (a date, a time, a word before it, "12,5", "1 260 000", "1.260.000"), and when a word
+// after it changes its size (هزار, ميليون, مليون, ميليارد, مليارد in either yeh; تومان, تومن:
+// ten rials).
 QString number(const QString &text);
 
-// The number a number box holds, typed or pasted alike: what `number` reads; else 0 for a
-// number followed by a word that scales it ("150هزار"); else the leading number ("12,5" 12).
-double boxNumber(const QString &text);
+// An amount as a money box takes it: a number as `number` reads it with at most the rial unit
+// after it ("ريال", "ریال", glued or after any blank); a number followed by any other word
+// ("۱۵۰ ت", "۲ ملیون") is no amount: empty.
+QString money(const QString &text);
+
+// The one reading of a number or money box's text, however it came (typed or pasted alike):
+// the kind's reader (`money` for Money, `number` for any other kind); none for an empty text
+// or one that reads as no number.
+std::optional<double> boxValue(const QString &text, ValueKind kind = ValueKind::Number);
+// The same, 0 for none.
+double boxNumber(const QString &text, ValueKind kind = ValueKind::Number);
 
 // The number a text holds: its leading number. Blanks and direction marks before it are
 // skipped, then an optional sign, digits (ASCII, Persian or Arabic-Indic) and one decimal

@@ -5,6 +5,7 @@
 #include "common/failure_report.h"
 #include "platform/box_number.h"
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 #include "platform/typing.h"
 
 #include <QEvent>
@@ -424,6 +425,8 @@ void bimeha::save()
         Textbox2->setFocus();
         return;
     }
+    if (!platform::numberBoxesRead(this))
+        return;
     if (!rs)
         throw clinic::DbError(QStringLiteral("bime is not open"));
     // Every reader takes the standard code as a whole number; the table takes nothing else.

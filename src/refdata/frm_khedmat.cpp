@@ -5,6 +5,7 @@
 #include "common/failure_report.h"
 #include "common/text_services.h"
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 #include "service_catalogue.h"
 
 #include <QEvent>
@@ -199,7 +200,7 @@ void frm_khedmat::XPButton4_Click()
 
 void frm_khedmat::XPButton1_Click()
 {
-    if (!rs)
+    if (!rs || !platform::numberBoxesRead(this))
         return;
     try {
         bool adding = true;

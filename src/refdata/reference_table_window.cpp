@@ -9,6 +9,7 @@
 #include <QtDebug>
 
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 #include "platform/typing.h"
 
 using platform::Messages;
@@ -250,7 +251,7 @@ void ReferenceTableWindow::Command2_Click()
 
 void ReferenceTableWindow::Command1_Click()
 {
-    if (!m_table)
+    if (!m_table || !platform::numberBoxesRead(this))
         return;
     try {
         const refdata::SaveResult result = m_table->save(

@@ -7,6 +7,7 @@
 
 #include "common/text_services.h"
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 #include "registry_support.h"
 
 using clinic::Criteria;
@@ -88,7 +89,7 @@ void RegistryWindow::Command7_Click()
 {
     guarded("Command7_Click", [&] {
         clinic::Recordset* rows = m_r.rows->get();
-        if (!rows || (m_r.check && !m_r.check()))
+        if (!rows || !platform::numberBoxesRead(this) || (m_r.check && !m_r.check()))
             return;
         registry::PendingWrite pending(*rows);
         const double id = LeadingNumber(m_r.key->text().trimmed());

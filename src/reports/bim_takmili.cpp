@@ -9,6 +9,7 @@
 
 #include "common/text_services.h"
 #include "platform/box_number.h"
+#include "platform/number_boxes.h"
 #include "refdata/registry_support.h"
 #include "reports/certificate.h"
 #include "reports/moraje4rep.h"
@@ -266,6 +267,8 @@ void bim_takmili::showing2()
 
 void bim_takmili::Command1_Click()
 {
+    if (!platform::numberBoxesRead(this))
+        return;
     certificate::Boxes b;
     b.insurerTitle = Textbox1->text();
     b.patientName = Text9->text();

@@ -120,12 +120,9 @@ int advanceProgress(int shown, int n)
 
 std::optional<double> boxNumber(const QString& text)
 {
-    // The number reader of every number box: what a figure box shows is what it stores,
+    // The amount reader of the figure boxes' sums: what a figure box shows is what it stores,
     // typed or pasted alike ("42,020,001").
-    const QString read = platform::readers::number(text);
-    if (read.isEmpty())
-        return std::nullopt;
-    return platform::readers::numberValue(read);
+    return platform::readers::boxValue(text, platform::ValueKind::Money);
 }
 
 Result compute(clinic::Connection& c, const Input& input, int shownProgress,

@@ -90,10 +90,11 @@ Result compute(clinic::Connection& c, const Input& input, int shownProgress = 0,
 // to even, or 100 once the sum passes 100.
 int advanceProgress(int shown, int n);
 
-// A figure box as a stored number, read by the number reader (platform::readers::number):
-// Persian digits as digits, an optional sign, digits grouped by "," or U+066C or not, one
-// ".", a unit after them left out. Nothing else (an empty box, "12,5", a word that scales the
-// amount) can be stored.
+// A sum's figure as a stored number, read by the amount reader (platform::readers::money; the
+// windows read each figure box by its declared kind, platform::numberInBoxIfAny): Persian digits as
+// digits, an optional sign, digits grouped by ",", U+066C or U+060C or not, one ".", at most the
+// rial after them. Nothing else (an empty box, "12,5", "12a", a word that scales the amount)
+// can be stored.
 std::optional<double> boxNumber(const QString& text);
 
 // The print: the boxes' figures written over the kept row, group 1's share into kh_mab

@@ -6,7 +6,9 @@
 
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
+#include "platform/box_number.h"
 #include "platform/messages.h"
+#include "platform/number_boxes.h"
 
 namespace statement_window {
 
@@ -76,7 +78,7 @@ std::optional<statement::Result> compute(std::unique_ptr<clinic::Connection>& db
 
 bool readCount(const QLineEdit* box, qint64& out)
 {
-    const auto n = statement::boxNumber(box->text());
+    const auto n = platform::numberInBoxIfAny(box);
     if (!n || std::fabs(*n) > 9e15)
         return false;
     out = qint64(std::nearbyint(*n));
@@ -85,7 +87,7 @@ bool readCount(const QLineEdit* box, qint64& out)
 
 bool readAmount(const QLineEdit* box, double& out)
 {
-    const auto n = statement::boxNumber(box->text());
+    const auto n = platform::numberInBoxIfAny(box);
     if (!n)
         return false;
     out = *n;
@@ -126,6 +128,8 @@ bool writeBack(std::unique_ptr<clinic::Connection>& db, statement::Kind kind, st
     statement::Figures f;
     bool read = true;
     for (const FigureBox& b : boxes) {
+        if (!platform::numberBoxRead(b.box))
+            return false;  // named to the clerk: a figure that reads as no number
         read = std::visit(
             [&](auto member) {
                 if constexpr (std::is_same_v<decltype(member), qint64 statement::Figures::*>)

@@ -14,6 +14,7 @@
 #include "platform/forms.h"
 #include "platform/messages.h"
 #include "platform/report_control.h"
+#include "platform/value_readers.h"
 #include "test_database.h"
 
 using platform::Forms;
@@ -135,6 +136,8 @@ private slots:
     void saveAddsThenCorrectsTheSameRow();
     void storedNumbers_data();
     void storedNumbers();
+    void amountThatIsNoNumberIsNamed_data();
+    void amountThatIsNoNumberIsNamed();
     void browsingShowsRowsWithTheirTitles();
     void storedCodeSharingATitleIsShownAsStored();
     void navigationAtTheEnds();
@@ -229,12 +232,8 @@ void TestHazineh::storedNumbers_data()
     QTest::newRow("typed grouped by commas") << "150,000" << "1" << QVariant(150000) << qint64(1) << "150000";
     QTest::newRow("grouped, the rial after it") << "۱۵۰٬۰۰۰ ریال" << "1" << QVariant(150000) << qint64(1)
                                                 << "150000";
-    QTest::newRow("a comma that groups nothing: the leading number") << "12,5" << "1" << QVariant(12) << qint64(1)
-                                                                     << "12";
-    // A word that scales it: no amount, never the digits alone.
-    QTest::newRow("thousand tomans") << "۱۵۰ هزار تومان" << "1" << QVariant(0) << qint64(1) << "0";
-    QTest::newRow("a million") << "۱٫۵ میلیون" << "1" << QVariant(0) << qint64(1) << "0";
-    QTest::newRow("grouped tomans") << "150,000 تومان" << "1" << QVariant(0) << qint64(1) << "0";
+    QTest::newRow("the rial glued") << "441,000ریال" << "1" << QVariant(441000) << qint64(1) << "441000";
+    QTest::newRow("grouped by the arabic comma") << "۱۵۰،۰۰۰" << "1" << QVariant(150000) << qint64(1) << "150000";
     QTest::newRow("empty is 0") << "" << "" << QVariant(0) << qint64(0) << "0";
     QTest::newRow("Persian digits") << "۱۲۰۰۰" << "۲" << QVariant(12000) << qint64(2) << "12000";
     // The Persian keyboard's thousands separator (U+066C) groups the digits: never the number's end.
@@ -266,6 +265,48 @@ void TestHazineh::storedNumbers()
     QTest::mouseClick(s.w->Command13, Qt::LeftButton);
     QCOMPARE(s.w->Text3->text(), shownAmount);
     QCOMPARE(s.w->Text2->text(), QString::number(storedCode));
+}
+
+// An amount typed key by key that reads as no amount (a word that scales it, a word other than
+// the rial, groups that are no number's) is never stored as 0 or as its digits: the save names
+// the box and writes nothing; the keys stay for the clerk to mend.
+void TestHazineh::amountThatIsNoNumberIsNamed_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("a thousand") << "۱۵۰ هزار";
+    QTest::newRow("thousand tomans") << "۱۵۰ هزار تومان";
+    QTest::newRow("a million, the common spelling") << "۲ ملیون";
+    QTest::newRow("a million and a half") << "۱٫۵ ملیون";
+    QTest::newRow("a million, persian yeh") << "۱٫۵ میلیون";
+    QTest::newRow("tomans, short") << "۱۵۰ ت";
+    QTest::newRow("grouped tomans") << "150,000 تومان";
+    QTest::newRow("a comma that groups nothing") << "12,5";
+    QTest::newRow("the persian separator that groups nothing") << "۷۲٬۵";
+    QTest::newRow("groups parted by blanks") << "1 260 000";
+    QTest::newRow("a trailing comma") << "150,000,";
+    QTest::newRow("points between groups") << "1.260.000";
+}
+
+void TestHazineh::amountThatIsNoNumberIsNamed()
+{
+    QFETCH(QString, amount);
+    Session s;
+    s.w->Text2->setText(QStringLiteral("1"));
+    typeText(s.w->Text3, amount);
+    QTest::keyClick(s.w, Qt::Key_F2);
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("مبلغ هزينه بدرستي وارد نشده است")});
+    QCOMPARE(s.rows(), 0);
+    // The box keeps the keys, selected for the clerk to type over.
+    QCOMPARE(s.w->Text3->text(), platform::asciiDigits(amount).replace(QChar(0x066B), u'.'));
+    QCOMPARE(s.w->Text3->selectedText(), s.w->Text3->text());
+    // Mended, the same save stores the amount.
+    Messages::reset();
+    s.w->Text3->selectAll();
+    typeText(s.w->Text3, QStringLiteral("150,000"));
+    QTest::keyClick(s.w, Qt::Key_F2);
+    QVERIFY(Messages::shown().isEmpty());
+    QCOMPARE(s.rows(), 1);
+    QCOMPARE(value(s.db.file(), QStringLiteral("SELECT mablagh FROM hazineh")).toDouble(), 150000.0);
 }
 
 void TestHazineh::browsingShowsRowsWithTheirTitles()

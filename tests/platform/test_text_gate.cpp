@@ -26,6 +26,10 @@ private slots:
     void typedAtTheStart();
     void numberBox_data();
     void numberBox();
+    void typedAsPasted_data();
+    void typedAsPasted();
+    void moneyBox_data();
+    void moneyBox();
 };
 
 void TestTextGate::take_data()
@@ -186,9 +190,10 @@ void TestTextGate::wholeValue()
 
 // One typed character (a key, an input method's commit of one), by the box's kind: what holds
 // no value in a number, date or code (direction marks, the zero-width non-joiner of the
-// Persian keyboard's Shift+Space, the Persian thousands separator in a number) enters none;
-// a name keeps its non-joiner. A typed "," stays: the number reader joins the groups it parts,
-// so an amount typed 150,000 is read as 150000, as pasted.
+// Persian keyboard's Shift+Space) enters none; a name keeps its non-joiner. A typed thousands
+// separator ("," U+066C U+060C) stays where it is typed: the box is read whole by its kind's
+// reader, which joins the groups it parts (150,000 is 150000, as pasted) and reads "۷۲٬۵" as
+// no number, as pasted.
 void TestTextGate::typed_data()
 {
     using platform::ValueKind;
@@ -198,7 +203,7 @@ void TestTextGate::typed_data()
     QTest::addColumn<QString>("entered");
     const int one = int(Kind::OneLine), masked = int(Kind::Masked);
     const int line = int(ValueKind::Line), number = int(ValueKind::Number), code = int(ValueKind::Code),
-              date = int(ValueKind::Date);
+              date = int(ValueKind::Date), money = int(ValueKind::Money);
     QTest::newRow("a persian digit in a code") << one << code << "۵" << "5";
     QTest::newRow("the non-joiner in a code") << one << code << "\u200C" << "";
     QTest::newRow("the non-joiner in a number") << one << number << "\u200C" << "";
@@ -207,7 +212,12 @@ void TestTextGate::typed_data()
     QTest::newRow("RLM in a code") << one << code << "\u200F" << "";
     QTest::newRow("the non-joiner in a name") << one << line << "\u200C" << "\u200C";
     QTest::newRow("the persian decimal point in a number") << one << number << "٫" << ".";
-    QTest::newRow("the persian thousands separator in a number") << one << number << "٬" << "";
+    QTest::newRow("the persian thousands separator in a number") << one << number << "٬" << "٬";
+    QTest::newRow("the persian thousands separator in an amount") << one << money << "٬" << "٬";
+    QTest::newRow("the arabic comma in an amount") << one << money << "،" << "،";
+    QTest::newRow("a persian digit in an amount") << one << money << "۵" << "5";
+    QTest::newRow("the persian decimal point in an amount") << one << money << "٫" << ".";
+    QTest::newRow("the non-joiner in an amount") << one << money << "\u200C" << "";
     QTest::newRow("the persian thousands separator in a code") << one << code << "٬" << "٬";
     QTest::newRow("a comma in a number") << one << number << "," << ",";
     QTest::newRow("a tab in a line") << one << line << "\t" << "";
@@ -220,9 +230,70 @@ void TestTextGate::typed()
     QFETCH(QString, key);
     QFETCH(QString, entered);
     const auto v = platform::ValueKind(value);
-    const bool digits = v == platform::ValueKind::Number || v == platform::ValueKind::Code || v == platform::ValueKind::Date;
+    const bool digits = platform::isNumeric(v) || v == platform::ValueKind::Code || v == platform::ValueKind::Date;
     const TextGate gate{Kind(kind), 0, digits, kind == int(Kind::Masked) ? QStringLiteral("##/##/##") : QString(), v};
     QCOMPARE(gate.typed(key), entered);
+}
+
+// A number or an amount typed key by key (each key through the gate, the box read whole by its
+// kind's reader) and the same text pasted (the gate's take, read the same): one number, or
+// none both ways.
+void TestTextGate::typedAsPasted_data()
+{
+    using platform::ValueKind;
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("meant");  // empty: no number
+    const int number = int(ValueKind::Number), money = int(ValueKind::Money);
+    const struct {
+        const char *name, *text, *count, *amount;
+    } contents[] = {
+        {"grouped by commas", "1,260,000", "1260000", "1260000"},
+        {"grouped by the persian separator", "۱٬۲۶۰٬۰۰۰", "1260000", "1260000"},
+        {"grouped by the arabic comma", "۱۵۰،۰۰۰", "150000", "150000"},
+        {"the rial glued", "441,000ریال", "441000", "441000"},
+        {"the rial after a blank", "441,000 ريال", "441000", "441000"},
+        {"a million, the common spelling", "۲ ملیون", "", ""},
+        {"a million and a half", "۱٫۵ ملیون", "", ""},
+        {"a thousand", "۱۵۰ هزار", "", ""},
+        {"tomans, short", "۱۵۰ ت", "150", ""},
+        {"sessions", "۶ جلسه", "6", ""},
+        {"a percent sign", "۹۰٪", "90", ""},
+        {"groups parted by blanks", "1 260 000", "", ""},
+        {"a trailing comma", "150,000,", "", ""},
+        {"points between groups", "1.260.000", "", ""},
+        {"the persian separator that groups nothing", "۷۲٬۵", "", ""},
+        {"a comma that groups nothing", "72,5", "", ""},
+        {"a fraction", "۷۲٫۵", "72.5", "72.5"},
+    };
+    for (const auto &c : contents) {
+        QTest::newRow(qPrintable(QStringLiteral("count, %1").arg(QLatin1String(c.name))))
+            << number << QString::fromUtf8(c.text) << QString::fromUtf8(c.count);
+        QTest::newRow(qPrintable(QStringLiteral("amount, %1").arg(QLatin1String(c.name))))
+            << money << QString::fromUtf8(c.text) << QString::fromUtf8(c.amount);
+    }
+}
+
+void TestTextGate::typedAsPasted()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QFETCH(QString, meant);
+    const auto v = platform::ValueKind(value);
+    const TextGate gate{Kind::OneLine, 0, true, {}, v};
+    QString typed;
+    for (QChar c : text)
+        typed += gate.typed(QString(c), typed.isEmpty());
+    const std::optional<double> typedValue = platform::readers::boxValue(typed, v);
+    const QString pasted = gate.take(text, 0, 0);
+    const std::optional<double> pastedValue =
+        pasted.isEmpty() ? std::nullopt : platform::readers::boxValue(pasted, v);
+    QCOMPARE(typedValue.has_value(), !meant.isEmpty());
+    QCOMPARE(pastedValue.has_value(), !meant.isEmpty());
+    if (!meant.isEmpty()) {
+        QCOMPARE(*typedValue, meant.toDouble());
+        QCOMPARE(*pastedValue, meant.toDouble());
+    }
 }
 
 // A direction mark typed where it would begin a line's value is refused: a name stored so is
@@ -272,6 +343,31 @@ void TestTextGate::numberBox_data()
     QTest::newRow("thousand tomans") << "۱۵۰ هزار تومان" << "";
     QTest::newRow("a million") << "۱٫۵ میلیون" << "";
     QTest::newRow("tomans") << "150,000 تومان" << "";
+    QTest::newRow("a million, the common spelling") << "۲ ملیون" << "";
+    QTest::newRow("grouped by the arabic comma") << "۱۵۰،۰۰۰" << "150000";
+    QTest::newRow("groups parted by blanks") << "1 260 000" << "";
+}
+
+// An amount box takes a number with at most the rial after it.
+void TestTextGate::moneyBox_data()
+{
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("the rial glued") << "441,000ریال" << "441000";
+    QTest::newRow("the rial after a no-break blank") << "441,000\u00A0ریال" << "441000";
+    QTest::newRow("tomans, short") << "۱۵۰ ت" << "";
+    QTest::newRow("sessions") << "۶ جلسه" << "";
+    QTest::newRow("a million, the common spelling") << "۲ ملیون" << "";
+}
+
+void TestTextGate::moneyBox()
+{
+    QFETCH(QString, arriving);
+    QFETCH(QString, taken);
+    const TextGate gate{Kind::OneLine, 0, true, {}, platform::ValueKind::Money};
+    QCOMPARE(gate.take(arriving, 0, 0), taken);
+    const Qt::DropAction action = gate.dropAction(arriving, 0, 0, Qt::MoveAction, Qt::CopyAction | Qt::MoveAction);
+    QCOMPARE(action == Qt::IgnoreAction, taken.isEmpty());
 }
 
 void TestTextGate::numberBox()

@@ -26,6 +26,8 @@ private slots:
     void code();
     void number_data();
     void number();
+    void money_data();
+    void money();
     void boxNumber_data();
     void boxNumber();
     void numberValue_data();
@@ -59,6 +61,9 @@ void TestValueReaders::line_data()
     QTest::newRow("embeddings and isolates at the ends") << QStringLiteral("\u202Bکريمي\u202C\u2066") << "کريمي";
     QTest::newRow("a line of a mark alone is no line") << RLM + "\r\nکريمي" << "کريمي";
     QTest::newRow("only marks") << RLM + LRM << "";
+    // A line of invisible characters alone (a joiner, a byte-order mark) is an empty line.
+    QTest::newRow("a line of a joiner alone is no line") << QStringLiteral("\u200D\r\nکريمي") << "کريمي";
+    QTest::newRow("a line of a byte-order mark and a mark is no line") << QStringLiteral("\uFEFF\u200F\n90") << "90";
 }
 
 void TestValueReaders::line()
@@ -93,6 +98,8 @@ void TestValueReaders::code_data()
     QTest::newRow("a non-joiner before the word") << "5551002" + ZWNJ + "ش" << "5551002";
     QTest::newRow("a non-joiner between digits joins nothing") << "555" + ZWNJ + "1002" << "5551002";
     QTest::newRow("a no-break blank inside: one blank") << "555" + NBSP + "1002" << "555 1002";
+    QTest::newRow("a first line of a joiner alone") << QStringLiteral("\u200D\r\n5551002") << "5551002";
+    QTest::newRow("a first line of a byte-order mark alone") << QStringLiteral("\uFEFF\n5551002") << "5551002";
 }
 
 void TestValueReaders::code()
@@ -120,7 +127,22 @@ void TestValueReaders::number_data()
     QTest::newRow("a date") << "1405/09/02" << "";
     QTest::newRow("a time") << "10:30" << "";
     QTest::newRow("a word before it") << "ريال 12" << "";
-    QTest::newRow("letters after digits") << "12a" << "";
+    // A count keeps its number before a word or sign, glued to it too.
+    QTest::newRow("letters glued after digits") << "12a" << "12";
+    QTest::newRow("kilograms glued") << "80kg" << "80";
+    QTest::newRow("sessions glued") << "۶جلسه" << "6";
+    QTest::newRow("a percent sign") << "۹۰٪" << "90";
+    QTest::newRow("an ascii percent sign") << "90%" << "90";
+    QTest::newRow("centimetres, a non-joiner inside the word") << "۱۷۵ سانتی" + ZWNJ + "متر" << "175";
+    QTest::newRow("tomans, short: a count keeps it") << "۱۵۰ ت" << "150";
+    QTest::newRow("the rial glued") << "441,000ریال" << "441000";
+    QTest::newRow("a digit glued after a sign") << "90%5" << "";
+    QTest::newRow("a point after it") << "1.260.000" << "";
+    QTest::newRow("groups parted by blanks") << "1 260 000" << "";
+    QTest::newRow("a trailing comma") << "150,000," << "";
+    QTest::newRow("a comma and one digit, the persian separator") << "۷۲٬۵" << "";
+    QTest::newRow("grouped by the arabic comma") << "۱۵۰،۰۰۰" << "150000";
+    QTest::newRow("a first line of a joiner alone") << QStringLiteral("\u200D\r\n90") << "90";
     QTest::newRow("no digit") << "." << "";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("a group of four") << "1,2345" << "";
@@ -142,6 +164,46 @@ void TestValueReaders::number_data()
     QTest::newRow("tomans, short") << "50 تومن" << "";
     QTest::newRow("a scale after a no-break blank") << "150" + NBSP + "هزار" << "";
     QTest::newRow("a scale after another word") << "150 ریال هزار" << "";
+    QTest::newRow("a million, the common spelling") << "۲ ملیون" << "";
+    QTest::newRow("a million, the common spelling, a fraction") << "۱٫۵ ملیون" << "";
+    QTest::newRow("a milliard, the common spelling") << "3 مليارد" << "";
+    QTest::newRow("a thousand glued") << "۱۵۰هزار" << "";
+}
+
+// What a money box takes: a number with at most the rial after it.
+void TestValueReaders::money_data()
+{
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("amount");  // empty: no amount, nothing taken
+    QTest::newRow("plain") << "150000" << "150000";
+    QTest::newRow("persian digits grouped by the persian separator") << "۱٬۲۶۰٬۰۰۰" << "1260000";
+    QTest::newRow("grouped by the arabic comma") << "۱۵۰،۰۰۰" << "150000";
+    QTest::newRow("the rial, arabic yeh") << "1,260,000 ريال" << "1260000";
+    QTest::newRow("the rial, persian yeh, glued") << "441,000ریال" << "441000";
+    QTest::newRow("the rial after a no-break blank") << "441000" + NBSP + "ریال" << "441000";
+    QTest::newRow("the rial after a non-joiner") << "441000" + ZWNJ + "ریال" << "441000";
+    QTest::newRow("a fraction") << "۱۲۶۰٫۵" << "1260.5";
+    QTest::newRow("marks and a line end") << RLM + "۱۲۶۰۰۰۰\r\n" << "1260000";
+    QTest::newRow("a million, the common spelling") << "۲ ملیون" << "";
+    QTest::newRow("a million and a half") << "۱٫۵ ملیون" << "";
+    QTest::newRow("tomans, short") << "۱۵۰ ت" << "";
+    QTest::newRow("a thousand") << "۱۵۰ هزار" << "";
+    QTest::newRow("thousand rials") << "۶۵۰ هزار ریال" << "";
+    QTest::newRow("the rial and another word") << "150 ریال نقد" << "";
+    QTest::newRow("sessions") << "۶ جلسه" << "";
+    QTest::newRow("a percent sign") << "۹۰٪" << "";
+    QTest::newRow("groups parted by blanks") << "1 260 000" << "";
+    QTest::newRow("a trailing comma") << "150,000," << "";
+    QTest::newRow("points between groups") << "1.260.000" << "";
+    QTest::newRow("a part of the rial") << "150 ر" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestValueReaders::money()
+{
+    QFETCH(QString, arriving);
+    QFETCH(QString, amount);
+    QCOMPARE(readers::money(arriving), amount);
 }
 
 void TestValueReaders::number()
@@ -151,33 +213,63 @@ void TestValueReaders::number()
     QCOMPARE(readers::number(arriving), number);
 }
 
-// What a number box holds, however its text came: the number reader's value, else no number
-// where a word scales it, else the leading number.
+// What a number or money box holds, however its text came: the text as it stands in the box
+// (typed key by key a thousands separator stays) is read by the box's kind's reader, the same
+// reader the gate asks of the same text pasted; none (0, and boxValue empty) for no number.
 void TestValueReaders::boxNumber_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<double>("value");
-    QTest::newRow("grouped by commas, as typed") << "1,260,000" << 1260000.0;
-    QTest::newRow("grouped by the arabic separator") << "۱٬۲۶۰٬۰۰۰" << 1260000.0;
-    QTest::newRow("grouped, the rial after it") << "1,260,000 ریال" << 1260000.0;
-    QTest::newRow("plain") << "150000" << 150000.0;
-    QTest::newRow("the persian decimal point") << "۳٫۵" << 3.5;
-    QTest::newRow("a comma that groups nothing: the leading number") << "12,5" << 12.0;
-    QTest::newRow("letters after it: the leading number") << "150 abc" << 150.0;
-    QTest::newRow("letters joined to it: the leading number") << "150abc" << 150.0;
-    QTest::newRow("thousand tomans") << "۱۵۰ هزار تومان" << 0.0;
-    QTest::newRow("a thousand joined to it") << "150هزار" << 0.0;
-    QTest::newRow("a thousand after a comma that groups nothing") << "12,5 هزار" << 0.0;
-    QTest::newRow("tomans after grouped digits") << "150,000 تومان" << 0.0;
-    QTest::newRow("a word before it") << "ريال 12" << 0.0;
-    QTest::newRow("empty") << "" << 0.0;
+    QTest::addColumn<bool>("read");  // false: no number
+    const int count = int(platform::ValueKind::Number), money = int(platform::ValueKind::Money);
+    for (const int kind : {count, money}) {
+        const char *k = kind == money ? "money: " : "count: ";
+        auto row = [k](const char *name) -> QTestData & { return QTest::newRow((QByteArray(k) + name).constData()); };
+        row("grouped by commas, as typed") << QStringLiteral("1,260,000") << kind << 1260000.0 << true;
+        row("grouped by the persian separator, as typed") << QString::fromUtf8("1٬260٬000") << kind << 1260000.0 << true;
+        row("grouped by the arabic comma, as typed") << QString::fromUtf8("150،000") << kind << 150000.0 << true;
+        row("grouped, the rial after it") << QString::fromUtf8("1,260,000 ریال") << kind << 1260000.0 << true;
+        row("the rial glued") << QString::fromUtf8("441,000ریال") << kind << 441000.0 << true;
+        row("plain") << QString::fromUtf8("150000") << kind << 150000.0 << true;
+        row("the persian decimal point") << QString::fromUtf8("۳٫۵") << kind << 3.5 << true;
+        row("a comma that groups nothing") << QString::fromUtf8("12,5") << kind << 0.0 << false;
+        row("the persian separator that groups nothing") << QString::fromUtf8("72٬5") << kind << 0.0 << false;
+        row("groups parted by blanks") << QString::fromUtf8("1 260 000") << kind << 0.0 << false;
+        row("a trailing comma") << QString::fromUtf8("150,000,") << kind << 0.0 << false;
+        row("points between groups") << QString::fromUtf8("1.260.000") << kind << 0.0 << false;
+        row("thousand tomans") << QString::fromUtf8("۱۵۰ هزار تومان") << kind << 0.0 << false;
+        row("a thousand") << QString::fromUtf8("150 هزار") << kind << 0.0 << false;
+        row("a thousand joined to it") << QString::fromUtf8("150هزار") << kind << 0.0 << false;
+        row("a million, the common spelling") << QString::fromUtf8("۲ ملیون") << kind << 0.0 << false;
+        row("a thousand after a comma that groups nothing") << QString::fromUtf8("12,5 هزار") << kind << 0.0 << false;
+        row("a word before it") << QString::fromUtf8("ريال 12") << kind << 0.0 << false;
+        row("empty") << QString::fromUtf8("") << kind << 0.0 << false;
+    }
+    // A count keeps its number before any word or sign; an amount takes only the rial.
+    for (const auto &[text, value] : {std::pair{"150 abc", 150.0}, {"150abc", 150.0}, {"۱۵۰ ت", 150.0},
+                                      {"۶ جلسه", 6.0}, {"۹۰٪", 90.0}, {"۱۷۵ سانتی\u200Cمتر", 175.0}}) {
+        QTest::newRow(qPrintable(QStringLiteral("count: %1").arg(QString::fromUtf8(text)))) << QString::fromUtf8(text)
+                                                                                           << count << value << true;
+        QTest::newRow(qPrintable(QStringLiteral("money: %1").arg(QString::fromUtf8(text)))) << QString::fromUtf8(text)
+                                                                                           << money << 0.0 << false;
+    }
 }
 
 void TestValueReaders::boxNumber()
 {
     QFETCH(QString, text);
+    QFETCH(int, kind);
     QFETCH(double, value);
-    QCOMPARE(readers::boxNumber(text), value);
+    QFETCH(bool, read);
+    const auto k = platform::ValueKind(kind);
+    QCOMPARE(readers::boxNumber(text, k), value);
+    QCOMPARE(readers::boxValue(text, k).has_value(), read);
+    // The gate's reading of the same text pasted gives the same number, or takes nothing.
+    const QString pasted = k == platform::ValueKind::Money ? readers::money(text) : readers::number(text);
+    QCOMPARE(pasted.isEmpty(), !read);
+    if (read)
+        QCOMPARE(readers::numberValue(pasted), value);
 }
 
 void TestValueReaders::numberValue_data()

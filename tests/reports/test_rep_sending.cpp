@@ -373,17 +373,26 @@ void TestRepSending::printAfterComputeThatFoundNothingDoesNothing()
     QCOMPARE(ReportControl::runs().size(), 0);
 }
 
+// An empty figure cannot be stored; a figure that reads as no number is named by its column
+// and row.
 void TestRepSending::boxThatCannotBeStored_data()
 {
     QTest::addColumn<int>("window");
     QTest::addColumn<QString>("text");
-    QTest::newRow("medical services, empty") << 0 << "";
-    QTest::newRow("medical services, word") << 0 << "abc";
-    QTest::newRow("social security, empty") << 1 << "";
-    QTest::newRow("armed forces, word") << 2 << "x12";
-    QTest::newRow("medical services, a comma that groups nothing") << 0 << "12,5";
-    QTest::newRow("social security, thousand tomans") << 1 << "۱۵۰ هزار تومان";
-    QTest::newRow("armed forces, a million") << 2 << "۱٫۵ میلیون";
+    QTest::addColumn<QString>("message");
+    const QString failed = QString::fromUtf8(statement::kPrintFailed);
+    const QString named[] = {QStringLiteral("جمع مبلغ بريال خويش فرمايان بدرستي وارد نشده است"),
+                             QStringLiteral("جمع سهم بيمه به ريال خاص بدرستي وارد نشده است"),
+                             QStringLiteral("جمع سهم بيمه به ريال وظيفه بدرستي وارد نشده است")};
+    QTest::newRow("medical services, empty") << 0 << "" << failed;
+    QTest::newRow("medical services, word") << 0 << "abc" << named[0];
+    QTest::newRow("social security, empty") << 1 << "" << failed;
+    QTest::newRow("armed forces, word") << 2 << "x12" << named[2];
+    QTest::newRow("medical services, a comma that groups nothing") << 0 << "12,5" << named[0];
+    QTest::newRow("social security, thousand tomans") << 1 << "۱۵۰ هزار تومان" << named[1];
+    QTest::newRow("armed forces, a million") << 2 << "۱٫۵ میلیون" << named[2];
+    QTest::newRow("social security, tomans, short") << 1 << "۱۵۰ ت" << named[1];
+    QTest::newRow("medical services, a word glued") << 0 << "12abc" << named[0];
 }
 
 // An amount typed key by key into a figure box, grouped as the clerk reads it, is stored and
@@ -437,6 +446,7 @@ void TestRepSending::boxThatCannotBeStored()
 {
     QFETCH(int, window);
     QFETCH(QString, text);
+    QFETCH(QString, message);
     TestDatabase db;
     {
         clinic::Connection c;
@@ -458,7 +468,7 @@ void TestRepSending::boxThatCannotBeStored()
     }
     w->show();
     QTest::mouseClick(print, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), QStringList{kPrintFailed});
+    QCOMPARE(Messages::shown(), QStringList{message});
     QCOMPARE(ReportControl::runs().size(), 0);
     QVERIFY(w->isVisible());
     clinic::Connection c;
@@ -493,7 +503,10 @@ void TestRepSending::grandTotalFollowsBothBoxes()
     QCOMPARE(t->text8->text(), QStringLiteral("1000"));
     t->Text9->setText(QStringLiteral(" 250"));
     QCOMPARE(t->text8->text(), QStringLiteral("1250"));
+    // An amount box read as an amount: a word after it other than the rial is no amount.
     t->Text9->setText(QStringLiteral("12abc"));
+    QCOMPARE(t->text8->text(), QStringLiteral("1000"));
+    t->Text9->setText(QStringLiteral("12ريال"));
     QCOMPARE(t->text8->text(), QStringLiteral("1012"));
     t->Text10->setText(QString());
     QCOMPARE(t->text8->text(), QStringLiteral("12"));
