@@ -33,7 +33,8 @@ constexpr char16_t kLetterBase = 0xE000;
 
 bool leftOut(char16_t c)
 {
-    return c == 0x200C || c == 0x200D || c == 0x0640 || (c >= 0x064B && c <= 0x0652);
+    // The half-space is a blank by then (registry::trimBlanks, the title text).
+    return c == 0x200D || c == 0x0640 || (c >= 0x064B && c <= 0x0652);
 }
 
 sqlite3* handleOf(clinic::Connection& c) { return *static_cast<sqlite3**>(c.db().driver()->handle().data()); }

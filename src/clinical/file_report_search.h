@@ -17,8 +17,9 @@ namespace clinical {
 
 // The key a text sorts by in the lists: trimmed, the yeh and kaf forms as one letter, Latin
 // letters without case, Persian letters in the Persian alphabet's order (پ after ب, چ after
-// ج, ژ after ز, گ after ک) and after every other character; the joiner and the tatweel
-// and vowel marks are left out.
+// ج, ژ after ز, گ after ک) and after every other character; the zero-width joiner, the
+// tatweel and vowel marks are left out, and a half-space or a run of blanks weighs as one
+// blank (as the title key reads them).
 QString listOrderKey(const QString& text);
 
 // The keys put in the order of their texts (listOrderKey; alike texts keep their order).

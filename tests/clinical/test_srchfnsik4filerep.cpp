@@ -181,10 +181,13 @@ void TestSrchfnsik4filerep::orderKeyFollowsThePersianAlphabet()
     QFETCH(QString, after);
     QVERIFY(clinical::listOrderKey(before) < clinical::listOrderKey(after));
     QVERIFY(!(clinical::listOrderKey(after) < clinical::listOrderKey(before)));
-    // The yeh and kaf forms and the joiner weigh nothing apart.
+    // The yeh and kaf forms and the zero-width joiner weigh nothing apart; a half-space weighs
+    // as the blank it is one with in the title key.
     QCOMPARE(clinical::listOrderKey(QStringLiteral("كريمي")), clinical::listOrderKey(QStringLiteral("کریمی")));
-    QCOMPARE(clinical::listOrderKey(QStringLiteral("عبدالله\u200Cزاده")),
+    QCOMPARE(clinical::listOrderKey(QStringLiteral("عبدالله\u200Dزاده")),
              clinical::listOrderKey(QStringLiteral("عبداللهزاده")));
+    QCOMPARE(clinical::listOrderKey(QStringLiteral("عبدالله\u200Cزاده")),
+             clinical::listOrderKey(QStringLiteral("عبدالله زاده")));
 }
 
 void TestSrchfnsik4filerep::loadEmptiesTheWorkTableOnce()
