@@ -2,7 +2,8 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QRegularExpression>
+
+#include "platform/value_readers.h"
 
 namespace {
 constexpr int kCodeSize = 8;
@@ -24,12 +25,8 @@ bool isMainServiceKey(double key) { return key > 17 && key < 40; }
 
 std::optional<double> serviceKCount(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    return t.toDouble();
+    // The K box is a count: its one reading, the same typed or pasted ("1,250", "۳ K").
+    return platform::readers::boxValue(text, platform::ValueKind::Number);
 }
 
 bool serviceFieldsAcceptable(const ServiceFields& f)

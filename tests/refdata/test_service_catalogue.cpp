@@ -47,8 +47,11 @@ void TestServiceCatalogue::kCount_data()
     QTest::newRow("point first") << ".5" << true << 0.5;
     QTest::newRow("empty") << "" << false << 0.0;
     QTest::newRow("letters") << "two" << false << 0.0;
-    QTest::newRow("number then letters") << "2k" << false << 0.0;
+    QTest::newRow("number then a unit") << "2k" << true << 2.0;
     QTest::newRow("comma") << "1,5" << false << 0.0;
+    QTest::newRow("groups of three") << "1,250" << true << 1250.0;
+    QTest::newRow("Persian digits and separator") << "۱٬۲۵۰" << true << 1250.0;
+    QTest::newRow("scaled") << "۱۵۰ هزار" << false << 0.0;
 }
 
 void TestServiceCatalogue::kCount()
