@@ -73,6 +73,9 @@ struct Saving {
     bool confirm = false;
     bool typed = true;  // tried typed key by key too
     bool keyed = false;  // each way's row is removed once read: the next way's save of the same code is a new row
+    // The window opened again for each way of the titles: each way's new patient begins in a
+    // prescription window of its own.
+    std::function<QWidget*()> reopen = nullptr;
 };
 
 QWidget* child(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -125,7 +128,10 @@ Saving entryWindow(const char* window)
                 shown.removeAll(kSaved);
                 return shown;
             },
-            titles, true};
+            titles, true, true, false, [window] {
+                g_entry = entry_windows::open(QString::fromLatin1(window));
+                return static_cast<QWidget*>(g_entry.w);
+            }};
 }
 
 QList<Saving> savings()
@@ -752,6 +758,11 @@ void TestBoxValuesStored::everyTitleStored()
     for (const auto& [way, wayName] : kWays) {
         if (!text_arrival::possible(way))
             continue;
+        if (s.reopen && n > 1) {
+            Forms::unloadAll();
+            Forms::destroyPending();
+            w = s.reopen();
+        }
         s.begin(w, ++n);
         QStringList shown;
         for (const auto& [col, title] : titles) {
