@@ -49,7 +49,6 @@ inline QList<Content> contents()
 {
     const QString u = QString();  // unchanged
     const QString no = QStringLiteral("-");
-    const QString either = QStringLiteral("?");
     return {
         {"persian digits", "۱۴۰۵/۰۹/۲۴", "05/09/24", "1405/09/24", no, no},
         {"persian digits, a number", "۱۲۶۰۰۰۰", no, no, "1260000", "1260000"},
@@ -82,12 +81,12 @@ inline QList<Content> contents()
         {"persian groups and rials", "۱٬۲۶۰٬۰۰۰ ریال", no, no, "1260000", no, u},
         {"groups parted by the arabic comma", "۱۵۰،۰۰۰", no, no, "150000", no, u},
         {"the rial glued", "441,000ریال", no, no, "441000", no, u},
-        {"a word that scales it", "۱۵۰ هزار تومان", no, no, either, no, u, no, u},
-        {"a thousand", "۱۵۰ هزار", no, no, either, no, u, no, u},
-        {"a million in persian spelling", "۲ ملیون", no, no, either, no, u, no, u},
+        {"a word that scales it", "۱۵۰ هزار تومان", no, no, u, no, u},
+        {"a thousand", "۱۵۰ هزار", no, no, u, no, u},
+        {"a million in persian spelling", "۲ ملیون", no, no, u, no, u},
         {"tomans abbreviated", "۱۵۰ ت", no, no, "150", no, u, no, u},
         {"groups parted by blanks", "1 260 000", no, no, u, no, u},
-        {"the persian thousands separator before one digit", "۷۲٬۵", no, no, either, no, u, no, u},
+        {"the persian thousands separator before one digit", "۷۲٬۵", no, no, u, no, u},
         {"a no-break blank before a word", "5551002\u00A0ش", no, no, "5551002", "5551002", u, no, u},
         {"a thin blank before a word", "5551002\u2009ش", no, no, "5551002", "5551002", u, no, u},
         {"a no-break blank before a date's word", "1405/09/02\u00A0ش", "05/09/02", "1405/09/02", no, no, u},
