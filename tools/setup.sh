@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs (only those missing), then configures and builds.
+# ccache: a later build of sources compiled before (another clone in the same folder, a branch
+# switched back) takes them from its cache; CMake uses it where installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev
-          libsodium-dev libbenchmark-dev lld ninja-build poppler-utils fonts-farsiweb fonts-noto-core xvfb xauth xdotool
+          libsodium-dev libbenchmark-dev lld ninja-build ccache poppler-utils fonts-farsiweb fonts-noto-core xvfb xauth xdotool
           qt6-translations-l10n dosfstools)
 
 missing=()

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/text_services.h"
+#include "platform/box_number.h"
 #include "platform/shell.h"
 #include "ui_changeresulation.h"
 
@@ -22,8 +23,7 @@ void changeresulation::Command1_Click()
 {
     if (platform::Display::screenWidth() >= MinimumWidth)
         return;
-    ChangeResolution(float(LeadingNumber(Text1->text().trimmed())),
-                     float(LeadingNumber(Text2->text().trimmed())));
+    ChangeResolution(float(platform::numberInBox(Text1)), float(platform::numberInBox(Text2)));
 }
 
 void changeresulation::ChangeResolution(float width, float height)

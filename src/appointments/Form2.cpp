@@ -9,6 +9,7 @@
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
 #include "entry/entry_support.h"
+#include "platform/box_number.h"
 #include "platform/flexgrid.h"
 #include "platform/mbcalendar.h"
 #include "platform/messages.h"
@@ -148,7 +149,7 @@ void Form2::M1_DblClick()
                 ++reserved;
         }
         entry::setBoxText(Text2, QString::number(reserved));
-        entry::setBoxText(Text3, NumberText(LeadingNumber(Text1->text()) - reserved));
+        entry::setBoxText(Text3, NumberText(platform::numberInBox(Text1) - reserved));
     });
 }
 

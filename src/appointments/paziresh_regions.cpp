@@ -13,6 +13,7 @@
 #include "entry/entry_support.h"
 #include "entry/pricing.h"
 #include "paziresh.h"
+#include "platform/box_number.h"
 #include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "refdata/registry_support.h"
@@ -75,7 +76,7 @@ void paziresh::Text25_Change()
 // switched off keeps its scratch list (the save leaves it out).
 void paziresh::switchGroups()
 {
-    const double n = pricing::boxNumber(Text25->text());
+    const double n = platform::numberInBox(Text25);
     if (n == 0 || n == 1 || n == 2 || n == 3)
         ServiceListHost::switchGroups(static_cast<int>(n));
     else if (n == 4)

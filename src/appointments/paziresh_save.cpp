@@ -12,6 +12,7 @@
 #include "entry/entry_support.h"
 #include "entry/prescription_store.h"
 #include "paziresh.h"
+#include "platform/box_number.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
 #include "platform/xpcombo.h"
@@ -124,7 +125,6 @@ void paziresh::savePhysician() { m_physician.store(*dr); }
 // this window's save is edited (the key New shows is a prediction, perhaps another window's).
 void paziresh::savePrescription()
 {
-    using prescription::numberOf;
     using prescription::whenNumeric;
     Recordset* target = rsn.get();
     std::unique_ptr<Recordset> byKey;
@@ -141,13 +141,13 @@ void paziresh::savePrescription()
         rsn->addNew();
     Recordset& r = *target;
     auto set = [&r](const char* field, const QVariant& v) { r.setValue(QLatin1String(field), v); };
-    set("kh_db_page", numberValue(numberOf(Text14->text())));
-    set("kh_scode", numberValue(numberOf(Text15->text())));
+    set("kh_db_page", numberValue(platform::numberInBox(Text14)));
+    set("kh_scode", numberValue(platform::numberInBox(Text15)));
     set("kh_visit_date", typed(Text17->Text()));
     set("kh_date", typed(Text18->Text()));
     set("kh_fizio_nemzam", typed(Text30->text()));
     set("kh_anjam_code", 1);
-    set("pezeshk_code", numberValue(numberOf(Text9->text())));
+    set("pezeshk_code", numberValue(platform::numberInBox(Text9)));
     set("kh_full_price", numberValue(whenNumeric(Text21->text())));
     set("kh_bim_price", numberValue(m_insurerShare));
     set("kh_sick_price", numberValue(whenNumeric(Text23->text())));
@@ -166,12 +166,12 @@ void paziresh::savePrescription()
         List1_Click();
     }
 
-    set("kh_nahie", numberValue(numberOf(Text25->text())));
-    set("kh_tedad_fizio", numberValue(numberOf(Text26->text())));
+    set("kh_nahie", numberValue(platform::numberInBox(Text25)));
+    set("kh_tedad_fizio", numberValue(platform::numberInBox(Text26)));
     // A group switched off stores 0 whatever its box shows.
-    set("num_of_K", numberValue(Text34->isEnabled() ? numberOf(Text34->text()) : 0));
-    set("num_of_K2", numberValue(Text41->isEnabled() ? numberOf(Text41->text()) : 0));
-    set("num_of_K3", numberValue(Text36->isEnabled() ? numberOf(Text36->text()) : 0));
+    set("num_of_K", numberValue(Text34->isEnabled() ? platform::numberInBox(Text34) : 0));
+    set("num_of_K2", numberValue(Text41->isEnabled() ? platform::numberInBox(Text41) : 0));
+    set("num_of_K3", numberValue(Text36->isEnabled() ? platform::numberInBox(Text36) : 0));
     set("num_of_K4", 0);
     set("bimar_code", keyOf(bimar->text()));
 

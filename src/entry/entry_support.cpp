@@ -8,6 +8,7 @@
 
 #include "common/schema.h"
 #include "common/text_services.h"
+#include "platform/box_number.h"
 #include "platform/xpcombo.h"
 #include "prescription_store.h"
 
@@ -91,6 +92,12 @@ prescription::FieldReader widgetReader(QWidget* window, std::function<bool(const
         if (auto* box = qobject_cast<QLineEdit*>(w))
             return box->text();
         throw clinic::DbError(QStringLiteral("no box %1").arg(name));
+    };
+    read.number = [window](const QString& name) {
+        auto* box = window->findChild<QLineEdit*>(name);
+        if (!box)
+            throw clinic::DbError(QStringLiteral("no box %1").arg(name));
+        return platform::numberInBox(box);
     };
     read.items = [window](const QString& name) {
         auto* list = window->findChild<QListWidget*>(name);

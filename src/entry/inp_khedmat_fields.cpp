@@ -8,6 +8,7 @@
 #include "common/text_services.h"
 #include "entry_support.h"
 #include "inp_khedmat.h"
+#include "platform/box_number.h"
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 #include "refdata/codes.h"
@@ -92,7 +93,7 @@ void inp_khedmat::Text24_Change()
 
 void inp_khedmat::Text27_Change()
 {
-    const double code = LeadingNumber(Text27->text().trimmed());
+    const double code = platform::numberInBox(Text27);
     const QStringList words = codes::performerWords();
     if (code == 1 || code == 2 || code == 3)
         XPCombo8->setText(words[static_cast<int>(code) - 1]);

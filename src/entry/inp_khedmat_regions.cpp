@@ -14,6 +14,7 @@
 #include "dialogs/khedmat_select.h"
 #include "entry_support.h"
 #include "inp_khedmat.h"
+#include "platform/box_number.h"
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 #include "pricing.h"
@@ -118,7 +119,7 @@ void inp_khedmat::List2_Click() { m_regions->selectNamed(); }
 // negative or fractional count below 4 changes nothing.
 void inp_khedmat::switchGroups()
 {
-    const double n = pricing::boxNumber(Text25->text());
+    const double n = platform::numberInBox(Text25);
     if (n >= 4)
         ServiceListHost::switchGroups(4);
     else if (n == 0 || n == 1 || n == 2 || n == 3)

@@ -13,6 +13,7 @@
 #include "common/text_services.h"
 #include "entry_support.h"
 #include "inp_khedmat.h"
+#include "platform/box_number.h"
 #include "platform/flexgrid.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
@@ -101,7 +102,6 @@ void inp_khedmat::savePhysician() { m_physician.store(*dr); }
 
 void inp_khedmat::savePrescription()
 {
-    using prescription::numberOf;
     using prescription::whenNumeric;
     // A new record is always added: the key it shows is only a prediction. A saved one is
     // edited where it stands, found by its key in the browse set or else in the table.
@@ -126,8 +126,8 @@ void inp_khedmat::savePrescription()
     }
     Recordset& r = *target;
     auto set = [&r](const char* field, const QVariant& v) { r.setValue(QLatin1String(field), typed(v)); };
-    set("kh_db_page", numberValue(numberOf(Text14->text())));
-    set("kh_scode", numberValue(numberOf(Text15->text())));
+    set("kh_db_page", numberValue(platform::numberInBox(Text14)));
+    set("kh_scode", numberValue(platform::numberInBox(Text15)));
     set("kh_family_visit_date", text16->Text());
     set("kh_visit_date", Text17->Text());
     set("kh_date", Text18->Text());
@@ -151,13 +151,13 @@ void inp_khedmat::savePrescription()
     for (int i = 0; i < 5; ++i)
         set(regionFields[i], codes[i]);
 
-    set("kh_nahie", numberValue(numberOf(Text25->text())));
-    set("kh_tedad_fizio", numberValue(numberOf(Text26->text())));
+    set("kh_nahie", numberValue(platform::numberInBox(Text25)));
+    set("kh_tedad_fizio", numberValue(platform::numberInBox(Text26)));
     set("kh_fizio_nemzam", prescription::whenNumericText(Text30->text()));
-    set("num_of_K", numberValue(numberOf(Text34->text())));
-    set("num_of_K2", numberValue(numberOf(Text41->text())));
-    set("num_of_K3", numberValue(numberOf(Text36->text())));
-    set("num_of_K4", numberValue(numberOf(Text42->text())));
+    set("num_of_K", numberValue(platform::numberInBox(Text34)));
+    set("num_of_K2", numberValue(platform::numberInBox(Text41)));
+    set("num_of_K3", numberValue(platform::numberInBox(Text36)));
+    set("num_of_K4", numberValue(platform::numberInBox(Text42)));
     set("kh_anjam_code", numberValue(whenNumeric(Text27->text())));
     set("kh_anjam", XPCombo8->Text());
     set("bimar_code", keyValue(bimar->text()));

@@ -176,7 +176,7 @@ QStringList requiredFieldFailures(const QList<RequiredField>& checks, const Fiel
     for (const RequiredField& r : checks) {
         // The region count is read afresh for each test that needs it.
         if (r.needs != Needs::Always
-            && !needed(r.needs, numberOf(read.text(QStringLiteral("Text25")))))
+            && !needed(r.needs, read.number(QStringLiteral("Text25"))))
             continue;
         if (failed(r, read))
             heads << lineHead(r, read);

@@ -16,10 +16,12 @@ bool hasVisitOn(clinic::Connection& c, const QString& patientKey, const QString&
 
 // --- required fields of a save -------------------------------------------------------------
 // How a check reads the window: the text of a control (a masked box as it reads, with its
-// prompt characters), the number of items of a list, a label's caption, and whether a typed
-// title names an insurer (read as the window's save reads it to store the insurer's code).
+// prompt characters), the number a box holds (as its kind reads it, platform::numberInBox), the
+// number of items of a list, a label's caption, and whether a typed title names an insurer
+// (read as the window's save reads it to store the insurer's code).
 struct FieldReader {
     std::function<QString(const QString& control)> text;
+    std::function<double(const QString& control)> number;
     std::function<int(const QString& control)> items;
     std::function<QString(const QString& label)> caption;
     std::function<bool(const QString& title)> namesInsurer;
@@ -59,15 +61,14 @@ QList<RequiredField> claimHeadChecks();
 // The tests of a table in order; the result is the head of each failed test's line. A text
 // of blanks is empty, a date box whose text names no real day is empty (its empty mask, part
 // of a date, "99/99/99"), a list without items is empty, an insurer box whose title names no
-// insurer is empty; the region count is the number at the start of Text25, Persian digits
-// read as digits.
+// insurer is empty; the region count is the number Text25 holds.
 QStringList requiredFieldFailures(const QList<RequiredField>& checks, const FieldReader& read);
 
 // The 38 required-field tests of a save, in their order; the result is the head of each
 // failed test's line (the validation-error window adds " بدرستي وارد نشده است"): a label's
 // caption, a service-list line ("<Label29> <Label60>  K1  ") or a K line (" مقدار K1 ").
 // Lists and K totals 2 and 3 are required from 2 and 3 regions on, list and K total 4 only for
-// exactly 4 regions; the region count is the number at the start of Text25.
+// exactly 4 regions; the region count is the number Text25 holds.
 QStringList requiredFieldFailures(const FieldReader& read);
 
 // The number of tests (for the tests of the rule).

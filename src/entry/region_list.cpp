@@ -6,6 +6,7 @@
 
 #include "common/text_services.h"
 #include "entry_support.h"
+#include "platform/box_number.h"
 #include "platform/typing.h"
 #include "platform/xpcombo.h"
 #include "pricing.h"
@@ -62,11 +63,11 @@ void RegionList::codeChanged()
 
 bool RegionList::add(double limit)
 {
-    if (!(pricing::boxNumber(m_c.code->text()) > 0) || !(m_c.codes->count() < limit))
+    if (!(platform::numberInBox(m_c.code) > 0) || !(m_c.codes->count() < limit))
         return false;
     m_c.codes->addItem(m_c.code->text());
     m_c.names->addItem(m_c.picker->Text());
-    m_c.count->setText(NumberText(pricing::boxNumber(m_c.count->text()) + 1));
+    m_c.count->setText(NumberText(platform::numberInBox(m_c.count) + 1));
     return true;
 }
 
@@ -86,7 +87,7 @@ bool RegionList::removeSelected()
         m_c.codes->setCurrentRow(-1);
         m_c.codes->clearSelection();
     }
-    const double n = pricing::boxNumber(m_c.count->text());
+    const double n = platform::numberInBox(m_c.count);
     if (n > 0)
         m_c.count->setText(NumberText(n - 1));
     return true;

@@ -89,7 +89,7 @@ OlderCheck olderCheck(const prescription::FieldReader& read)
             failed = read.text(control).trimmed().isEmpty();
             break;
         case Zero:
-            failed = LeadingNumber(read.text(control).trimmed()) == 0;
+            failed = read.number(control) == 0;
             break;
         case EmptyDate:
             failed = !PersianDateNamesDay(read.text(control));

@@ -13,6 +13,7 @@
 #include "entry/entry_support.h"
 #include "entry/pricing.h"
 #include "inp_khedmat_min.h"
+#include "platform/box_number.h"
 #include "platform/typing.h"
 #include "platform/xpcombo.h"
 
@@ -74,7 +75,7 @@ void inp_khedmat_min::List2_Click() { m_regions->selectNamed(); }
 // whole count from 3 up; a negative or fractional count changes nothing.
 void inp_khedmat_min::switchGroups()
 {
-    const double n = pricing::boxNumber(Text25->text());
+    const double n = platform::numberInBox(Text25);
     if (n >= 3 && n == static_cast<qint64>(n))
         ServiceListHost::switchGroups(3);
     else if (n == 0 || n == 1 || n == 2)

@@ -16,6 +16,7 @@
 #include "entry/entry_support.h"
 #include "entry/prescription_store.h"
 #include "inp_khedmat_min.h"
+#include "platform/box_number.h"
 #include "platform/maskedbox.h"
 #include "platform/messages.h"
 #include "platform/xpcombo.h"
@@ -26,7 +27,6 @@
 using clinic::Criteria;
 using clinic::Recordset;
 using prescription::keyValue;
-using prescription::numberOf;
 using prescription::whenNumeric;
 using prescription::numberValue;
 using prescription::typed;
@@ -133,14 +133,14 @@ void inp_khedmat_min::savePrescription()
     m_recordIsNew = added;
     Recordset& r = *target;
     auto set = [&r](const char* field, const QVariant& v) { r.setValue(QLatin1String(field), typed(v)); };
-    set("kh_db_page", numberValue(numberOf(Text14->text())));
-    set("kh_scode", numberValue(numberOf(Text15->text())));
+    set("kh_db_page", numberValue(platform::numberInBox(Text14)));
+    set("kh_scode", numberValue(platform::numberInBox(Text15)));
     set("kh_visit_date", Text17->Text());
     set("kh_date", Text18->Text());
     set("kh_end_date", Text35->Text());
     set("kh_fizio_nemzam", Text30->text());
     set("kh_anjam_code", 1);
-    set("pezeshk_code", numberValue(numberOf(Text9->text())));
+    set("pezeshk_code", numberValue(platform::numberInBox(Text9)));
     set("kh_full_price", numberValue(whenNumeric(Text21->text())));
     set("kh_bim_price", numberValue(whenNumeric(Text22->text())));
     set("kh_sick_price", numberValue(whenNumeric(Text23->text())));
@@ -158,11 +158,11 @@ void inp_khedmat_min::savePrescription()
     for (int i = 0; i < 5; ++i)
         set(regionFields[i], codes[i]);
 
-    set("kh_nahie", numberValue(numberOf(Text25->text())));
-    set("kh_tedad_fizio", numberValue(numberOf(Text26->text())));
+    set("kh_nahie", numberValue(platform::numberInBox(Text25)));
+    set("kh_tedad_fizio", numberValue(platform::numberInBox(Text26)));
     static const char* const kFields[] = {"num_of_K", "num_of_K2", "num_of_K3"};
     for (int g = 1; g <= 3; ++g)
-        set(kFields[g - 1], numberValue(groupInUse(g) ? numberOf(kBox(g)->text()) : 0));
+        set(kFields[g - 1], numberValue(groupInUse(g) ? platform::numberInBox(kBox(g)) : 0));
     // List 4 is not this window's: an edited claim keeps its K4 while it keeps four regions;
     // with fewer, group 4 is off and goes as the full window clears a group that is off.
     if (added || !keepsFourthList())
@@ -186,7 +186,7 @@ void inp_khedmat_min::saveServiceLists()
     lstkh = std::make_unique<Recordset>(*dbs, entry::storedLists().at(0), Criteria::equals(QStringLiteral("khautocode"), key));
 }
 
-bool inp_khedmat_min::keepsFourthList() const { return numberOf(Text25->text()) >= 4; }
+bool inp_khedmat_min::keepsFourthList() const { return platform::numberInBox(Text25) >= 4; }
 
 // ---------------------------------------------------------------------------------------------
 // Delete: the claim on show and its lists, or for a claim never saved only its scratch rows;

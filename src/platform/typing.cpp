@@ -115,6 +115,12 @@ LineArrivals::LineArrivals(QLineEdit *box, std::function<TextGate()> gate)
         if (!qobject_cast<XPCombo *>(combo))
             combo->installEventFilter(this);
     }
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(box->parentWidget())) {
+        m_spin = spin;
+        spin->installEventFilter(this);
+        // Qt's spin box takes no drop; through the gate it takes one as its keys and pastes.
+        box->setAcceptDrops(true);
+    }
 }
 
 bool LineArrivals::atCombo(QEvent *event)
@@ -139,6 +145,16 @@ bool LineArrivals::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_combo && watched == m_combo)
         return atCombo(event) || QObject::eventFilter(watched, event);
+    if (m_spin && watched == m_spin) {
+        // Handed on as a combo hands its keys on: the spin box's own handling, when the gate
+        // leaves a key as it is, still moves its value (Up, Down) and reads Enter.
+        if (!m_box->isReadOnly() && event->type() == QEvent::KeyPress && key(static_cast<QKeyEvent *>(event), true))
+            return true;
+        if (!m_box->isReadOnly() && event->type() == QEvent::InputMethod
+            && inputMethod(static_cast<QInputMethodEvent *>(event), true))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
     if (watched != m_box || m_box->isReadOnly())
         return QObject::eventFilter(watched, event);
     QObject *box = m_box;  // the box's own handling, called from here

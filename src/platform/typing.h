@@ -43,7 +43,9 @@ namespace platform {
 // A combo's line edit gets its keys and input method from the combo (the focus widget), which
 // hands them on by calling the line edit's event() directly, past its filters: the gate reads
 // them at the combo. A plain QComboBox through a filter; an XPCombo calls comboArrival itself,
-// after its KeyDown has seen the key.
+// after its KeyDown has seen the key. A spin box's line edit the same: the spin box has the
+// focus and hands its keys on past the line edit's filters, so the gate reads them at the spin
+// box (a page number pasted with a direction mark is the page).
 class LineArrivals : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +71,7 @@ private:
 
     QLineEdit *m_box;
     QComboBox *m_combo = nullptr;  // the editable combo whose line edit the box is
+    QWidget *m_spin = nullptr;     // the spin box whose line edit the box is
     std::function<TextGate()> m_gate;
     std::pair<int, int> m_heldSelection{0, 0};  // start, length: kept under a pre-edit
     int m_dragFreed = 0;                        // the selection a drag inside the box takes out

@@ -3,6 +3,7 @@
 #include "ui_bimeha.h"
 
 #include "common/failure_report.h"
+#include "platform/box_number.h"
 #include "platform/messages.h"
 #include "platform/typing.h"
 
@@ -59,20 +60,20 @@ QString boxText(const QVariant& v)
 }
 
 // The number a box holds, bound as a whole number when it is one.
-QVariant boxNumber(const QString& text)
+QVariant boxNumber(const QLineEdit* box)
 {
-    const double v = clinic::typedNumber(text);
+    const double v = platform::numberInBox(box);
     if (v == static_cast<double>(static_cast<qint64>(v)))
         return static_cast<qint64>(v);
     return v;
 }
 
 // The K cap: an empty box is no cap, stored as an empty field (a 0 would cap every list at 0).
-QVariant capNumber(const QString& text)
+QVariant capNumber(const QLineEdit* box)
 {
-    if (text.trimmed().isEmpty())
+    if (box->text().trimmed().isEmpty())
         return QVariant();
-    return boxNumber(text);
+    return boxNumber(box);
 }
 
 }  // namespace
@@ -263,10 +264,10 @@ InsurerShares bimeha::sharesOnShow() const
 {
     InsurerShares s;
     s.mode = shareMode();
-    s.governmentTariff = LeadingNumber(Text3->text());
-    s.percent = LeadingNumber(Textbox4->text());
-    s.rials = LeadingNumber(Text4->text());
-    s.discountedFranchise = LeadingNumber(Text9->text());
+    s.governmentTariff = platform::numberInBox(Text3);
+    s.percent = platform::numberInBox(Textbox4);
+    s.rials = platform::numberInBox(Text4);
+    s.discountedFranchise = platform::numberInBox(Text9);
     return s;
 }
 
@@ -317,7 +318,7 @@ void bimeha::showingUnguarded()
     Text14->setText(field("bank"));
     Text15->setText(field("form_code"));
 
-    if (InsurerShares::storedMode(LeadingNumber(Textbox4->text())) == ShareMode::Percent)
+    if (InsurerShares::storedMode(platform::numberInBox(Textbox4)) == ShareMode::Percent)
         Option1->setChecked(true);
     else
         Option2->setChecked(true);
@@ -353,7 +354,7 @@ void bimeha::Textbox2_LostFocus()
         Command1->setEnabled(true);
         // The insurer already on show is not shown again: that would throw away what the
         // user has typed into its other boxes.
-        if (rs->key() != static_cast<qint64>(LeadingNumber(Textbox1->text())))
+        if (rs->key() != static_cast<qint64>(platform::numberInBox(Textbox1)))
             showing();
     });
 }
@@ -361,26 +362,26 @@ void bimeha::Textbox2_LostFocus()
 void bimeha::Text4_Change()
 {
     Option2->setChecked(true);
-    const double rials = LeadingNumber(Text4->text());
+    const double rials = platform::numberInBox(Text4);
     if (rials > 0)
-        Textbox4->setText(NumberText(InsurerShares::percentOf(rials, LeadingNumber(Text3->text()))));
+        Textbox4->setText(NumberText(InsurerShares::percentOf(rials, platform::numberInBox(Text3))));
 }
 
 void bimeha::Text4_LostFocus()
 {
-    const double rials = LeadingNumber(Text4->text());
+    const double rials = platform::numberInBox(Text4);
     if (rials > 0)
         Textbox4->setText(
-            NumberText(InsurerShares::wholePercentOf(rials, LeadingNumber(Text3->text()))));
+            NumberText(InsurerShares::wholePercentOf(rials, platform::numberInBox(Text3))));
 }
 
 void bimeha::Textbox4_Change() { Option1->setChecked(true); }
 
 void bimeha::Textbox4_LostFocus()
 {
-    const double percent = LeadingNumber(Textbox4->text());
+    const double percent = platform::numberInBox(Textbox4);
     if (percent > 0)
-        Text4->setText(NumberText(InsurerShares::rialsOf(percent, LeadingNumber(Text3->text()))));
+        Text4->setText(NumberText(InsurerShares::rialsOf(percent, platform::numberInBox(Text3))));
 }
 
 void bimeha::Text9_Change() { EntryBox_KeyPress(); }
@@ -439,20 +440,20 @@ void bimeha::save()
         rs->setValue(QStringLiteral("bim_code"), *code);
         rs->setValue(QStringLiteral("phis_code"), Text7->text());
         rs->setValue(QStringLiteral("bim_name"), Textbox2->text());
-        rs->setValue(QStringLiteral("numof_k"), capNumber(Text1->text()));
-        rs->setValue(QStringLiteral("mab_khosoosi"), boxNumber(Text2->text()));
+        rs->setValue(QStringLiteral("numof_k"), capNumber(Text1));
+        rs->setValue(QStringLiteral("mab_khosoosi"), boxNumber(Text2));
         rs->setValue(QStringLiteral("filname"), Text6->text().trimmed());
         rs->setValue(QStringLiteral("pfooter"), Text11->toPlainText().trimmed());
-        rs->setValue(QStringLiteral("mab_dolati"), boxNumber(Text3->text()));
-        rs->setValue(QStringLiteral("tedad_ozv"), boxNumber(Text5->text()));
+        rs->setValue(QStringLiteral("mab_dolati"), boxNumber(Text3));
+        rs->setValue(QStringLiteral("tedad_ozv"), boxNumber(Text5));
         if (Option1->isChecked()) {
-            rs->setValue(QStringLiteral("bim_sahm"), boxNumber(Textbox4->text()));
+            rs->setValue(QStringLiteral("bim_sahm"), boxNumber(Textbox4));
             rs->setValue(QStringLiteral("bim_sahm_rial"), 0);
         } else {
-            rs->setValue(QStringLiteral("bim_sahm_rial"), boxNumber(Text4->text()));
+            rs->setValue(QStringLiteral("bim_sahm_rial"), boxNumber(Text4));
             rs->setValue(QStringLiteral("bim_sahm"), 0);
         }
-        rs->setValue(QStringLiteral("takhfif"), boxNumber(Text9->text()));
+        rs->setValue(QStringLiteral("takhfif"), boxNumber(Text9));
         rs->setValue(QStringLiteral("hesab_no"), Text12->text().trimmed());
         rs->setValue(QStringLiteral("kind_hesab"), Text13->text().trimmed());
         rs->setValue(QStringLiteral("bank"), Text14->text().trimmed());
@@ -480,7 +481,7 @@ void bimeha::Command7_Click()
 
 void bimeha::remove()
 {
-    if (isStandardInsurerCode(LeadingNumber(TextBox3->text()))) {
+    if (isStandardInsurerCode(platform::numberInBox(TextBox3))) {
         platform::Messages::ok(kStandardCode);
         return;
     }

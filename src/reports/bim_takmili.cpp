@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/text_services.h"
+#include "platform/box_number.h"
 #include "refdata/registry_support.h"
 #include "reports/certificate.h"
 #include "reports/moraje4rep.h"
@@ -248,7 +249,7 @@ void bim_takmili::showing2()
         in.received = rsn->value(QStringLiteral("real_daryaft"));
         in.k = rsn->value(QStringLiteral("num_of_K"));
         in.regions = regions.count;
-        in.sessions = LeadingNumber(Text3->text());
+        in.sessions = platform::numberInBox(Text3);
         const Criteria patient = Criteria::number(QStringLiteral("s_autocode"), bimcode->text());
         const QVariant insurer =
             dbs->scalar(QStringLiteral("SELECT s_bm_k FROM sick WHERE ") + patient.sql, patient.params);
@@ -269,12 +270,13 @@ void bim_takmili::Command1_Click()
     b.insurerTitle = Textbox1->text();
     b.patientName = Text9->text();
     b.diagnosis = Text2->text();
-    b.sessions = Text3->text();
+    b.sessions = platform::numberInBox(Text3);
     b.from = MaskEdBox3->text();
     b.to = MaskEdBox4->text();
     b.regions = Text1->text();
     b.services = Text7->toPlainText();
     b.amount = Text4->text();
+    b.amountNumber = platform::numberInBox(Text4);
     b.honorific = jns->text();
     // Without a database (its load failed and said so) there is nothing to print from.
     if (!dbs)

@@ -1,6 +1,7 @@
 #include "booklet_statement_window.h"
 
 #include "common/text_services.h"
+#include "platform/box_number.h"
 #include "platform/messages.h"
 #include "reports/statement_window_support.h"
 
@@ -52,7 +53,7 @@ void BookletStatementWindow::MonthToPeriod() { statement_window::monthToPeriod(X
 
 void BookletStatementWindow::UpdateGrandTotal()
 {
-    text8->setText(NumberText(clinic::typedNumber(Text10->text()) + clinic::typedNumber(Text9->text())));
+    text8->setText(NumberText(platform::numberInBox(Text10) + platform::numberInBox(Text9)));
 }
 
 // text8 is not a figure: it follows Text10 and Text9.

@@ -87,10 +87,7 @@ double amount(const AmountInput& in)
 
 QString amountText(const AmountInput& in) { return NumberText(amount(in)); }
 
-QString amountInWords(const QString& amountBox)
-{
-    return AmountInWords(LeadingNumber(clinic::asciiDigits(amountBox))) + QString::fromUtf8(kRial);
-}
+QString amountInWords(double amount) { return AmountInWords(amount) + QString::fromUtf8(kRial); }
 
 QStringList fieldNames()
 {
@@ -105,14 +102,14 @@ QVariantList row(const Boxes& b)
     return {b.insurerTitle,
             b.patientName,
             b.diagnosis,
-            LeadingNumber(clinic::asciiDigits(b.sessions.trimmed())),
+            b.sessions,
             b.from,
             b.to,
             b.regions,
             storedLines(b.services),
             b.amount,
             b.honorific,
-            amountInWords(b.amount)};
+            amountInWords(b.amountNumber)};
 }
 
 void store(clinic::Connection& connection, const Boxes& boxes)

@@ -58,21 +58,22 @@ double amount(const AmountInput& in);
 // The amount as the box shows it: plain number text.
 QString amountText(const AmountInput& in);
 
-// The amount in words as printed: AmountInWords of the number read from the amount box,
-// then "  ريال".
-QString amountInWords(const QString& amountBox);
+// The amount in words as printed: AmountInWords of the number the amount box holds, then
+// "  ريال".
+QString amountInWords(double amount);
 
 // The texts of the window's boxes as they stand when the user prints.
 struct Boxes {
     QString insurerTitle;  // Textbox1
     QString patientName;   // Text9
     QString diagnosis;     // Text2
-    QString sessions;      // Text3
+    double sessions = 0;   // the number Text3 holds
     QString from;          // MaskEdBox3
     QString to;            // MaskEdBox4
     QString regions;       // Text1
     QString services;      // Text7
-    QString amount;        // Text4
+    QString amount;        // Text4, as shown
+    double amountNumber = 0;  // the number Text4 holds
     QString honorific;     // jns
 };
 

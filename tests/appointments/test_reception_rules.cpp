@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "appointments/reception_rules.h"
+#include "common/text_services.h"
 #include "common/database.h"
 #include "test_database.h"
 
@@ -19,6 +20,7 @@ struct FakeWindow {
     {
         prescription::FieldReader r;
         r.text = [this](const QString& c) { return texts.value(c); };
+        r.number = [this](const QString& c) { return clinic::typedNumber(texts.value(c)); };
         r.items = [this](const QString& c) { return items.value(c); };
         r.caption = [](const QString& l) { return QStringLiteral("[%1]").arg(l); };
         r.namesInsurer = [](const QString& title) { return title.trimmed() == QLatin1String("x"); };

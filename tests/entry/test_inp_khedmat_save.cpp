@@ -167,6 +167,7 @@ prescription::FieldReader mapReader(const QMap<QString, QString>& texts, const Q
 {
     prescription::FieldReader r;
     r.text = [texts](const QString& c) { return texts.value(c); };
+    r.number = [texts](const QString& c) { return clinic::typedNumber(texts.value(c)); };
     r.items = [items](const QString& c) { return items.value(c); };
     r.caption = [](const QString& l) { return l; };
     r.namesInsurer = [](const QString& title) { return title != QLatin1String("nobody"); };

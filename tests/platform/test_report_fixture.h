@@ -371,7 +371,8 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
             marks << QStringLiteral("?");
         exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tpl.table, marks.join(QStringLiteral(", "))), values);
     }
-    QSqlDatabase::database(QStringLiteral("fill")).commit();
+    // The lookup tables' rows too: each statement alone would be a commit of its own, a wait
+    // for the disk each (seconds a report on a busy disk).
     for (const auto &d : tpl.derived) {
         if (d.table.isEmpty())
             continue;
@@ -384,6 +385,7 @@ inline void ReportFixture::fill(const platform::ReportTemplate &tpl, int rows)
                  {marked && !numericGroup.contains(d.by) ? groupToken(k) : QString::number(k),
                   marked ? groupToken(k) + QLatin1Char(' ') + words(k, 4) : words(k, 4)});
     }
+    QSqlDatabase::database(QStringLiteral("fill")).commit();
 }
 
 

@@ -4,6 +4,7 @@
 // another make it, at the screen's, the PDF's and a printer's resolution.
 
 #include "platform/report_control_pages.h"
+#include "test_parts.h"
 #include "test_report_fixture.h"
 
 using platform::ReportControl;
@@ -35,10 +36,15 @@ void TestReportPagesRandom::everyRowOnceAsInTurn_data()
                      {"service information as the window opens it", "rep_mahane2"},
                      {"income, by insurer", "rep_daramad_koli"},
                      {"colleagues, by colleague", "rep_daramad_hamkar"}};
+    // Each row keeps its seed whichever part of the table runs here (CMake runs it in parts).
     quint32 seed = 70;
+    int row = 0;
     for (const auto &t : templates)
-        for (int dpi : {96, 300, 600})
-            QTest::addRow("%s, %d dpi", t.title, dpi) << QString::fromLatin1(t.name) << seed++ << dpi;
+        for (int dpi : {96, 300, 600}) {
+            if (test_parts::inThisPart(row++))
+                QTest::addRow("%s, %d dpi", t.title, dpi) << QString::fromLatin1(t.name) << seed << dpi;
+            ++seed;
+        }
 }
 
 void TestReportPagesRandom::everyRowOnceAsInTurn()

@@ -17,6 +17,7 @@
 #include "platform/whole_file.h"
 #include "pdf_info.h"
 #include "test_report_fixture.h"
+#include "text_arrival.h"
 
 using platform::Messages;
 using platform::ReportControl;
@@ -31,6 +32,8 @@ private slots:
     void rangeTypedAsReadRightToLeft_data();
     void rangeTypedAsReadRightToLeft();
     void pageBoxTakesPersianDigits();
+    void pageBoxTakesAPagePastedWithMarks_data();
+    void pageBoxTakesAPagePastedWithMarks();
     void fileWholeOrEarlierKept_data();
     void fileWholeOrEarlierKept();
     void fileWorkEndsAtFailure_data();
@@ -226,19 +229,58 @@ void TestReportPrint::printDialogOffersAFile()
     QCOMPARE(Messages::shown(), QStringList());
 }
 
+// The ways a page number arrives other than typed, each with a page copied with direction
+// marks around it, as a Persian document or a chat gives it.
+static void pastedPages()
+{
+    using text_arrival::Way;
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("page");
+    for (const auto &[way, name] : {std::pair{Way::CtrlV, "Ctrl+V"}, std::pair{Way::ShiftInsert, "Shift+Insert"},
+                                    std::pair{Way::MiddleClick, "middle click"}, std::pair{Way::Drop, "drop"},
+                                    std::pair{Way::Commit, "input method commit"}}) {
+        QTest::addRow("%s, a right-to-left mark before Persian digits", name)
+            << int(way) << QStringLiteral("\u200F۱۲") << 12;
+        QTest::addRow("%s, a left-to-right mark after", name) << int(way) << QStringLiteral("13\u200E") << 13;
+        QTest::addRow("%s, an embedding around Arabic-Indic digits", name)
+            << int(way) << QStringLiteral("\u202B١١\u202C") << 11;
+    }
+}
+
+// Puts `text` into a spin box as a user does: its value cleared (Ctrl+A, Delete), then the text
+// by the way asked; the mouse and drops go to the line edit under it.
+static void arriveInSpinBox(QSpinBox *box, text_arrival::Way way, const QString &text)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    const bool mouse = way == text_arrival::Way::MiddleClick || way == text_arrival::Way::Drop;
+    QWidget *to = mouse ? static_cast<QWidget *>(box->findChild<QLineEdit *>()) : box;
+    text_arrival::arrive(to, way, text);
+}
+
 void TestReportPrint::rangeTypedAsReadRightToLeft_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("reverse");     // "معکوس" ticked
     QTest::addColumn<QList<int>>("pages");  // printed, in order
-    QTest::newRow("5 to 6") << QStringLiteral("5") << QStringLiteral("6") << false << QList<int>{5, 6};
+    QTest::addColumn<int>("way");           // how both pages arrive
+    QTest::newRow("5 to 6") << QStringLiteral("5") << QStringLiteral("6") << false << QList<int>{5, 6} << int(text_arrival::Way::Typed);
     QTest::newRow("Persian digits, 12 to 14") << QStringLiteral("۱۲") << QStringLiteral("۱۴") << false
-                                              << QList<int>{12, 13, 14};
+                                              << QList<int>{12, 13, 14} << int(text_arrival::Way::Typed);
     QTest::newRow("Arabic-Indic digits, 5 to 6") << QStringLiteral("٥") << QStringLiteral("٦") << false
-                                                 << QList<int>{5, 6};
+                                                 << QList<int>{5, 6} << int(text_arrival::Way::Typed);
     QTest::newRow("3 to 4 in reverse order") << QStringLiteral("3") << QStringLiteral("4") << true
-                                             << QList<int>{4, 3};
+                                             << QList<int>{4, 3} << int(text_arrival::Way::Typed);
+    QTest::newRow("pasted with direction marks, 12 to 13")
+        << QStringLiteral("\u200F۱۲") << QStringLiteral("13\u200E") << false << QList<int>{12, 13}
+        << int(text_arrival::Way::CtrlV);
+    QTest::newRow("dropped with direction marks, 12 to 13")
+        << QStringLiteral("\u200F۱۲") << QStringLiteral("13\u200E") << false << QList<int>{12, 13}
+        << int(text_arrival::Way::Drop);
 }
 
 // The print dialog's page range as a Persian reader reads it, right to left: its words in
@@ -250,6 +292,7 @@ void TestReportPrint::rangeTypedAsReadRightToLeft()
     QFETCH(QString, to);
     QFETCH(bool, reverse);
     QFETCH(QList<int>, pages);
+    QFETCH(int, way);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
     Messages::reset();
@@ -320,8 +363,13 @@ void TestReportPrint::rangeTypedAsReadRightToLeft()
                     between = l;
             QVERIFY(between);
             QVERIFY(place(between).left() >= place(toBox).right() && place(between).right() <= place(fromBox).left());
-            // Typed as read, "from" first, a key for each digit.
+            // Typed as read, "from" first, a key for each digit; or pasted or dropped so.
             for (const auto &[box, page] : {std::pair{fromBox, from}, std::pair{toBox, to}}) {
+                if (text_arrival::Way(way) != text_arrival::Way::Typed) {
+                    arriveInSpinBox(box, text_arrival::Way(way), page);
+                    QTest::keyClick(box, Qt::Key_Tab);
+                    continue;
+                }
                 box->setFocus();
                 QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
                 for (const QChar ch : page)
@@ -385,6 +433,34 @@ void TestReportPrint::pageBoxTakesPersianDigits()
         QCOMPARE(dialog->currentPage(), page);
         QCOMPARE(box->value(), page);
     }
+}
+
+void TestReportPrint::pageBoxTakesAPagePastedWithMarks_data() { pastedPages(); }
+
+// The preview's page box takes a page pasted, dropped or committed with direction marks around
+// it, as every number box does: the preview goes to that page.
+void TestReportPrint::pageBoxTakesAPagePastedWithMarks()
+{
+    QFETCH(int, way);
+    QFETCH(QString, pasted);
+    QFETCH(int, page);
+    if (!text_arrival::possible(text_arrival::Way(way)))
+        QSKIP("no selection to paste with the middle button here");
+    ReportControl cr;
+    const std::unique_ptr<platform::ReportPreview> owner = openPreview(cr, 320);
+    QVERIFY(owner);
+    platform::ReportPreview *dialog = owner.get();
+    QVERIFY2(dialog->pageCount() >= 14, qPrintable(QString::number(dialog->pageCount())));
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->goToPage(3);
+    auto *box = dialog->findChild<QSpinBox *>(QStringLiteral("pageBox"));
+    QVERIFY(box);
+    arriveInSpinBox(box, text_arrival::Way(way), pasted);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), page);
+    QCOMPARE(dialog->currentPage(), page);
 }
 
 void TestReportPrint::fileWholeOrEarlierKept_data()

@@ -6,10 +6,12 @@
 #include "common/database.h"
 #include "common/text_services.h"
 #include "platform/forms.h"
+#include "platform/box_number.h"
 #include "platform/messages.h"
 #include "platform/typing.h"
 #include "refdata/bimeha.h"
 #include "test_database.h"
+#include "text_arrival.h"
 
 using platform::Forms;
 using platform::Messages;
@@ -103,6 +105,10 @@ private slots:
     void displaysDerivedValues_data();
     void displaysDerivedValues();
     void typedRialShareConverts();
+    void groupedTariffConvertsAndStores_data();
+    void groupedTariffConvertsAndStores();
+    void groupedRialShareConverts_data();
+    void groupedRialShareConverts();
     void leftPercentageConverts();
     void zeroTariffConvertsToZero();
     void windowWritesAreNotTyping();
@@ -355,6 +361,106 @@ void TestBimeha::typedRialShareConverts()
     w->Text4_LostFocus();
     QCOMPARE(w->Textbox4->text(), QStringLiteral("37"));
     QCOMPARE(w->EditMode, EditMode::Edit);
+}
+
+namespace {
+// A key to the widget that has the focus, as the window system sends it.
+void keyToFocus(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key);
+}
+}  // namespace
+
+void TestBimeha::groupedTariffConvertsAndStores_data()
+{
+    using text_arrival::Way;
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("tariff");
+    QTest::newRow("typed, grouped by commas") << int(Way::Typed) << "1,000,000";
+    QTest::newRow("pasted, grouped by commas") << int(Way::CtrlV) << "1,000,000";
+    QTest::newRow("typed, Persian digits, the rial after") << int(Way::Typed) << "۱,۰۰۰,۰۰۰ ريال";
+    QTest::newRow("pasted, the Persian separator, a mark before") << int(Way::CtrlV) << "\u200F۱٬۰۰۰٬۰۰۰";
+    QTest::newRow("dropped, grouped by commas") << int(Way::Drop) << "1,000,000";
+}
+
+// A grouped government tariff is the number it shows in every figure the window derives from
+// it and in what it stores: 90 percent of "1,000,000" is 900000 rials, the real franchise
+// 100000; switched to the rial option, the share stored is 900000 rials.
+void TestBimeha::groupedTariffConvertsAndStores()
+{
+    QFETCH(int, way);
+    QFETCH(QString, tariff);
+    TestDatabase db;
+    auto* w = Forms::get<bimeha>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Command2_Click();
+    w->TextBox3->setText(QStringLiteral("106"));
+    text_arrival::arrive(w->Textbox2, text_arrival::Way::Typed, kNewTitle);
+    text_arrival::arrive(w->Text3, text_arrival::Way(way), tariff);
+    QCOMPARE(platform::numberInBox(w->Text3), 1000000.0);
+    w->Option1->click();
+    QCOMPARE(QApplication::focusWidget(), w->Textbox4);
+    QTest::keyClick(w->Textbox4, Qt::Key_A, Qt::ControlModifier);
+    text_arrival::arrive(w->Textbox4, text_arrival::Way::Typed, QStringLiteral("90"));
+    keyToFocus(Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != w->Textbox4);
+    QCOMPARE(w->Text4->text(), QStringLiteral("900000"));
+    QCOMPARE(w->text8->text(), QStringLiteral("100000"));
+
+    w->Option2->click();
+    QCOMPARE(QApplication::focusWidget(), w->Text4);
+    QCOMPARE(w->text8->text(), QStringLiteral("100000"));
+    keyToFocus(Qt::Key_F2);
+    QCOMPARE(Messages::shown(), QStringList());
+    const QSqlRecord r = insurerRow(db.file(), kNewTitle);
+    QVERIFY(!r.isEmpty());
+    QCOMPARE(r.value("mab_dolati").toDouble(), 1000000.0);
+    QCOMPARE(r.value("bim_sahm_rial").toDouble(), 900000.0);
+    QCOMPARE(r.value("bim_sahm").toDouble(), 0.0);
+    // Shown again from the row: the rial option, and the same derived figures.
+    QVERIFY(w->Option2->isChecked());
+    QCOMPARE(w->text8->text(), QStringLiteral("100000"));
+    QCOMPARE(w->Text10->text(), QStringLiteral("900000"));
+}
+
+void TestBimeha::groupedRialShareConverts_data()
+{
+    using text_arrival::Way;
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("share");
+    QTest::newRow("typed, grouped by commas") << int(Way::Typed) << "300,000";
+    QTest::newRow("pasted, grouped, the rial after") << int(Way::CtrlV) << "300,000 ریال";
+}
+
+// A rial share typed grouped, over a grouped tariff, is converted as the numbers they show:
+// 300000 of 800000 is 37.5 percent, 37 once the box is left.
+void TestBimeha::groupedRialShareConverts()
+{
+    QFETCH(int, way);
+    QFETCH(QString, share);
+    TestDatabase db;
+    addInsurer(db.file(), 106, kNewTitle, 50000, 0, 10000, 0);
+    auto* w = Forms::get<bimeha>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    clickTitle(w, kNewTitle);
+    w->Text3->clear();
+    text_arrival::arrive(w->Text3, text_arrival::Way::Typed, QStringLiteral("800,000"));
+    w->Text4->clear();
+    text_arrival::arrive(w->Text4, text_arrival::Way(way), share);
+    QVERIFY(w->Option2->isChecked());
+    QCOMPARE(w->Textbox4->text(), QStringLiteral("37.5"));
+    QCOMPARE(w->text8->text(), QStringLiteral("500000"));
+    keyToFocus(Qt::Key_Tab);
+    QCOMPARE(w->Textbox4->text(), QStringLiteral("37"));
+    keyToFocus(Qt::Key_F2);
+    QCOMPARE(Messages::shown(), QStringList());
+    const QSqlRecord r = insurerRow(db.file(), kNewTitle);
+    QCOMPARE(r.value("mab_dolati").toDouble(), 800000.0);
+    QCOMPARE(r.value("bim_sahm_rial").toDouble(), 300000.0);
 }
 
 void TestBimeha::leftPercentageConverts()

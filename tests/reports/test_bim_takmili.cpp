@@ -10,6 +10,7 @@
 #include "platform/look.h"
 #include "platform/report_control.h"
 #include "test_database.h"
+#include "text_arrival.h"
 
 using namespace certificate_test;
 using platform::Forms;
@@ -67,6 +68,8 @@ private slots:
     void patientWithoutPrescriptionsGivesTheHeaderOnly();
 
     void printStoresTheBoxesAsTheyStand();
+    void printReadsTheAmountAndSessionsAsTheBoxes_data();
+    void printReadsTheAmountAndSessionsAsTheBoxes();
     void twoPrintsLeaveOneRowAndTheWindowWorks();
     void printBeforeAnyChoice();
     void refusedStorePrintsNothing_data();
@@ -480,6 +483,53 @@ void BimTakmiliTest::printStoresTheBoxesAsTheyStand()
     QVERIFY(w->isVisible());
     QCOMPARE(w->Textbox1->text(), QStringLiteral("بيمه دانا"));
     QCOMPARE(w->Text4->text(), QStringLiteral("500000"));
+}
+
+void BimTakmiliTest::printReadsTheAmountAndSessionsAsTheBoxes_data()
+{
+    using text_arrival::Way;
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<double>("meant");
+    QTest::addColumn<QString>("sessions");
+    QTest::addColumn<double>("sessionsMeant");
+    QTest::newRow("typed, grouped by commas") << int(Way::Typed) << "1,260,000" << 1260000.0 << "10" << 10.0;
+    QTest::newRow("pasted, grouped by commas") << int(Way::CtrlV) << "1,260,000" << 1260000.0 << "10" << 10.0;
+    QTest::newRow("typed, Persian digits and the rial") << int(Way::Typed) << "۱,۲۶۰,۰۰۰ ريال" << 1260000.0
+                                                        << "۶ جلسه" << 6.0;
+    QTest::newRow("pasted, Persian separator, marks around")
+        << int(Way::CtrlV) << "\u200F۱٬۲۶۰٬۰۰۰\u200E" << 1260000.0 << "\u200F۱۲" << 12.0;
+    QTest::newRow("typed, thousands: no amount") << int(Way::Typed) << "۱۲۶ هزار" << 0.0 << "ده" << 0.0;
+}
+
+// The amount in words and the sessions are the numbers the boxes hold, however their text came:
+// "1,260,000" is one million two hundred sixty thousand rials, the text printed as it stands.
+void BimTakmiliTest::printReadsTheAmountAndSessionsAsTheBoxes()
+{
+    QFETCH(int, way);
+    QFETCH(QString, amount);
+    QFETCH(double, meant);
+    QFETCH(QString, sessions);
+    QFETCH(double, sessionsMeant);
+    TestDatabase db;
+    clinic::Connection c;
+    Clinic k(c);
+    auto* w = openCertificate();
+    lookUpBooklet(w, QStringLiteral("B-100"));
+    pickVisit(w, 2);
+    for (auto [box, text] : {std::pair{w->Text4, amount}, std::pair{w->Text3, sessions}}) {
+        box->clear();
+        text_arrival::arrive(box, text_arrival::Way(way), text);
+    }
+    w->Command1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->Command1, Qt::Key_Space);
+    QCOMPARE(workRows(), 1);
+    QCOMPARE(stored(QStringLiteral("mab")), w->Text4->text());
+    QCOMPARE(stored(QStringLiteral("mab_horoof")), AmountInWords(meant) + QStringLiteral("  ريال"));
+    QCOMPARE(scalar(QStringLiteral("SELECT jalase FROM rep_takmili")).toDouble(), sessionsMeant);
+    if (meant == 1260000.0)
+        QCOMPARE(stored(QStringLiteral("mab_horoof")),
+                 QStringLiteral(" يك ميليون و دويست و شصت هزار  ريال"));
 }
 
 void BimTakmiliTest::twoPrintsLeaveOneRowAndTheWindowWorks()

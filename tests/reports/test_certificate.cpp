@@ -35,12 +35,13 @@ certificate::Boxes boxes(const QString& name)
     b.insurerTitle = QStringLiteral("بيمه دانا");
     b.patientName = name;
     b.diagnosis = QStringLiteral("کمردرد");
-    b.sessions = QStringLiteral(" 10 ");
+    b.sessions = 10;
     b.from = QStringLiteral("03/07/01");
     b.to = QStringLiteral("03/07/20");
     b.regions = QStringLiteral("گردن و بازو");
     b.services = QStringLiteral("کيسه گرم\nاولتراسوند\n");
     b.amount = QStringLiteral("480");
+    b.amountNumber = 480;
     b.honorific = kMr;
     return b;
 }
@@ -222,22 +223,20 @@ void CertificateTest::amount()
     QCOMPARE(certificate::amountText(in), text);
 }
 
+// The words of the number the amount box holds (the window reads it, tests/reports/test_bim_takmili).
 void CertificateTest::amountInWords_data()
 {
-    QTest::addColumn<QString>("box");
     QTest::addColumn<double>("number");
-    QTest::newRow("whole") << QStringLiteral("480") << 480.0;
-    QTest::newRow("empty box reads as 0") << QString() << 0.0;
-    QTest::newRow("leading number of the text") << QStringLiteral(" 1250000 rial") << 1250000.0;
-    QTest::newRow("Persian digits") << QStringLiteral("۳۵۰") << 350.0;
-    QTest::newRow("negative") << QStringLiteral("-720") << -720.0;
+    QTest::newRow("whole") << 480.0;
+    QTest::newRow("0") << 0.0;
+    QTest::newRow("millions") << 1260000.0;
+    QTest::newRow("negative") << -720.0;
 }
 
 void CertificateTest::amountInWords()
 {
-    QFETCH(QString, box);
     QFETCH(double, number);
-    const QString words = certificate::amountInWords(box);
+    const QString words = certificate::amountInWords(number);
     QCOMPARE(words, AmountInWords(number) + QStringLiteral("  ريال"));
     QVERIFY(words.endsWith(QStringLiteral("  ريال")));
 }
@@ -272,9 +271,6 @@ void CertificateTest::emptyBoxesGiveARowOfEmptyTexts()
         QCOMPARE(r.at(i).toString(), QString());
     QCOMPARE(r.at(3).toDouble(), 0.0);
     QCOMPARE(r.at(10).toString(), AmountInWords(0) + QStringLiteral("  ريال"));
-    // Sessions that are not a number read as 0.
-    b.sessions = QStringLiteral("ده");
-    QCOMPARE(certificate::row(b).at(3).toDouble(), 0.0);
 }
 
 void CertificateTest::tableShipsWithTheFile()
