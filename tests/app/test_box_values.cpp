@@ -154,10 +154,12 @@ int titleFaults(QWidget* w, QComboBox* combo, QStringList& faults)
     return tried;
 }
 
-// Whether a number box holds money (a price, tariff, amount, payment or expense); none when
-// the box does not say.
-std::optional<bool> moneyBox(QWidget*)
+// Whether a number box holds money (a price, tariff, amount, payment or expense), as its kind
+// says; none when no box of the program says it.
+std::optional<bool> moneyBox(QWidget* box)
 {
+    if (platform::valueKindOf(box) != ValueKind::Number)
+        return true;
     return std::nullopt;
 }
 
@@ -185,6 +187,12 @@ QString reading(ValueKind kind, bool masked, const QString& text)
     const QString read = platform::readers::number(text);
     const double value = read.isEmpty() ? platform::readers::boxNumber(text) : platform::readers::numberValue(read);
     return QString::number(value, 'g', 15);
+}
+
+// A kind read as a number: every kind but a line, lines, a code and a date.
+bool numeric(ValueKind kind)
+{
+    return kind != ValueKind::Line && kind != ValueKind::Lines && kind != ValueKind::Code && kind != ValueKind::Date;
 }
 
 // The kind a box holds: a masked box of a date mask is a date; others as they declare.
@@ -341,7 +349,7 @@ void TestBoxValues::everyBox()
         QString mask;
         ValueKind kind = combo ? platform::valueKindOf(combo) : kindOf(line, &mask);
         const bool time = mask.contains(u':');
-        if (combo && kind != ValueKind::Number && kind != ValueKind::Code) {
+        if (combo && !numeric(kind) && kind != ValueKind::Code) {
             lines += lineFaults(w, line);
             titles += titleFaults(w, combo, faults);
             continue;
@@ -350,17 +358,17 @@ void TestBoxValues::everyBox()
             lines += lineFaults(w, line);
             continue;
         }
-        if (kind != ValueKind::Date && kind != ValueKind::Number && kind != ValueKind::Code && !time)
+        if (kind != ValueKind::Date && !numeric(kind) && kind != ValueKind::Code && !time)
             continue;
         if (kind == ValueKind::Date && !mask.contains(u'/'))
             continue;
         boxes.insert(box);
         const QString boxName = box->objectName();
         const int limit = mask.isEmpty() ? platform::TypingRules::of(line)->limit() : 0;
-        const std::optional<bool> money = kind == ValueKind::Number ? moneyBox(box) : std::optional<bool>(false);
+        const std::optional<bool> money = numeric(kind) ? moneyBox(box) : std::optional<bool>(false);
         for (const Content& c : table) {
             QString meant = time                         ? c.time
-                            : kind == ValueKind::Number ? numberMeant(c, money)
+                            : numeric(kind) ? numberMeant(c, money)
                             : kind == ValueKind::Code   ? c.code
                             : mask.section(u'/', 0, 0).size() == 4 ? c.longDate
                                                                       : c.shortDate;
