@@ -9,6 +9,7 @@
 #include "app/bkp_changedir.h"
 #include "common/database.h"
 #include "common/persian_calendar.h"
+#include "common/text_services.h"
 #include "platform/messages.h"
 
 namespace {
@@ -49,7 +50,8 @@ void bkp_form::CopyMove()
         return;
     }
     platform::Messages::ok(kSucceeded);
-    platform::Messages::ok(QDir::toNativeSeparators(result.targetFile), kWhereTitle);
+    // The copy's name is a value: held left to right whole, as written.
+    platform::Messages::ok(clinic::leftToRightValue(QDir::toNativeSeparators(result.targetFile)), kWhereTitle);
 }
 
 void bkp_form::Command1_Click() { CopyMove(); }

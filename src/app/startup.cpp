@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "common/database.h"
+#include "common/text_services.h"
 #include "export/claim_folder.h"
 #include "platform/messages.h"
 
@@ -15,6 +16,9 @@ const char kSecondProgram[] =
     "دو برنامه روي يک فايل اطلاعات، کار يکديگر را از بين مي برند؛ اين برنامه باز نمي شود. "
     "لطفا با همان برنامه که باز است کار کنيد.";
 
+// A folder a text names: a value held left to right whole, as written.
+QString named(const QString& folder) { return clinic::leftToRightValue(QDir::toNativeSeparators(folder)); }
+
 void refuse(const QString& text)
 {
     qCritical("%s", qPrintable(text));
@@ -22,16 +26,13 @@ void refuse(const QString& text)
 }
 }  // namespace
 
-QString secondProgramMessage(const QString& folder)
-{
-    return QString::fromUtf8(kSecondProgram).arg(QDir::toNativeSeparators(folder));
-}
+QString secondProgramMessage(const QString& folder) { return QString::fromUtf8(kSecondProgram).arg(named(folder)); }
 
 std::unique_ptr<clinic::DataFolderLock> prepare(const Options& options)
 {
     const QString folder = QDir(options.folder).absolutePath();
     if (!QDir().mkpath(folder)) {
-        refuse(QString::fromUtf8(kNoFolder).arg(QDir::toNativeSeparators(folder)));
+        refuse(QString::fromUtf8(kNoFolder).arg(named(folder)));
         return nullptr;
     }
     // The lock comes before anything touches the file: a second program ends here.

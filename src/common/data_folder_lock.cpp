@@ -1,8 +1,16 @@
 #include "data_folder_lock.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace clinic {
+
+bool folderIsWritable(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kavosin.XXXXXX.probe")));
+    return probe.open();
+}
 
 QString DataFolderLock::fileNameIn(const QString& folder)
 {
@@ -26,6 +34,10 @@ DataFolderLock::Result DataFolderLock::acquire()
         return Result::Acquired;
     switch (m_lock.error()) {
     case QLockFile::LockFailedError: {
+        // A lock file stands. In a folder that cannot be written it may be a dead program's,
+        // which cannot be taken over there: the folder is the cause, whoever wrote the file.
+        if (!folderIsWritable(QFileInfo(m_file).absolutePath()))
+            return Result::CannotWrite;
         QString host, app;
         m_lock.getLockInfo(&m_holder, &host, &app);
         return Result::HeldByAnother;

@@ -9,6 +9,10 @@
 
 namespace clinic {
 
+// Whether a file can be made in `folder` (a probe made and removed): what the system allows,
+// read-only disks and permissions alike.
+bool folderIsWritable(const QString& folder);
+
 class DataFolderLock {
 public:
     enum class Result { Acquired, HeldByAnother, CannotWrite };
@@ -20,7 +24,8 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     // Takes the lock without waiting. HeldByAnother: a running program holds it (its process
-    // id in holder()); CannotWrite: the folder does not let us make the file.
+    // id in holder()); CannotWrite: the folder does not let us make the file, a lock file of a
+    // program that died there or not (it could not be taken over).
     Result acquire();
     bool isHeld() const { return m_lock.isLocked(); }
     void release();

@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/data_folder_lock.h"
 #include "common/database.h"
 #include "common/password.h"
 #include "common/schema.h"
+#include "common/text_services.h"
 
 namespace clinic {
 
@@ -53,7 +55,9 @@ const char kCannotSetAside[] =
     "اطلاعات را باز نمي کند تا آسيب نبيند.";
 
 QString tr8(const char* s) { return QString::fromUtf8(s); }
-QString native(const QString& file) { return QDir::toNativeSeparators(file); }
+// A folder or file a text names: a value held left to right whole, as written (a Persian name
+// with a blank in it too).
+QString named(const QString& file) { return leftToRightValue(QDir::toNativeSeparators(file)); }
 
 // The tables missing from the file, then each table that lacks fields with those fields.
 // `missing` holds "table" or "table.field".
@@ -79,7 +83,7 @@ QString incompleteText(const QString& file, const QStringList& missing)
         what += tr8(kMissingTables).arg(tables.join(sep));
     for (const QString& table : order)
         what += tr8(kMissingFields).arg(table, fields.value(table).join(sep));
-    return tr8(kIncomplete).arg(native(file), what);
+    return tr8(kIncomplete).arg(named(file), what);
 }
 
 void say(QString* message, const QString& text)
@@ -205,12 +209,6 @@ void removeLeftovers(const QString& file)
     }
 }
 
-bool folderIsWritable(const QString& folder)
-{
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kavosin.XXXXXX.probe")));
-    return probe.open();
-}
-
 // What a read-only look at an existing file found.
 struct Inspection {
     enum Kind { Database, NotDatabase, Damaged, Unreadable } kind = Unreadable;
@@ -218,6 +216,7 @@ struct Inspection {
     int tables = 0;
     QStringList missing;  // tables (or table.column) of the file's version that are not there
     QString error;
+    int code = 0;         // the engine's primary result code of the failed read
 };
 
 // The tables a file of `version` holds: those of version 1 and those the steps below it add.
@@ -255,6 +254,7 @@ Inspection inspect(const QString& file, qint64 size, const Header& header)
             result.kind = Inspection::Unreadable;
         }
         result.error = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+        result.code = code & 0xff;
     };
     auto readInt = [&](const QByteArray& sql, qint64* out) {
         sqlite3_stmt* st = nullptr;
@@ -365,16 +365,18 @@ OpenResult createNew(const QString& file, QString* message, const AdminOptions& 
     const QFileInfo target(file);
     const QString folder = target.absolutePath();
     if (!QDir().mkpath(folder)) {
-        say(message, tr8(kCannotCreate).arg(native(file), native(folder)));
+        qWarning("start: the folder %s was not made", qPrintable(folder));
+        say(message, tr8(kCannotCreate)
+                         .arg(named(file), fileFailureCause(std::make_error_code(std::errc::no_such_file_or_directory))));
         return OpenResult::CannotOpen;
     }
     if (!folderIsWritable(folder)) {
-        say(message, tr8(kFolderReadOnly).arg(native(folder)));
+        say(message, tr8(kFolderReadOnly).arg(named(folder)));
         return OpenResult::ReadOnly;
     }
     QString failed;
     if (!setSideFilesAside(file, sideSuffixes(), setAside, &failed)) {
-        say(message, tr8(kCannotSetAside).arg(native(failed)));
+        say(message, tr8(kCannotSetAside).arg(named(failed)));
         return OpenResult::CannotOpen;
     }
     QString temp;
@@ -382,7 +384,8 @@ OpenResult createNew(const QString& file, QString* message, const AdminOptions& 
         QTemporaryFile tf(QDir(folder).filePath(target.fileName() + QStringLiteral(".XXXXXX.new")));
         tf.setAutoRemove(false);
         if (!tf.open()) {
-            say(message, tr8(kCannotCreate).arg(native(file), tf.errorString()));
+            say(message,
+                tr8(kCannotCreate).arg(named(file), startFailureText(DbError(tf.errorString()), "start: new file")));
             return OpenResult::CannotOpen;
         }
         temp = tf.fileName();
@@ -408,10 +411,10 @@ OpenResult createNew(const QString& file, QString* message, const AdminOptions& 
             throw DbError(QString::fromLocal8Bit(ec.message().c_str()));
     } catch (const std::exception& e) {
         removeFileAndSideFiles(temp);
-        say(message, tr8(kCannotCreate).arg(native(file), QString::fromUtf8(e.what())));
+        say(message, tr8(kCannotCreate).arg(named(file), startFailureText(e, "start: new file")));
         return OpenResult::CannotOpen;
     }
-    say(message, tr8(kCreated).arg(native(file)));
+    say(message, tr8(kCreated).arg(named(file)));
     return OpenResult::Created;
 }
 
@@ -423,7 +426,8 @@ OpenResult upgrade(const QString& file, QString* message)
         runUpgradeSteps(c, schemaVersion(c), SchemaVersion);
         t.commit();
     } catch (const std::exception& e) {
-        say(message, tr8(kUpgradeFailed).arg(native(file), QString::fromUtf8(e.what())));
+        // The engine's words and the statement go to the log; the user reads the cause and what to do.
+        say(message, tr8(kUpgradeFailed).arg(named(file), startFailureText(e, "start: upgrade")));
         return OpenResult::CannotOpen;
     }
     return OpenResult::Ok;
@@ -431,7 +435,7 @@ OpenResult upgrade(const QString& file, QString* message)
 
 }  // namespace
 
-QString folderReadOnlyMessage(const QString& folder) { return tr8(kFolderReadOnly).arg(native(folder)); }
+QString folderReadOnlyMessage(const QString& folder) { return tr8(kFolderReadOnly).arg(named(folder)); }
 
 QString setAsideNotice(const QStringList& setAside)
 {
@@ -439,7 +443,7 @@ QString setAsideNotice(const QStringList& setAside)
         return {};
     QStringList names;
     for (const QString& f : setAside)
-        names << native(f);
+        names << named(f);
     return tr8(kSetAside).arg(names.join(QLatin1Char('\n')));
 }
 
@@ -466,13 +470,14 @@ OpenResult prepareDatabase(const QString& file, QString* message, const AdminOpt
         message->clear();
     const QFileInfo info(file);
     if (info.exists() && !info.isFile()) {
-        say(message, tr8(kCannotOpen).arg(native(file), QStringLiteral("not a file")));
+        say(message,
+            tr8(kCannotOpen).arg(named(file), fileFailureCause(std::make_error_code(std::errc::is_a_directory))));
         return OpenResult::CannotOpen;
     }
     const QString folder = info.absolutePath();
     if (QFileInfo(folder).isDir()) {
         if (!folderIsWritable(folder)) {
-            say(message, tr8(kFolderReadOnly).arg(native(folder)));
+            say(message, tr8(kFolderReadOnly).arg(named(folder)));
             return OpenResult::ReadOnly;
         }
         removeLeftovers(file);
@@ -484,18 +489,18 @@ OpenResult prepareDatabase(const QString& file, QString* message, const AdminOpt
     {
         QFile probe(file);
         if (!probe.open(QIODevice::ReadWrite)) {
-            say(message, tr8(kFileReadOnly).arg(native(file)));
+            say(message, tr8(kFileReadOnly).arg(named(file)));
             return OpenResult::ReadOnly;
         }
     }
     const Header header = readHeader(file, info.size());
     if (header.zeroed) {
         qWarning("%s is damaged: its first page is wiped", qPrintable(file));
-        say(message, tr8(kDamaged).arg(native(file)));
+        say(message, tr8(kDamaged).arg(named(file)));
         return OpenResult::Damaged;
     }
     if (!header.sqlite) {
-        say(message, tr8(kNotOurs).arg(native(file)));
+        say(message, tr8(kNotOurs).arg(named(file)));
         return OpenResult::NotADatabase;
     }
     // Side files that cannot belong to this file: a write-ahead log beside a file in
@@ -511,33 +516,34 @@ OpenResult prepareDatabase(const QString& file, QString* message, const AdminOpt
         stale << QStringLiteral("-journal");
     QString failed;
     if (!setSideFilesAside(file, stale, setAside, &failed)) {
-        say(message, tr8(kCannotSetAside).arg(native(failed)));
+        say(message, tr8(kCannotSetAside).arg(named(failed)));
         return OpenResult::CannotOpen;
     }
 
     const QFileInfo wal(file + QStringLiteral("-wal"));
     if (!(wal.exists() && wal.size() > 0) && lastPageWiped(file, info.size(), header)) {
         qWarning("%s is damaged: its last page is wiped", qPrintable(file));
-        say(message, tr8(kDamaged).arg(native(file)));
+        say(message, tr8(kDamaged).arg(named(file)));
         return OpenResult::Damaged;
     }
     const Inspection found = inspect(file, info.size(), header);
     switch (found.kind) {
     case Inspection::Unreadable:
-        say(message, tr8(kCannotOpen).arg(native(file), found.error));
+        say(message,
+            tr8(kCannotOpen).arg(named(file), startFailureText(DbError(found.error, found.code), "start: read")));
         return OpenResult::CannotOpen;
     case Inspection::NotDatabase:
-        say(message, tr8(kNotOurs).arg(native(file)));
+        say(message, tr8(kNotOurs).arg(named(file)));
         return OpenResult::NotADatabase;
     case Inspection::Damaged:
         qWarning("%s is damaged: %s", qPrintable(file), qPrintable(found.error));
-        say(message, tr8(kDamaged).arg(native(file)));
+        say(message, tr8(kDamaged).arg(named(file)));
         return OpenResult::Damaged;
     case Inspection::Database:
         break;
     }
     if (found.version > SchemaVersion) {
-        say(message, tr8(kNewer).arg(found.version).arg(SchemaVersion).arg(native(file)));
+        say(message, tr8(kNewer).arg(found.version).arg(SchemaVersion).arg(named(file)));
         return OpenResult::NewerVersion;
     }
     if (found.version == 0) {
@@ -545,7 +551,7 @@ OpenResult prepareDatabase(const QString& file, QString* message, const AdminOpt
         // other database belongs to some other program and is left alone.
         if (found.tables == 0)
             return createNew(file, message, admin, setAside);
-        say(message, tr8(kNotOurs).arg(native(file)));
+        say(message, tr8(kNotOurs).arg(named(file)));
         return OpenResult::NotADatabase;
     }
     if (!found.missing.isEmpty()) {

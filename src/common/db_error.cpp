@@ -34,7 +34,12 @@ DbError queryError(const QSqlQuery& q, const QString& sql)
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
-QString failureText(const std::exception& e, const char* procedure)
+namespace {
+
+enum class Cause { ReadOnly, Full, Busy, Damaged, Unreadable, General };
+
+// The kind of a failure, from the engine's result code; the engine's words go to the log.
+Cause causeOf(const std::exception& e, const char* procedure)
 {
     qWarning("%s: %s", procedure ? procedure : "database", e.what());
     const auto* db = dynamic_cast<const DbError*>(&e);
@@ -42,21 +47,64 @@ QString failureText(const std::exception& e, const char* procedure)
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return QStringLiteral("اطلاعات ذخيره نشد: برنامه اجازه نوشتن در فايل اطلاعات را ندارد.");
+        return Cause::ReadOnly;
     case SQLITE_FULL:
-        return QStringLiteral("اطلاعات ذخيره نشد: ") + fileFailureCause(std::make_error_code(std::errc::no_space_on_device));
+        return Cause::Full;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("فايل اطلاعات در دست کار ديگري است؛ چند لحظه بعد دوباره امتحان کنيد.");
+        return Cause::Busy;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return QStringLiteral("فايل اطلاعات آسيب ديده است؛ لطفا آخرين نسخه پشتيبان را به جاي آن بگذاريد.");
+        return Cause::Damaged;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-        return QStringLiteral("فايل اطلاعات خوانده يا نوشته نشد؛ ديسک يا پوشه اطلاعات را بررسي کنيد.");
+        return Cause::Unreadable;
     default:
-        return QStringLiteral("کار با فايل اطلاعات انجام نشد.");
+        return Cause::General;
     }
+}
+
+}  // namespace
+
+QString failureText(const std::exception& e, const char* procedure)
+{
+    switch (causeOf(e, procedure)) {
+    case Cause::ReadOnly:
+        return QStringLiteral("اطلاعات ذخيره نشد: برنامه اجازه نوشتن در فايل اطلاعات را ندارد.");
+    case Cause::Full:
+        return QStringLiteral("اطلاعات ذخيره نشد: ") + fileFailureCause(std::make_error_code(std::errc::no_space_on_device));
+    case Cause::Busy:
+        return QStringLiteral("فايل اطلاعات در دست کار ديگري است؛ چند لحظه بعد دوباره امتحان کنيد.");
+    case Cause::Damaged:
+        return QStringLiteral("فايل اطلاعات آسيب ديده است؛ لطفا آخرين نسخه پشتيبان را به جاي آن بگذاريد.");
+    case Cause::Unreadable:
+        return QStringLiteral("فايل اطلاعات خوانده يا نوشته نشد؛ ديسک يا پوشه اطلاعات را بررسي کنيد.");
+    case Cause::General:
+        break;
+    }
+    return QStringLiteral("کار با فايل اطلاعات انجام نشد.");
+}
+
+QString startFailureText(const std::exception& e, const char* procedure)
+{
+    switch (causeOf(e, procedure)) {
+    case Cause::ReadOnly:
+        return QStringLiteral("برنامه اجازه نوشتن در فايل اطلاعات را ندارد. اجازه نوشتن در آن را بدهيد و برنامه را "
+                              "دوباره باز کنيد.");
+    case Cause::Full:
+        return fileFailureCause(std::make_error_code(std::errc::no_space_on_device)) +
+               QStringLiteral(" روي ديسک جا باز کنيد و برنامه را دوباره باز کنيد.");
+    case Cause::Busy:
+        return QStringLiteral("فايل اطلاعات در دست برنامه ديگري است. آن برنامه را ببنديد و برنامه را دوباره باز کنيد.");
+    case Cause::Damaged:
+        return QStringLiteral("فايل اطلاعات آسيب ديده است. لطفا آخرين نسخه پشتيبان را به جاي آن بگذاريد.");
+    case Cause::Unreadable:
+        return QStringLiteral("فايل اطلاعات خوانده يا نوشته نشد. ديسک يا پوشه اطلاعات را بررسي کنيد و برنامه را دوباره "
+                              "باز کنيد.");
+    case Cause::General:
+        break;
+    }
+    return QStringLiteral("کار با فايل اطلاعات انجام نشد. برنامه را دوباره باز کنيد.");
 }
 
 }  // namespace clinic

@@ -27,6 +27,10 @@ private:
 // engine's English, which goes to the log (`procedure` names the step there).
 QString failureText(const std::exception& e, const char* procedure = nullptr);
 
+// What the start shows for a failure of the file before any window opens (its making, its
+// upgrade): the Persian words for the kind and what to do, then start the program again.
+QString startFailureText(const std::exception& e, const char* procedure = nullptr);
+
 // Steps `q` to its next row. A row the engine fails to read (a damaged page, a lost disk) is
 // an error, never the end of the rows: throws DbError where QSqlQuery::next() returns false.
 bool nextRow(QSqlQuery& q);

@@ -91,9 +91,9 @@ QString PersianMonthName(int month)
 
 int PersianMonthNumber(const QString& name)
 {
-    const QString title = clinic::titleText(name);
+    const QString key = clinic::titleKey(name);
     for (int m = 1; m <= 12; ++m) {
-        if (title == kMonths[m - 1])
+        if (key == clinic::titleKey(kMonths[m - 1]))
             return m;
     }
     return 0;

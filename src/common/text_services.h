@@ -12,8 +12,8 @@ enum class EditMode : qint16 { Browse = 0, Add = 1, Edit = 2 };
 // Month 1..12 to its Persian name; empty text for any other number.
 QString PersianMonthName(int month);
 
-// The month whose name equals the text as a title compares (titleText: no blanks, line ends
-// or direction marks at its ends; no folding of letter forms); 0 when none does.
+// The month whose name has the text's title key (clinic::titleKey: the yeh forms alike, blanks,
+// line ends and marks off the ends), as every title compares; 0 when none does.
 int PersianMonthNumber(const QString& name);
 
 // The caption of an edit mode: "" for browse, "اضافه" for add, "تصحيح" for

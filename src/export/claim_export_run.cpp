@@ -114,7 +114,9 @@ QString ClaimExportRun::databaseFailed(const QString& detail)
 }
 QString ClaimExportRun::done(const QString& folderText)
 {
-    return QStringLiteral("  کپي شده است.    ") + folderText + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
+    // The folder is a value: held left to right whole, a blank in a Persian name and all.
+    return QStringLiteral("  کپي شده است.    ") + clinic::leftToRightValue(folderText) +
+           QStringLiteral("  فايل مربوطه توليد و در مسير    ");
 }
 
 double apportionedShare(double price, double totalK, double k) { return roundHalfEven(price / totalK) * k; }

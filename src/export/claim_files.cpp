@@ -68,7 +68,8 @@ int fundFileOfName(const QString& fundText)
 
 QString insurerFileName(const QVariant& filname)
 {
-    const QString base = filname.toString().trimmed();
+    // "TAMIN" + U+200F (an earlier build's paste) names last month's TAMIN.TXT, not a file beside it.
+    const QString base = withoutEndFormatCharacters(filname.toString()).trimmed();
     const QString name = base + QStringLiteral(".TXT");
     return !base.isEmpty() && isBareClaimFileName(name) ? name : QString();
 }

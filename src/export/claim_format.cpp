@@ -28,6 +28,30 @@ bool isNumberType(const QVariant& v)
 
 }  // namespace
 
+QString withoutEndFormatCharacters(const QString& text)
+{
+    auto formatOrBlank = [](QChar c) { return c.category() == QChar::Other_Format || c.isSpace(); };
+    qsizetype start = 0;
+    while (start < text.size() && formatOrBlank(text.at(start)))
+        ++start;
+    qsizetype end = text.size();
+    while (end > start && formatOrBlank(text.at(end - 1)))
+        --end;
+    if (start == 0 && end == text.size())
+        return text;  // nearly every value: as stored
+    QString out;
+    out.reserve(text.size());
+    auto keepBlanks = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            if (text.at(i).category() != QChar::Other_Format)
+                out += text.at(i);
+    };
+    keepBlanks(0, start);
+    out += QStringView(text).mid(start, end - start);
+    keepBlanks(end, text.size());
+    return out;
+}
+
 bool holdsControl(const QString& text)
 {
     for (const QChar c : text)
@@ -63,7 +87,7 @@ bool readNumber(const QVariant& value, double* number)
         return std::isfinite(*number);
     }
     // Optional sign, digits with at most one point, at least one digit; blanks around it.
-    const QString text = value.toString().trimmed();
+    const QString text = withoutEndFormatCharacters(value.toString()).trimmed();
     int i = 0;
     if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
         ++i;
@@ -97,7 +121,7 @@ std::optional<QString> compactDate(const QVariant& date)
 {
     if (date.isNull() || holdsControl(date))
         return std::nullopt;
-    const QString d = date.toString();
+    const QString d = withoutEndFormatCharacters(date.toString());
     return d.mid(0, 2) + d.mid(3, 2) + d.mid(6, 2);
 }
 
@@ -107,7 +131,7 @@ std::optional<QString> asStored(const QVariant& value)
         return std::nullopt;
     if (isNumberType(value))
         return numberText(value.toDouble());
-    return value.toString();
+    return withoutEndFormatCharacters(value.toString());
 }
 
 QString element(const char* tag, const QString& value)
@@ -200,11 +224,14 @@ std::optional<QString> mhLine(const WorkRow& row)
     return b.result();
 }
 
-QString dcLine(const QString& clinicCodeAtInsurer) { return element("DC", clinicCodeAtInsurer); }
-QString dnLine(const QString& centreName) { return element("DN", centreName); }
+QString dcLine(const QString& clinicCodeAtInsurer)
+{
+    return element("DC", withoutEndFormatCharacters(clinicCodeAtInsurer));
+}
+QString dnLine(const QString& centreName) { return element("DN", withoutEndFormatCharacters(centreName)); }
 QString rcLine(qint64 count) { return element("RC", numberText(double(count))); }
 QString fdLine(const QString& firstDay) { return element("FD", *compactDate(firstDay)); }
 QString tdLine(const QString& lastDay) { return element("TD", *compactDate(lastDay)); }
-QString crLine(const QString& clinicCode) { return element("CR", clinicCode); }
+QString crLine(const QString& clinicCode) { return element("CR", withoutEndFormatCharacters(clinicCode)); }
 
 }  // namespace claims

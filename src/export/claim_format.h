@@ -20,6 +20,11 @@ QString numberText(double value);
 bool holdsControl(const QVariant& value);
 bool holdsControl(const QString& text);
 
+// A stored text without the format characters (direction marks, joiners, the byte-order mark:
+// Unicode Cf) an earlier build's paste left at its ends; blanks stay as stored. A claim value
+// and a claim file's name carry none (U+200F would be byte 0xFE in the file).
+QString withoutEndFormatCharacters(const QString& text);
+
 // Number text of a stored value: a number as it is, a text read as a number (blanks around
 // it allowed, "07" → "7"). Null, an empty text, a text that is no number or one holding a
 // control character: nothing.
@@ -32,8 +37,8 @@ bool readNumber(const QVariant& value, double* number);
 // or a control character.
 std::optional<QString> compactDate(const QVariant& date);
 
-// A stored value as text, exactly as stored (numbers in their number text). Nothing for null
-// or a control character.
+// A stored value as text, as stored (numbers in their number text) less the format characters
+// at its ends. Nothing for null or a control character.
 std::optional<QString> asStored(const QVariant& value);
 
 // "<TAG>" value "</TAG>".

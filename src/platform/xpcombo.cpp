@@ -16,7 +16,10 @@ XPCombo::XPCombo(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     hookLineEdit();
-    connect(this, &QComboBox::activated, this, [this] { emit Click(); });
+    connect(this, &QComboBox::activated, this, [this] {
+        m_editPending = false;
+        emit Click();
+    });
     connect(this, &QComboBox::currentTextChanged, this, [this] { textMayHaveChanged(); });
     connect(this, &QComboBox::editTextChanged, this, [this] { textMayHaveChanged(); });
 
@@ -35,9 +38,42 @@ XPCombo::XPCombo(QWidget *parent) : QComboBox(parent)
 
 void XPCombo::hookLineEdit()
 {
-    if (QLineEdit *edit = lineEdit())
+    if (QLineEdit *edit = lineEdit()) {
         edit->installEventFilter(this);
+        // Only the user's edits (keys, input method, paste, drop, undo): not a text written by code.
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+            m_edited = text;
+            m_editPending = true;
+        });
+    }
 }
+
+// Qt picks a typed text only when it spells an item exactly. Here the text the user put in the
+// box runs the pick handler whatever it is (an item's title with another yeh or a blank after
+// it, or no item's title at all), once, when the user settles it: Enter, or leaving the box.
+// The handler reads it as its window reads a pick; nothing earlier picked stays in force.
+void XPCombo::settleEdited()
+{
+    if (!m_editPending)
+        return;
+    m_editPending = false;
+    const QString text = currentText();
+    if (text != m_edited)  // the window has written the box since: nothing of the user's is left
+        return;
+    // An item spelt exactly becomes the current one, as a pick makes it (and Qt, seeing it
+    // current, does not pick it a second time).
+    const int exact = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (exact >= 0 && exact != currentIndex())
+        setCurrentIndex(exact);
+    emit Click();
+}
+
+namespace {
+bool isEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+} // namespace
 
 void XPCombo::textMayHaveChanged()
 {
@@ -105,6 +141,9 @@ void XPCombo::keyPressEvent(QKeyEvent *event)
 {
     const bool reported = event == m_fromLineEdit;
     m_fromLineEdit = nullptr;
+    // Enter settles a typed text before the window's own key handler acts on the value.
+    if (!reported && isEnter(event))
+        settleEdited();
     if (!reported && deliverKeyDown(event))
         return;
     if (!reported && comboArrival(this, event))
@@ -131,6 +170,8 @@ bool XPCombo::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::KeyPress:
             m_fromLineEdit = nullptr;
+            if (isEnter(static_cast<QKeyEvent *>(event)))
+                settleEdited();
             if (deliverKeyDown(static_cast<QKeyEvent *>(event)))
                 return true;
             m_fromLineEdit = event;
@@ -174,6 +215,7 @@ void XPCombo::focusOutEvent(QFocusEvent *event)
         m_hasFocus = false;
         return;
     }
+    settleEdited();
     bool cancel = false;
     emit Validate(cancel);
     if (cancel) {

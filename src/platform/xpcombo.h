@@ -1,7 +1,9 @@
 #pragma once
 // Stands for the XP-style combo box: an editable combo with the notifications
-// the windows handle. Click: the user picked an item. Change: the text really
-// changed (typed, picked or written by code). Validate(cancel): just before
+// the windows handle. Click: the user picked an item, or settled a text of their
+// own (typed, pasted, dropped) with Enter or by leaving the box: a window's pick
+// handler reads Text() and answers for it as for a pick, an item's title or not.
+// Change: the text really changed (typed, picked or written by code). Validate(cancel): just before
 // the focus leaves for another widget of the program; cancel = true keeps the
 // focus in the combo. KeyDown(event, handled): every key press, before the
 // combo acts on it; handled = true swallows the key.
@@ -47,6 +49,11 @@ private:
     void textMayHaveChanged();
     void hookLineEdit();
     bool deliverKeyDown(QKeyEvent *event);
+    void settleEdited();
+
+    // The text the user last put in the box, until a pick or a settle acts on it.
+    QString m_edited;
+    bool m_editPending = false;
 
     QString m_lastText;
     bool m_hasFocus = false;

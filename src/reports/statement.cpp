@@ -185,7 +185,10 @@ Result compute(clinic::Connection& c, const Input& input, int shownProgress,
     int shown = shownProgress;
     for (const Read& r : rows) {
         if (r.patient) {
-            const bool passes = r.insurerName.trimmed() == input.insurerText;
+            // The insurer by its title key, as the claim run and pricing find it: a name stored
+            // with a mark at its end or the other yeh is the same insurer.
+            const bool passes =
+                clinic::titleKey(r.insurerName).compare(clinic::titleKey(input.insurerText), Qt::CaseInsensitive) == 0;
             if (input.kind == Kind::MedicalServices) {
                 if (passes) {
                     clinicCode = r.insurerFound ? r.insurerCode : QString();

@@ -64,7 +64,7 @@ struct Row {
 
 struct Input {
     Kind kind = Kind::MedicalServices;
-    QString insurerText;   // the insurer box, compared with the trimmed insurer name as it stands
+    QString insurerText;   // the insurer box, compared with the insurer's name by their title keys
     QString first, last;   // the period boxes
     QString month, year;   // the month box and the year box, stored in mah and sal
 };

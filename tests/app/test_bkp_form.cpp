@@ -75,7 +75,9 @@ void TestBkpForm::backupIntoDatedFolder()
 
     // The dated folder is made inside the chosen one.
     const QString copy = out.filePath(QStringLiteral("backup/") + today6() + QStringLiteral("/kavosin.db"));
-    QCOMPARE(platform::Messages::shown(), (QStringList{kSucceeded, QDir::toNativeSeparators(copy)}));
+    // The copy's name is held as a value, left to right whole.
+    QCOMPARE(platform::Messages::shown(),
+             (QStringList{kSucceeded, QChar(0x202A) + QDir::toNativeSeparators(copy) + QChar(0x202C)}));
     QVERIFY(QFileInfo(copy).isFile());
     closeAll();
 }
@@ -97,6 +99,7 @@ void TestBkpForm::copyPathReadsAsWritten_data()
     QTest::addColumn<QString>("folder");
     QTest::newRow("a Persian folder") << QStringLiteral("پشتيبان");
     QTest::newRow("a Persian folder of two words") << QStringLiteral("نسخه پشتيبان");
+    QTest::newRow("a Persian folder of two words in a Persian folder") << QStringLiteral("فلش/پشتیبان بیمه");
     QTest::newRow("a Persian folder in a Persian folder") << QStringLiteral("کلينيک/پشتيبان");
     QTest::newRow("a Latin folder") << QStringLiteral("backup");
 }
@@ -130,9 +133,11 @@ void TestBkpForm::copyPathReadsAsWritten()
 
     const QString copy = QDir::toNativeSeparators(out.filePath(folder + QLatin1Char('/') + today6() + QStringLiteral("/kavosin.db")));
     QVERIFY(QFileInfo(copy).isFile());
-    QCOMPARE(platform::Messages::shown(), (QStringList{kSucceeded, copy}));
+    QCOMPARE(platform::Messages::shown(), (QStringList{kSucceeded, QChar(0x202A) + copy + QChar(0x202C)}));
     QCOMPARE(labels.size(), 2);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The layout check reads the whole path, the names with blanks in them included.
+    QCOMPARE(layout::pathsRead(labels.at(1)), QStringList{copy});
     // The box reads the copy's path, its marks aside.
     QString read = labels.at(1);
     for (const QChar mark : {QChar(0x202A), QChar(0x202C), QChar(0x200E)})

@@ -257,7 +257,7 @@ private:
 
 QString doneText(const QString& folder)
 {
-    return QStringLiteral("  کپي شده است.    ") + folder + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
+    return QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
 }
 
 QStringList runRecords(const QString& data)

@@ -596,7 +596,7 @@ QList<Family> families()
                   },
                   [] { QTest::mouseClick(Forms::get<sendingall>()->Command1, Qt::LeftButton); },
                   {},
-                  {QStringLiteral("  کپي شده است.    ") + claimFolder() + QStringLiteral("  فايل مربوطه توليد و در مسير    ")},
+                  {QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + claimFolder() + QChar(0x202C) + QStringLiteral("  فايل مربوطه توليد و در مسير    ")},
                   QStringLiteral("خطا در خواندن اطلاعات: "),
                   true,
                   [] {

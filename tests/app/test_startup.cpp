@@ -4,11 +4,17 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/startup.h"
 #include "common/data_folder_lock.h"
 #include "common/database.h"
+#include "common/schema.h"
+#include "layout_check.h"
 #include "platform/messages.h"
 
 using platform::Messages;
@@ -24,6 +30,53 @@ QByteArray fileBytes(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A data folder whose last name is Persian and holds a blank, as a clinic names one.
+const QString kDataFolder = QStringLiteral("فلش/اطلاعات مطب");
+
+// A small disk of its own at `folder` (made), unmounted when the object goes.
+struct SmallDisk {
+    QByteArray point;
+    bool mounted = false;
+    SmallDisk(const QString& folder, const char* size)
+    {
+        QDir().mkpath(folder);
+        point = QFile::encodeName(folder);
+        mounted = ::mount("tmpfs", point.constData(), "tmpfs", 0, size) == 0;
+    }
+    bool readOnly() { return ::mount(nullptr, point.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+    ~SmallDisk()
+    {
+        if (mounted)
+            ::umount2(point.constData(), MNT_DETACH);
+    }
+};
+
+// The lock file of a program that died holding the folder (its process is gone).
+bool deadProgramsLock(const QString& folder)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        auto* lock = new clinic::DataFolderLock(folder);  // never released: the program dies
+        _exit(lock->acquire() == clinic::DataFolderLock::Result::Acquired ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && QFileInfo::exists(clinic::DataFolderLock::fileNameIn(folder));
+}
+
+// Fills the disk holding `folder` but for about `room` bytes.
+void fillDisk(const QString& folder, qint64 room)
+{
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    filler.resize(qMax<qint64>(0, filler.size() - room));
 }
 
 }  // namespace
@@ -43,6 +96,10 @@ private slots:
     void folderThatCannotBeMade();
     void interruptedClaimFilesAreUndone();
     void untrustedClaimRecordIsToldAndLeft();
+    void startTextsNameTheFolderWhole_data();
+    void startTextsNameTheFolderWhole();
+    void readOnlyFolderWithADeadProgramsLock();
+    void upgradeOnAFullDisk();
 };
 
 // A claim export killed while it renamed its files: the start puts the earlier files back and
@@ -236,6 +293,159 @@ void TestStartup::folderThatCannotBeMade()
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(".*")));
     QVERIFY(!Startup::prepare({blocker.fileName(), {}}));
     QCOMPARE(Messages::shown().size(), 1);
+}
+
+void TestStartup::startTextsNameTheFolderWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");  // "folder", "file" or "set aside"
+    QTest::newRow("another program holds the folder") << "held" << "folder";
+    QTest::newRow("the folder cannot be made") << "not made" << "folder";
+    QTest::newRow("the folder cannot be written") << "read-only disk" << "folder";
+    QTest::newRow("a table missing") << "incomplete" << "file";
+    QTest::newRow("another program's file") << "not ours" << "file";
+    QTest::newRow("a file of a newer program") << "newer" << "file";
+    QTest::newRow("a file cut short") << "damaged" << "file";
+    QTest::newRow("a log that belongs to no file") << "stale log" << "set aside";
+}
+
+// Every text the start shows that names the data folder or its file, in its box as the user sees
+// it, names the whole path as written: a last name of two Persian words is not cut at its blank.
+void TestStartup::startTextsNameTheFolderWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(kDataFolder);
+    const QString file = folder + QStringLiteral("/kavosin.db");
+    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<clinic::DataFolderLock> running;
+    if (kind == QLatin1String("not made")) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("read-only disk")) {
+        disk = std::make_unique<SmallDisk>(folder, "size=64k");
+        if (!disk->mounted)
+            QSKIP("a disk cannot be mounted here");
+        QVERIFY(disk->readOnly());
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        if (kind != QLatin1String("stale log")) {
+            QVERIFY(Startup::prepare({folder, {}}));
+            clinic::DataFolder::set(QString());
+        }
+        if (kind == QLatin1String("held")) {
+            running = std::make_unique<clinic::DataFolderLock>(folder);
+            QCOMPARE(running->acquire(), clinic::DataFolderLock::Result::Acquired);
+        } else if (kind == QLatin1String("incomplete")) {
+            clinic::Connection c(file);
+            c.exec(QStringLiteral("DROP TABLE users"));
+        } else if (kind == QLatin1String("newer")) {
+            clinic::Connection c(file);
+            c.exec(QStringLiteral("PRAGMA user_version = %1").arg(clinic::SchemaVersion + 1));
+        } else if (kind == QLatin1String("not ours")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'n'));
+        } else if (kind == QLatin1String("damaged")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(QByteArray(100, '\0'));
+        } else if (kind == QLatin1String("stale log")) {
+            QFile log(file + QStringLiteral("-wal"));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write(QByteArray(8192, '\x11'));
+        }
+    }
+    Messages::reset();
+    const auto lock = Startup::prepare({folder, {}});
+    QCOMPARE(bool(lock), kind == QLatin1String("stale log"));
+    QCOMPARE(Messages::shown().size(), 1);
+    const layout::MessageRead read = layout::readMessage(Messages::shown().first());
+    QVERIFY2(read.faults.isEmpty(), qPrintable(read.faults.join(QLatin1Char('\n'))));
+    QCOMPARE(read.paths.size(), 1);
+    if (named == QLatin1String("folder"))
+        QCOMPARE(read.paths.first(), QDir::toNativeSeparators(folder));
+    else if (named == QLatin1String("file"))
+        QCOMPARE(read.paths.first(), QDir::toNativeSeparators(file));
+    else
+        QVERIFY2(read.paths.first().startsWith(QDir::toNativeSeparators(file) + QStringLiteral("-wal.stale-")),
+                 qPrintable(read.paths.first()));
+    if (kind == QLatin1String("read-only disk"))
+        QCOMPARE(Messages::shown().first(), clinic::folderReadOnlyMessage(folder));
+}
+
+// A program killed while it held the data folder left its lock file; the folder is now on a disk
+// that may not be written. The start says the folder cannot be written, never that another
+// program has it open.
+void TestStartup::readOnlyFolderWithADeadProgramsLock()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(kDataFolder);
+    SmallDisk disk(folder, "size=64k");
+    if (!disk.mounted)
+        QSKIP("a disk cannot be mounted here");
+    QVERIFY(deadProgramsLock(folder));
+    QVERIFY(disk.readOnly());
+    QVERIFY(!Startup::prepare({folder, {}}));
+    const QString shown = QStringLiteral("برنامه بايد در پوشه اطلاعات بنويسد، اما اجازه نوشتن در آن را ندارد:\n") +
+                          QChar(0x202A) + QDir::toNativeSeparators(folder) + QChar(0x202C) +
+                          QStringLiteral("\nاجازه نوشتن در اين پوشه را بدهيد يا پوشه ديگري را با گزينه --data نام ببريد.");
+    QCOMPARE(Messages::shown(), QStringList{shown});
+    QVERIFY(QFileInfo::exists(clinic::DataFolderLock::fileNameIn(folder)));
+}
+
+// The file of an earlier version on a disk with no room for its upgrade: the start says so in
+// Persian, with what to do, and the file stays whole at its earlier version.
+void TestStartup::upgradeOnAFullDisk()
+{
+    QTemporaryDir dir;
+    const QString earlier = dir.filePath(QStringLiteral("earlier.db"));
+    const int patients = 20000;
+    {
+        clinic::Connection c(earlier);
+        clinic::Transaction t(c);
+        clinic::createSchema(c);
+        clinic::writeStandardRows(c);
+        clinic::setSchemaVersion(c, 1);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO sick (s_file, s_family, s_name, s_bimcode) VALUES (?, ?, ?, ?)"));
+        for (int i = 0; i < patients; ++i) {
+            q.addBindValue(QString::number(i + 1));
+            q.addBindValue(QStringLiteral("خانواده بيمار شماره %1").arg(i));
+            q.addBindValue(QStringLiteral("نام %1").arg(i));
+            q.addBindValue(QStringLiteral("%1").arg(1000000 + i));
+            QVERIFY(q.exec());
+        }
+        t.commit();
+    }
+    const QString folder = dir.filePath(kDataFolder);
+    const QString file = folder + QStringLiteral("/kavosin.db");
+    SmallDisk disk(folder, "size=16m");
+    if (!disk.mounted)
+        QSKIP("a disk cannot be mounted here");
+    QVERIFY(QFile::copy(earlier, file));
+    fillDisk(folder, 256 * 1024);
+    const QByteArray before = fileBytes(file);
+
+    QVERIFY(!Startup::prepare({folder, {}}));
+    const QString shown = QStringLiteral("ارتقاي فايل اطلاعات ") + QChar(0x202A) + QDir::toNativeSeparators(file) +
+                          QChar(0x202C) +
+                          QStringLiteral(" انجام نشد و فايل بدون تغيير ماند:\nجاي خالي ديسک تمام شده است. روي ديسک جا "
+                                         "باز کنيد و برنامه را دوباره باز کنيد.");
+    QCOMPARE(Messages::shown(), QStringList{shown});
+    const layout::MessageRead read = layout::readMessage(shown);
+    QVERIFY2(read.faults.isEmpty(), qPrintable(read.faults.join(QLatin1Char('\n'))));
+    QCOMPARE(read.paths, QStringList{QDir::toNativeSeparators(file)});
+
+    // The file is whole, at its earlier version, every row there.
+    QCOMPARE(fileBytes(file), before);
+    QFile::remove(QDir(folder).filePath(QStringLiteral("filler")));
+    clinic::Connection c(file);
+    QCOMPARE(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sick")).toInt(), patients);
 }
 
 QTEST_MAIN(TestStartup)

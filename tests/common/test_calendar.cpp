@@ -140,10 +140,11 @@ void TestCalendar::monthNumberNeedsTheExactName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("month");
-    // Blanks around the name are not the name's; its letters are compared exactly.
+    // Blanks around the name are not the name's; its letters compare as a title's (yeh forms alike).
     QTest::newRow("trailing blank") << QStringLiteral("اسفند ") << 12;
     QTest::newRow("leading blank") << QStringLiteral(" اسفند") << 12;
-    QTest::newRow("Persian yeh") << QStringLiteral("فروردین") << 0;
+    QTest::newRow("Persian yeh") << QStringLiteral("فروردین") << 1;
+    QTest::newRow("a letter more") << QStringLiteral("اسفندی") << 0;
     QTest::newRow("empty") << QString() << 0;
     QTest::newRow("latin") << QStringLiteral("Esfand") << 0;
 }

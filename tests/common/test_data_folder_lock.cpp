@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -83,6 +84,8 @@ private slots:
     void heldAllDayStaysHeld();
     void otherFoldersAreFree();
     void readOnlyFolderCannotWrite();
+    void readOnlyFolderWithADeadProgramsLock_data();
+    void readOnlyFolderWithADeadProgramsLock();
 };
 
 void TestDataFolderLock::secondProgramIsRefused()
@@ -191,6 +194,74 @@ void TestDataFolderLock::readOnlyFolderCannotWrite()
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(answer, int(DataFolderLock::Result::CannotWrite));
+}
+
+void TestDataFolderLock::readOnlyFolderWithADeadProgramsLock_data()
+{
+    QTest::addColumn<bool>("disk");  // a read-only disk; else a folder without write permission
+    QTest::newRow("folder without write permission") << false;
+    QTest::newRow("read-only disk") << true;
+}
+
+// A program killed in the folder left its lock file; then the folder was made read-only. The
+// lock cannot be taken over there, and no program holds it: the folder cannot be written.
+void TestDataFolderLock::readOnlyFolderWithADeadProgramsLock()
+{
+    QFETCH(bool, disk);
+    QTemporaryDir dir;
+    const QByteArray point = QFile::encodeName(dir.path());
+    if (disk && ::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a disk cannot be mounted here");
+    const auto unmount = qScopeGuard([&] {
+        if (disk)
+            ::umount2(point.constData(), MNT_DETACH);
+    });
+    {
+        OtherProgram other(dir.path());
+        QVERIFY(other.holds());
+        other.kill(SIGKILL);
+    }
+    const QString lockFile = DataFolderLock::fileNameIn(dir.path());
+    QVERIFY(QFileInfo::exists(lockFile));
+    const QByteArray before = [&] {
+        QFile f(lockFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    int answer = 0;
+    if (disk) {
+        QCOMPARE(::mount(nullptr, point.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        DataFolderLock lock(dir.path());
+        answer = int(lock.acquire());
+        QVERIFY(!lock.isHeld());
+    } else {
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const auto writable = qScopeGuard([&] {
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        if (geteuid() != 0) {
+            DataFolderLock lock(dir.path());
+            answer = int(lock.acquire());
+        } else {
+            // Root writes anywhere: ask as an ordinary user.
+            const pid_t child = fork();
+            if (child == 0) {
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(120);
+                DataFolderLock lock(dir.path());
+                _exit(int(lock.acquire()));
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            answer = WIFEXITED(status) ? WEXITSTATUS(status) : 121;
+        }
+    }
+    QCOMPARE(answer, int(DataFolderLock::Result::CannotWrite));
+    // The dead program's file is left as it was.
+    QFile f(lockFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 int main(int argc, char** argv)

@@ -217,7 +217,8 @@ void TestTextServices::titleFindServedByItsIndex()
     QVERIFY2(plan.contains(QStringLiteral("INDEX ix_t")), qPrintable(plan));
 }
 
-// The month box's name, pasted with a line end or marks, is still its month; no letter folding.
+// The month box's name, pasted with a line end or marks, or spelt with another yeh, is still its
+// month: a month name is a title and compares by the title key.
 void TestTextServices::monthName_data()
 {
     QTest::addColumn<QString>("text");
@@ -225,7 +226,10 @@ void TestTextServices::monthName_data()
     QTest::newRow("exact") << QStringLiteral("آذر") << 9;
     QTest::newRow("CR LF") << QStringLiteral("آذر\r\n") << 9;
     QTest::newRow("marks and no-break blank") << QStringLiteral("\u200F\u00A0فروردين\u200F") << 1;
-    QTest::newRow("Persian yeh is another text") << QStringLiteral("فروردین") << 0;
+    QTest::newRow("Persian yeh") << QStringLiteral("فروردین") << 1;
+    QTest::newRow("Persian yeh, Tir") << QStringLiteral("تیر") << 4;
+    QTest::newRow("alef maksura, Dey") << QStringLiteral("دى") << 10;
+    QTest::newRow("Persian yeh and a no-break blank") << QStringLiteral("دی ") << 10;
     QTest::newRow("a part") << QStringLiteral("آذ") << 0;
 }
 

@@ -11,6 +11,7 @@
 #include "export/claim_export_run.h"
 #include "export/claim_folder.h"
 #include "export/claim_work_tables.h"
+#include "layout_check.h"
 #include "platform/messages.h"
 #include "platform/testmode.h"
 #include "test_database.h"
@@ -136,6 +137,8 @@ private slots:
     void apportionsByK();
     void replacesEarlierFilesOnSuccess();
     void workTablesHoldTheLastPrescription();
+    void textsNameTheFolderWhole_data();
+    void textsNameTheFolderWhole();
 };
 
 void TestClaimExportRun::apportionedShare_data()
@@ -662,7 +665,7 @@ void TestClaimExportRun::successMessageAndProgress()
     r.in.folder = QStringLiteral("  ") + r.out.path() + QStringLiteral(" ");
     QVERIFY(r.go());
     // The folder box's text as it stands, blanks and all.
-    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + r.in.folder +
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + r.in.folder + QChar(0x202C) +
                                             QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
     QCOMPARE(Messages::shownTitles(), QStringList{QString()});
     // Read left to right, the Persian pieces stand on either side of the folder as the
@@ -965,6 +968,41 @@ void TestClaimExportRun::controlCharacterOutsideTheLinesIsNoStop()
         files[spoiled] = folderContents(r.out.path());
     }
     QCOMPARE(files[1], files[0]);
+}
+
+
+void TestClaimExportRun::textsNameTheFolderWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("reading");
+    const QString folder = QStringLiteral("/media/فلش/ارسال بیمه");
+    const auto rtl = int(Qt::RightToLeft);
+    QTest::newRow("done") << ClaimExportRun::done(folder) << int(Qt::LeftToRight);
+    QTest::newRow("folder unusable") << ClaimExportRun::folderUnusable(folder) << rtl;
+    QTest::newRow("folder unusable, with its cause")
+        << ClaimExportRun::folderUnusable(folder, std::make_error_code(std::errc::read_only_file_system)) << rtl;
+    QTest::newRow("record not written") << ClaimExportRun::recordFailed(folder) << rtl;
+    QTest::newRow("record not written, with its cause")
+        << ClaimExportRun::recordFailed(folder, std::make_error_code(std::errc::no_space_on_device)) << rtl;
+    QTest::newRow("folder left halfway") << ClaimExportRun::folderLeftHalfway(folder) << rtl;
+    QTest::newRow("a file of the folder not written")
+        << ClaimExportRun::fileFailed(folder + QStringLiteral("/TAMIN.TXT"),
+                                      std::make_error_code(std::errc::no_space_on_device))
+        << rtl;
+}
+
+// Every text of the run that names a folder, shown in its box as the clerk sees it, names the
+// whole folder as written: a last name of two Persian words is not cut at its blank.
+void TestClaimExportRun::textsNameTheFolderWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, reading);
+    const layout::MessageRead read = layout::readMessage(text, Qt::LayoutDirection(reading));
+    QVERIFY2(read.faults.isEmpty(), qPrintable(read.faults.join(QLatin1Char('\n'))));
+    const QString folder = QStringLiteral("/media/فلش/ارسال بیمه");
+    QCOMPARE(read.paths.size(), 1);
+    QVERIFY2(read.paths.first() == folder || read.paths.first() == folder + QStringLiteral("/TAMIN.TXT"),
+             qPrintable(read.paths.first()));
 }
 
 QTEST_MAIN(TestClaimExportRun)

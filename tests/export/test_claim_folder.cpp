@@ -740,7 +740,7 @@ void TestClaimFolder::journalsInTheFolderAreTheUsersFiles()
 
     claims::ClaimExportRun run(c, monthInput(folder));
     QVERIFY(run.run());
-    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + folder +
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) +
                                             QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
     QCOMPARE(readAll(victim), QByteArray("a file elsewhere\r\n"));
     QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("~claim-journal"))), journal);
@@ -789,7 +789,7 @@ void TestClaimFolder::fileChangedAfterAKillIsNotOverwritten()
     Messages::queue(Messages::Yes);
     claims::ClaimExportRun again(c, monthInput(out.path()));
     QVERIFY(again.run());
-    QCOMPARE(Messages::shown(), (QStringList{offered(told), QStringLiteral("  کپي شده است.    ") + out.path() +
+    QCOMPARE(Messages::shown(), (QStringList{offered(told), QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + out.path() + QChar(0x202C) +
                                                                  QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
     verifyNew(out.path());
     QCOMPARE(recordsIn(db.folder()), QStringList{});
@@ -1113,7 +1113,7 @@ static void copyFolder(const QString& from, const QString& to, bool keepTimes)
 
 static QString doneText(const QString& folder)
 {
-    return QStringLiteral("  کپي شده است.    ") + folder + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
+    return QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
 }
 
 void TestClaimFolder::copiedFolderExportedFirst_data()

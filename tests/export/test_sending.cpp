@@ -233,7 +233,7 @@ QByteArray fileBytes(const QString& folder, const QString& name)
 
 QString done(const QString& folder)
 {
-    return QStringLiteral("  کپي شده است.    ") + folder + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
+    return QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) + QStringLiteral("  فايل مربوطه توليد و در مسير    ");
 }
 
 // Every file of the folder with its bytes.

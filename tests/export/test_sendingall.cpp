@@ -14,6 +14,7 @@
 #include "export/claim_folder.h"
 #include "export/sendingall.h"
 #include "layout_check.h"
+#include "month_typing.h"
 #include "platform/forms.h"
 #include "platform/look.h"
 #include "platform/messages.h"
@@ -82,6 +83,37 @@ bool pathReadsLeftToRight(const QString& text, qsizetype from, const QString& pa
     return true;
 }
 
+// A Medical Services patient of fund 1 with one prescription ending in each of Tir, Mehr and
+// Azar 1403, each of its own service.
+void threeMonths(clinic::Connection& c)
+{
+    fixture::profile(c);
+    fixture::physicians(c);
+    fixture::insurerCodes(c);
+    const qint64 patient = fixture::patient(c, QStringLiteral("مريم"), QStringLiteral("کاظمي"), 105, 1, 0,
+                                            QStringLiteral("N-1"));
+    for (const auto& [month, service] : {std::pair{4, "901"}, std::pair{7, "903"}, std::pair{9, "905"}}) {
+        fixture::Prescription p;
+        p.patient = patient;
+        p.visit = QStringLiteral("03/%1/01").arg(month, 2, 10, QLatin1Char('0'));
+        p.first = QStringLiteral("03/%1/02").arg(month, 2, 10, QLatin1Char('0'));
+        p.last = QStringLiteral("03/%1/10").arg(month, 2, 10, QLatin1Char('0'));
+        p.bim = month * 1000;
+        fixture::service(c, fixture::prescription(c, p), 1, QString::fromLatin1(service), 1);
+    }
+}
+
+// «انتقال» into a new folder under `root`; the files it wrote.
+QMap<QString, QByteArray> transferInto(sendingall* w, const QString& root, const QString& name)
+{
+    const QString folder = QDir(root).filePath(name);
+    QDir().mkpath(folder);
+    w->Text3->setText(folder);
+    Messages::reset();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    return filesOf(folder);
+}
+
 }  // namespace
 
 class TestSendingall : public QObject {
@@ -111,6 +143,8 @@ private slots:
     void recordOfAFolderGone();
     void reopenRestoresInitialValues();
     void lookOfTheWindow();
+    void typedMonthIsTheMonth_data();
+    void typedMonthIsTheMonth();
 };
 
 void TestSendingall::stateAfterLoading()
@@ -272,7 +306,7 @@ void TestSendingall::transfer()
     w->Text4->setText(QStringLiteral("03"));
     pick(w->XPCombo3, monthIndex(QStringLiteral("مهر")));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + out.path() +
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + out.path() + QChar(0x202C) +
                                             QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
     QCOMPARE(w->ProgBarXP1->value(), 100);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name),
@@ -302,10 +336,13 @@ void TestSendingall::claimFolderReadsAsWritten_data()
     QTest::newRow("the month written into two Persian folders") << "ارسال/مهر" << "ارسال/مهر";
     QTest::newRow("two Persian folders, the last not there") << "ارسال" << "ارسال/مهر";
     QTest::newRow("Latin folders, the last not there") << "claims" << "claims/mehr";
+    QTest::newRow("a Persian folder of two words in a Persian folder") << "فلش/ارسال بیمه" << "فلش/ارسال بیمه";
+    QTest::newRow("a Persian folder of two words, not there") << "فلش" << "فلش/ارسال بیمه";
 }
 
 // The message naming the claim folder, in the box as the clerk sees it, shows the folder as
-// written: its Persian names in order, whatever the sentence around it.
+// written: its Persian names in order, a blank in the last one too, whatever the sentence around
+// it. CLINIC_KEEP_SHOTS=folder keeps a picture of each box.
 void TestSendingall::claimFolderReadsAsWritten()
 {
     QFETCH(QString, made);
@@ -319,11 +356,19 @@ void TestSendingall::claimFolderReadsAsWritten()
     QVERIFY(QDir(out.path()).mkpath(made));
     const QString path = QDir::toNativeSeparators(out.filePath(folder));
     QStringList faults;
+    QStringList read;
     int boxes = 0;
     Messages::watchBoxes([&](QMessageBox& box) {
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         faults << layout::faults(&box);
+        read << layout::pathsRead(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text());
         ++boxes;
+        const QString keep = qEnvironmentVariable("CLINIC_KEEP_SHOTS");
+        if (!keep.isEmpty()) {
+            QString name = QString::fromUtf8(QTest::currentDataTag());
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+            box.grab().save(QDir(keep).filePath(QStringLiteral("claim-folder-%1.png").arg(name)));
+        }
     });
     auto* w = Forms::get<sendingall>();
     w->Text3->setText(path);
@@ -333,7 +378,7 @@ void TestSendingall::claimFolderReadsAsWritten()
 
     QCOMPARE(Messages::shown().size(), 1);
     if (made == folder)
-        QCOMPARE(Messages::shown().first(), QStringLiteral("  کپي شده است.    ") + path +
+        QCOMPARE(Messages::shown().first(), QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + path + QChar(0x202C) +
                                                 QStringLiteral("  فايل مربوطه توليد و در مسير    "));
     else
         QVERIFY2(Messages::shown().first().startsWith(QStringLiteral("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") +
@@ -341,6 +386,8 @@ void TestSendingall::claimFolderReadsAsWritten()
                  qPrintable(Messages::shown().first()));
     QCOMPARE(boxes, 1);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The box names the folder typed, the whole of it.
+    QCOMPARE(read, QStringList{path});
 }
 
 // A rename that fails half way through the four files: the window says which file, and the
@@ -453,7 +500,7 @@ void TestSendingall::editedAfterAStopThenSetAside()
     Messages::reset();
     Messages::queue(Messages::Yes);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), (QStringList{told, QStringLiteral("  کپي شده است.    ") + folder +
+    QCOMPARE(Messages::shown(), (QStringList{told, QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) +
                                                        QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
     QMap<QString, QByteArray> expected = month;
     expected["notes.txt"] = "the user's notes\r\n";
@@ -539,7 +586,7 @@ void TestSendingall::unreadableRecordSetAside()
     Messages::reset();
     Messages::queue(Messages::Yes);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), (QStringList{question, QStringLiteral("  کپي شده است.    ") + folder +
+    QCOMPARE(Messages::shown(), (QStringList{question, QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) +
                                                           QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
     QMap<QString, QByteArray> expected = month;
     expected[QStringLiteral("~claim-%1-old-NOS1.TXT").arg(token)] = "earlier NOS1\r\n";
@@ -598,7 +645,7 @@ void TestSendingall::recordOfAFolderGone()
     Messages::reset();
     Messages::queue(Messages::Yes);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), (QStringList{question, QStringLiteral("  کپي شده است.    ") + folder +
+    QCOMPARE(Messages::shown(), (QStringList{question, QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) +
                                                           QStringLiteral("  فايل مربوطه توليد و در مسير    ")}));
     QCOMPARE(filesOf(folder).keys(), (QStringList{"NOS1.TXT", "NOS2.TXT", "NOS3.TXT", "NOS4.TXT"}));
     QCOMPARE(QDir(claims::claimRunRecordsFolder()).entryList(QDir::Files), QStringList{});
@@ -610,7 +657,7 @@ void TestSendingall::recordOfAFolderGone()
     // Told no more: the next transfer asks nothing.
     Messages::reset();
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + folder +
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("  کپي شده است.    ") + QChar(0x202A) + folder + QChar(0x202C) +
                                             QStringLiteral("  فايل مربوطه توليد و در مسير    ")});
 }
 
@@ -679,6 +726,53 @@ void TestSendingall::lookOfTheWindow()
         if (auto* label = qobject_cast<QLabel*>(child))
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
     }
+}
+
+// A month typed or pasted into the month box after Mehr was picked: the period and the files
+// «انتقال» writes are the typed month's (the same bytes as when that month is picked); a text
+// that is no month gives the 00 period, which writes nothing.
+void TestSendingall::typedMonthIsTheMonth_data()
+{
+    month_typing::addColumns();
+    month_typing::addRows();
+}
+
+void TestSendingall::typedMonthIsTheMonth()
+{
+    QFETCH(int, way);
+    QFETCH(QString, text);
+    QFETCH(int, month);
+    QFETCH(QString, settle);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        threeMonths(c);
+    }
+    QTemporaryDir out;
+    auto* w = Forms::show<sendingall>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Text4->setText(QStringLiteral("03"));
+    QMap<QString, QByteArray> picked;
+    if (month != 0) {
+        month_typing::pick(w->XPCombo3, PersianMonthName(month));
+        picked = transferInto(w, out.path(), QStringLiteral("picked"));
+        QVERIFY(!picked.isEmpty());
+    }
+    month_typing::pick(w->XPCombo3, month_typing::pickedFirst());
+    const QMap<QString, QByteArray> mehr = transferInto(w, out.path(), QStringLiteral("mehr"));
+    QVERIFY(!mehr.isEmpty());
+
+    month_typing::enter(w->XPCombo3, way, text, settle);
+    QCOMPARE((QStringList{w->Text1->Text(), w->Text2->Text()}), month_typing::period(month));
+    const QMap<QString, QByteArray> typed = transferInto(w, out.path(), QStringLiteral("typed"));
+    if (month == 0) {
+        // 03/00/01 names no day: the run asks for the period, and writes nothing.
+        QCOMPARE(Messages::shown(), QStringList{QStringLiteral("تاريخ شروع و پايان دوره بايد کامل وارد شود")});
+        QCOMPARE(typed, (QMap<QString, QByteArray>{}));
+        return;
+    }
+    QCOMPARE(typed, picked);
+    QVERIFY(typed != mehr);
 }
 
 QTEST_MAIN(TestSendingall)

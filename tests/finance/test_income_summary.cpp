@@ -10,6 +10,7 @@
 #include "common/persian_calendar.h"
 #include "finance/daramadha.h"
 #include "finance/income_summary.h"
+#include "month_typing.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
 #include "test_database.h"
@@ -60,6 +61,21 @@ void busyClinic(clinic::Connection& c)
     payment(c, QVariant(), "03/07/11", 888888);
 }
 
+// In Tir, Mehr and Azar: as many prescriptions as the month's number, each with one payment of
+// the month's number in thousands.
+void threeMonths(clinic::Connection& c)
+{
+    profile(c);
+    qint64 key = 0;
+    for (int month : {4, 7, 9}) {
+        const QString day = QStringLiteral("03/%1/05").arg(month, 2, 10, QLatin1Char('0'));
+        for (int i = 0; i < month; ++i) {
+            prescription(c, ++key, day, month * 10000);
+            payment(c, key, day, month * 1000);
+        }
+    }
+}
+
 struct Db {
     TestDatabase db;
     explicit Db(const std::function<void(clinic::Connection&)>& prepare)
@@ -102,6 +118,8 @@ private slots:
     void noDatesComparesPrompts();
     void exitCloses();
     void lookOfTheWindow();
+    void typedMonthIsTheMonth_data();
+    void typedMonthIsTheMonth();
 };
 
 void TestIncomeSummary::figures_data()
@@ -414,6 +432,35 @@ void TestIncomeSummary::lookOfTheWindow()
     s.pickMonth(QStringLiteral("مهر"));
     QTest::mouseClick(s.w->Command1, Qt::LeftButton);
     finance_test::lookAt(s.w, QStringLiteral("daramadha"));
+}
+
+// A month typed or pasted into the month box after Mehr was picked: the period and the figures
+// are the typed month's (as when that month is picked); a text that is no month gives the 00
+// period, which counts nothing.
+void TestIncomeSummary::typedMonthIsTheMonth_data()
+{
+    month_typing::addColumns();
+    month_typing::addRows();
+}
+
+void TestIncomeSummary::typedMonthIsTheMonth()
+{
+    QFETCH(int, way);
+    QFETCH(QString, text);
+    QFETCH(int, month);
+    QFETCH(QString, settle);
+    Session s(threeMonths);
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    s.w->Text5->setText(QStringLiteral("03"));
+    month_typing::pick(s.w->XPCombo1, month_typing::pickedFirst());
+    QTest::mouseClick(s.w->Command1, Qt::LeftButton);
+    QCOMPARE(s.figures(), (QStringList{"7", "49000"}));
+
+    month_typing::enter(s.w->XPCombo1, way, text, settle);
+    QCOMPARE((QStringList{s.w->Text1->Text(), s.w->Text2->Text()}), month_typing::period(month));
+    QTest::mouseClick(s.w->Command1, Qt::LeftButton);
+    QCOMPARE(s.figures(), (QStringList{QString::number(month), QString::number(month * month * 1000)}));
+    QVERIFY(Messages::shown().isEmpty());
 }
 
 QTEST_MAIN(TestIncomeSummary)

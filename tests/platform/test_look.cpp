@@ -226,6 +226,15 @@ void TestLook::pathsHeldAsWritten_data()
         << QString::fromUtf8("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: ") + lre +
                QString::fromUtf8("/media/USB DISK/ارسال/مهر") + pdf
         << QString::fromUtf8("پوشه مقصد وجود ندارد يا نوشتن در آن ممکن نيست: </|media/|USB DISK/|ارسال/|مهر>");
+    QTest::newRow("the claim export's closing sentence, a Persian folder of two words held as a value")
+        << QString::fromUtf8("  کپي شده است.    ") + lre + QString::fromUtf8("/media/فلش/ارسال بیمه") + pdf +
+               QString::fromUtf8("  فايل مربوطه توليد و در مسير    ")
+        << QString::fromUtf8("  کپي شده است.    </|media/|فلش/|ارسال بیمه>  فايل مربوطه توليد و در مسير    ");
+    // Unheld, a path after words ends at the blank after its last separator's name: a folder
+    // named in a sentence is held as a value for that reason.
+    QTest::newRow("the same sentence, the folder not held")
+        << QString::fromUtf8("  کپي شده است.    /media/فلش/ارسال بیمه  فايل مربوطه توليد و در مسير    ")
+        << QString::fromUtf8("  کپي شده است.    </|media/|فلش/|ارسال> بیمه  فايل مربوطه توليد و در مسير    ");
     QTest::newRow("a path inside a sentence, Persian words after it")
         << QString::fromUtf8("فايل اطلاعات /data/کلينيک/kavosin.db کامل نيست.")
         << QString::fromUtf8("فايل اطلاعات </|data/|کلينيک/|kavosin.db> کامل نيست.");

@@ -160,6 +160,8 @@ void TestMessages::leftToRightNoticeIsPaintedLeftToRight_data()
     QTest::addColumn<QString>("folder");
     QTest::newRow("folder") << QStringLiteral("/home/clinic/claims");
     QTest::newRow("drive") << QStringLiteral("c:\\claims\\1403");
+    QTest::newRow("a Persian folder of two words, held as a value")
+        << QChar(0x202A) + QStringLiteral("/media/فلش/ارسال بیمه") + QChar(0x202C);
 }
 
 // The claim export's closing sentence, read left to right: "کپي شده است." stands at the left,

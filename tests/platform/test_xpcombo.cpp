@@ -103,6 +103,11 @@ private slots:
     void noValidateWhenListOpens();
     void persianTyping();
     void addingItemsKeepsText();
+    void typedTextSettlesAsAPick_data();
+    void typedTextSettlesAsAPick();
+    void settledOnce_data();
+    void settledOnce();
+    void enterSettlesBeforeTheKeyHandler();
 };
 
 void TestXPCombo::itemsAndText()
@@ -425,6 +430,157 @@ void TestXPCombo::addingItemsKeepsText()
     c.setText(QStringLiteral("kept"));
     c.AddItem(QStringLiteral("first again"));
     QCOMPARE(c.Text(), QStringLiteral("kept"));
+}
+
+namespace {
+// Three months, the first picked, as a month box stands after a pick.
+void monthsPicked(Form &f)
+{
+    f.combo->Clear();
+    for (const char *m : {"تير", "مهر", "آذر"})
+        f.combo->AddItem(QString::fromUtf8(m));
+    f.combo->setListIndex(1);
+}
+} // namespace
+
+// A text the user puts in the box settles as a pick when the user says it is the value (Enter,
+// or leaving the box): the pick handler runs once, with the text as it stands, whether or not
+// it spells an item exactly; while the text is typed nothing is picked.
+void TestXPCombo::typedTextSettlesAsAPick_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("settle");  // "Enter", "Tab", "focus moved"
+    QTest::addColumn<int>("index");       // the current item afterwards
+    const QString tirPersianYeh = QStringLiteral("تیر");
+    const QString azar = QStringLiteral("آذر");
+    struct Arrival {
+        Way way;
+        const char *name;
+    };
+    for (const Arrival a : {Arrival{Way::Typed, "typed"}, Arrival{Way::CtrlV, "Ctrl+V"}}) {
+        for (const char *settle : {"Enter", "Tab", "focus moved"}) {
+            auto row = [&](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(QLatin1String(a.name), QLatin1String(what),
+                                                                                 QLatin1String(settle))));
+            };
+            row("item spelt exactly") << int(a.way) << azar << settle << 2;
+            row("Persian yeh") << int(a.way) << tirPersianYeh << settle << 1;
+            row("trailing blank") << int(a.way) << azar + QLatin1Char(' ') << settle << 1;
+            row("no-break blank") << int(a.way) << azar + QChar(0x00A0) << settle << 1;
+            row("no item") << int(a.way) << QStringLiteral("آذرماه") << settle << 1;
+        }
+    }
+}
+
+void TestXPCombo::typedTextSettlesAsAPick()
+{
+    QFETCH(int, way);
+    QFETCH(QString, text);
+    QFETCH(QString, settle);
+    QFETCH(int, index);
+    Form f;
+    QVERIFY(f.ready());
+    monthsPicked(f);
+    QStringList picked;  // the text the pick handler reads, at each pick
+    connect(f.combo, &XPCombo::Click, f.combo, [&] { picked << f.combo->Text(); });
+    f.combo->setFocus();
+    f.combo->lineEdit()->selectAll();
+    text_arrival::arrive(f.combo, Way(way), text);
+    QCOMPARE(f.combo->Text(), text);
+    QCOMPARE(picked, QStringList());
+    if (settle == QLatin1String("Enter"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else if (settle == QLatin1String("Tab"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    else
+        f.after->setFocus();
+    QCOMPARE(picked, QStringList{text});
+    QCOMPARE(f.combo->Text(), text);  // the text stays as typed
+    QCOMPARE(f.combo->currentIndex(), index);
+}
+
+// One pick for one value: Qt's own pick of an exact item, a second Enter, leaving after Enter,
+// a refused leaving and the next one, a pass through the box, and a text the window wrote
+// over the typed one.
+void TestXPCombo::settledOnce_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("picks");
+    QTest::newRow("exact item, Enter") << "type آذر, Enter" << 1;
+    QTest::newRow("Enter twice") << "type تیر, Enter, Enter" << 1;
+    QTest::newRow("Enter, then leave") << "type تیر, Enter, leave" << 1;
+    QTest::newRow("exact item, Enter, then leave") << "type آذر, Enter, leave" << 1;
+    QTest::newRow("leaving refused, then allowed") << "refuse, type تیر, leave, allow, leave" << 1;
+    QTest::newRow("passing through") << "leave" << 0;
+    QTest::newRow("window writes over the typed text") << "type تیر, write, leave" << 0;
+    QTest::newRow("typed again after a settle") << "type تیر, Enter, type آذر, leave" << 2;
+    QTest::newRow("picked from the list") << "pick, leave" << 1;
+}
+
+void TestXPCombo::settledOnce()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, picks);
+    Form f;
+    QVERIFY(f.ready());
+    monthsPicked(f);
+    int clicks = 0;
+    bool refuse = false;
+    connect(f.combo, &XPCombo::Click, f.combo, [&] { ++clicks; });
+    connect(f.combo, &XPCombo::Validate, f.combo, [&](bool &cancel) { cancel = refuse; });
+    f.combo->setFocus();
+    for (const QString &step : steps.split(QStringLiteral(", "))) {
+        if (step.startsWith(QLatin1String("type "))) {
+            f.combo->setFocus();
+            f.combo->lineEdit()->selectAll();
+            text_arrival::arrive(f.combo, Way::Typed, step.mid(5));
+        } else if (step == QLatin1String("Enter")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else if (step == QLatin1String("leave")) {
+            f.after->setFocus();
+        } else if (step == QLatin1String("refuse") || step == QLatin1String("allow")) {
+            refuse = step == QLatin1String("refuse");
+        } else if (step == QLatin1String("write")) {
+            f.combo->setText(QStringLiteral("مهر"));
+        } else if (step == QLatin1String("pick")) {
+            f.combo->setCurrentIndex(2);
+            emit f.combo->activated(2);
+        }
+    }
+    QCOMPARE(clicks, picks);
+}
+
+// Enter settles the typed text before the window's key handler sees the key, so that a handler
+// that acts on Enter (or moves the focus on it) acts on the settled value; leaving settles it
+// before Validate.
+void TestXPCombo::enterSettlesBeforeTheKeyHandler()
+{
+    Form f;
+    QVERIFY(f.ready());
+    monthsPicked(f);
+    QStringList order;
+    connect(f.combo, &XPCombo::Click, f.combo, [&] { order << QStringLiteral("pick ") + f.combo->Text(); });
+    connect(f.combo, &XPCombo::KeyDown, f.combo, [&](QKeyEvent *e, bool &handled) {
+        if (e->key() != Qt::Key_Return)
+            return;
+        order << QStringLiteral("key");
+        handled = true;
+        f.after->setFocus();
+    });
+    connect(f.combo, &XPCombo::Validate, f.combo, [&](bool &) { order << QStringLiteral("validate"); });
+    f.combo->setFocus();
+    f.combo->lineEdit()->selectAll();
+    text_arrival::arrive(f.combo, Way::Typed, QStringLiteral("تیر"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(order, (QStringList{QStringLiteral("pick تیر"), QStringLiteral("key"), QStringLiteral("validate")}));
+
+    order.clear();
+    f.combo->setFocus();
+    f.combo->lineEdit()->selectAll();
+    text_arrival::arrive(f.combo, Way::Typed, QStringLiteral("آذر "));
+    f.before->setFocus();
+    QCOMPARE(order, (QStringList{QStringLiteral("pick آذر "), QStringLiteral("validate")}));
 }
 
 QTEST_MAIN(TestXPCombo)

@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/report_control.h"
 #include "platform/testmode.h"
+#include "month_typing.h"
 #include "report_fixture.h"
 #include "reports/rep_karkerd.h"
 #include "reports/rep_mahane.h"
@@ -110,6 +111,34 @@ void keep(const QString& name)
     QFile::copy(runs.last().pdf, QDir(folder).filePath(name));
 }
 
+// As many prescriptions as the month's number end in each of Tir, Mehr and Azar 1403, of
+// Medical Services patients numbered "<month>-<i>", and one Social Security patient's in Tir.
+void threeMonths(clinic::Connection& c)
+{
+    rfix::profile(c);
+    for (int month : {4, 7, 9}) {
+        for (int i = 1; i <= month; ++i) {
+            rfix::Patient p;
+            p.bimcode = QStringLiteral("%1-%2").arg(month).arg(i);
+            rfix::priced(c, rfix::patient(c, p), 700, 1000, QStringLiteral("03/%1/10").arg(month, 2, 10, QLatin1Char('0')));
+        }
+    }
+    rfix::Patient t;
+    t.insurer = 103;
+    t.bimcode = QStringLiteral("T-1");
+    rfix::priced(c, rfix::patient(c, t), 700, 1000, QStringLiteral("03/04/12"));
+}
+
+QStringList reportedBooklets()
+{
+    clinic::Connection c;
+    QStringList out;
+    auto q = c.exec(QStringLiteral("SELECT bmcode FROM rep_mahane ORDER BY bmcode"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 template <class W> W* khordad()
 {
     auto* w = Forms::show<W>();
@@ -155,6 +184,9 @@ private slots:
     void incomeOptionsPrintTheirTemplates();
     void prescriptionsWithoutAColleagueComeInOneGroup();
     void lookOfTheWindows();
+    void typedMonthIsTheMonth_data();
+    void typedMonthIsTheMonth();
+    void typedInsurerTicksItsFlag();
 
 private:
     QTemporaryDir m_pdf;
@@ -453,6 +485,64 @@ void TestRepMahane::lookOfTheWindows()
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
         }
     }
+}
+
+// A month typed or pasted into the month box after Mehr was picked: the period and the rows
+// the run reports are the typed month's; a text that is no month gives the 00 period, which
+// reports no row.
+void TestRepMahane::typedMonthIsTheMonth_data()
+{
+    month_typing::addColumns();
+    month_typing::addRows();
+}
+
+void TestRepMahane::typedMonthIsTheMonth()
+{
+    QFETCH(int, way);
+    QFETCH(QString, text);
+    QFETCH(int, month);
+    QFETCH(QString, settle);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        threeMonths(c);
+    }
+    auto* w = Forms::show<rep_mahane>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Text3->setText(QStringLiteral("03"));
+    month_typing::pick(w->XPCombo1, QStringLiteral("خدمات درماني"));
+    month_typing::pick(w->XPCombo2, month_typing::pickedFirst());
+    month_typing::enter(w->XPCombo2, way, text, settle);
+    QCOMPARE((QStringList{w->Text1->Text(), w->Text2->Text()}), month_typing::period(month));
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(ReportControl::runs().size(), 1);
+    QStringList expected;
+    for (int i = 1; i <= month; ++i)
+        expected << QStringLiteral("%1-%2").arg(month).arg(i);
+    expected.sort();
+    QCOMPARE(reportedBooklets(), expected);
+}
+
+// An insurer typed as a Persian keyboard spells it, the box then left: the pick's answer, the
+// insurer's flag ticked, and the run reports that insurer's rows only.
+void TestRepMahane::typedInsurerTicksItsFlag()
+{
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        threeMonths(c);
+    }
+    auto* w = Forms::show<rep_mahane>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Text3->setText(QStringLiteral("03"));
+    month_typing::pick(w->XPCombo2, QStringLiteral("تير"));
+    QVERIFY(!w->Check1->isChecked());
+    month_typing::enter(w->XPCombo1, int(text_arrival::Way::Typed), QStringLiteral("تامین اجتماعی"), QStringLiteral("Tab"));
+    QVERIFY(w->Check1->isChecked());
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList());
+    QCOMPARE(reportedBooklets(), QStringList{QStringLiteral("T-1")});
 }
 
 QTEST_MAIN(TestRepMahane)

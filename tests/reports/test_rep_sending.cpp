@@ -17,6 +17,7 @@
 #include "platform/messages.h"
 #include "platform/report_control.h"
 #include "platform/testmode.h"
+#include "month_typing.h"
 #include "report_fixture.h"
 #include "reports/rep_sending.h"
 #include "reports/rep_sending_nm.h"
@@ -67,6 +68,60 @@ template <class W> W* computed(const QString& month = QStringLiteral("خرداد
     pickMonth(w->XPCombo2, month);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     return w;
+}
+
+// The share of the one prescription of `insurer` whose last session falls in `month` of 1403.
+qint64 shareOf(int insurer, int month) { return month * 1000000 + insurer * 1000; }
+
+// One prescription of each statement's insurer (ordinary booklet, fund 1) in Tir, Mehr and Azar.
+void threeMonths(clinic::Connection& c)
+{
+    rfix::profile(c);
+    for (int insurer : {105, 103, 104})
+        for (int month : {4, 7, 9})
+            rfix::priced(c, rfix::patient(c, insurer, 1, 1), shareOf(insurer, month), shareOf(insurer, month) + 1000,
+                         QStringLiteral("03/%1/10").arg(month, 2, 10, QLatin1Char('0')));
+}
+
+// A month typed or pasted into the statement's month box after Mehr was picked and computed:
+// the period, the figures «ثبت» computes and the row «تاييد و گزارش» prints are the typed
+// month's; a text that is no month gives the 00 period, which finds nothing.
+template <class W> void typedMonthInto(int insurer, int way, const QString& text, int month, const QString& settle)
+{
+    auto* w = Forms::show<W>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Text3->setText(QStringLiteral("03"));
+    month_typing::pick(w->XPCombo2, month_typing::pickedFirst());
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(w->Text5->text(), QString::number(shareOf(insurer, 7)));
+
+    month_typing::enter(w->XPCombo2, way, text, settle);
+    QCOMPARE((QStringList{w->Text1->Text(), w->Text2->Text()}), month_typing::period(month));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    clinic::Connection c;
+    if (month == 0) {
+        // Nothing found: the boxes keep the last compute's figures, nothing is stored or printed.
+        QCOMPARE(w->Text5->text(), QString::number(shareOf(insurer, 7)));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM rep_s_hesab")).toInt(), 0);
+        QCOMPARE(ReportControl::runs().size(), 0);
+        return;
+    }
+    QCOMPARE(w->Text5->text(), QString::number(shareOf(insurer, month)));
+    QCOMPARE(w->Text12->text(), QStringLiteral("1"));
+    auto q = c.exec(QStringLiteral("SELECT mah, kd_mab, kh_mab, ted_noskhe FROM rep_s_hesab"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), text);  // the month as the clerk wrote it
+    QCOMPARE(q.value(1).toLongLong(), shareOf(insurer, month));
+    QCOMPARE(q.value(2).toLongLong(), shareOf(insurer, month));
+    QCOMPARE(q.value(3).toInt(), 1);
+    QVERIFY(!q.next());
+    QCOMPARE(ReportControl::runs().size(), 1);
+    const ReportControl::Run run = ReportControl::runs().first();
+    QVERIFY2(run.ok, qPrintable(run.error));
+    const QString printed = run.text;
+    QVERIFY2(printed.contains(QLocale(QLocale::English).toString(shareOf(insurer, month))), qPrintable(printed));
+    QVERIFY2(!printed.contains(QLocale(QLocale::English).toString(shareOf(insurer, 7))), qPrintable(printed));
 }
 
 void keepPdf(const QString& name)
@@ -132,6 +187,8 @@ private slots:
     void eachStatementPrintsItsOwnFigures();
     void reopeningAfterPrintKeepsTheState();
     void lookOfTheWindows();
+    void typedMonthIsTheMonth_data();
+    void typedMonthIsTheMonth();
 
 private:
     QTemporaryDir m_pdf;
@@ -713,6 +770,34 @@ void TestRepSending::lookOfTheWindows()
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
         }
     }
+}
+
+void TestRepSending::typedMonthIsTheMonth_data()
+{
+    QTest::addColumn<QString>("statement");
+    month_typing::addColumns();
+    for (const char* statement : {"Medical Services", "Social Security", "Armed Forces"})
+        month_typing::addRows(QLatin1String(statement), QString::fromLatin1(statement));
+}
+
+void TestRepSending::typedMonthIsTheMonth()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, way);
+    QFETCH(QString, text);
+    QFETCH(int, month);
+    QFETCH(QString, settle);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        threeMonths(c);
+    }
+    if (statement == QLatin1String("Medical Services"))
+        typedMonthInto<rep_sending>(105, way, text, month, settle);
+    else if (statement == QLatin1String("Social Security"))
+        typedMonthInto<rep_sending_tamin>(103, way, text, month, settle);
+    else
+        typedMonthInto<rep_sending_nm>(104, way, text, month, settle);
 }
 
 QTEST_MAIN(TestRepSending)

@@ -58,7 +58,8 @@ private slots:
 
     void medicalServicesGroupsByFund();
     void medicalServicesCountsOnlyItsInsurer();
-    void boxTextWithTrailingBlankCountsNothing();
+    void boxTextComparesAsATitle_data();
+    void boxTextComparesAsATitle();
     void insurerNameIsTrimmedBeforeComparing();
     void bothPeriodEndsCount();
     void missingPatientCountsNowhere();
@@ -299,17 +300,30 @@ void TestStatement::medicalServicesCountsOnlyItsInsurer()
     QCOMPARE(r.row.figures.mab_jam, 700.0);
 }
 
-void TestStatement::boxTextWithTrailingBlankCountsNothing()
+void TestStatement::boxTextComparesAsATitle_data()
 {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("counted");
+    QTest::newRow("a trailing blank") << kMedical + QLatin1Char(' ') << 1;
+    QTest::newRow("a mark after it") << kMedical + QChar(0x200F) << 1;
+    QTest::newRow("the Persian yeh") << QStringLiteral("خدمات درمانی") << 1;
+    QTest::newRow("another insurer") << kTamin << 0;
+}
+
+// The box's text is compared with the insurer's name by their title keys, as the claim run
+// finds the insurer: a blank or a mark around it, or the other yeh, is the same insurer.
+void TestStatement::boxTextComparesAsATitle()
+{
+    QFETCH(QString, box);
+    QFETCH(int, counted);
     TestDatabase db;
     clinic::Connection c;
     rfix::profile(c);
     rfix::priced(c, rfix::patient(c, 105, 1, 1), 700, 1000);
-    const Result r = compute(c, period(Kind::MedicalServices, kMedical + QLatin1Char(' ')));
+    const Result r = compute(c, period(Kind::MedicalServices, box));
     QCOMPARE(r.outcome, Outcome::Computed);
-    QCOMPARE(r.row.figures.ted_noskhe, 0);
-    QCOMPARE(r.row.figures.mab_jam, 0.0);
-    QCOMPARE(r.row.fizio_code, QString());
+    QCOMPARE(r.row.figures.ted_noskhe, counted);
+    QCOMPARE(r.row.figures.mab_jam, 700.0 * counted);
     QCOMPARE(rows(c), 1);
 }
 

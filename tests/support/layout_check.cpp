@@ -37,7 +37,13 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <QDir>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTest>
+
 #include "platform/flexgrid.h"
+#include "platform/messages.h"
 #include "platform/maskedbox.h"
 #include "platform/typing.h"
 
@@ -827,5 +833,32 @@ QStringList faults(QWidget* window)
 }
 
 QString report(QWidget* window) { return faults(window).join(QLatin1Char('\n')); }
+
+QStringList pathsRead(const QString& text) { return labelPaths(text).paths; }
+
+MessageRead readMessage(const QString& text, Qt::LayoutDirection reading)
+{
+    QMessageBox box;
+    platform::Messages::layOutNotice(box, text, reading);
+    box.show();
+    MessageRead read;
+    if (!QTest::qWaitForWindowExposed(&box)) {
+        read.faults << QStringLiteral("the box was not shown");
+        return read;
+    }
+    // CLINIC_KEEP_SHOTS=folder keeps a picture of each box, named by the test function and row.
+    const QString keep = qEnvironmentVariable("CLINIC_KEEP_SHOTS");
+    if (!keep.isEmpty()) {
+        QString name = QString::fromUtf8(QTest::currentTestFunction()) + QLatin1Char('-') +
+                       QString::fromUtf8(QTest::currentDataTag());
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        box.grab().save(QDir(keep).filePath(QStringLiteral("message-%1.png").arg(name)));
+    }
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    read.label = label ? label->text() : QString();
+    read.paths = pathsRead(read.label);
+    read.faults = faults(&box);
+    return read;
+}
 
 }  // namespace layout

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 class QWidget;
 
@@ -23,5 +24,19 @@ QStringList faults(QWidget* window);
 
 // The faults joined for a test's failure text.
 QString report(QWidget* window);
+
+// The paths a label's text shows as the check reads them (each as the user reads it, without
+// its marks): a line that is a path, a path after words (to its line's end, less the words after
+// the last one holding a separator), a value held between left-to-right marks.
+QStringList pathsRead(const QString& text);
+
+// A message as the program's boxes lay it out (Messages::layOutNotice), shown: the text its label
+// holds, the paths read there, and the faults of the box (a path not read as written among them).
+struct MessageRead {
+    QString label;
+    QStringList paths;
+    QStringList faults;
+};
+MessageRead readMessage(const QString& text, Qt::LayoutDirection reading = Qt::RightToLeft);
 
 }  // namespace layout
