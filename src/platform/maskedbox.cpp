@@ -2,7 +2,12 @@
 #include "platform/typing.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -32,11 +37,9 @@ MaskEdBox::MaskEdBox(QWidget *parent) : QLineEdit(parent)
 {
     setLayoutDirection(Qt::LeftToRight);
     connect(this, &QLineEdit::textChanged, this, [this] {
-        const QString now = Text();
-        if (now != m_lastText) {
-            m_lastText = now;
-            emit Change();
-        }
+        if (!m_showing)
+            m_run.reset();  // changed by other than the run's keys (a paste, undo, the program)
+        noteText();
     });
     m_lastText = Text();
     // Whatever arrives, by any way, goes through the gate: digits as ASCII, one undo step; a
@@ -47,8 +50,20 @@ MaskEdBox::MaskEdBox(QWidget *parent) : QLineEdit(parent)
     });
 }
 
+MaskEdBox::~MaskEdBox() = default;
+
+void MaskEdBox::noteText()
+{
+    const QString now = Text();
+    if (now != m_lastText) {
+        m_lastText = now;
+        emit Change();
+    }
+}
+
 void MaskEdBox::setMask(const QString &mask)
 {
+    m_run.reset();
     const QString before = Text();
     const bool wasMasked = !m_mask.isEmpty();
     m_mask = mask;
@@ -64,11 +79,17 @@ void MaskEdBox::setMask(const QString &mask)
 
 QString MaskEdBox::Text() const
 {
-    return m_mask.isEmpty() ? text() : displayText();
+    if (m_mask.isEmpty())
+        return text();
+    // Keys being typed: what they mean, which the box shows once they end.
+    if (m_run && displayText() == m_run->shown)
+        return m_run->value;
+    return displayText();
 }
 
 void MaskEdBox::setText(const QString &text)
 {
+    m_run.reset();
     QString t = asciiDigits(text);
     if (!m_mask.isEmpty())
         t.replace(promptChar(), QLatin1Char(' '));
@@ -79,6 +100,7 @@ void MaskEdBox::setText(const QString &text)
 
 void MaskEdBox::focusInEvent(QFocusEvent *event)
 {
+    endRun();
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     if (m_mask.isEmpty() || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason
@@ -90,17 +112,228 @@ void MaskEdBox::focusInEvent(QFocusEvent *event)
     setCursorPosition(blank >= 0 ? blank : 0);
 }
 
+void MaskEdBox::focusOutEvent(QFocusEvent *event)
+{
+    endRun();
+    QLineEdit::focusOutEvent(event);
+}
+
+void MaskEdBox::mousePressEvent(QMouseEvent *event)
+{
+    endRun();
+    QLineEdit::mousePressEvent(event);
+}
+
+namespace {
+
+// A character typed, not a key that edits, moves or only modifies another.
+bool isCharacter(const QString &text)
+{
+    return !text.isEmpty()
+           && std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+bool onlyModifies(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_Direction_L:
+    case Qt::Key_Direction_R:
+        return true;
+    default:
+        return event->key() == Qt::Key_unknown && event->text().isEmpty();
+    }
+}
+
+} // namespace
+
 void MaskEdBox::keyPressEvent(QKeyEvent *event)
 {
-    const QString converted = asciiDigits(event->text());
-    if (converted != event->text()) {
-        QKeyEvent ascii(event->type(), event->key(), event->modifiers(), converted,
-                        event->isAutoRepeat(), event->count());
+    if (m_mask.isEmpty() || isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // As Qt's line edit reads it: with Ctrl (and Shift) a key is a command, not a character.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool command = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    const QString text = command ? QString() : event->text();
+    if (isCharacter(text) && typesDates()) {
+        typeKeys(asciiDigits(text));
+        event->accept();
+        return;
+    }
+    if (isCharacter(text)) {
+        // A mask that is no date's: each key its place, the first one's when the box is empty.
+        if (isEmptyBox())
+            setCursorPosition(0);
+        QKeyEvent ascii(event->type(), event->key(), event->modifiers(), asciiDigits(text), event->isAutoRepeat(),
+                        event->count());
         QLineEdit::keyPressEvent(&ascii);
         event->setAccepted(ascii.isAccepted());
         return;
     }
+    if (onlyModifies(event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Backspace takes the run's last key back: the box shows what the keys before it meant.
+    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier && runGoesOn()
+        && !m_run->keys.isEmpty()) {
+        Run run = *m_run;
+        run.keys.chop(run.keys.size() > 1 && run.keys.back().isLowSurrogate() ? 2 : 1);
+        readRun(run);
+        event->accept();
+        return;
+    }
+    // Undo and redo give back the texts the box showed; any other key ends the run first.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        m_run.reset();
+    else
+        endRun();
     QLineEdit::keyPressEvent(event);
+}
+
+// An input method's commit of one character is a key.
+void MaskEdBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString &commit = event->commitString();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, commit);
+    if (!m_mask.isEmpty() && !isReadOnly() && typesDates() && event->preeditString().isEmpty()
+        && event->replacementLength() == 0 && isCharacter(commit) && characters.toNextBoundary() == commit.size()) {
+        typeKeys(asciiDigits(commit));
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+bool MaskEdBox::typesDates() const
+{
+    return !m_mask.isEmpty() && readers::typedKeys(m_mask, QString(), true).has_value();
+}
+
+bool MaskEdBox::isEmptyBox() const
+{
+    const QString shown = displayText();
+    for (qsizetype i = 0; i < m_mask.size() && i < shown.size(); ++i)
+        if (m_mask[i] == u'#' && shown[i] != promptChar())
+            return false;
+    return true;
+}
+
+// The next key goes on with the run: the box shows what the run made of it, the caret where
+// the run left it.
+bool MaskEdBox::runGoesOn() const
+{
+    return m_run && displayText() == m_run->shown && cursorPosition() == m_run->caretAfter && !hasSelectedText();
+}
+
+void MaskEdBox::typeKeys(const QString &keys)
+{
+    Run run;
+    if (runGoesOn()) {
+        run = *m_run;
+    } else {
+        endRun();
+        run.base = displayText();
+        if (isEmptyBox()) {
+            run.caret = 0;  // wherever a click left the caret: the first place
+        } else if (hasSelectedText()) {
+            // Keys typed over a selection take its places.
+            int unused = 0;
+            run.caret = selectionStart();
+            run.base = placed(run.base, run.caret, QString(), &unused, int(selectedText().size()));
+        } else {
+            run.caret = cursorPosition();
+        }
+    }
+    run.keys += keys;
+    readRun(run);
+}
+
+void MaskEdBox::readRun(Run run)
+{
+    const qsizetype firstPlace = m_mask.indexOf(u'#');
+    const std::optional<readers::TypedKeys> read = readers::typedKeys(m_mask, run.keys, run.caret <= firstPlace);
+    if (!read)
+        return;
+    auto textOf = [this, &run](const readers::DateArrival &a, int *caretAfter) {
+        switch (a.take) {
+        case readers::DateArrival::Take::Whole:
+            *caretAfter = int(a.text.size());
+            return a.text;
+        case readers::DateArrival::Take::Places:
+            return placed(run.base, run.caret, a.text, caretAfter);
+        case readers::DateArrival::Take::Nothing:
+            break;
+        }
+        *caretAfter = run.caret;
+        return run.base;
+    };
+    run.shown = textOf(read->shown, &run.caretAfter);
+    int unused = 0;
+    run.value = textOf(read->value, &unused);
+    m_run = run;
+    showText(run.shown, run.caretAfter);
+    m_run->caretAfter = cursorPosition();
+    noteText();  // its value may change where what it shows does not
+}
+
+// The run ends: the box shows what its keys mean.
+void MaskEdBox::endRun()
+{
+    if (!m_run)
+        return;
+    const Run run = *std::exchange(m_run, std::nullopt);
+    if (displayText() != run.shown || run.value == run.shown)
+        return;
+    const int caret = cursorPosition();
+    selectAll();
+    insertArrival(this, run.value);
+    setCursorPosition(caret);
+}
+
+// The box's text becomes `text`, one undo step, the caret at `caret`.
+void MaskEdBox::showText(const QString &text, int caret)
+{
+    if (text != displayText()) {
+        m_showing = true;
+        selectAll();
+        insertArrival(this, text);
+        m_showing = false;
+    }
+    setCursorPosition(caret);
+}
+
+// What the mask makes of `places` typed at `caret` of `base` in place of `freed` characters
+// there, and where it leaves the caret.
+QString MaskEdBox::placed(const QString &base, int caret, const QString &places, int *caretAfter, int freed) const
+{
+    if (!m_scratch)
+        m_scratch = std::make_unique<QLineEdit>();
+    m_scratch->setInputMask(inputMask());
+    QString blanks = base;
+    m_scratch->setText(blanks.replace(promptChar(), QLatin1Char(' ')));
+    m_scratch->setCursorPosition(caret);
+    if (freed > 0) {
+        m_scratch->setSelection(caret, freed);
+        m_scratch->del();
+    }
+    m_scratch->insert(places);
+    *caretAfter = m_scratch->cursorPosition();
+    return m_scratch->displayText();
 }
 
 } // namespace platform

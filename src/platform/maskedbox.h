@@ -14,8 +14,19 @@
 // "####/##/##") changes nothing. setText takes "120131", "12/01/31" or a partly filled
 // "12/0_/__". The box stays a QLineEdit: textChanged, textEdited and
 // returnPressed work as usual (returnPressed also for a partly typed date).
+//
+// Keys typed into a date or time box (an input method's commit of one character too) are not
+// put a place at a time by the mask: the keys typed since the box was entered or emptied are
+// one run, which readers::typedKeys reads as a whole. The box shows the places it gives, each
+// key one undo step, and Text() is the run's value: the same characters pasted give the same
+// ("1405/09/24", "14050924" typed: 05/09/24; "9:30": 09:30). When the run ends (the focus
+// leaves, a click, a key that is no character) the box shows that value. Backspace takes the
+// run's last key back. A key typed into an empty box fills its first place wherever the caret
+// stood.
 
 #include <QLineEdit>
+#include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -23,6 +34,7 @@ class MaskEdBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit MaskEdBox(QWidget *parent = nullptr);
+    ~MaskEdBox() override;
 
     // "#" is a digit place, every other character is shown as is.
     // An empty mask turns the box into a plain text box.
@@ -40,11 +52,37 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // The keys typed since the box was entered or emptied, and what they made of it.
+    struct Run {
+        QString keys;
+        QString base;   // the box's text before the first key
+        int caret = 0;  // where the first key went
+        QString shown;  // what the box shows of the keys
+        QString value;  // what they mean (Text())
+        int caretAfter = 0;
+    };
+
+    bool typesDates() const;
+    bool isEmptyBox() const;
+    bool runGoesOn() const;
+    void typeKeys(const QString &keys);
+    void readRun(Run run);
+    void endRun();
+    void showText(const QString &text, int caret);
+    QString placed(const QString &base, int caret, const QString &places, int *caretAfter, int freed = 0) const;
+    void noteText();
+
     QString m_mask;
     QString m_lastText;
+    std::optional<Run> m_run;
+    bool m_showing = false;  // the run is changing the box's text
+    mutable std::unique_ptr<QLineEdit> m_scratch;
 };
 
 } // namespace platform

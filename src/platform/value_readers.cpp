@@ -384,6 +384,18 @@ bool isTrailingWord(QStringView word)
     return !word.isEmpty() && (!point || letter);
 }
 
+// Where a word glued to a text's last digit begins ("1405/09/02ه.ش": at "ه"); the text's end
+// when none is.
+qsizetype gluedWordStart(QStringView text)
+{
+    qsizetype last = text.size();
+    while (last > 0 && !isAsciiDigit(text[last - 1]))
+        --last;
+    if (last == 0 || last == text.size() || !text[last].isLetter() || !isTrailingWord(text.mid(last)))
+        return text.size();
+    return last;
+}
+
 } // namespace
 
 std::optional<DateArrival> date(const QString &mask, const QString &arriving)
@@ -413,6 +425,13 @@ std::optional<DateArrival> date(const QString &mask, const QString &arriving)
             --end;
         if (end == 0)
             break;
+    }
+    // A word may also be glued to the date's last digits ("۱۴۰۵/۰۹/۰۲ه.ش", "…۰۲ش"). Words or a
+    // time follow a whole date only: after fewer digits ("۱۵۰ هزار") they make no date.
+    end = gluedWordStart(QStringView(all).left(end));
+    if (end < all.size()) {
+        const std::optional<DateArrival> before = date(mask, all.left(end));
+        return before && before->take == Take::Whole ? before : DateArrival{};
     }
     const QString text = all.left(end);
 
@@ -444,7 +463,12 @@ std::optional<DateArrival> date(const QString &mask, const QString &arriving)
         return y >= 1300 && y <= 1499;
     };
     if (groups.size() == 1) {
-        QString digits = groups.first();
+        // The mask's own leading digits ("1###"), when the digits do not begin with them, go
+        // before them, as the mask puts them.
+        QString lead;
+        for (qsizetype i = 0; i < mask.size() && mask[i].isDigit(); ++i)
+            lead += mask[i];
+        QString digits = groups.first().startsWith(lead) ? groups.first() : lead + groups.first();
         if (places.first() == 2 && digits.size() == total + 2) {
             if (!solarYear(digits.left(4)))
                 return DateArrival{};
@@ -452,8 +476,8 @@ std::optional<DateArrival> date(const QString &mask, const QString &arriving)
         } else if (places.first() == 4 && digits.size() == total - 2) {
             return DateArrival{};  // six digits: a two-digit year the mask has no places for
         }
-        if (digits.size() < total && digits.size() == groups.first().size())
-            return DateArrival{Take::Places, digits};
+        if (digits.size() < total)
+            return DateArrival{Take::Places, groups.first()};
         if (digits.size() != total || (places.first() == 4 && !solarYear(digits.left(4))))
             return DateArrival{};
         groups.clear();
@@ -507,9 +531,199 @@ std::optional<DateArrival> time(const QString &mask, const QString &arriving)
     if (!hm)
         return DateArrival{};
     for (qsizetype w = 0; w + 1 < words.size(); ++w)
-        if (!(w == 0 ? isDateWord(words[w]) : isTrailingWord(words[w])))
+        if (!(w == 0 ? isDateWord(words[w].left(gluedWordStart(words[w]))) : isTrailingWord(words[w])))
             return DateArrival{};
     return DateArrival{Take::Whole, hm->first.rightJustified(2, u'0') + u':' + hm->second};
+}
+
+namespace {
+
+using Take = DateArrival::Take;
+
+// The keys as the readers see their characters: digits ASCII, every blank one " ", invisible
+// characters gone, blanks before the first key left out, and those after the last (what they
+// part is still to come).
+QString keyText(const QString &keys)
+{
+    QString t;
+    for (QChar c : asciiDigits(keys)) {
+        if (isFormatting(c))
+            continue;
+        if (c.isSpace())
+            c = u' ';
+        if (!t.isEmpty() || c != u' ')
+            t += c;
+    }
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t;
+}
+
+bool isSolarYear(QStringView year)
+{
+    const int y = year.toInt();
+    return year.size() == 4 && y >= 1300 && y <= 1499;
+}
+
+// The places typed date keys fill so far (typedKeys' `shown`) in a date mask of `places`.
+DateArrival dateSoFar(const QString &mask, const QList<qsizetype> &places, const QString &t)
+{
+    const qsizetype total = std::accumulate(places.begin(), places.end(), qsizetype(0));
+    // The mask's own leading digits ("1###"): typed or not, they are the date's.
+    QString lead;
+    for (QChar c : mask) {
+        if (!c.isDigit())
+            break;
+        lead += c;
+    }
+    auto complete = [&mask](const QString &out) {
+        for (qsizetype i = 0; i < mask.size(); ++i)
+            if (mask[i].isDigit() && out[i] != mask[i])
+                return DateArrival{};
+        return DateArrival{Take::Whole, out};
+    };
+
+    // Groups of digits parted by blanks with at most one of "/-." among them, then what may
+    // follow a whole date: a blank and words or a time, or a word glued to its last digits.
+    QStringList groups{QString()};
+    bool parted = false;  // a separator ended the last group
+    bool followed = false;
+    for (qsizetype i = 0; i < t.size() && !followed;) {
+        const QChar c = t[i];
+        if (isAsciiDigit(c)) {
+            if (parted)
+                groups.append(QString());
+            parted = false;
+            groups.last() += c;
+            ++i;
+            continue;
+        }
+        const bool last = groups.size() == places.size() && !groups.last().isEmpty();
+        if (c == u' ' || c == u'/' || c == u'-' || c == u'.') {
+            qsizetype j = i;
+            int marks = 0;
+            while (j < t.size() && (t[j] == u' ' || t[j] == u'/' || t[j] == u'-' || t[j] == u'.'))
+                marks += t[j++] == u' ' ? 0 : 1;
+            if (groups.last().isEmpty() || marks > 1 || (last && marks > 0))
+                return {};
+            if (last) {
+                followed = true;  // a blank after the date's last group: its words or time
+                break;
+            }
+            parted = true;
+            i = j;
+            continue;
+        }
+        if (!last || !c.isLetter())
+            return {};
+        followed = true;  // a word glued to the whole date
+    }
+    if (groups.size() == 1 && !parted && !followed) {
+        // Digits alone: a four-digit year's first, or the places one by one.
+        QString d = groups.first();
+        if (!d.startsWith(lead))
+            d.prepend(lead);
+        if (places.first() == 2 && d.size() >= 4 && isSolarYear(QStringView(d).left(4)))
+            d = d.mid(2);
+        if (d.size() > total)
+            return {};
+        if (d.size() < total)
+            return {Take::Places, d};
+        if (places.first() == 4 && !isSolarYear(QStringView(d).left(4)))
+            return {};
+        QString out;
+        for (qsizetype p = 0, at = 0; p < places.size(); at += places[p++])
+            out += (p ? QStringLiteral("/") : QString()) + d.mid(at, places[p]);
+        return complete(out);
+    }
+    if (groups.size() > places.size())
+        return {};
+    QString out;
+    bool whole = groups.size() == places.size();
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        QString group = groups[g];
+        if (g == 0 && !group.startsWith(lead))
+            group.prepend(lead);
+        const bool closed = g + 1 < groups.size() || parted || followed;
+        if (closed) {
+            if (g == 0 && group.size() == 4) {
+                if (!isSolarYear(group))
+                    return {};
+                if (places[g] == 2)
+                    group = group.right(2);
+            } else if (places[g] == 2 && group.size() == 1) {
+                group.prepend(u'0');
+            }
+            if (group.size() != places[g])
+                return {};
+        } else if (group.size() > places[g]) {
+            return {};
+        } else if (group.size() < places[g]) {
+            whole = false;
+        }
+        out += (g ? QStringLiteral("/") : QString()) + group;
+    }
+    if (parted)
+        out += u'/';
+    return whole ? complete(out) : DateArrival{Take::Places, out};
+}
+
+// The places typed time keys fill so far: digits alone place by place, or hours, ":" and
+// minutes; after a date (copied with its time), the time after its last blank.
+DateArrival timeSoFar(QString t)
+{
+    if (t.contains(u'/') || t.contains(u'-') || t.contains(u' ')) {
+        const qsizetype blank = t.lastIndexOf(u' ');
+        if (blank < 0)
+            return {Take::Places, QString()};  // a date: its time is still to come
+        const QStringView date = QStringView(t).left(t.indexOf(u' '));
+        if (!date.contains(u'/') && !date.contains(u'-') && !date.contains(u'.'))
+            return {};  // words or numbers, no date before a time
+        t = t.mid(blank + 1);
+    }
+    if (std::all_of(t.begin(), t.end(), isAsciiDigit))
+        return t.size() <= 4 ? DateArrival{Take::Places, t} : DateArrival{};
+    const QList<QStringView> parts = QStringView(t).split(u':');
+    if (parts.size() > 3 || parts[0].isEmpty() || parts[0].size() > 2)
+        return {};
+    for (const QStringView part : parts)
+        if (part.size() > 2 || !std::all_of(part.begin(), part.end(), isAsciiDigit))
+            return {};
+    const QString hours = parts[0].toString().rightJustified(2, u'0');
+    if (parts[1].size() < 2 && parts.size() > 2)
+        return {};
+    const QString out = hours + u':' + parts[1].toString();
+    return {parts[1].size() == 2 ? Take::Whole : Take::Places, out};
+}
+
+} // namespace
+
+std::optional<TypedKeys> typedKeys(const QString &mask, const QString &keys, bool fromFirstPlace)
+{
+    std::optional<DateArrival> pasted = date(mask, keys);
+    if (!pasted)
+        pasted = time(mask, keys);
+    if (!pasted)
+        return std::nullopt;
+    const QString t = keyText(keys);
+    DateArrival shown;
+    if (t.isEmpty()) {
+        shown = {Take::Places, QString()};
+    } else if (!fromFirstPlace) {
+        // From a later place each key takes its place, as the mask takes it.
+        const bool fits = std::all_of(t.begin(), t.end(), [&mask](QChar c) {
+            return isAsciiDigit(c) || (c != u'#' && !c.isDigit() && mask.contains(c));
+        });
+        shown = fits ? DateArrival{Take::Places, t} : DateArrival{};
+    } else if (mask.contains(u':')) {
+        shown = timeSoFar(t);
+    } else {
+        QList<qsizetype> places;
+        for (const QString &part : mask.split(u'/'))
+            places.append(part.size());
+        shown = dateSoFar(mask, places, t);
+    }
+    return TypedKeys{shown, pasted->take == Take::Whole ? *pasted : shown};
 }
 
 } // namespace readers

@@ -82,10 +82,12 @@ struct DateArrival {
                    // separators the mask fills a place at a time from the caret, as typing does
 };
 // A whole date (its groups parted by one of "/-." or blanks, blanks around them, direction
-// marks anywhere, a time or a word after it; or digits alone as many as a whole date's: six,
+// marks anywhere, a time or a word after it, the word after a blank or glued to its last digit
+// ("۱۴۰۵/۰۹/۰۲ه.ش"); or digits alone as many as a whole date's: six,
 // or eight with a four-digit year) is taken whole in the mask's shape: a four-digit year in a
 // two-digit place gives its last two, a one-digit month or day gets a zero before it. A date
-// the mask has no places for, digits among words, too many digits: nothing. Fewer digits
+// the mask has no places for, digits among words, a word after fewer digits than a whole
+// date's, too many digits: nothing. Fewer digits
 // than a whole date's fill places from the caret, when each group fits a place of the mask.
 // A mask's fixed digit ("1###/##/##") must be the date's there. A four-digit year outside
 // 1300..1499 is not a solar date ("2026-12-16"): nothing. No value for a mask that is not a
@@ -97,6 +99,23 @@ std::optional<DateArrival> date(const QString &mask, const QString &arriving);
 // alone, four at most, fill places from the caret, as typing does; anything else: nothing.
 // No value for a mask that is not a time's.
 std::optional<DateArrival> time(const QString &mask, const QString &arriving);
+
+// Keys typed one by one into a date or time mask since the box was entered or emptied (`keys`,
+// one character a key): what they mean, as the reader above reads them, key by key.
+// `shown`: the places the keys fill so far of the date (time) they begin, read as the whole
+// date will be: a four-digit year gives its last two ("1405" shows "05"), a group parted off
+// gets its zero ("5/" "05/"), the group being typed stays as typed ("05/09/2" "05/09/2_"). So
+// a box never shows a whole date that the keys may still grow out of ("140509" shows "05/09",
+// not 14/05/09). Nothing: no date (time) begins so; the box shows what it held before them.
+// `value`: what the same characters pasted give when that is a whole date or time
+// (date()/time(): "140509" is 14/05/09 when no key follows), else what is shown.
+// `fromFirstPlace` false: the keys began at a later place of a box holding a date, and each
+// takes its place as typed. No value for a mask that is neither a date's nor a time's.
+struct TypedKeys {
+    DateArrival shown;
+    DateArrival value;
+};
+std::optional<TypedKeys> typedKeys(const QString &mask, const QString &keys, bool fromFirstPlace);
 
 } // namespace readers
 

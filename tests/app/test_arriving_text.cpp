@@ -389,8 +389,8 @@ void TestArrivingText::arrives()
         }
     }
     // One arrival, one undo step: Ctrl+Z gives back exactly what was there, Ctrl+Y the arrival.
-    // (A date typed key by key is undone a part at a time, as Qt's masked box does.)
-    const int steps = box == 3 && way == int(Way::Typed) ? 3 : 1;
+    // (A date typed key by key is undone a key at a time: each key is an arrival.)
+    const int steps = box == 3 && way == int(Way::Typed) ? int(arriving.size()) : 1;
     edit->setFocus(Qt::MouseFocusReason);
     for (int i = 0; i < steps; ++i)
         QTest::keySequence(edit, QKeySequence::Undo);

@@ -2,10 +2,46 @@
 
 #include <QSignalSpy>
 
+#include "../app/box_contents.h"
 #include "platform/maskedbox.h"
 #include "text_arrival.h"
 
 using platform::MaskEdBox;
+
+namespace {
+
+// A box with `mask` in a window of its own, shown, with the focus.
+struct ShownBox {
+    QWidget window;
+    QLineEdit* other = new QLineEdit(&window);
+    MaskEdBox* box = new MaskEdBox(&window);
+    explicit ShownBox(const QString& mask)
+    {
+        box->move(0, 40);
+        box->resize(160, 30);
+        box->setMask(mask);
+        window.resize(200, 100);
+        window.show();
+        window.activateWindow();
+        box->setFocus(Qt::MouseFocusReason);
+    }
+};
+
+// Each character a key to the focus widget, as the window system sends it.
+void typeKeys(QWidget* box, const QString& keys, QStringList* shown = nullptr)
+{
+    for (const char32_t c : keys.toUcs4()) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        if (c == U'\n')
+            QTest::keyClick(focus, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+        if (shown)
+            *shown << static_cast<QLineEdit*>(box)->displayText();
+    }
+}
+
+}  // namespace
 
 class TestMaskedBox : public QObject {
     Q_OBJECT
@@ -27,6 +63,15 @@ private slots:
     void focusByCodeStartsAtFirstEmptyPlace();
     void timeArrivesWhole_data();
     void timeArrivesWhole();
+    void typedAsPasted_data();
+    void typedAsPasted();
+    void everyContentTypedAsPasted_data();
+    void everyContentTypedAsPasted();
+    void eachKeyOneUndoStep();
+    void backspaceTakesTheLastKeyBack();
+    void inputMethodCommitsAreKeys();
+    void emptyBoxFillsItsFirstPlaceWhereverClicked_data();
+    void emptyBoxFillsItsFirstPlaceWhereverClicked();
 };
 
 void TestMaskedBox::emptyReadsAsBareMask_data()
@@ -58,10 +103,11 @@ void TestMaskedBox::typingFillsLeftToRight_data()
     QTest::newRow("full") << QStringLiteral("##/##/##") << QStringLiteral("991231") << QStringLiteral("99/12/31");
     QTest::newRow("separators typed too") << QStringLiteral("##/##/##") << QStringLiteral("01/02/03")
                                           << QStringLiteral("01/02/03");
-    QTest::newRow("too many digits") << QStringLiteral("##/##/##") << QStringLiteral("12345678")
-                                     << QStringLiteral("12/34/56");
-    QTest::newRow("letters refused") << QStringLiteral("##/##/##") << QStringLiteral("1a2")
-                                     << QStringLiteral("12/__/__");
+    // Keys that make no date leave the box as they found it, as the same characters pasted.
+    QTest::newRow("too many digits: no date") << QStringLiteral("##/##/##") << QStringLiteral("12345678")
+                                              << QStringLiteral("__/__/__");
+    QTest::newRow("a letter among the digits: no date") << QStringLiteral("##/##/##") << QStringLiteral("1a2")
+                                                         << QStringLiteral("__/__/__");
     QTest::newRow("year only") << QStringLiteral("####/##/##") << QStringLiteral("1402")
                                << QStringLiteral("1402/__/__");
 }
@@ -263,6 +309,178 @@ void TestMaskedBox::timeArrivesWhole()
     box.setCursorPosition(held.isEmpty() ? 0 : 3);
     text_arrival::arrive(&box, text_arrival::Way(way), arriving);
     QCOMPARE(box.Text(), after);
+}
+
+// Keys typed one by one end as the same characters pasted: the box's one reader reads the keys
+// typed since it was entered as a whole. On the way the box never shows a whole date other than
+// the one the keys end as ("140509" of "14050924" shows 05/09, never 14/05/09); leaving the box
+// shows the value Text() gave while typing.
+void TestMaskedBox::typedAsPasted_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("value");
+    const QString shortDate = QStringLiteral("##/##/##"), longDate = QStringLiteral("####/##/##");
+    QTest::newRow("four-digit year") << shortDate << "1405/09/24" << "05/09/24";
+    QTest::newRow("four-digit year, persian digits") << shortDate << "۱۴۰۵/۰۹/۲۴" << "05/09/24";
+    QTest::newRow("four-digit year, arabic-indic digits") << shortDate << "١٤٠٥/٠٩/٢٤" << "05/09/24";
+    QTest::newRow("eight digits") << shortDate << "14050924" << "05/09/24";
+    QTest::newRow("eight persian digits") << shortDate << "۱۴۰۵۰۹۲۴" << "05/09/24";
+    QTest::newRow("six digits") << shortDate << "050924" << "05/09/24";
+    QTest::newRow("two-digit year with slashes") << shortDate << "05/09/24" << "05/09/24";
+    QTest::newRow("one-digit month and day") << shortDate << "1405/9/2" << "05/09/02";
+    QTest::newRow("the last day's one digit, no more keys") << shortDate << "05/09/2" << "05/09/02";
+    QTest::newRow("six digits that begin a four-digit year, no more keys") << shortDate << "140509"
+                                                                           << "14/05/09";
+    QTest::newRow("blanks between the parts") << shortDate << "1405 09 24" << "05/09/24";
+    QTest::newRow("the solar-year word glued") << shortDate << "۱۴۰۵/۰۹/۰۲ه.ش" << "05/09/02";
+    QTest::newRow("its short word glued") << shortDate << "۱۴۰۵/۰۹/۰۲ش" << "05/09/02";
+    QTest::newRow("the solar-year word after a blank") << shortDate << "۱۴۰۵/۰۹/۰۲ ه.ش" << "05/09/02";
+    QTest::newRow("a time after it") << shortDate << "1405/09/02 10:30" << "05/09/02";
+    QTest::newRow("a gregorian date: nothing") << shortDate << "2026-12-16" << "__/__/__";
+    QTest::newRow("a time: nothing") << shortDate << "9:30" << "__/__/__";
+    QTest::newRow("long, four-digit year") << longDate << "۱۴۰۵/۰۹/۲۴" << "1405/09/24";
+    QTest::newRow("long, eight digits") << longDate << "۱۴۰۶۱۲۲۹" << "1406/12/29";
+    QTest::newRow("long, the word glued") << longDate << "1405/9/2ش" << "1405/09/02";
+    QTest::newRow("long, a two-digit year: nothing") << longDate << "05/09/24" << "____/__/__";
+    QTest::newRow("fixed first digit") << "1###/##/##" << "14061229" << "1406/12/29";
+    QTest::newRow("fixed first digit, persian and slashes") << "1###/##/##" << "۱۴۰۶/۱۲/۲۹" << "1406/12/29";
+    QTest::newRow("time, one-digit hour") << "##:##" << "9:30" << "09:30";
+    QTest::newRow("time, persian digits") << "##:##" << "۹:۳۰" << "09:30";
+    QTest::newRow("time, four digits") << "##:##" << "0930" << "09:30";
+}
+
+void TestMaskedBox::typedAsPasted()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, keys);
+    QFETCH(QString, value);
+    ShownBox typed(mask);
+    QVERIFY(QTest::qWaitForWindowActive(&typed.window));
+    QStringList shown;
+    typeKeys(typed.box, keys, &shown);
+    QCOMPARE(typed.box->Text(), value);
+    for (const QString& s : std::as_const(shown))
+        QVERIFY2(s.contains(MaskEdBox::promptChar()) || s == value,
+                 qPrintable(QStringLiteral("on the way: %1").arg(s)));
+    typed.other->setFocus();
+    QCOMPARE(typed.box->Text(), value);
+    QCOMPARE(typed.box->displayText(), value);
+
+    ShownBox pasted(mask);
+    QApplication::clipboard()->setText(keys);
+    QTest::keyClick(pasted.box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(pasted.box->Text(), value);
+}
+
+// Every content the box walk copies into boxes, typed key by key into each kind of masked box,
+// gives what it gives pasted: the same value, or the box as it was.
+void TestMaskedBox::everyContentTypedAsPasted_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("arriving");
+    for (const char* mask : {"##/##/##", "####/##/##", "1###/##/##", "##:##"})
+        for (const box_contents::Content& c : box_contents::contents())
+            QTest::addRow("%s, %s", mask, c.name) << QString::fromLatin1(mask) << c.arriving;
+}
+
+void TestMaskedBox::everyContentTypedAsPasted()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, arriving);
+    ShownBox pasted(mask);
+    QVERIFY(QTest::qWaitForWindowActive(&pasted.window));
+    QApplication::clipboard()->setText(arriving);
+    QTest::keyClick(pasted.box, Qt::Key_V, Qt::ControlModifier);
+
+    ShownBox typed(mask);
+    QVERIFY(QTest::qWaitForWindowActive(&typed.window));
+    typeKeys(typed.box, arriving);
+    QCOMPARE(typed.box->Text(), pasted.box->Text());
+    typed.other->setFocus();
+    QCOMPARE(typed.box->Text(), pasted.box->Text());
+}
+
+// Each key is one undo step: undone one by one, the box shows what it showed before each key,
+// back to the empty box; redone, what it showed after each.
+void TestMaskedBox::eachKeyOneUndoStep()
+{
+    ShownBox b(QStringLiteral("##/##/##"));
+    QVERIFY(QTest::qWaitForWindowActive(&b.window));
+    const QString keys = QStringLiteral("۱۴۰۵/۰۹/۲۴");
+    QStringList shown{b.box->displayText()};
+    typeKeys(b.box, keys, &shown);
+    QCOMPARE(shown.last(), QStringLiteral("05/09/24"));
+    // A key that changes nothing shown ("/" after the month) is no step.
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    for (qsizetype i = shown.size() - 1; i > 0; --i) {
+        QTest::keySequence(b.box, QKeySequence::Undo);
+        QCOMPARE(b.box->Text(), shown.at(i - 1));
+    }
+    for (qsizetype i = 1; i < shown.size(); ++i) {
+        QTest::keySequence(b.box, QKeySequence::Redo);
+        QCOMPARE(b.box->Text(), shown.at(i));
+    }
+}
+
+void TestMaskedBox::backspaceTakesTheLastKeyBack()
+{
+    ShownBox b(QStringLiteral("##/##/##"));
+    QVERIFY(QTest::qWaitForWindowActive(&b.window));
+    typeKeys(b.box, QStringLiteral("140509"));
+    QCOMPARE(b.box->displayText(), QStringLiteral("05/09/__"));
+    QCOMPARE(b.box->Text(), QStringLiteral("14/05/09"));
+    QTest::keyClick(b.box, Qt::Key_Backspace);
+    QCOMPARE(b.box->Text(), QStringLiteral("05/0_/__"));
+    typeKeys(b.box, QStringLiteral("923"));
+    QCOMPARE(b.box->Text(), QStringLiteral("05/09/23"));
+    // A key that makes no date shows the box as before the keys; Backspace takes it back.
+    typeKeys(b.box, QStringLiteral("1"));
+    QCOMPARE(b.box->Text(), QStringLiteral("__/__/__"));
+    QTest::keyClick(b.box, Qt::Key_Backspace);
+    QCOMPARE(b.box->Text(), QStringLiteral("05/09/23"));
+}
+
+// An input method's commits of one character each are keys.
+void TestMaskedBox::inputMethodCommitsAreKeys()
+{
+    ShownBox b(QStringLiteral("##/##/##"));
+    QVERIFY(QTest::qWaitForWindowActive(&b.window));
+    for (const QChar c : QStringLiteral("۱۴۰۵/۰۹/۲۴")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        QVERIFY(!b.box->displayText().startsWith(QLatin1String("14/05/0")));
+    }
+    QCOMPARE(b.box->Text(), QStringLiteral("05/09/24"));
+}
+
+// A click anywhere in an empty box, then keys: they fill it from its first place.
+void TestMaskedBox::emptyBoxFillsItsFirstPlaceWhereverClicked_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("validity") << "####/##/##" << "۱۴۰۶۱۲۲۹" << "1406/12/29";
+    QTest::newRow("date") << "##/##/##" << "050924" << "05/09/24";
+    QTest::newRow("time") << "##:##" << "0930" << "09:30";
+}
+
+void TestMaskedBox::emptyBoxFillsItsFirstPlaceWhereverClicked()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, keys);
+    QFETCH(QString, value);
+    for (const double at : {0.5, 0.9}) {
+        ShownBox b(mask);
+        QVERIFY(QTest::qWaitForWindowActive(&b.window));
+        b.other->setFocus();
+        QTest::mouseClick(b.box, Qt::LeftButton, Qt::NoModifier, QPoint(int(b.box->width() * at), b.box->height() / 2));
+        QVERIFY(b.box->hasFocus());
+        QVERIFY(b.box->cursorPosition() > 0);
+        typeKeys(b.box, keys);
+        QCOMPARE(b.box->Text(), value);
+    }
 }
 
 QTEST_MAIN(TestMaskedBox)

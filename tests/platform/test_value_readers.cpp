@@ -34,6 +34,8 @@ private slots:
     void date();
     void time_data();
     void time();
+    void typedKeys_data();
+    void typedKeys();
 };
 
 void TestValueReaders::line_data()
@@ -253,6 +255,14 @@ void TestValueReaders::date_data()
     QTest::newRow("a thin blank before the time") << shortYear << "1405/09/02" + THIN + "10:30" << whole << "05/09/02";
     QTest::newRow("a non-joiner before the word") << shortYear << "1405/09/02" + ZWNJ + "ش" << whole << "05/09/02";
     QTest::newRow("a word with digits after it: nothing") << shortYear << "1405/09/02 ش2" << nothing << "";
+    QTest::newRow("the solar suffix glued") << shortYear << "۱۴۰۵/۰۹/۰۲ه.ش" << whole << "05/09/02";
+    QTest::newRow("its short word glued") << shortYear << "۱۴۰۵/۰۹/۰۲ش" << whole << "05/09/02";
+    QTest::newRow("the suffix glued, four places") << longYear << "1405/9/2ه.ش" << whole << "1405/09/02";
+    QTest::newRow("the suffix glued, then a time") << shortYear << "1405/09/02ه.ش 10:30" << whole << "05/09/02";
+    QTest::newRow("a word glued to fewer digits: nothing") << shortYear << "۱۵۰ت" << nothing << "";
+    QTest::newRow("a word after fewer digits: nothing") << shortYear << "۱۵۰ هزار" << nothing << "";
+    QTest::newRow("the fixed digit left out") << "1###/##/##" << "4061229" << whole << "1406/12/29";
+    QTest::newRow("the fixed digit left out, no solar year: nothing") << "1###/##/##" << "5551002" << nothing << "";
     // A Gregorian date copied from a spreadsheet is no solar date.
     QTest::newRow("a gregorian date: nothing") << shortYear << "2026-12-16" << nothing << "";
     QTest::newRow("a gregorian date, four-digit year: nothing") << longYear << "2027-09-22" << nothing << "";
@@ -294,6 +304,7 @@ void TestValueReaders::time_data()
     QTest::newRow("after a date and its word") << "۱۴۰۵/۰۹/۰۲ ه.ش 10:30" << whole << "10:30";
     QTest::newRow("after a date, a no-break blank") << "1405/09/02" + NBSP + "10:30" << whole << "10:30";
     QTest::newRow("seconds") << "10:30:15" << whole << "10:30";
+    QTest::newRow("after a date with its word glued") << "1405/09/02ه.ش 10:30" << whole << "10:30";
     QTest::newRow("marks and a line end") << RLM + "9:30\r\n" << whole << "09:30";
     QTest::newRow("four digits: from the caret, as typed") << "0930" << places << "0930";
     QTest::newRow("fewer digits: from the caret") << "9" << places << "9";
@@ -317,6 +328,79 @@ void TestValueReaders::time()
     QCOMPARE(int(t->take), take);
     QCOMPARE(t->text, text);
     QVERIFY(!readers::time(QStringLiteral("##/##/##"), arriving));
+}
+
+// Keys typed one by one: the places they fill so far of the date they begin (shown), and what
+// they mean now (value): the same characters pasted when that is a whole date, else the shown.
+void TestValueReaders::typedKeys_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("fromFirstPlace");
+    QTest::addColumn<int>("shownTake");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("valueTake");
+    QTest::addColumn<QString>("value");
+    const QString shortYear = QStringLiteral("##/##/##"), longYear = QStringLiteral("####/##/##");
+    const int whole = int(Take::Whole), places = int(Take::Places), nothing = int(Take::Nothing);
+    QTest::newRow("two digits") << shortYear << "۱۴" << true << places << "14" << places << "14";
+    QTest::newRow("a four-digit year") << shortYear << "1405" << true << places << "05" << places << "05";
+    QTest::newRow("six digits that begin a four-digit year")
+        << shortYear << "140509" << true << places << "0509" << whole << "14/05/09";
+    QTest::newRow("eight digits") << shortYear << "14050924" << true << whole << "05/09/24" << whole << "05/09/24";
+    QTest::newRow("six digits") << shortYear << "050924" << true << whole << "05/09/24" << whole << "05/09/24";
+    QTest::newRow("the year parted off") << shortYear << "1405/" << true << places << "05/" << places << "05/";
+    QTest::newRow("a one-digit month parted off") << shortYear << "1405/9/" << true << places << "05/09/" << places
+                                                  << "05/09/";
+    QTest::newRow("the day's first digit") << shortYear << "05/09/2" << true << places << "05/09/2" << whole
+                                           << "05/09/02";
+    QTest::newRow("a blank after it: still to come") << shortYear << "05/09/2 " << true << places << "05/09/2"
+                                                     << whole << "05/09/02";
+    QTest::newRow("the solar suffix typed") << shortYear << "05/09/24 ه.ش" << true << whole << "05/09/24" << whole
+                                            << "05/09/24";
+    QTest::newRow("the suffix glued") << shortYear << "1405/09/2ش" << true << whole << "05/09/02" << whole
+                                      << "05/09/02";
+    QTest::newRow("a gregorian year parted off: nothing") << shortYear << "2026-" << true << nothing << "" << nothing
+                                                          << "";
+    QTest::newRow("a digit more than a date: nothing") << shortYear << "0509241" << true << nothing << ""
+                                                       << nothing << "";
+    QTest::newRow("a letter among digits: nothing") << shortYear << "1a" << true << nothing << "" << nothing << "";
+    QTest::newRow("a time in a date box: nothing") << shortYear << "9:" << true << nothing << "" << nothing << "";
+    QTest::newRow("four places, six digits") << longYear << "140509" << true << places << "140509" << places
+                                             << "140509";
+    QTest::newRow("four places, a two-digit year parted off: nothing")
+        << longYear << "05 " + QStringLiteral("09") << true << nothing << "" << nothing << "";
+    QTest::newRow("the fixed digit left out") << "1###/##/##" << "406" << true << places << "1406" << places
+                                              << "1406";
+    QTest::newRow("from a later place, each key its place")
+        << shortYear << "0924" << false << places << "0924" << places << "0924";
+    QTest::newRow("from a later place, a whole date")
+        << shortYear << "1405/09/24" << false << places << "1405/09/24" << whole << "05/09/24";
+    QTest::newRow("time, the hour parted off") << "##:##" << "9:" << true << places << "09:" << places << "09:";
+    QTest::newRow("time, a minute's digit") << "##:##" << "۹:۳" << true << places << "09:3" << places << "09:3";
+    QTest::newRow("time, whole") << "##:##" << "9:30" << true << whole << "09:30" << whole << "09:30";
+    QTest::newRow("time, digits") << "##:##" << "930" << true << places << "930" << places << "930";
+    QTest::newRow("time, a letter: nothing") << "##:##" << "9:3a" << true << nothing << "" << nothing << "";
+    QTest::newRow("time, numbers with blanks: nothing") << "##:##" << "05 09" << true << nothing << "" << nothing
+                                                         << "";
+}
+
+void TestValueReaders::typedKeys()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, keys);
+    QFETCH(bool, fromFirstPlace);
+    QFETCH(int, shownTake);
+    QFETCH(QString, shown);
+    QFETCH(int, valueTake);
+    QFETCH(QString, value);
+    const std::optional<readers::TypedKeys> k = readers::typedKeys(mask, keys, fromFirstPlace);
+    QVERIFY(k);
+    QCOMPARE(int(k->shown.take), shownTake);
+    QCOMPARE(k->shown.text, shown);
+    QCOMPARE(int(k->value.take), valueTake);
+    QCOMPARE(k->value.text, value);
+    QVERIFY(!readers::typedKeys(QString(), keys, fromFirstPlace));
 }
 
 QTEST_APPLESS_MAIN(TestValueReaders)
