@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QtTest>
+#include <optional>
 
 #include "app/clinic_profile.h"
 #include "app/window_catalog.h"
@@ -70,20 +71,36 @@ QString wayName(Way way)
     return QString::number(int(way));
 }
 
-// What is left of a combo's text without the blanks around it (no-break and thin ones too).
-QString withoutBlanks(const QString& text)
+// A title as the decided key compares it: yeh and kaf in one form, a half-space and every run
+// of blanks one blank, blanks and format characters (Unicode Cf) and tatweel off the ends.
+QString titleKeyOf(QString text)
 {
+    text.replace(QChar(0x06CC), QChar(0x064A)).replace(QChar(0x0649), QChar(0x064A)).replace(QChar(0x06A9), QChar(0x0643));
+    const auto off = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Format || c == QChar(0x0640); };
     qsizetype from = 0, to = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\u00A0' || c == u'\u2009' || c == u'\u202F'; };
-    while (from < to && blank(text[from]))
+    while (from < to && off(text[from]))
         ++from;
-    while (to > from && blank(text[to - 1]))
+    while (to > from && off(text[to - 1]))
         --to;
-    return text.mid(from, to - from);
+    QString out;
+    for (QChar c : QStringView(text).mid(from, to - from)) {
+        const bool blank = c.isSpace() || c == QChar(0x200C);
+        if (blank && out.endsWith(u' '))
+            continue;
+        out += blank ? QChar(u' ') : c;
+    }
+    return out;
 }
 
-// An editable combo of titles: a title copied with a line end, a direction mark or a blank
-// after it leaves the title, every way in (typed: the same without the line end). Faults are
+// A title as the Persian keyboard spells it: its yeh and kaf, a half-space for a blank.
+QString persianKeyboard(QString title)
+{
+    return title.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9)).replace(u' ', QChar(0x200C));
+}
+
+// An editable combo of titles: a title copied with a line end, a direction mark, a blank or a
+// format character after it (a byte-order mark before it), or spelled as the Persian keyboard
+// spells it, leaves the title, every way in (typed: the same without the line end). Faults are
 // added to `faults`; the count of arrivals is returned.
 int titleFaults(QWidget* w, QComboBox* combo, QStringList& faults)
 {
@@ -97,18 +114,29 @@ int titleFaults(QWidget* w, QComboBox* combo, QStringList& faults)
         return 0;
     const struct {
         const char* name;
-        QString after;
-    } endings[] = {{"a copied cell's CR LF", QStringLiteral("\r\n")}, {"an RLM", RLM},
-                   {"a no-break blank", QStringLiteral("\u00A0")},    {"a blank", QStringLiteral(" ")},
-                   {"a thin blank", QStringLiteral("\u2009")}};
+        QString before, after;
+        bool persian = false;
+    } endings[] = {{"a copied cell's CR LF", {}, QStringLiteral("\r\n")},
+                   {"an RLM", {}, RLM},
+                   {"a no-break blank", {}, QStringLiteral("\u00A0")},
+                   {"a blank", {}, QStringLiteral(" ")},
+                   {"a thin blank", {}, QStringLiteral("\u2009")},
+                   {"a half-space", {}, QStringLiteral("\u200C")},
+                   {"a zero-width space", {}, QStringLiteral("\u200B")},
+                   {"a word joiner", {}, QStringLiteral("\u2060")},
+                   {"a byte-order mark before", QStringLiteral("\uFEFF"), {}},
+                   {"the Persian keyboard's spelling", {}, {}, true}};
     const Way ways[] = {Way::CtrlV, Way::ShiftInsert, Way::MenuPaste, Way::MiddleClick,
                         Way::Drop,  Way::Commit,      Way::Typed};
     int tried = 0;
-    for (const auto& e : endings)
+    for (const auto& e : endings) {
+        const QString spelled = e.persian ? persianKeyboard(title) : title;
+        if (e.persian && spelled == title)
+            continue;
         for (const Way way : ways) {
             if (!text_arrival::possible(way) || !combo->isVisibleTo(w) || !combo->isEnabled())
                 continue;
-            const QString arriving = title + (way == Way::Typed && e.after.contains(u'\n') ? QString() : e.after);
+            const QString arriving = e.before + spelled + (way == Way::Typed && e.after.contains(u'\n') ? QString() : e.after);
             combo->setEditText(QString());
             text_arrival::arrive(combo, way, arriving);
             ++tried;
@@ -118,11 +146,53 @@ int titleFaults(QWidget* w, QComboBox* combo, QStringList& faults)
                 return c.category() == QChar::Other_Control || u == 0x200E || u == 0x200F || u == 0x061C
                        || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
             });
-            if (marks || withoutBlanks(now) != title)
+            if (marks || titleKeyOf(now) != titleKeyOf(title))
                 faults << QStringLiteral("%1 \"%2\" %3, %4: \"%5\"")
                               .arg(combo->objectName(), title, QString::fromLatin1(e.name), wayName(way), now);
         }
+    }
     return tried;
+}
+
+// Whether a number box holds money (a price, tariff, amount, payment or expense), as its kind
+// says; none when no box of the program says it.
+std::optional<bool> moneyBox(QWidget* box)
+{
+    if (platform::valueKindOf(box) != ValueKind::Number)
+        return true;
+    return std::nullopt;
+}
+
+// The number a number box is meant to hold of a content: "?" where a money box and a count
+// hold different values and the box does not say which it is.
+QString numberMeant(const Content& c, std::optional<bool> money)
+{
+    if (!money)
+        return box_contents::amountOf(c) == c.number ? c.number : QStringLiteral("?");
+    return *money ? box_contents::amountOf(c) : c.number;
+}
+
+// The value a box's text holds as the window reads it, through the box kind's reader: a
+// masked box's text as it shows, a code's code, a number box's number ("" for none; what the
+// windows read of a text the number reader takes as none, today its leading number).
+QString reading(ValueKind kind, bool masked, const QString& text)
+{
+    // A mask partly filled holds no date or time yet (the save refuses it): none.
+    if (masked)
+        return text.contains(platform::MaskEdBox::promptChar()) ? QString() : text;
+    if (kind == ValueKind::Code)
+        return platform::readers::code(text);
+    if (text.trimmed().isEmpty())
+        return QString();
+    const QString read = platform::readers::number(text);
+    const double value = read.isEmpty() ? platform::readers::boxNumber(text) : platform::readers::numberValue(read);
+    return QString::number(value, 'g', 15);
+}
+
+// A kind read as a number: every kind but a line, lines, a code and a date.
+bool numeric(ValueKind kind)
+{
+    return kind != ValueKind::Line && kind != ValueKind::Lines && kind != ValueKind::Code && kind != ValueKind::Date;
 }
 
 // The kind a box holds: a masked box of a date mask is a date; others as they declare.
@@ -255,8 +325,8 @@ void TestBoxValues::everyBox()
     int lines = 0;
     int titles = 0;
     QSet<QWidget*> boxes;
-    const Way ways[] = {Way::CtrlV, Way::ShiftInsert, Way::MenuPaste, Way::MiddleClick,
-                        Way::Drop,  Way::Commit,      Way::Typed};
+    const Way ways[] = {Way::Typed, Way::CtrlV, Way::ShiftInsert, Way::MenuPaste,
+                        Way::MiddleClick, Way::Drop, Way::Commit};
     const QList<Content> table = contents();
     const auto usable = [w](QWidget* box) {
         auto* line = qobject_cast<QLineEdit*>(text_arrival::shown(box));
@@ -279,7 +349,7 @@ void TestBoxValues::everyBox()
         QString mask;
         ValueKind kind = combo ? platform::valueKindOf(combo) : kindOf(line, &mask);
         const bool time = mask.contains(u':');
-        if (combo && kind != ValueKind::Number && kind != ValueKind::Code) {
+        if (combo && !numeric(kind) && kind != ValueKind::Code) {
             lines += lineFaults(w, line);
             titles += titleFaults(w, combo, faults);
             continue;
@@ -288,26 +358,38 @@ void TestBoxValues::everyBox()
             lines += lineFaults(w, line);
             continue;
         }
-        if (kind != ValueKind::Date && kind != ValueKind::Number && kind != ValueKind::Code && !time)
+        if (kind != ValueKind::Date && !numeric(kind) && kind != ValueKind::Code && !time)
+            continue;
+        if (kind == ValueKind::Date && !mask.contains(u'/'))
             continue;
         boxes.insert(box);
         const QString boxName = box->objectName();
         const int limit = mask.isEmpty() ? platform::TypingRules::of(line)->limit() : 0;
+        const std::optional<bool> money = numeric(kind) ? moneyBox(box) : std::optional<bool>(false);
         for (const Content& c : table) {
             QString meant = time                         ? c.time
-                            : kind == ValueKind::Number ? c.number
+                            : numeric(kind) ? numberMeant(c, money)
                             : kind == ValueKind::Code   ? c.code
                             : mask.section(u'/', 0, 0).size() == 4 ? c.longDate
                                                                       : c.shortDate;
-            if (meant == QLatin1String("-") || (kind == ValueKind::Date && !mask.contains(u'/')))
+            // What no box of this kind is for is tried where it costs little: typed and
+            // pasted into a number or code box (a date into a count), not into every mask.
+            if (meant == QLatin1String("-") && !mask.isEmpty())
                 continue;
-            const QString pasted = meant;
+            const bool anyValue = meant == QLatin1String("-") || meant == QLatin1String("?");
+            const bool fits = anyValue || limit <= 0 || meant.size() <= limit;
+            if (!fits)
+                meant.clear();
+            // What each way left, as the window reads the box: empty when it took nothing.
+            QStringList each;
+            QString first;
+            bool wrong = false, disagree = false;
             for (const Way way : ways) {
-                meant = way == Way::Typed && kind == ValueKind::Number && !c.typedNumber.isNull() ? c.typedNumber : pasted;
                 if (!text_arrival::possible(way))
                     continue;
-                // Typed key by key into a mask, each key takes its place: another test's matter.
-                if (way == Way::Typed && (!c.typed || !mask.isEmpty() || (limit > 0 && c.arriving.size() > limit)))
+                const QString arriving = way == Way::Typed ? box_contents::typedKeys(c.arriving) : c.arriving;
+                // Keys beyond a box's length are not taken, one by one: the length rule's matter.
+                if (way == Way::Typed && limit > 0 && arriving.size() > limit)
                     continue;
                 if (!usable(box))
                     break;  // a window's reaction to an earlier arrival closed the box
@@ -320,29 +402,27 @@ void TestBoxValues::everyBox()
                 const QString start = valueOf(box);
                 box->setFocus(Qt::MouseFocusReason);
                 line->setCursorPosition(0);
-                text_arrival::arrive(box, way, c.arriving);
+                text_arrival::arrive(box, way, arriving);
                 ++tried;
-                QString now = valueOf(box);
-                // Typed, the box holds the keys it took; its value is what the kind's reader
-                // makes of them, as the window reads it.
-                if (way == Way::Typed && kind == ValueKind::Number && meant == QLatin1String("~"))
-                    now = platform::readers::boxNumber(now) == 0 ? start : now;  // no number: as if nothing
-                else if (way == Way::Typed && kind == ValueKind::Number && !meant.isEmpty())
-                    now = QString::number(platform::readers::boxNumber(now), 'f', 0);
-                else if (way == Way::Typed && kind == ValueKind::Code)
-                    now = platform::readers::code(now);
-                if (meant == QLatin1String("~"))
-                    meant.clear();
-                const bool fits = limit <= 0 || meant.size() <= limit;
-                const bool right = (meant.isEmpty() || !fits) ? now == start : (now == meant || now == start);
-                // Where a value is meant and fits, refusing it is a fault too, save where the
-                // box's own validator or the window refuses it.
-                const bool refusedMeant = !meant.isEmpty() && fits && now == start && !line->validator();
-                if (!right || (refusedMeant && (kind == ValueKind::Date || time || way == Way::Typed)))
-                    faults << QStringLiteral("%1 (%2) %3, %4: \"%5\"")
-                                  .arg(boxName, mask.isEmpty() ? QStringLiteral("kind") : mask,
-                                       QString::fromLatin1(c.name), wayName(way), now);
+                const QString now = valueOf(box);
+                const QString value = now == start ? QString() : reading(kind, !mask.isEmpty(), now);
+                if (each.isEmpty())
+                    first = value;
+                disagree = disagree || value != first;
+                wrong = wrong || !(anyValue || value == meant
+                                   // a paste the box's own validator refuses
+                                   || (value.isEmpty() && way != Way::Typed && line->validator() && !time
+                                       && kind != ValueKind::Date));
+                each << QStringLiteral("%1 \"%2\"").arg(wayName(way), value.isEmpty() ? QStringLiteral("none") : value)
+                            + (value.isEmpty() || value == now ? QString() : QStringLiteral(" (shows \"%1\")").arg(now));
             }
+            // Every way the value meant, and every way the same value, or every way none.
+            if (wrong || disagree)
+                faults << QStringLiteral("%1 (%2) %3: %4meant %5: %6")
+                              .arg(boxName, !mask.isEmpty() ? mask : kind == ValueKind::Code ? QStringLiteral("code") : QStringLiteral("number"),
+                                   QString::fromLatin1(c.name), disagree ? QStringLiteral("the ways disagree; ") : QString(),
+                                   meant.isEmpty() ? QStringLiteral("none") : meant == QLatin1String("-") ? QStringLiteral("any") : meant,
+                                   each.join(QStringLiteral(", ")));
         }
     }
     qInfo("%s: %d boxes, %d arrivals; %d lines of text; %d titles", qPrintable(window), int(boxes.size()), tried,
@@ -350,7 +430,10 @@ void TestBoxValues::everyBox()
     faults += std::exchange(g_lineFaults, {});
     if (tried == 0 && lines == 0 && titles == 0)
         QSKIP("no box of a number, a date or a code in this window");
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    // Each fault on its own line (a failure's message is cut short).
+    for (const QString& fault : faults)
+        qInfo("fault: %s: %s", qPrintable(window), qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
 }
 
 // Where the program reads a box's value, it reads it through the number reader.

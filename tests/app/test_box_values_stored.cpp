@@ -72,6 +72,10 @@ struct Saving {
     QList<Column> columns;
     bool confirm = false;
     bool typed = true;  // tried typed key by key too
+    bool keyed = false;  // each way's row is removed once read: the next way's save of the same code is a new row
+    // The window opened again for each way of the titles: each way's new patient begins in a
+    // prescription window of its own.
+    std::function<QWidget*()> reopen = nullptr;
 };
 
 QWidget* child(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -124,7 +128,10 @@ Saving entryWindow(const char* window)
                 shown.removeAll(kSaved);
                 return shown;
             },
-            titles, true};
+            titles, true, true, false, [window] {
+                g_entry = entry_windows::open(QString::fromLatin1(window));
+                return static_cast<QWidget*>(g_entry.w);
+            }};
 }
 
 QList<Saving> savings()
@@ -192,9 +199,9 @@ QList<Saving> savings()
           {"Text11", "mob"},
           {"Text15", "city", Held::Line}}},
         {"bimeha", "bime", [] { return static_cast<QWidget*>(Forms::show<bimeha>()); },
-         [](QWidget* w, int) {
+         [](QWidget* w, int n) {
              click(w, "Command2");
-             qobject_cast<QLineEdit*>(child(w, "TextBox3"))->setText(QStringLiteral("301"));
+             qobject_cast<QLineEdit*>(child(w, "TextBox3"))->setText(QString::number(900 + n));
          },
          [](QWidget* w) {
              click(w, "Command1");
@@ -208,7 +215,8 @@ QList<Saving> savings()
           {"Text3", "mab_dolati"},
           {"Text9", "takhfif"},
           {"Text12", "hesab_no"},
-          {"Text15", "form_code"}}},
+          {"Text15", "form_code"}},
+         false, true, true},
         {"frm_khedmat", "khedmat", [] { return static_cast<QWidget*>(Forms::show<frm_khedmat>()); },
          [](QWidget* w, int) { click(w, "XPButton4"); },
          [](QWidget* w) {
@@ -216,9 +224,7 @@ QList<Saving> savings()
              return told();
          },
          {{"Text1", "kh_code"}, {"Text2", "kh_name", Held::Line}, {"Text3", "tedad_k"}, {"Text10", "en_name", Held::Line}},
-         // Its K count takes a plain number only: typed keys that are more are refused at the
-         // save, its own rule.
-         false, false},
+         false, true, true},
         {"frm_files", "s_files", [] { return static_cast<QWidget*>(Forms::show<frm_files>()); },
          [](QWidget* w, int n) {
              // Opened for a patient, as the prescription window opens it.
@@ -303,9 +309,9 @@ using box_contents::Content;
 using box_contents::contents;
 
 const std::pair<Way, const char*> kWays[] = {
-    {Way::CtrlV, "Ctrl+V"}, {Way::ShiftInsert, "Shift+Insert"}, {Way::MenuPaste, "menu paste"},
-    {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"}, {Way::Commit, "input method commit"},
-    {Way::Typed, "typed"},
+    {Way::Typed, "typed"}, {Way::CtrlV, "Ctrl+V"}, {Way::ShiftInsert, "Shift+Insert"},
+    {Way::MenuPaste, "menu paste"}, {Way::MiddleClick, "middle click"}, {Way::Drop, "drop"},
+    {Way::Commit, "input method commit"},
 };
 
 QString maskOf(QWidget* box)
@@ -331,10 +337,18 @@ QString fillFor(Meaning m, const QString& mask)
     return QString();
 }
 
-QString meantFor(const Content& c, Meaning m, const QString& mask, Way way)
+// The columns of money (prices, tariffs, amounts, payments, expenses): a number with at most
+// the rial unit after it. Other number columns are counts, measures and shares.
+bool moneyColumn(const Column& c)
+{
+    static const QSet<QByteArray> money = {"mablagh", "jmablagh", "mab_khosoosi", "mab_dolati", "takhfif"};
+    return money.contains(QByteArray(c.column));
+}
+
+QString meantFor(const Content& c, Meaning m, const QString& mask, const Column& col)
 {
     switch (m) {
-    case Meaning::Number: return way == Way::Typed && !c.typedNumber.isNull() ? c.typedNumber : c.number;
+    case Meaning::Number: return moneyColumn(col) ? box_contents::amountOf(c) : c.number;
     case Meaning::Code:
     case Meaning::NumberedCode: return c.code;
     case Meaning::Date: return mask.startsWith(QLatin1String("####")) ? c.longDate : c.shortDate;
@@ -345,15 +359,15 @@ QString meantFor(const Content& c, Meaning m, const QString& mask, Way way)
     return QStringLiteral("-");
 }
 
-// Whether some box of the window is for the content, arriving that way.
-bool anyBoxFor(const Saving& s, const Content& c, Way way)
+// Whether some box of the window is for the content.
+bool anyBoxFor(const Saving& s, const Content& c)
 {
     for (const Column& col : s.columns) {
         const Meaning m = meaningOf(QString::fromLatin1(s.table), col, nullptr);
-        if (m == Meaning::Title || (way == Way::Typed && (m == Meaning::Date || m == Meaning::Time)))
+        if (m == Meaning::Title)
             continue;
-        if (meantFor(c, m, QStringLiteral("####"), way) != QLatin1String("-")
-            || meantFor(c, m, QStringLiteral("##"), way) != QLatin1String("-"))
+        if (meantFor(c, m, QStringLiteral("####"), col) != QLatin1String("-")
+            || meantFor(c, m, QStringLiteral("##"), col) != QLatin1String("-"))
             return true;
     }
     return false;
@@ -385,10 +399,7 @@ bool emptyBox(QWidget* box)
 bool storedAsMeant(const QVariant& stored, Meaning m, const QString& meant)
 {
     switch (m) {
-    case Meaning::Number:
-        if (meant == QLatin1String("~"))
-            return stored.isNull() || stored.toString().trimmed().isEmpty() || stored.toDouble() == 0;
-        return !stored.isNull() && stored.toDouble() == meant.toDouble();
+    case Meaning::Number: return !stored.isNull() && stored.toDouble() == meant.toDouble();
     case Meaning::NumberedCode: return !stored.isNull() && stored.toString() == meant;
     case Meaning::Date: {
         QString a = stored.toString(), b = meant;
@@ -400,6 +411,18 @@ bool storedAsMeant(const QVariant& stored, Meaning m, const QString& meant)
     case Meaning::Line: return stored.toString() == meant;
     }
     return false;
+}
+
+// A stored value as the ways are compared: a number as a number, a date without its separators.
+QString storedValue(const QVariant& stored, Meaning m)
+{
+    if (stored.isNull())
+        return QStringLiteral("null");
+    switch (m) {
+    case Meaning::Number: return QString::number(stored.toDouble(), 'g', 15);
+    case Meaning::Date: return stored.toString().remove(u'/');
+    default: return stored.toString();
+    }
 }
 
 // The row the window wrote last.
@@ -492,28 +515,21 @@ void TestBoxValuesStored::everyBoxStored_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("content");
-    QTest::addColumn<int>("way");
     const QList<Content> table = contents();
     for (const Saving& s : savings())
         for (int i = 0; i < table.size() && hasBoxes(s); ++i)
-            for (const auto& [way, name] : kWays) {
-                if ((way == Way::Typed && (!table[i].typed || !s.typed)) || !table[i].stored
-                    || !anyBoxFor(s, table[i], way))
-                    continue;
-                QTest::addRow("%s, %s, %s", s.window, table[i].name, name) << QString::fromLatin1(s.window) << i
-                                                                          << int(way);
-            }
+            if (table[i].stored && anyBoxFor(s, table[i]))
+                QTest::addRow("%s, %s", s.window, table[i].name) << QString::fromLatin1(s.window) << i;
 }
 
-// The content arrives in every box of the window the way the row says; the save stores each
-// column as its kind decides.
+// The content arrives in every box of the window, each way in turn (typed key by key first),
+// and the window saves a new row each time: each column stores what its kind decides, and
+// every way stores the same value, or every way refuses (the box takes nothing, or the save
+// names a box that holds no value and stores once that box is put right).
 void TestBoxValuesStored::everyBoxStored()
 {
     QFETCH(QString, window);
     QFETCH(int, content);
-    QFETCH(int, way);
-    if (!text_arrival::possible(Way(way)))
-        QSKIP("no selection to paste on this platform: run under X");
     const Content c = contents().at(content);
     TestDatabase db;
     addPatient();
@@ -521,100 +537,161 @@ void TestBoxValuesStored::everyBoxStored()
     const Saving s = savingOf(window);
     QWidget* w = s.open();
     QVERIFY2(w, qPrintable(window));
-    s.begin(w, 1);
+    const QString table = QString::fromLatin1(s.table);
     struct Tried {
         const Column* column;
         Meaning meaning;
         QString meant, shown;
+        bool refused = false;  // took nothing, or put right after the save named it
     };
-    QList<Tried> tried;
-    // Every box first holds a value of its kind, so that a box the content is not for is saved
-    // as a clerk would leave it.
-    for (const Column& col : s.columns) {
-        QWidget* box = child(w, col.box);
-        QVERIFY2(box, col.box);
-        const Meaning m = meaningOf(QString::fromLatin1(s.table), col, box);
-        if (m != Meaning::Title)
-            setBox(box, fillFor(m, maskOf(box)));
-    }
-    for (const Column& col : s.columns) {
-        QWidget* box = child(w, col.box);
-        const Meaning m = meaningOf(QString::fromLatin1(s.table), col, box);
-        const QString mask = maskOf(box);
-        QString meant = meantFor(c, m, mask, Way(way));
-        if (m == Meaning::Title || meant == QLatin1String("-"))
-            continue;
-        // A number the column cannot hold (too large, or a fraction in a small integer's) is
-        // another matter.
-        if (const double largest = largestOf(QString::fromLatin1(s.table), col);
-            m == Meaning::Number && largest > 0 && (meant.toDouble() > largest || meant.contains(u'.')))
-            continue;
-        // Typed key by key into a mask, each key takes its place: not this table's matter. A
-        // code may hold letters: what a clerk types into one is the code.
-        if (Way(way) == Way::Typed
-            && (!mask.isEmpty()
-                || (m == Meaning::Code && std::any_of(c.arriving.begin(), c.arriving.end(), [](QChar ch) { return ch.isLetter(); }))))
-            continue;
-        auto* line = qobject_cast<QLineEdit*>(text_arrival::shown(box));
-        if (!box->isVisibleTo(w) || !box->isEnabled() || !line || line->isReadOnly())
-            continue;
-        const int limit = mask.isEmpty() ? platform::TypingRules::of(line)->limit() : 0;
-        // A value longer than the box takes is not taken (a value the program writes is never
-        // cut; a clerk's is).
-        if (limit > 0 && meant.size() > limit && meant != QLatin1String("~"))
-            meant.clear();
-        if (Way(way) == Way::Typed && limit > 0 && c.arriving.size() > limit)
-            continue;
-        setBox(box, QString());
-        box->setFocus(Qt::MouseFocusReason);
-        line->setCursorPosition(0);
-        text_arrival::arrive(box, Way(way), c.arriving);
-        const QString shown = line->text();
-        // Nothing taken: the box gets a value of its kind again, which the save stores.
-        if (emptyBox(box))
-            setBox(box, fillFor(m, mask));
-        if (meant.isEmpty())
-            meant = fillFor(m, mask);
-        tried.append({&col, m, meant, shown});
-    }
-    if (tried.isEmpty())
-        QSKIP("no box of this window holds this content");
-    const qint64 before = lastRowid(QString::fromLatin1(s.table));
-    const QStringList told = s.save(w);
-    if (!told.isEmpty()) {
-        QStringList boxes;
-        for (const Tried& t : tried)
-            boxes << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(t.column->box), t.shown);
-        QFAIL(qPrintable(QStringLiteral("the save told: %1 (the boxes showed %2)")
-                             .arg(told.join(QStringLiteral(" / ")), boxes.join(QStringLiteral(", ")))));
-    }
-    if (QLatin1String(s.table) != QLatin1String("sabetha"))
-        QVERIFY2(lastRowid(QString::fromLatin1(s.table)) > before, "the save wrote no row");
-    const QSqlRecord row = lastRow(QString::fromLatin1(s.table));
+    // Per column: each way's name and what it stored ("refused" when refused).
+    QHash<const Column*, QStringList> outcomes;
+    QHash<const Column*, QString> firstOutcome;
+    QSet<const Column*> disagreeing;
     QStringList faults;
-    for (const Tried& t : tried) {
-        const QVariant stored = row.value(QString::fromLatin1(t.column->column));
-        if (!storedAsMeant(stored, t.meaning, t.meant))
-            faults << QStringLiteral("%1 → %2: stored \"%3\", meant \"%4\" (the box showed \"%5\")")
-                          .arg(QString::fromLatin1(t.column->box), QString::fromLatin1(t.column->column),
-                               stored.toString(), t.meant, t.shown);
+    int n = 0;
+    bool anyTried = false;
+    for (const auto& [way, wayName] : kWays) {
+        if (!text_arrival::possible(way) || (way == Way::Typed && !s.typed))
+            continue;
+        s.begin(w, ++n);
+        QList<Tried> tried;
+        // Every box first holds a value of its kind, so that a box the content is not for is
+        // saved as a clerk would leave it.
+        for (const Column& col : s.columns) {
+            QWidget* box = child(w, col.box);
+            QVERIFY2(box, col.box);
+            const Meaning m = meaningOf(table, col, box);
+            if (m != Meaning::Title)
+                setBox(box, fillFor(m, maskOf(box)));
+        }
+        for (const Column& col : s.columns) {
+            QWidget* box = child(w, col.box);
+            const Meaning m = meaningOf(table, col, box);
+            const QString mask = maskOf(box);
+            QString meant = meantFor(c, m, mask, col);
+            if (m == Meaning::Title || meant == QLatin1String("-"))
+                continue;
+            // A number the column cannot hold (too large, or a fraction in a small integer's) is
+            // another matter.
+            if (const double largest = largestOf(table, col);
+                m == Meaning::Number && largest > 0 && (meant.toDouble() > largest || meant.contains(u'.')))
+                continue;
+            auto* line = qobject_cast<QLineEdit*>(text_arrival::shown(box));
+            if (!box->isVisibleTo(w) || !box->isEnabled() || !line || line->isReadOnly())
+                continue;
+            const int limit = mask.isEmpty() ? platform::TypingRules::of(line)->limit() : 0;
+            const QString arriving = way == Way::Typed ? box_contents::typedKeys(c.arriving) : c.arriving;
+            // Keys beyond a box's length are not taken, one by one: the length rule's matter.
+            if (way == Way::Typed && limit > 0 && arriving.size() > limit)
+                continue;
+            // A value longer than the box takes is not taken (a value the program writes is
+            // never cut; a clerk's is).
+            if (limit > 0 && meant.size() > limit && meant != QLatin1String("?"))
+                meant.clear();
+            setBox(box, QString());
+            box->setFocus(Qt::MouseFocusReason);
+            line->setCursorPosition(0);
+            text_arrival::arrive(box, way, arriving);
+            const QString shown = line->text();
+            // Nothing taken: the box gets a value of its kind again, which the save stores.
+            const bool took = !emptyBox(box);
+            if (!took)
+                setBox(box, fillFor(m, mask));
+            tried.append({&col, m, meant, shown, !took});
+        }
+        if (tried.isEmpty())
+            continue;
+        anyTried = true;
+        const qint64 before = lastRowid(table);
+        Messages::reset();
+        QStringList told = s.save(w);
+        if (!told.isEmpty()) {
+            // The save named a box: the boxes whose content is meant to hold no value are put
+            // right, as the clerk does, and the window saves again.
+            bool putRight = false;
+            for (Tried& t : tried) {
+                if (t.refused || !(t.meant.isEmpty() || t.meant == QLatin1String("?")))
+                    continue;
+                QWidget* box = child(w, t.column->box);
+                setBox(box, fillFor(t.meaning, maskOf(box)));
+                t.refused = putRight = true;
+            }
+            const QStringList first = told;
+            Messages::reset();
+            if (putRight)
+                told = s.save(w);
+            if (!told.isEmpty()) {
+                QStringList boxes;
+                for (const Tried& t : tried)
+                    boxes << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(t.column->box), t.shown);
+                faults << QStringLiteral("%1: the save told: %2 (the boxes showed %3)")
+                              .arg(QString::fromLatin1(wayName), first.join(QStringLiteral(" / ")), boxes.join(QStringLiteral(", ")));
+                continue;
+            }
+        }
+        if (table != QLatin1String("sabetha") && lastRowid(table) <= before) {
+            faults << QStringLiteral("%1: the save wrote no row").arg(QString::fromLatin1(wayName));
+            continue;
+        }
+        const QSqlRecord row = lastRow(table);
+        for (const Tried& t : tried) {
+            const QVariant stored = row.value(QString::fromLatin1(t.column->column));
+            const QString fill = fillFor(t.meaning, maskOf(child(w, t.column->box)));
+            const QString outcome = t.refused ? QStringLiteral("refused") : storedValue(stored, t.meaning);
+            // Refused or not, what it stores is the value meant, or what the box held before.
+            const bool right = t.meant == QLatin1String("?")
+                                   ? (t.refused ? storedAsMeant(stored, t.meaning, fill) : true)
+                                   : storedAsMeant(stored, t.meaning, t.meant.isEmpty() ? fill : t.meant)
+                                         && t.refused == t.meant.isEmpty();
+            if (!right)
+                faults << QStringLiteral("%1 → %2, %3: stored \"%4\"%5, meant %6 (the box showed \"%7\")")
+                              .arg(QString::fromLatin1(t.column->box), QString::fromLatin1(t.column->column),
+                                   QString::fromLatin1(wayName), stored.toString(),
+                                   t.refused ? QStringLiteral(" (refused)") : QString(),
+                                   t.meant.isEmpty() ? QStringLiteral("refused") : QStringLiteral("\"%1\"").arg(t.meant), t.shown);
+            if (!firstOutcome.contains(t.column))
+                firstOutcome[t.column] = outcome;
+            else if (firstOutcome[t.column] != outcome)
+                disagreeing.insert(t.column);
+            outcomes[t.column] << QStringLiteral("%1 %2").arg(QString::fromLatin1(wayName), outcome);
+        }
+        if (s.keyed) {
+            clinic::Connection conn;
+            conn.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT max(rowid) FROM %1)").arg(table));
+        }
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    if (!anyTried)
+        QSKIP("no box of this window holds this content");
+    for (const Column* col : std::as_const(disagreeing))
+        faults << QStringLiteral("%1 → %2: the ways disagree: %3")
+                      .arg(QString::fromLatin1(col->box), QString::fromLatin1(col->column), outcomes[col].join(QStringLiteral(", ")));
+    for (const QString& fault : faults)
+        qInfo("fault: %s, %s: %s", qPrintable(window), c.name, qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
 }
 
 void TestBoxValuesStored::everyTitleStored_data()
 {
     QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("persian");  // spelled as the Persian keyboard spells it
     const struct {
         const char* name;
-        QString after;
-    } endings[] = {{"alone", QString()},
-                   {"a copied cell's CR LF", QStringLiteral("\r\n")},
-                   {"an RLM", RLM},
-                   {"a no-break blank", QStringLiteral("\u00A0")},
-                   {"a blank", QStringLiteral(" ")}};
+        QString before, after;
+        bool persian = false;
+    } endings[] = {{"alone", {}, {}},
+                   {"a copied cell's CR LF", {}, QStringLiteral("\r\n")},
+                   {"an RLM", {}, RLM},
+                   {"a no-break blank", {}, QStringLiteral("\u00A0")},
+                   {"a blank", {}, QStringLiteral(" ")},
+                   {"a half-space", {}, QStringLiteral("\u200C")},
+                   {"a zero-width space", {}, QStringLiteral("\u200B")},
+                   {"a word joiner", {}, QStringLiteral("\u2060")},
+                   {"a byte-order mark before", QStringLiteral("\uFEFF"), {}},
+                   {"the Persian keyboard's yeh, kaf and half-space", {}, {}, true},
+                   {"the Persian keyboard's spelling, a half-space after", {}, QStringLiteral("\u200C"), true}};
     for (const Saving& s : savings()) {
         const bool titles = std::any_of(s.columns.begin(), s.columns.end(), [](const Column& c) {
             return QByteArray(c.box).contains("Combo");
@@ -622,24 +699,20 @@ void TestBoxValuesStored::everyTitleStored_data()
         if (!titles)
             continue;
         for (const auto& e : endings)
-            for (const auto& [way, name] : kWays) {
-                if (way == Way::Typed && e.after.contains(u'\n'))
-                    continue;
-                QTest::addRow("%s, %s, %s", s.window, e.name, name) << QString::fromLatin1(s.window) << e.after
-                                                                   << int(way);
-            }
+            QTest::addRow("%s, %s", s.window, e.name) << QString::fromLatin1(s.window) << e.before << e.after << e.persian;
     }
 }
 
-// Every editable combo of titles: a title arriving with a line end, a direction mark or a
-// blank after it stores what picking the title from the list stores.
+// Every editable combo of titles: a title arriving with a line end, a direction mark, a blank
+// or a format character around it, or spelled as the Persian keyboard spells it (its yeh and
+// kaf, a half-space for a blank: "خویش‌فرما"), stores what picking the title from the list
+// stores, each way in (typed: without the line end).
 void TestBoxValuesStored::everyTitleStored()
 {
     QFETCH(QString, window);
+    QFETCH(QString, before);
     QFETCH(QString, after);
-    QFETCH(int, way);
-    if (!text_arrival::possible(Way(way)))
-        QSKIP("no selection to paste on this platform: run under X");
+    QFETCH(bool, persian);
     TestDatabase db;
     addPatient();
     addVocabularies();
@@ -647,14 +720,21 @@ void TestBoxValuesStored::everyTitleStored()
     QWidget* w = s.open();
     QVERIFY2(w, qPrintable(window));
     const QString table = QString::fromLatin1(s.table);
-    // The titles, each picked from its list, and what the save stores for them.
+    // The titles, each picked from its list, and what the save stores for them. Spelled as the
+    // Persian keyboard spells it, a title with a blank and a yeh or kaf where the list has one.
     s.begin(w, 1);
     QList<std::pair<const Column*, QString>> titles;
     for (const Column& col : s.columns) {
         auto* combo = qobject_cast<QComboBox*>(child(w, col.box));
         if (!combo || meaningOf(table, col, combo) != Meaning::Title || !combo->isVisibleTo(w) || !combo->isEnabled())
             continue;
-        const QString title = col.title ? QString::fromUtf8(col.title) : otherTitle(combo);
+        QString title = col.title ? QString::fromUtf8(col.title) : otherTitle(combo);
+        for (int i = 0; persian && i < combo->count(); ++i)
+            if (const QString item = combo->itemText(i);
+                item.trimmed().contains(u' ') && (item.contains(QChar(0x064A)) || item.contains(QChar(0x0643)))) {
+                title = item;
+                break;
+            }
         const int i = combo->findText(title);
         if (title.isEmpty() || i < 0)
             continue;
@@ -665,42 +745,59 @@ void TestBoxValuesStored::everyTitleStored()
     if (titles.isEmpty())
         QSKIP("no list of titles in this window");
     const qint64 first = lastRowid(table);
+    Messages::reset();
     const QStringList pickedTold = s.save(w);
     QVERIFY2(pickedTold.isEmpty(), qPrintable(pickedTold.join(u'\n')));
     QVERIFY2(lastRowid(table) > first, "the titles picked from their lists were not saved");
     QHash<QString, QString> picked;
     for (const auto& [col, title] : titles)
         picked[QString::fromLatin1(col->column)] = lastRow(tableOf(s, *col)).value(QString::fromLatin1(col->column)).toString();
-    // The same titles as they arrive from elsewhere.
-    s.begin(w, 2);
-    QStringList shown;
-    for (const auto& [col, title] : titles) {
-        auto* combo = qobject_cast<QComboBox*>(child(w, col->box));
-        combo->setEditText(QString());
-        text_arrival::arrive(combo, Way(way), title + after);
-        shown << combo->currentText();
-        if (s.confirm && QApplication::focusWidget())
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    }
-    const qint64 before = lastRowid(table);
-    const QStringList told = s.save(w);
-    // A refused save stores none of the titles.
-    const bool stored = lastRowid(table) > before;
+    // The same titles as they arrive from elsewhere, each way in turn.
     QStringList faults;
-    if (!told.isEmpty())
-        faults << QStringLiteral("the save told: ") + told.join(QStringLiteral(" / "));
-    for (int i = 0; i < titles.size(); ++i) {
-        const QString column = QString::fromLatin1(titles[i].first->column);
-        const QSqlRecord row = stored ? lastRow(tableOf(s, *titles[i].first)) : QSqlRecord();
-        if (row.isEmpty())
-            faults << QStringLiteral("%1 \"%2\": the save stored no row (the box showed \"%3\")")
-                          .arg(QString::fromLatin1(titles[i].first->box), titles[i].second, shown[i]);
-        else if (row.value(column).toString() != picked.value(column))
-            faults << QStringLiteral("%1 \"%2\" → %3: stored \"%4\", picked \"%5\" (the box showed \"%6\")")
-                          .arg(QString::fromLatin1(titles[i].first->box), titles[i].second, column,
-                               row.value(column).toString(), picked.value(column), shown[i]);
+    int n = 1;
+    for (const auto& [way, wayName] : kWays) {
+        if (!text_arrival::possible(way))
+            continue;
+        if (s.reopen && n > 1) {
+            Forms::unloadAll();
+            Forms::destroyPending();
+            w = s.reopen();
+        }
+        s.begin(w, ++n);
+        QStringList shown;
+        for (const auto& [col, title] : titles) {
+            auto* combo = qobject_cast<QComboBox*>(child(w, col->box));
+            combo->setEditText(QString());
+            QString spelled = title;
+            if (persian)
+                spelled.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9)).replace(u' ', QChar(0x200C));
+            text_arrival::arrive(combo, way, before + spelled + (way == Way::Typed ? box_contents::typedKeys(after) : after));
+            shown << combo->currentText();
+            if (s.confirm && QApplication::focusWidget())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        const qint64 last = lastRowid(table);
+        Messages::reset();
+        const QStringList told = s.save(w);
+        // A refused save stores none of the titles.
+        const bool stored = lastRowid(table) > last;
+        if (!told.isEmpty())
+            faults << QStringLiteral("%1: the save told: %2").arg(QString::fromLatin1(wayName), told.join(QStringLiteral(" / ")));
+        for (int i = 0; i < titles.size(); ++i) {
+            const QString column = QString::fromLatin1(titles[i].first->column);
+            const QSqlRecord row = stored ? lastRow(tableOf(s, *titles[i].first)) : QSqlRecord();
+            if (row.isEmpty())
+                faults << QStringLiteral("%1 \"%2\", %3: the save stored no row (the box showed \"%4\")")
+                              .arg(QString::fromLatin1(titles[i].first->box), titles[i].second, QString::fromLatin1(wayName), shown[i]);
+            else if (row.value(column).toString() != picked.value(column))
+                faults << QStringLiteral("%1 \"%2\" → %3, %4: stored \"%5\", picked \"%6\" (the box showed \"%7\")")
+                              .arg(QString::fromLatin1(titles[i].first->box), titles[i].second, column, QString::fromLatin1(wayName),
+                                   row.value(column).toString(), picked.value(column), shown[i]);
+        }
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    for (const QString& fault : faults)
+        qInfo("fault: %s: %s", qPrintable(window), qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
 }
 
 int main(int argc, char** argv)
