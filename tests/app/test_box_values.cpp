@@ -154,13 +154,10 @@ int titleFaults(QWidget* w, QComboBox* combo, QStringList& faults)
     return tried;
 }
 
-// Whether a number box holds money (a price, tariff, amount, payment or expense), as its kind
-// says; none when no box of the program says it.
+// Whether a number box holds money (a price, tariff, amount, payment or expense): its kind.
 std::optional<bool> moneyBox(QWidget* box)
 {
-    if (platform::valueKindOf(box) != ValueKind::Number)
-        return true;
-    return std::nullopt;
+    return platform::valueKindOf(box) == ValueKind::Money;
 }
 
 // The number a number box is meant to hold of a content: "?" where a money box and a count
@@ -173,8 +170,7 @@ QString numberMeant(const Content& c, std::optional<bool> money)
 }
 
 // The value a box's text holds as the window reads it, through the box kind's reader: a
-// masked box's text as it shows, a code's code, a number box's number ("" for none; what the
-// windows read of a text the number reader takes as none, today its leading number).
+// masked box's text as it shows, a code's code, a number or money box's number ("" for none).
 QString reading(ValueKind kind, bool masked, const QString& text)
 {
     // A mask partly filled holds no date or time yet (the save refuses it): none.
@@ -182,11 +178,8 @@ QString reading(ValueKind kind, bool masked, const QString& text)
         return text.contains(platform::MaskEdBox::promptChar()) ? QString() : text;
     if (kind == ValueKind::Code)
         return platform::readers::code(text);
-    if (text.trimmed().isEmpty())
-        return QString();
-    const QString read = platform::readers::number(text);
-    const double value = read.isEmpty() ? platform::readers::boxNumber(text) : platform::readers::numberValue(read);
-    return QString::number(value, 'g', 15);
+    const std::optional<double> value = platform::readers::boxValue(text, kind);
+    return value ? QString::number(*value, 'g', 15) : QString();
 }
 
 // A kind read as a number: every kind but a line, lines, a code and a date.
