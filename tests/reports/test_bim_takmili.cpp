@@ -70,6 +70,8 @@ private slots:
     void printStoresTheBoxesAsTheyStand();
     void printReadsTheAmountAndSessionsAsTheBoxes_data();
     void printReadsTheAmountAndSessionsAsTheBoxes();
+    void amountThatIsNoNumberIsNamed_data();
+    void amountThatIsNoNumberIsNamed();
     void twoPrintsLeaveOneRowAndTheWindowWorks();
     void printBeforeAnyChoice();
     void refusedStorePrintsNothing_data();
@@ -499,7 +501,36 @@ void BimTakmiliTest::printReadsTheAmountAndSessionsAsTheBoxes_data()
                                                         << "۶ جلسه" << 6.0;
     QTest::newRow("pasted, Persian separator, marks around")
         << int(Way::CtrlV) << "\u200F۱٬۲۶۰٬۰۰۰\u200E" << 1260000.0 << "\u200F۱۲" << 12.0;
-    QTest::newRow("typed, thousands: no amount") << int(Way::Typed) << "۱۲۶ هزار" << 0.0 << "ده" << 0.0;
+    QTest::newRow("typed, the rial glued") << int(Way::Typed) << "1,260,000ریال" << 1260000.0 << "10" << 10.0;
+}
+
+// An amount typed that reads as no amount ("۱۲۶ هزار", "۱۵۰ ت") is never printed as another
+// amount: the print names the box and writes nothing.
+void BimTakmiliTest::amountThatIsNoNumberIsNamed_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("thousands") << "۱۲۶ هزار";
+    QTest::newRow("tomans, short") << "۱۵۰ ت";
+    QTest::newRow("groups parted by blanks") << "1 260 000";
+}
+
+void BimTakmiliTest::amountThatIsNoNumberIsNamed()
+{
+    QFETCH(QString, amount);
+    TestDatabase db;
+    clinic::Connection c;
+    Clinic k(c);
+    auto* w = openCertificate();
+    lookUpBooklet(w, QStringLiteral("B-100"));
+    pickVisit(w, 2);
+    w->Text4->clear();
+    text_arrival::arrive(w->Text4, text_arrival::Way::Typed, amount);
+    Messages::reset();
+    w->Command1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->Command1, Qt::Key_Space);
+    QCOMPARE(Messages::shown(), QStringList{QStringLiteral("مبلغ دريافتي بدرستي وارد نشده است")});
+    QCOMPARE(workRows(), 0);
+    QCOMPARE(ReportControl::runs().size(), 0);
 }
 
 // The amount in words and the sessions are the numbers the boxes hold, however their text came:
