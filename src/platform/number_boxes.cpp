@@ -186,8 +186,25 @@ bool numberBoxRead(QWidget *box)
     return false;
 }
 
+// A code box the clerk typed into holds what the same text pasted gives (the blanks around it,
+// a word after its digits left out): a save stores the code, never what typing left around it.
+static void settleCodeBoxes(QWidget *window)
+{
+    const QList<QLineEdit *> boxes = window->findChildren<QLineEdit *>();
+    for (QLineEdit *box : boxes) {
+        if (valueKindOf(box) != ValueKind::Code || !box->isModified() || box->isReadOnly() || !box->isEnabled())
+            continue;
+        const QString code = readers::code(box->text());
+        if (code == box->text())
+            continue;
+        box->setText(code);
+        box->setModified(true);
+    }
+}
+
 bool numberBoxesRead(QWidget *window)
 {
+    settleCodeBoxes(window);
     const QList<QWidget *> boxes = boxesWithoutNumber(window);
     return boxes.isEmpty() || numberBoxRead(boxes.first());
 }

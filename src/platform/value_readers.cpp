@@ -142,8 +142,10 @@ QString valueText(const QString &text)
             continue;
         if (c.isSpace())
             c = u' ';
+        // A non-joiner between a value and its word parts them as a blank; inside a word or a
+        // number it is spelling only, dropped as a key typed into such a box drops it.
         if (joiner && !out.isEmpty() && out.back() != u' ' && c != u' '
-            && !(digitValue(out.back().unicode()) >= 0 && digitValue(c.unicode()) >= 0))
+            && (digitValue(out.back().unicode()) >= 0) != (digitValue(c.unicode()) >= 0))
             out += u' ';
         joiner = false;
         out += c;
