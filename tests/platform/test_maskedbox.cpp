@@ -335,6 +335,7 @@ void TestMaskedBox::typedAsPasted_data()
     QTest::newRow("six digits that begin a four-digit year, no more keys") << shortDate << "140509"
                                                                            << "14/05/09";
     QTest::newRow("blanks between the parts") << shortDate << "1405 09 24" << "05/09/24";
+    QTest::newRow("blanks around the slashes") << shortDate << "۱۴۰۵ / ۰۹ / ۲۴" << "05/09/24";
     QTest::newRow("the solar-year word glued") << shortDate << "۱۴۰۵/۰۹/۰۲ه.ش" << "05/09/02";
     QTest::newRow("its short word glued") << shortDate << "۱۴۰۵/۰۹/۰۲ش" << "05/09/02";
     QTest::newRow("the solar-year word after a blank") << shortDate << "۱۴۰۵/۰۹/۰۲ ه.ش" << "05/09/02";
