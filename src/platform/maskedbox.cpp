@@ -37,8 +37,12 @@ MaskEdBox::MaskEdBox(QWidget *parent) : QLineEdit(parent)
 {
     setLayoutDirection(Qt::LeftToRight);
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!m_showing)
-            m_run.reset();  // changed by other than the run's keys (a paste, undo, the program)
+        if (!m_showing) {
+            // Changed by other than the run's keys (a paste, undo, the program).
+            m_run.reset();
+            m_undoSteps.clear();
+            m_redoSteps.clear();
+        }
         noteText();
     });
     m_lastText = Text();
@@ -198,11 +202,57 @@ void MaskEdBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     // Undo and redo give back the texts the box showed; any other key ends the run first.
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
-        m_run.reset();
-    else
-        endRun();
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        undoOrRedo(event, event->matches(QKeySequence::Undo));
+        return;
+    }
+    endRun();
     QLineEdit::keyPressEvent(event);
+}
+
+MaskEdBox::Step MaskEdBox::stepNow() const
+{
+    Step step{displayText(), m_run, cursorPosition()};
+    if (hasSelectedText()) {
+        step.selectionStart = selectionStart();
+        step.selectionLength = int(selectedText().size());
+    }
+    return step;
+}
+
+void MaskEdBox::restoreStep(const Step &step)
+{
+    m_run = step.run;
+    if (step.selectionLength <= 0)
+        setCursorPosition(step.caret);
+    else if (step.caret == step.selectionStart)
+        setSelection(step.selectionStart + step.selectionLength, -step.selectionLength);
+    else
+        setSelection(step.selectionStart, step.selectionLength);
+}
+
+// The box's undo gives back the text a step of the run found; the run as it stood then comes
+// back with it, the caret where its keys had left it (not the whole text selected, as the
+// box's undo of a replaced text leaves it), so that the next key goes on from there.
+void MaskEdBox::undoOrRedo(QKeyEvent *event, bool undo)
+{
+    std::vector<Step> &from = undo ? m_undoSteps : m_redoSteps;
+    std::vector<Step> &to = undo ? m_redoSteps : m_undoSteps;
+    const Step now = stepNow();
+    m_showing = true;
+    QLineEdit::keyPressEvent(event);
+    m_showing = false;
+    if (!from.empty() && displayText() != now.text && displayText() == from.back().text) {
+        const Step step = from.back();
+        from.pop_back();
+        to.push_back(now);
+        restoreStep(step);
+    } else if (displayText() != now.text) {
+        m_run.reset();
+        m_undoSteps.clear();
+        m_redoSteps.clear();
+    }
+    noteText();
 }
 
 // An input method's commit of one character is a key.
@@ -285,9 +335,14 @@ void MaskEdBox::readRun(Run run)
     run.shown = textOf(read->shown, &run.caretAfter);
     int unused = 0;
     run.value = textOf(read->value, &unused);
+    const Step before = stepNow();
     m_run = run;
     showText(run.shown, run.caretAfter);
     m_run->caretAfter = cursorPosition();
+    if (displayText() != before.text) {
+        m_undoSteps.push_back(before);
+        m_redoSteps.clear();
+    }
     noteText();  // its value may change where what it shows does not
 }
 
@@ -296,13 +351,17 @@ void MaskEdBox::endRun()
 {
     if (!m_run)
         return;
+    Step before = stepNow();
     const Run run = *std::exchange(m_run, std::nullopt);
     if (displayText() != run.shown || run.value == run.shown)
         return;
-    const int caret = cursorPosition();
+    m_showing = true;
     selectAll();
     insertArrival(this, run.value);
-    setCursorPosition(caret);
+    m_showing = false;
+    setCursorPosition(before.caret);
+    m_undoSteps.push_back(std::move(before));
+    m_redoSteps.clear();
 }
 
 // The box's text becomes `text`, one undo step, the caret at `caret`.

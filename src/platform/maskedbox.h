@@ -21,12 +21,14 @@
 // key one undo step, and Text() is the run's value: the same characters pasted give the same
 // ("1405/09/24", "14050924" typed: 05/09/24; "9:30": 09:30). When the run ends (the focus
 // leaves, a click, a key that is no character) the box shows that value. Backspace takes the
-// run's last key back. A key typed into an empty box fills its first place wherever the caret
-// stood.
+// run's last key back, and so does Ctrl+Z (Ctrl+Shift+Z gives it again): the keys typed next go
+// on from there, the caret where the key was. A key typed into an empty box fills its first
+// place wherever the caret stood.
 
 #include <QLineEdit>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -68,7 +70,20 @@ private:
         int caretAfter = 0;
     };
 
+    // The box as a step of the run found it or left it: undo and redo give the run back with
+    // the text, so that keys typed next go on from it.
+    struct Step {
+        QString text;
+        std::optional<Run> run;
+        int caret = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
     bool typesDates() const;
+    Step stepNow() const;
+    void restoreStep(const Step &step);
+    void undoOrRedo(QKeyEvent *event, bool undo);
     bool isEmptyBox() const;
     bool runGoesOn() const;
     void typeKeys(const QString &keys);
@@ -81,6 +96,8 @@ private:
     QString m_mask;
     QString m_lastText;
     std::optional<Run> m_run;
+    std::vector<Step> m_undoSteps;  // before each change the run made, as the box's undo holds them
+    std::vector<Step> m_redoSteps;
     bool m_showing = false;  // the run is changing the box's text
     mutable std::unique_ptr<QLineEdit> m_scratch;
 };

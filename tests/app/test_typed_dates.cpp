@@ -1,7 +1,8 @@
 // Dates typed key by key as they are written on paper, with their four-digit year, are the
 // dates the same characters pasted give: the full window stores the prescription's visit and
 // session dates so and the month's claim run counts it; the patients window stores the booklet's
-// validity typed after a click in the middle of its empty box.
+// validity typed after a click in the middle of its empty box; the expense register stores the
+// date the keys spell after a key taken back with Ctrl+Z.
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include "common/database.h"
 #include "entry/inp_khedmat.h"
 #include "export/claim_export_run.h"
+#include "finance/hazineh.h"
 #include "platform/flexgrid.h"
 #include "platform/forms.h"
 #include "platform/maskedbox.h"
@@ -66,6 +68,8 @@ private slots:
     void prescriptionDatesTypedAreClaimedInTheirMonth_data();
     void prescriptionDatesTypedAreClaimedInTheirMonth();
     void validityTypedAfterAClickInTheEmptyBox();
+    void expenseDateTypedWithKeysUndone_data();
+    void expenseDateTypedWithKeysUndone();
 };
 
 void TestTypedDates::prescriptionDatesTypedAreClaimedInTheirMonth_data()
@@ -142,6 +146,48 @@ void TestTypedDates::validityTypedAfterAClickInTheEmptyBox()
     w->Command7->click();
     const qint64 key = w->bimarLabel->text().toLongLong();
     QCOMPARE(patientField(key, QStringLiteral("s_db_validate")).toString(), QStringLiteral("14061229"));
+}
+
+void TestTypedDates::expenseDateTypedWithKeysUndone_data()
+{
+    QTest::addColumn<QString>("keys");  // each "<" Ctrl+Z, each ">" Ctrl+Shift+Z
+    QTest::newRow("the day's digit undone, another typed") << QStringLiteral("۱۴۰۵/۰۹/۲۵<۴");
+    QTest::newRow("the year's last digit undone, typed again") << QStringLiteral("۱۴۰۵<۵/۰۹/۲۴");
+    QTest::newRow("two undone, redone") << QStringLiteral("۱۴۰۵/۰۹/۲۴<<>>");
+    QTest::newRow("two undone, one redone, one typed") << QStringLiteral("۱۴۰۵/۰۹/۲۵<<>۴");
+}
+
+// The expense register: the date clicked and typed, a mistyped key taken back with Ctrl+Z (or
+// taken back and given again), the typing goes on; the amount, F2: the date the keys that stand
+// spell is stored.
+void TestTypedDates::expenseDateTypedWithKeysUndone()
+{
+    QFETCH(QString, keys);
+    TestDatabase db;
+    auto* w = platform::Forms::show<hazineh>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->Text1, Qt::LeftButton, Qt::NoModifier, w->Text1->rect().center());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text1));
+    for (const QChar c : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        if (c == u'<' || c == u'>')
+            QTest::keySequence(focus, c == u'<' ? QKeySequence::Undo : QKeySequence::Redo);
+        else
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(w->Text1->displayText(), QStringLiteral("05/09/24"));
+    QTest::mouseClick(w->Text3, Qt::LeftButton);
+    typeChars(w->Text3, QStringLiteral("150000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::shown().join(u'\n')));
+    const qint64 key = w->rec->text().toLongLong();
+    QVERIFY(key > 0);
+    clinic::Connection c;
+    auto q = c.exec(QStringLiteral("SELECT h_date, mablagh FROM hazineh WHERE h_autocode = ?"), {key});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("05/09/24"));
+    QCOMPARE(q.value(1).toLongLong(), 150000);
 }
 
 QTEST_MAIN(TestTypedDates)

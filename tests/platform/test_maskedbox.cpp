@@ -68,6 +68,8 @@ private slots:
     void everyContentTypedAsPasted_data();
     void everyContentTypedAsPasted();
     void eachKeyOneUndoStep();
+    void typingGoesOnAfterUndoAndRedo_data();
+    void typingGoesOnAfterUndoAndRedo();
     void backspaceTakesTheLastKeyBack();
     void inputMethodCommitsAreKeys();
     void emptyBoxFillsItsFirstPlaceWhereverClicked_data();
@@ -333,6 +335,7 @@ void TestMaskedBox::typedAsPasted_data()
     QTest::newRow("six digits that begin a four-digit year, no more keys") << shortDate << "140509"
                                                                            << "14/05/09";
     QTest::newRow("blanks between the parts") << shortDate << "1405 09 24" << "05/09/24";
+    QTest::newRow("blanks around the slashes") << shortDate << "۱۴۰۵ / ۰۹ / ۲۴" << "05/09/24";
     QTest::newRow("the solar-year word glued") << shortDate << "۱۴۰۵/۰۹/۰۲ه.ش" << "05/09/02";
     QTest::newRow("its short word glued") << shortDate << "۱۴۰۵/۰۹/۰۲ش" << "05/09/02";
     QTest::newRow("the solar-year word after a blank") << shortDate << "۱۴۰۵/۰۹/۰۲ ه.ش" << "05/09/02";
@@ -402,25 +405,105 @@ void TestMaskedBox::everyContentTypedAsPasted()
 }
 
 // Each key is one undo step: undone one by one, the box shows what it showed before each key,
-// back to the empty box; redone, what it showed after each.
+// and means what the keys before it meant, back to the empty box; redone, what it showed and
+// meant after each.
 void TestMaskedBox::eachKeyOneUndoStep()
 {
     ShownBox b(QStringLiteral("##/##/##"));
     QVERIFY(QTest::qWaitForWindowActive(&b.window));
     const QString keys = QStringLiteral("۱۴۰۵/۰۹/۲۴");
-    QStringList shown{b.box->displayText()};
-    typeKeys(b.box, keys, &shown);
-    QCOMPARE(shown.last(), QStringLiteral("05/09/24"));
-    // A key that changes nothing shown ("/" after the month) is no step.
-    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
-    for (qsizetype i = shown.size() - 1; i > 0; --i) {
+    QList<std::pair<QString, QString>> states{{b.box->displayText(), b.box->Text()}};
+    for (const QChar c : keys) {
+        typeKeys(b.box, QString(c));
+        states.append({b.box->displayText(), b.box->Text()});
+    }
+    QCOMPARE(states.last().first, QStringLiteral("05/09/24"));
+    // A key that changes nothing shown ("/" after the month) is no step: its undo takes back
+    // the key before it too.
+    for (qsizetype i = states.size() - 1; i > 0; --i)
+        if (states.at(i).first == states.at(i - 1).first)
+            states.removeAt(i - 1);
+    for (qsizetype i = states.size() - 1; i > 0; --i) {
         QTest::keySequence(b.box, QKeySequence::Undo);
-        QCOMPARE(b.box->Text(), shown.at(i - 1));
+        QCOMPARE(b.box->displayText(), states.at(i - 1).first);
+        QCOMPARE(b.box->Text(), states.at(i - 1).second);
     }
-    for (qsizetype i = 1; i < shown.size(); ++i) {
+    for (qsizetype i = 1; i < states.size(); ++i) {
         QTest::keySequence(b.box, QKeySequence::Redo);
-        QCOMPARE(b.box->Text(), shown.at(i));
+        QCOMPARE(b.box->displayText(), states.at(i).first);
+        QCOMPARE(b.box->Text(), states.at(i).second);
     }
+}
+
+void TestMaskedBox::typingGoesOnAfterUndoAndRedo_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("start");   // the box before the keys ("" empty)
+    QTest::addColumn<bool>("selectAll");  // Ctrl+A before the keys
+    QTest::addColumn<QString>("keys");    // each "<" one Ctrl+Z, each ">" one Ctrl+Shift+Z, "|" Tab and back
+    QTest::addColumn<QString>("shownAfterUndo");  // what the box shows after the first Ctrl+Z
+    QTest::addColumn<QString>("value");
+    const QString shortDate = QStringLiteral("##/##/##");
+    QTest::newRow("the day's digit undone, another typed")
+        << shortDate << QString() << false << "۱۴۰۵/۰۹/۲۵<۴" << "05/09/2_" << "05/09/24";
+    QTest::newRow("the year's last digit undone, typed again")
+        << shortDate << QString() << false << "۱۴۰۵<۵/۰۹/۲۴" << "14/0_/__" << "05/09/24";
+    QTest::newRow("two undone, two typed") << shortDate << QString() << false << "14050925<<24" << "05/09/2_"
+                                           << "05/09/24";
+    QTest::newRow("undone and redone, then on") << shortDate << QString() << false << "1405<<>>/09/24" << "14/0_/__"
+                                                << "05/09/24";
+    QTest::newRow("over a whole date selected") << shortDate << "03/01/15" << true << "۱۴۰۵/۰۹/۲۵<۴" << "05/09/2_"
+                                                << "05/09/24";
+    QTest::newRow("over a whole date from its start") << shortDate << "03/01/17" << false << "14050925<4"
+                                                      << "05/09/27" << "05/09/24";
+    QTest::newRow("after leaving the box") << shortDate << QString() << false << "140509|<24" << "05/09/__"
+                                           << "05/09/24";
+    QTest::newRow("validity") << "####/##/##" << QString() << false << "۱۴۰۶۱۲۲۸<۹" << "1406/12/2_"
+                              << "1406/12/29";
+    QTest::newRow("time") << "##:##" << QString() << false << "9:35<0" << "09:3_" << "09:30";
+}
+
+void TestMaskedBox::typingGoesOnAfterUndoAndRedo()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, start);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, keys);
+    QFETCH(QString, shownAfterUndo);
+    QFETCH(QString, value);
+    ShownBox b(mask);
+    QVERIFY(QTest::qWaitForWindowActive(&b.window));
+    if (!start.isEmpty()) {
+        b.box->setText(start);
+        b.other->setFocus();
+        b.box->setFocus(Qt::TabFocusReason);
+    }
+    if (selectAll)
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+    bool undone = false;
+    for (const QChar c : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        const QString before = b.box->displayText();
+        if (c == u'<' || c == u'>') {
+            QTest::keySequence(focus, c == u'<' ? QKeySequence::Undo : QKeySequence::Redo);
+            QVERIFY2(b.box->displayText() != before, qPrintable(QStringLiteral("an empty step at %1").arg(before)));
+            QVERIFY(!b.box->hasSelectedText());
+            if (!std::exchange(undone, true))
+                QCOMPARE(b.box->displayText(), shownAfterUndo);
+        } else if (c == u'|') {
+            b.other->setFocus();
+            b.box->setFocus(Qt::TabFocusReason);
+        } else {
+            typeKeys(b.box, QString(c));
+            // On the way, as the keys typed straight: no whole date but the one they spell.
+            if (undone && start.isEmpty())
+                QVERIFY2(b.box->displayText().contains(MaskEdBox::promptChar()) || b.box->displayText() == value,
+                         qPrintable(QStringLiteral("on the way: %1").arg(b.box->displayText())));
+        }
+    }
+    QCOMPARE(b.box->Text(), value);
+    b.other->setFocus();
+    QCOMPARE(b.box->displayText(), value);
 }
 
 void TestMaskedBox::backspaceTakesTheLastKeyBack()
