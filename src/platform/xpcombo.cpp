@@ -228,4 +228,10 @@ void XPCombo::focusOutEvent(QFocusEvent *event)
     emit LostFocus();
 }
 
+void settleTypedCombos(QWidget *window)
+{
+    for (XPCombo *combo : window->findChildren<XPCombo *>())
+        combo->settle();
+}
+
 } // namespace platform

@@ -108,6 +108,7 @@ private slots:
     void settledOnce_data();
     void settledOnce();
     void enterSettlesBeforeTheKeyHandler();
+    void saveSettlesTheTypedText();
 };
 
 void TestXPCombo::itemsAndText()
@@ -581,6 +582,29 @@ void TestXPCombo::enterSettlesBeforeTheKeyHandler()
     text_arrival::arrive(f.combo, Way::Typed, QStringLiteral("آذر "));
     f.before->setFocus();
     QCOMPARE(order, (QStringList{QStringLiteral("pick آذر "), QStringLiteral("validate")}));
+}
+
+// A save run by a key while the box has the focus (F2, no Enter, the box not left) first settles
+// the typed text as a pick (settleTypedCombos, from the window's pre-save call): once; nothing
+// for a box whose text the user has not changed or has already settled.
+void TestXPCombo::saveSettlesTheTypedText()
+{
+    Form f;
+    QVERIFY(f.ready());
+    monthsPicked(f);
+    QStringList picked;
+    connect(f.combo, &XPCombo::Click, f.combo, [&] { picked << f.combo->Text(); });
+    platform::settleTypedCombos(&f.window);
+    QCOMPARE(picked, QStringList());
+    f.combo->setFocus();
+    f.combo->lineEdit()->selectAll();
+    text_arrival::arrive(f.combo, Way::Typed, QStringLiteral("تیر"));
+    platform::settleTypedCombos(&f.window);
+    QCOMPARE(picked, QStringList{QStringLiteral("تیر")});
+    QVERIFY(f.combo->hasFocus());
+    platform::settleTypedCombos(&f.window);
+    f.after->setFocus();
+    QCOMPARE(picked, QStringList{QStringLiteral("تیر")});
 }
 
 QTEST_MAIN(TestXPCombo)
