@@ -54,6 +54,8 @@ private:
     void hookLineEdit();
     bool deliverKeyDown(QKeyEvent *event);
     void settleEdited();
+    // The item `text` names: the one spelt exactly, else the first with its title key; -1 for none.
+    int namedItem(const QString &text) const;
 
     // The text the user last put in the box, until a pick or a settle acts on it.
     QString m_edited;
