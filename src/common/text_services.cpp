@@ -1,6 +1,7 @@
 #include "common/text_services.h"
 
 #include "platform/box_number.h"
+#include "platform/title_key.h"
 #include "platform/value_readers.h"
 
 #include <QHash>
@@ -206,102 +207,36 @@ QString NumberText(double value)
 
 namespace clinic {
 
-namespace {
-// Each pair: the letter form a find folds away and the one it becomes.
-constexpr char16_t kFolds[][2] = {
-    {u'\u06CC', u'\u064A'},  // Persian yeh -> Arabic yeh
-    {u'\u0649', u'\u064A'},  // alef maksura -> Arabic yeh
-    {u'\u06A9', u'\u0643'},  // Persian kaf -> Arabic kaf
-};
-}  // namespace
-
-QString foldLetters(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        for (const auto& f : kFolds)
-            if (c.unicode() == f[0])
-                c = QChar(f[1]);
-    }
-    return out;
-}
+// The rule and its characters live with the widgets that also read titles (platform/title_key).
+QString foldLetters(const QString& text) { return platform::foldLetters(text); }
 
 QString foldSql(const QString& sqlExpr)
 {
     // The letters are written as literals (not char()) so that the expression reads plainly
     // in the schema; the index and the query must spell it identically.
     QString sql = sqlExpr;
-    for (const auto& f : kFolds)
+    for (const auto& f : platform::title_chars::folds())
         sql = QStringLiteral("replace(%1, '%2', '%3')").arg(sql, QString(QChar(f[0])), QString(QChar(f[1])));
     return sql;
 }
 
 namespace {
-// The blanks a title holds inside as copied text brings them (tab, line ends, no-break, en,
-// em, thin, hair and narrow no-break spaces) and the half-space: inside a title each run of
-// them compares as one plain blank. Each costs the SQL key one nested replace(), and the
-// engine's parser takes some thirty nested calls at most: the rarer blanks come off the ends
-// only (kTitleEnds).
-constexpr char16_t kTitleBlanks[] = {
-    u' ', u'\t', u'\n', u'\r', u'\u00A0', u'\u2002', u'\u2003', u'\u2009', u'\u200A', u'\u202F', u'\u200C',
-};
-
-// What comes off either end: every blank, the format characters (direction marks, embeddings
-// and isolates, joiners, word joiner, byte-order mark, soft hyphen) and the tatweel.
-constexpr char16_t kTitleEnds[] = {
-    u' ', u'\v', u'\f', u'\u0085', u'\u1680', u'\u2000', u'\u2001', u'\u2004', u'\u2005', u'\u2006',
-    u'\u2007', u'\u2008', u'\u2028', u'\u2029', u'\u205F', u'\u3000',
-    u'\u200B', u'\u200D', u'\u200E', u'\u200F', u'\u061C', u'\u202A', u'\u202B', u'\u202C', u'\u202D',
-    u'\u202E', u'\u2060', u'\u2061', u'\u2062', u'\u2063', u'\u2064', u'\u2066', u'\u2067', u'\u2068',
-    u'\u2069', u'\uFEFF', u'\u00AD', u'\u0640',
-};
-
 // The blank the SQL side marks each plain blank with while it collapses a run: one of the
 // blanks every other becomes first, so no text holds it by then.
 constexpr char16_t kRunMark = u'\t';
 
-template <std::size_t N>
-bool among(const char16_t (&set)[N], QChar c)
-{
-    for (char16_t e : set)
-        if (c.unicode() == e)
-            return true;
-    return false;
-}
-
-QString charCodes(const char16_t* from, const char16_t* to)
+QString charCodes(std::span<const char16_t> chars)
 {
     QStringList codes;
-    for (const char16_t* e = from; e != to; ++e)
-        codes << QString::number(static_cast<int>(*e));
+    for (char16_t e : chars)
+        codes << QString::number(static_cast<int>(e));
     return codes.join(QStringLiteral(", "));
 }
 }  // namespace
 
-QString titleText(const QString& text)
-{
-    // Read as titleTrimSql reads it: every blank a plain one, each run of them one, then the
-    // ends taken off.
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (among(kTitleBlanks, c)) {
-            if (out.isEmpty() || out.back() != u' ')
-                out += u' ';
-        } else {
-            out += c;
-        }
-    }
-    qsizetype from = 0;
-    qsizetype to = out.size();
-    while (from < to && among(kTitleEnds, out[from]))
-        ++from;
-    while (to > from && among(kTitleEnds, out[to - 1]))
-        --to;
-    return from == 0 && to == out.size() ? out : out.mid(from, to - from);
-}
+QString titleText(const QString& text) { return platform::titleText(text); }
 
-QString titleKey(const QString& text) { return foldLetters(titleText(text)); }
+QString titleKey(const QString& text) { return platform::titleKey(text); }
 
 QString titleTrimSql(const QString& sqlExpr)
 {
@@ -310,7 +245,7 @@ QString titleTrimSql(const QString& sqlExpr)
     // identically to meet. A run of blanks becomes one with three replaces of any length:
     // each blank is followed by the mark, each mark-and-blank pair taken out, the mark dropped.
     QString sql = sqlExpr;
-    for (char16_t b : kTitleBlanks)
+    for (char16_t b : platform::title_chars::blanks())
         if (b != u' ')
             sql = QStringLiteral("replace(%1, char(%2), ' ')").arg(sql).arg(static_cast<int>(b));
     const int mark = static_cast<int>(kRunMark);
@@ -318,7 +253,7 @@ QString titleTrimSql(const QString& sqlExpr)
               .arg(sql)
               .arg(mark);
     return QStringLiteral("trim(%1, char(%2))")
-        .arg(sql, charCodes(std::begin(kTitleEnds), std::end(kTitleEnds)));
+        .arg(sql, charCodes(platform::title_chars::ends()));
 }
 
 QString titleKeySql(const QString& sqlExpr)

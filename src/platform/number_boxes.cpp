@@ -3,6 +3,7 @@
 #include "platform/box_number.h"
 #include "platform/messages.h"
 #include "platform/value_readers.h"
+#include "platform/xpcombo.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -204,6 +205,9 @@ static void settleCodeBoxes(QWidget *window)
 
 bool numberBoxesRead(QWidget *window)
 {
+    // A title typed into a combo and saved from it (F2, the box not left) is first what picking
+    // it does: the code a window keeps beside it follows before anything is read.
+    settleTypedCombos(window);
     settleCodeBoxes(window);
     const QList<QWidget *> boxes = boxesWithoutNumber(window);
     return boxes.isEmpty() || numberBoxRead(boxes.first());

@@ -29,8 +29,9 @@ QList<QWidget *> boxesWithoutNumber(const QWidget *window);
 bool numberBoxRead(QWidget *box);
 
 // The same for every box of `window` (boxesWithoutNumber), the first one told: a save calls it
-// before it writes anything. First, each code box the clerk typed into takes the code reader's
-// reading of its text, as the same text pasted would have.
+// before it writes anything. First, each combo holding a text the clerk typed and has not settled
+// (F2 from the box) settles it as a pick (`settleTypedCombos`), and each code box the clerk typed
+// into takes the code reader's reading of its text, as the same text pasted would have.
 bool numberBoxesRead(QWidget *window);
 
 } // namespace platform

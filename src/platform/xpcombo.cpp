@@ -1,5 +1,6 @@
 #include "platform/xpcombo.h"
 
+#include "platform/title_key.h"
 #include "platform/typing.h"
 
 #include <QAbstractItemModel>
@@ -7,6 +8,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace platform {
 
@@ -60,12 +62,39 @@ void XPCombo::settleEdited()
     const QString text = currentText();
     if (text != m_edited)  // the window has written the box since: nothing of the user's is left
         return;
-    // An item spelt exactly becomes the current one, as a pick makes it (and Qt, seeing it
-    // current, does not pick it a second time).
-    const int exact = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (exact >= 0 && exact != currentIndex())
-        setCurrentIndex(exact);
+    // The item the text names becomes the current one, as a pick makes it: the arrow keys and
+    // the list then step from it, never from an item picked before (and Qt, seeing an item
+    // spelt exactly current, does not pick it a second time). A text that is no item leaves
+    // none current. The box keeps the text as the user put it.
+    const int named = namedItem(text);
+    if (named != currentIndex()) {
+        QLineEdit *edit = lineEdit();
+        const bool modified = edit && edit->isModified();
+        const int caret = edit ? edit->cursorPosition() : 0;
+        {
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(named);
+            if (currentText() != text)
+                setEditText(text);
+        }
+        if (edit) {
+            edit->setModified(modified);
+            edit->setCursorPosition(caret);
+        }
+    }
     emit Click();
+}
+
+int XPCombo::namedItem(const QString &text) const
+{
+    const int exact = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (exact >= 0)
+        return exact;
+    const QString key = titleKey(text);
+    for (int i = 0; i < count(); ++i)
+        if (titleKey(itemText(i)) == key)
+            return i;
+    return -1;
 }
 
 namespace {
@@ -226,6 +255,12 @@ void XPCombo::focusOutEvent(QFocusEvent *event)
     }
     m_hasFocus = false;
     emit LostFocus();
+}
+
+void settleTypedCombos(QWidget *window)
+{
+    for (XPCombo *combo : window->findChildren<XPCombo *>())
+        combo->settle();
 }
 
 } // namespace platform

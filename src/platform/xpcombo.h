@@ -29,6 +29,10 @@ public:
     int ListIndex() const;
     void setListIndex(int index);        // -1 empties the text
 
+    // Settles the text the user put in the box and has not settled yet, as Enter would: for a
+    // save run by a key (F2) while the box still has the focus. Nothing when there is none.
+    void settle() { settleEdited(); }
+
 signals:
     void Click();
     void Change();
@@ -50,6 +54,8 @@ private:
     void hookLineEdit();
     bool deliverKeyDown(QKeyEvent *event);
     void settleEdited();
+    // The item `text` names: the one spelt exactly, else the first with its title key; -1 for none.
+    int namedItem(const QString &text) const;
 
     // The text the user last put in the box, until a pick or a settle acts on it.
     QString m_edited;
@@ -61,5 +67,10 @@ private:
     bool m_inserting = false;
     const QEvent *m_fromLineEdit = nullptr;
 };
+
+// Settles every combo of `window` holding a text the user has not settled yet (the one with the
+// focus, when a key runs a save from it): each does what a pick of it does before the save reads
+// the window.
+void settleTypedCombos(QWidget *window);
 
 } // namespace platform

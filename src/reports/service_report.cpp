@@ -121,14 +121,9 @@ Switches Switches::filtered()
     return s;
 }
 
-int fundFilterCode(const QString& text)
-{
-    const QStringList words = codes::fundWords();
-    for (int i = 0; i < 6; ++i)
-        if (text == words[i])
-            return i + 1;
-    return 0;
-}
+// The fund and booklet kind compare as every title does (codes::wordCode, the title key): typed
+// or pasted, "خویش‌فرما" filters as "خويش فرما" picked.
+int fundFilterCode(const QString& text) { return codes::wordCode(codes::fundWords().mid(0, 6), text); }
 
 QStringList bookletList(Switches::Booklets b)
 {
@@ -141,11 +136,7 @@ QStringList bookletList(Switches::Booklets b)
     return words;
 }
 
-int bookletFilterCode(const QString& text, Switches::Booklets b)
-{
-    const int i = bookletList(b).indexOf(text);
-    return i < 0 ? 0 : i + 1;
-}
+int bookletFilterCode(const QString& text, Switches::Booklets b) { return codes::wordCode(bookletList(b), text); }
 
 QString fundWord(const QVariant& box)
 {

@@ -34,6 +34,8 @@ namespace {
 // How the title reaches its box: typed key by key, or pasted by Ctrl+V (a spreadsheet cell or
 // a Persian document copied, with what it brings around the title).
 bool g_pasted = false;
+// Whether the clerk leaves the box (Tab) before F2, or saves with F2 from the box itself.
+bool g_leave = true;
 
 void enterTitle(QWidget* box, const QString& text)
 {
@@ -92,10 +94,15 @@ QVariant throughEntryWindow(const QString& window, const QString& field, const Q
                                           {QStringLiteral("kind"), "XPCombo3"},
                                           {QStringLiteral("diagnosis"), "XPCombo6"},
                                           {QStringLiteral("specialty"), "XPCombo5"},
+                                          {QStringLiteral("diagnosis code"), "XPCombo6"},
                                           {QStringLiteral("colleague"), "XPCombo11"},
                                           {QStringLiteral("performer"), "XPCombo8"}};
-    if (boxes.contains(field))
-        retypeAndLeave(child<platform::XPCombo>(e.w, boxes.value(field)), typed);
+    if (boxes.contains(field)) {
+        if (g_leave)
+            retypeAndLeave(child<platform::XPCombo>(e.w, boxes.value(field)), typed);
+        else
+            enterTitle(child<platform::XPCombo>(e.w, boxes.value(field)), typed);
+    }
     // Medical Services opens the fund box, which the reception leaves empty.
     if (field == QLatin1String("insurer") && clinic::titleKey(typed) == clinic::titleKey(kMedical)) {
         if (!e.fund->isEnabled())
@@ -117,6 +124,8 @@ QVariant throughEntryWindow(const QString& window, const QString& field, const Q
         return patientField(patient, QStringLiteral("s_daftar_k"));
     if (field == QLatin1String("diagnosis"))
         return claimField(QStringLiteral("kh_tashkhis"));
+    if (field == QLatin1String("diagnosis code"))
+        return claimField(QStringLiteral("kh_scode"));
     if (field == QLatin1String("region"))
         return claimField(QStringLiteral("kh_ozvcode"));
     if (field == QLatin1String("colleague"))
@@ -179,6 +188,7 @@ private slots:
         platform::Forms::unloadAll();
         platform::Forms::destroyPending();
         g_pasted = false;
+        g_leave = true;
     }
     void sameCodeEitherLetters_data();
     void sameCodeEitherLetters();
@@ -190,6 +200,8 @@ private slots:
     void titleNamingNoInsurerIsRefused();
     void claimUnderNoInsurerIsRefused_data();
     void claimUnderNoInsurerIsRefused();
+    void titleSavedFromItsBox_data();
+    void titleSavedFromItsBox();
 };
 
 void TestTypedTitles::sameCodeEitherLetters_data()
@@ -451,6 +463,41 @@ void TestTypedTitles::claimUnderNoInsurerIsRefused()
     choose(e.insurer, kTamin);
     QCOMPARE(saveWithButton(e), QStringList{kSaved});
     QCOMPARE(patientField(patient, QStringLiteral("s_bm_k")).toInt(), 103);
+}
+
+// A title typed into its box and saved with F2 from that box, the box not left: the code the
+// window keeps beside the title (the performer's code stored in the claims, the specialty's,
+// the diagnosis's) is the typed title's, as a pick or leaving the box makes it, never the code of
+// the title the box held before.
+void TestTypedTitles::titleSavedFromItsBox_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("code");
+    QTest::newRow("full performer") << "full" << "performer" << QStringLiteral("متخصص") << QVariant(2);
+    QTest::newRow("full performer, Persian letters")
+        << "full" << "performer" << QStringLiteral("دکترای فیزیوتراپی") << QVariant(3);
+    QTest::newRow("full specialty") << "full" << "specialty" << QStringLiteral("طب فیزیکی و توانبخشی") << QVariant(2);
+    for (const char* w : {"full", "compact", "reception"}) {
+        const QString n = QString::fromLatin1(w);
+        QTest::newRow(qPrintable(n + " diagnosis code"))
+            << n << "diagnosis code" << QStringLiteral("فتق دیسک کمری") << QVariant(3);
+        QTest::newRow(qPrintable(n + " diagnosis"))
+            << n << "diagnosis" << QStringLiteral("فتق دیسک کمری") << QVariant(3);
+    }
+}
+
+void TestTypedTitles::titleSavedFromItsBox()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, code);
+    TestDatabase db;
+    setUpInsurers();
+    g_leave = false;
+    QCOMPARE(throughEntryWindow(window, field, typed).toString(), code.toString());
 }
 
 QTEST_MAIN(TestTypedTitles)

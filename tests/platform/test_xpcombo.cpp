@@ -108,6 +108,9 @@ private slots:
     void settledOnce_data();
     void settledOnce();
     void enterSettlesBeforeTheKeyHandler();
+    void saveSettlesTheTypedText();
+    void arrowsStepFromTheSettledText_data();
+    void arrowsStepFromTheSettledText();
 };
 
 void TestXPCombo::itemsAndText()
@@ -464,11 +467,13 @@ void TestXPCombo::typedTextSettlesAsAPick_data()
                 return QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(QLatin1String(a.name), QLatin1String(what),
                                                                                  QLatin1String(settle))));
             };
+            // The item the text names is the current one, as a pick makes it; a text that is no
+            // item leaves none current, not the one picked before.
             row("item spelt exactly") << int(a.way) << azar << settle << 2;
-            row("Persian yeh") << int(a.way) << tirPersianYeh << settle << 1;
-            row("trailing blank") << int(a.way) << azar + QLatin1Char(' ') << settle << 1;
-            row("no-break blank") << int(a.way) << azar + QChar(0x00A0) << settle << 1;
-            row("no item") << int(a.way) << QStringLiteral("آذرماه") << settle << 1;
+            row("Persian yeh") << int(a.way) << tirPersianYeh << settle << 0;
+            row("trailing blank") << int(a.way) << azar + QLatin1Char(' ') << settle << 2;
+            row("no-break blank") << int(a.way) << azar + QChar(0x00A0) << settle << 2;
+            row("no item") << int(a.way) << QStringLiteral("آذرماه") << settle << -1;
         }
     }
 }
@@ -581,6 +586,76 @@ void TestXPCombo::enterSettlesBeforeTheKeyHandler()
     text_arrival::arrive(f.combo, Way::Typed, QStringLiteral("آذر "));
     f.before->setFocus();
     QCOMPARE(order, (QStringList{QStringLiteral("pick آذر "), QStringLiteral("validate")}));
+}
+
+// A save run by a key while the box has the focus (F2, no Enter, the box not left) first settles
+// the typed text as a pick (settleTypedCombos, from the window's pre-save call): once; nothing
+// for a box whose text the user has not changed or has already settled.
+void TestXPCombo::saveSettlesTheTypedText()
+{
+    Form f;
+    QVERIFY(f.ready());
+    monthsPicked(f);
+    QStringList picked;
+    connect(f.combo, &XPCombo::Click, f.combo, [&] { picked << f.combo->Text(); });
+    platform::settleTypedCombos(&f.window);
+    QCOMPARE(picked, QStringList());
+    f.combo->setFocus();
+    f.combo->lineEdit()->selectAll();
+    text_arrival::arrive(f.combo, Way::Typed, QStringLiteral("تیر"));
+    platform::settleTypedCombos(&f.window);
+    QCOMPARE(picked, QStringList{QStringLiteral("تیر")});
+    QVERIFY(f.combo->hasFocus());
+    platform::settleTypedCombos(&f.window);
+    f.after->setFocus();
+    QCOMPARE(picked, QStringList{QStringLiteral("تیر")});
+}
+
+// After a typed text is settled, the arrow keys and the list step from the item it names, as
+// after a pick of that item, never from the item picked before; from a text that is no item, as
+// from an empty box. The text stays as typed until a key steps. The clerk's "modified" mark stays.
+void TestXPCombo::arrowsStepFromTheSettledText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("settle");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    const QString tir = QStringLiteral("تير"), mehr = QStringLiteral("مهر"), azar = QStringLiteral("آذر");
+    for (const char *settle : {"Enter", "Tab"}) {
+        const QString s = QLatin1String(settle);
+        QTest::newRow(qPrintable(s + ", Persian yeh, Down")) << QStringLiteral("تیر") << s << int(Qt::Key_Down) << mehr;
+        QTest::newRow(qPrintable(s + ", trailing blank, Up")) << azar + QLatin1Char(' ') << s << int(Qt::Key_Up) << mehr;
+        QTest::newRow(qPrintable(s + ", half-space after, Up"))
+            << QStringLiteral("تیر\u200C") << s << int(Qt::Key_Up) << QStringLiteral("تیر\u200C");
+        QTest::newRow(qPrintable(s + ", no item, Down")) << QStringLiteral("آذرماه") << s << int(Qt::Key_Down) << tir;
+    }
+}
+
+void TestXPCombo::arrowsStepFromTheSettledText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, settle);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    Form f;
+    QVERIFY(f.ready());
+    monthsPicked(f);
+    QStringList picked;
+    connect(f.combo, &XPCombo::Click, f.combo, [&] { picked << f.combo->Text(); });
+    QSignalSpy change(f.combo, &XPCombo::Change);
+    f.combo->setFocus();
+    f.combo->lineEdit()->selectAll();
+    text_arrival::arrive(f.combo, Way::Typed, text);
+    const int changes = change.count();
+    QTest::keyClick(QApplication::focusWidget(), settle == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Tab);
+    QCOMPARE(f.combo->Text(), text);
+    QCOMPARE(change.count(), changes);  // the box's text did not move
+    QVERIFY(f.combo->lineEdit()->isModified());
+    f.combo->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(f.combo->Text(), after);
+    if (after != text)
+        QCOMPARE(picked, (QStringList{text, after}));
 }
 
 QTEST_MAIN(TestXPCombo)

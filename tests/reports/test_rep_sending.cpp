@@ -189,6 +189,8 @@ private slots:
     void lookOfTheWindows();
     void typedMonthIsTheMonth_data();
     void typedMonthIsTheMonth();
+    void arrowsStepFromTheTypedMonth_data();
+    void arrowsStepFromTheTypedMonth();
 
 private:
     QTemporaryDir m_pdf;
@@ -811,6 +813,48 @@ void TestRepSending::typedMonthIsTheMonth()
         typedMonthInto<rep_sending_tamin>(103, way, text, month, settle);
     else
         typedMonthInto<rep_sending_nm>(104, way, text, month, settle);
+}
+
+// Mehr picked, then a month typed and settled: the arrow keys step from the typed month, as
+// after picking it (Aban with a blank after it, Down: Azar; Dey with the Persian yeh, Up: Azar),
+// never from Mehr; from a text that is no month, Down gives the first month. The period and the
+// figures «ثبت» computes follow.
+void TestRepSending::arrowsStepFromTheTypedMonth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("settle");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("month");
+    QTest::newRow("trailing blank, Enter, Down") << QStringLiteral("آبان ") << "Enter" << int(Qt::Key_Down) << 9;
+    QTest::newRow("Persian yeh, Enter, Up") << QStringLiteral("دی") << "Enter" << int(Qt::Key_Up) << 9;
+    QTest::newRow("no-break blank, Tab, Up") << QStringLiteral("مرداد\u00A0") << "Tab" << int(Qt::Key_Up) << 4;
+    QTest::newRow("no month, Enter, Down") << QStringLiteral("تیرماه") << "Enter" << int(Qt::Key_Down) << 1;
+}
+
+void TestRepSending::arrowsStepFromTheTypedMonth()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, settle);
+    QFETCH(int, key);
+    QFETCH(int, month);
+    TestDatabase db;
+    {
+        clinic::Connection c;
+        threeMonths(c);
+    }
+    auto* w = Forms::show<rep_sending_tamin>();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Text3->setText(QStringLiteral("03"));
+    month_typing::pick(w->XPCombo2, month_typing::pickedFirst());
+    month_typing::enter(w->XPCombo2, int(text_arrival::Way::Typed), text, settle);
+    w->XPCombo2->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(w->XPCombo2->Text(), PersianMonthName(month));
+    QCOMPARE((QStringList{w->Text1->Text(), w->Text2->Text()}), month_typing::period(month));
+    if (month == 1)
+        return;  // no prescription in Farvardin
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(w->Text5->text(), QString::number(shareOf(103, month)));
 }
 
 QTEST_MAIN(TestRepSending)

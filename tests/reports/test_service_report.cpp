@@ -92,6 +92,8 @@ private slots:
     void insurerTextNamingNothingUnticks();
     void iranianFundUnticksAndListsEveryFund();
     void untickedFlagIgnoresItsBox();
+    void typedFundAndBookletFilterAsPicked_data();
+    void typedFundAndBookletFilterAsPicked();
     void otherBookletKindInIncomeRun();
     void filterTextsAreBound();
     void rowOfOnePrescription();
@@ -229,6 +231,40 @@ void TestServiceReport::untickedFlagIgnoresItsBox()
     const Outcome out = run(c, Switches::serviceInformation(), r);
     QVERIFY(!out.bookletTicked);
     QCOMPARE(out.rows, 2);
+}
+
+// A fund or booklet kind typed as a Persian keyboard writes it (the Persian yeh and kaf, a
+// half-space where the list has a blank, a blank or mark at an end) filters as the item picked
+// from the list: its flag stays ticked and only its patients are listed.
+void TestServiceReport::typedFundAndBookletFilterAsPicked_data()
+{
+    QTest::addColumn<QString>("fund");
+    QTest::addColumn<QString>("booklet");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("fund, half-space") << QStringLiteral("خویش‌فرما") << QString() << QStringList{"f2 k1", "f2 k2"};
+    QTest::newRow("fund, Persian yeh") << QStringLiteral("روستایی") << QString() << QStringList{"f4 k1"};
+    QTest::newRow("fund, Persian yeh, blank after") << QStringLiteral("کارمندی ") << QString() << QStringList{"f1 k1"};
+    QTest::newRow("booklet, Persian yeh") << QString() << QStringLiteral("عادی") << QStringList{"f1 k1", "f2 k1", "f4 k1"};
+    QTest::newRow("booklet, Persian yeh, mark")
+        << QString() << QStringLiteral("خاص تالاسمی\u200F") << QStringList{"f2 k2"};
+    QTest::newRow("both") << QStringLiteral("خويش‌فرما") << QStringLiteral("عادی") << QStringList{"f2 k1"};
+}
+
+void TestServiceReport::typedFundAndBookletFilterAsPicked()
+{
+    QFETCH(QString, fund);
+    QFETCH(QString, booklet);
+    QFETCH(QStringList, listed);
+    TestDatabase db;
+    clinic::Connection c;
+    rfix::priced(c, person(c, 105, 1, 1, QStringLiteral("f1 k1")), 1, 1);
+    rfix::priced(c, person(c, 105, 2, 1, QStringLiteral("f2 k1")), 1, 1);
+    rfix::priced(c, person(c, 105, 2, 2, QStringLiteral("f2 k2")), 1, 1);
+    rfix::priced(c, person(c, 105, 4, 1, QStringLiteral("f4 k1")), 1, 1);
+    const Outcome out = run(c, Switches::serviceInformation(), picked(kMedical, fund, booklet));
+    QCOMPARE(out.fundTicked, !fund.isEmpty());
+    QCOMPARE(out.bookletTicked, !booklet.isEmpty());
+    QCOMPARE(column(c, QStringLiteral("bmcode")), listed);
 }
 
 void TestServiceReport::otherBookletKindInIncomeRun()
