@@ -53,6 +53,14 @@ bool PricingCounts::regionsPriced() const
 
 double boxNumber(const QString& text) { return clinic::typedNumber(text); }
 
+namespace {
+
+// A price box's text read as its money box reads it: a count's reading would take "۱۵۰ ت"
+// (tomans) as 150 rials.
+double amountOf(const QString& text) { return clinic::typedNumber(text, platform::ValueKind::Money); }
+
+}  // namespace
+
 PricingCounts readCounts(const PricingInput& input, const RunOptions& options)
 {
     PricingCounts c;
@@ -133,7 +141,7 @@ std::optional<double> insurerShare(const QString& governmentPriceText,
         return 0.0;
     const double percent = insurer->sharePercent.value_or(0);
     if (percent > 0)
-        return wholePart(boxNumber(governmentPriceText) * percent / 100);
+        return wholePart(amountOf(governmentPriceText) * percent / 100);
     if (!lastRun.regionsPriced() || !insurer->shareRials)
         return std::nullopt;
     const double r = *insurer->shareRials;
@@ -156,7 +164,7 @@ double perVisitFranchise(double copayPerK, const PricingCounts& counts)
 
 double difference(const QString& privatePriceText, const QString& insurerShareText)
 {
-    return boxNumber(privatePriceText) - boxNumber(insurerShareText);
+    return amountOf(privatePriceText) - amountOf(insurerShareText);
 }
 
 RunResult run(PriceBoxes& boxes, const std::optional<InsurerRates>& insurer, const RunOptions& options)

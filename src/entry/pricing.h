@@ -57,8 +57,8 @@ struct PricingCounts {
     bool regionsPriced() const;
 };
 
-// The number a box holds: its leading number, blanks skipped, "." as decimal point,
-// Persian and Arabic-Indic digits taken as digits; 0 when the text has none.
+// The number a count box (regions, sessions, a K total) holds, as its reader reads it; 0 when
+// the text holds none. The price boxes are read as amounts (the money reader).
 double boxNumber(const QString& text);
 
 // How a window's pricing differs from the full window's four lists.

@@ -14,6 +14,7 @@
 #include "platform/maskedbox.h"
 #include "platform/xpcombo.h"
 #include "test_database.h"
+#include "text_arrival.h"
 
 using namespace entry_test;
 using platform::Forms;
@@ -107,6 +108,7 @@ private slots:
     void repricesOnEveryInput_data();
     void repricesOnEveryInput();
     void typedGovernmentPrice();
+    void typedGovernmentPriceIsAnAmount();
     void regionLimit();
     void fiveRegions();
     void removeFirstOfThree();
@@ -200,6 +202,30 @@ void TestInpKhedmatRegions::typedGovernmentPrice()
     QCOMPARE(w->Text28->text(), QStringLiteral("400"));
     w->XPCombo2->setText(QStringLiteral("ناشناس"));
     w->Text21->setText(QStringLiteral("1000"));
+    QCOMPARE(w->Text22->text(), QStringLiteral("0"));
+}
+
+// The government price typed key by key is an amount: its share is worked out from what the
+// money box reads, never from the digits before a word that makes it no amount.
+void TestInpKhedmatRegions::typedGovernmentPriceIsAnAmount()
+{
+    TestDatabase db;
+    addInsurers(4);
+    auto* w = Forms::get<inp_khedmat>();
+    w->XPCombo2->setText(kInsurer);
+    w->Text25->setText(QStringLiteral("1"));
+    w->Text34->setText(QStringLiteral("2"));
+    using text_arrival::Way;
+    w->Text21->clear();
+    text_arrival::arrive(w->Text21, Way::Typed, QStringLiteral("۱٬۲۳۵ ریال"));
+    QCOMPARE(w->Text22->text(), QStringLiteral("864"));
+    w->Text21->clear();
+    // 150 tomans: no amount of rials, as the same text pasted is refused.
+    text_arrival::arrive(w->Text21, Way::Typed, QStringLiteral("۱۵۰ ت"));
+    QCOMPARE(w->Text21->text(), QStringLiteral("150 ت"));
+    QCOMPARE(w->Text22->text(), QStringLiteral("0"));
+    w->Text21->clear();
+    text_arrival::arrive(w->Text21, Way::Typed, QStringLiteral("۶ جلسه"));
     QCOMPARE(w->Text22->text(), QStringLiteral("0"));
 }
 

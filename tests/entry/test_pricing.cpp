@@ -51,6 +51,7 @@ private slots:
     void run();
     void typedGovernmentPrice_data();
     void typedGovernmentPrice();
+    void differenceOfAmounts();
     void wholePart_data();
     void wholePart();
     void ratesFromRow();
@@ -187,6 +188,11 @@ void TestPricing::typedGovernmentPrice_data()
     QTest::newRow("rials with five regions keep the box") << "0 0 0 0 20" << "5 1 1,1,1,1" << "1" << "keep";
     QTest::newRow("unknown insurer gives 0") << "none" << "2 1 1,1,," << "1235" << "0";
     QTest::newRow("empty percent counts as 0: the rials decide") << "0 0 0 - 20" << "1 1 1,,," << "1235" << "20";
+    // The price is an amount: read as its money box reads it, the rial after it and nothing else.
+    QTest::newRow("the rial after the price") << "0 0 0 70 0" << "" << "1235 ريال" << "864";
+    QTest::newRow("the rial glued, Persian yeh") << "0 0 0 70 0" << "" << "۱٬۲۳۵ریال" << "864";
+    QTest::newRow("tomans are no amount") << "0 0 0 70 0" << "" << "۱۵۰ ت" << "0";
+    QTest::newRow("a count word is no amount") << "0 0 0 70 0" << "" << "۶ جلسه" << "0";
 }
 
 void TestPricing::typedGovernmentPrice()
@@ -209,6 +215,14 @@ void TestPricing::typedGovernmentPrice()
     }
     const std::optional<double> got = pricing::insurerShare(typed, rates(insurer), counts);
     QCOMPARE(got ? NumberText(*got) : QStringLiteral("keep"), share);
+}
+
+// The difference reads both boxes as amounts: a word other than the rial makes no amount (0).
+void TestPricing::differenceOfAmounts()
+{
+    QCOMPARE(pricing::difference(QStringLiteral("1,000 ريال"), QStringLiteral("300")), 700.0);
+    QCOMPARE(pricing::difference(QStringLiteral("۱۵۰ ت"), QStringLiteral("100")), -100.0);
+    QCOMPARE(pricing::difference(QStringLiteral("1000"), QStringLiteral("۲ ملیون")), 1000.0);
 }
 
 void TestPricing::wholePart_data()
