@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -189,7 +190,9 @@ BackupResult DatabaseBackup::copyDatabase(const QString& source, const QString& 
 
     QTemporaryFile partial(targetFolder + QLatin1Char('/') + targetInfo.fileName() +
                            QStringLiteral(".XXXXXX.partial"));
+    errno = 0;
     if (!partial.open()) {
+        r.cause = std::error_code(errno, std::generic_category());
         r.error = QStringLiteral("cannot write in %1: %2").arg(targetFolder, partial.errorString());
         return r;
     }
@@ -211,6 +214,9 @@ BackupResult DatabaseBackup::copyDatabase(const QString& source, const QString& 
             r.error = QStringLiteral("the copy does not check: %1").arg(value);
             done = false;
         }
+        // The copy's disk full: the engine tells it on the copy's connection.
+        if (!done && dst.db && (sqlite3_errcode(dst.db) & 0xff) == SQLITE_FULL)
+            r.cause = std::make_error_code(std::errc::no_space_on_device);
         if (dst.close() != SQLITE_OK && done) {
             r.error = sqliteError(dst.db, "close");
             done = false;
@@ -225,6 +231,7 @@ BackupResult DatabaseBackup::copyDatabase(const QString& source, const QString& 
     std::error_code ec;
     std::filesystem::rename(fsPath(partialName), fsPath(r.targetFile), ec);
     if (ec) {
+        r.cause = ec;
         r.error = QStringLiteral("rename: %1").arg(QString::fromStdString(ec.message()));
         return r;
     }

@@ -6,6 +6,7 @@
 // half-way through a write.
 
 #include <QString>
+#include <system_error>
 
 namespace clinic {
 
@@ -13,6 +14,7 @@ struct BackupResult {
     bool ok = false;
     QString targetFile;  // the copy's name (made absolute), also when the copy failed
     QString error;       // why it failed, in English, for logs and tests; not shown
+    std::error_code cause;  // why the copy could not be written, when the system told it (a full disk)
 };
 
 class DatabaseBackup {

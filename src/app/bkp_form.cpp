@@ -10,12 +10,14 @@
 #include "common/database.h"
 #include "common/persian_calendar.h"
 #include "common/text_services.h"
+#include "platform/file_failure.h"
 #include "platform/messages.h"
 
 namespace {
 const QString kSucceeded = QStringLiteral("عمليات پشتيبان گيري با موفقيت انجام شد");
 const QString kWhereTitle = QStringLiteral("مسير کپي فايل بانک اطلاعاتي پشتيبان");
 const QString kFailed = QStringLiteral("مسيرها را اشتباده داده ايد");
+const QString kMakeRoom = QStringLiteral(" روي ديسک جا باز کنيد يا مسير ديگري براي نسخه پشتيبان بدهيد.");
 }  // namespace
 
 bkp_form::bkp_form(QWidget* parent) : platform::Window(parent), ui(std::make_unique<Ui::bkp_form>())
@@ -46,7 +48,14 @@ void bkp_form::CopyMove()
     }
     if (!result.ok) {
         qWarning("backup to %s failed: %s", qPrintable(result.targetFile), qPrintable(result.error));
-        platform::Messages::ok(kFailed);
+        // The paths may be right: a cause the system told (a full disk) is said under the text.
+        QString text = kFailed;
+        const QString why = platform::fileFailureCause(result.cause, result.targetFile);
+        if (!why.isEmpty())
+            text += QLatin1Char('\n') + why;
+        if (result.cause == std::errc::no_space_on_device)
+            text += kMakeRoom;
+        platform::Messages::ok(text);
         return;
     }
     platform::Messages::ok(kSucceeded);

@@ -47,6 +47,9 @@ std::unique_ptr<clinic::DataFolderLock> prepare(const Options& options)
     case clinic::DataFolderLock::Result::CannotWrite:
         refuse(clinic::folderReadOnlyMessage(folder));
         return nullptr;
+    case clinic::DataFolderLock::Result::DiskFull:
+        refuse(clinic::folderFullMessage(folder));
+        return nullptr;
     }
     clinic::DataFolder::set(folder);
 

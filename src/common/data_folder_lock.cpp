@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 
 namespace clinic {
 
@@ -10,6 +11,19 @@ bool folderIsWritable(const QString& folder)
 {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kavosin.XXXXXX.probe")));
     return probe.open();
+}
+
+bool folderDiskIsFull(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kavosin.XXXXXX.probe")));
+    errno = 0;
+    if (probe.open() && probe.write("x", 1) == 1 && probe.flush())
+        return false;
+    return errno == ENOSPC
+#ifdef EDQUOT
+           || errno == EDQUOT
+#endif
+        ;
 }
 
 QString DataFolderLock::fileNameIn(const QString& folder)
@@ -36,8 +50,13 @@ DataFolderLock::Result DataFolderLock::acquire()
     case QLockFile::LockFailedError: {
         // A lock file stands. In a folder that cannot be written it may be a dead program's,
         // which cannot be taken over there: the folder is the cause, whoever wrote the file.
-        if (!folderIsWritable(QFileInfo(m_file).absolutePath()))
-            return Result::CannotWrite;
+        const QString folder = QFileInfo(m_file).absolutePath();
+        if (!folderIsWritable(folder))
+            return folderDiskIsFull(folder) ? Result::DiskFull : Result::CannotWrite;
+        // On a full disk a dead program's lock cannot be taken over either (Qt writes a file
+        // to remove it): the disk is the cause, whoever wrote the lock.
+        if (folderDiskIsFull(folder))
+            return Result::DiskFull;
         QString host, app;
         m_lock.getLockInfo(&m_holder, &host, &app);
         return Result::HeldByAnother;
@@ -47,7 +66,8 @@ DataFolderLock::Result DataFolderLock::acquire()
     case QLockFile::NoError:
         break;
     }
-    return Result::CannotWrite;
+    // The lock file's few bytes found no room (Qt tells no cause).
+    return folderDiskIsFull(QFileInfo(m_file).absolutePath()) ? Result::DiskFull : Result::CannotWrite;
 }
 
 void DataFolderLock::release()

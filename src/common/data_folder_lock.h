@@ -13,9 +13,13 @@ namespace clinic {
 // read-only disks and permissions alike.
 bool folderIsWritable(const QString& folder);
 
+// Whether the disk of `folder` has no room left for a byte of a new file (a probe written and
+// removed): a full disk lets a file be made empty, but not written.
+bool folderDiskIsFull(const QString& folder);
+
 class DataFolderLock {
 public:
-    enum class Result { Acquired, HeldByAnother, CannotWrite };
+    enum class Result { Acquired, HeldByAnother, CannotWrite, DiskFull };
 
     // "kavosin.lock" in `folder`; nothing is taken yet.
     explicit DataFolderLock(const QString& folder);
@@ -25,7 +29,8 @@ public:
 
     // Takes the lock without waiting. HeldByAnother: a running program holds it (its process
     // id in holder()); CannotWrite: the folder does not let us make the file, a lock file of a
-    // program that died there or not (it could not be taken over).
+    // program that died there or not (it could not be taken over); DiskFull: the folder's disk
+    // has no room for the lock file's few bytes.
     Result acquire();
     bool isHeld() const { return m_lock.isLocked(); }
     void release();

@@ -44,6 +44,7 @@ const char kMissingFields[] = "\nجدول %1 اين فيلدها را ندارد
 const char kFolderReadOnly[] =
     "برنامه بايد در پوشه اطلاعات بنويسد، اما اجازه نوشتن در آن را ندارد:\n%1\n"
     "اجازه نوشتن در اين پوشه را بدهيد يا پوشه ديگري را با گزينه --data نام ببريد.";
+const char kFolderFull[] = "برنامه بايد در پوشه اطلاعات بنويسد:\n%1\n%2";
 const char kFileReadOnly[] =
     "برنامه بايد در فايل اطلاعات بنويسد، اما فايل فقط خواندني است:\n%1\n"
     "اجازه نوشتن در اين فايل را بدهيد.";
@@ -436,6 +437,7 @@ OpenResult upgrade(const QString& file, QString* message)
 }  // namespace
 
 QString folderReadOnlyMessage(const QString& folder) { return tr8(kFolderReadOnly).arg(named(folder)); }
+QString folderFullMessage(const QString& folder) { return tr8(kFolderFull).arg(named(folder), diskFullStartText()); }
 
 QString setAsideNotice(const QStringList& setAside)
 {

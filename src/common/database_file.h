@@ -54,6 +54,9 @@ OpenResult prepareDatabase(const QString& file, QString* message,
 // The Persian message of a data folder the program may not write in.
 QString folderReadOnlyMessage(const QString& folder);
 
+// The Persian message of a data folder whose disk has no room left, with what to do.
+QString folderFullMessage(const QString& folder);
+
 // The Persian notice that names side files renamed aside (empty list: empty text).
 QString setAsideNotice(const QStringList& setAside);
 

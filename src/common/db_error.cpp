@@ -85,6 +85,12 @@ QString failureText(const std::exception& e, const char* procedure)
     return QStringLiteral("کار با فايل اطلاعات انجام نشد.");
 }
 
+QString diskFullStartText()
+{
+    return fileFailureCause(std::make_error_code(std::errc::no_space_on_device)) +
+           QStringLiteral(" روي ديسک جا باز کنيد و برنامه را دوباره باز کنيد.");
+}
+
 QString startFailureText(const std::exception& e, const char* procedure)
 {
     switch (causeOf(e, procedure)) {
@@ -92,8 +98,7 @@ QString startFailureText(const std::exception& e, const char* procedure)
         return QStringLiteral("برنامه اجازه نوشتن در فايل اطلاعات را ندارد. اجازه نوشتن در آن را بدهيد و برنامه را "
                               "دوباره باز کنيد.");
     case Cause::Full:
-        return fileFailureCause(std::make_error_code(std::errc::no_space_on_device)) +
-               QStringLiteral(" روي ديسک جا باز کنيد و برنامه را دوباره باز کنيد.");
+        return diskFullStartText();
     case Cause::Busy:
         return QStringLiteral("فايل اطلاعات در دست برنامه ديگري است. آن برنامه را ببنديد و برنامه را دوباره باز کنيد.");
     case Cause::Damaged:

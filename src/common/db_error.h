@@ -31,6 +31,9 @@ QString failureText(const std::exception& e, const char* procedure = nullptr);
 // upgrade): the Persian words for the kind and what to do, then start the program again.
 QString startFailureText(const std::exception& e, const char* procedure = nullptr);
 
+// The start's words for a disk with no room left, with what to do.
+QString diskFullStartText();
+
 // Steps `q` to its next row. A row the engine fails to read (a damaged page, a lost disk) is
 // an error, never the end of the rows: throws DbError where QSqlQuery::next() returns false.
 bool nextRow(QSqlQuery& q);

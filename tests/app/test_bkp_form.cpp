@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <sys/mount.h>
 
 namespace {
 const QString kSucceeded = QStringLiteral("عمليات پشتيبان گيري با موفقيت انجام شد");
@@ -49,6 +50,7 @@ private slots:
     void failuresShowTheOneMessage_data();
     void failuresShowTheOneMessage();
     void backupWhileAnotherWindowWrites();
+    void fullDiskSaysSoAndKeepsTheEarlierCopy();
     void pickerWritesTargetAndHides();
     void pickerKeepsStateBetweenShows();
 };
@@ -220,6 +222,46 @@ void TestBkpForm::failuresShowTheOneMessage()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("backup to .* failed: .+")));
     w->CopyMove();
     QCOMPARE(platform::Messages::shown(), QStringList{kFailed});
+    closeAll();
+}
+
+// The backup's disk fills up: the message says the disk is full and what to do, not only that
+// the paths were wrong; the day's earlier copy stays whole.
+void TestBkpForm::fullDiskSaysSoAndKeepsTheEarlierCopy()
+{
+    TestDatabase db;
+    QTemporaryDir out;
+    const QByteArray point = QFile::encodeName(out.path());
+    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=2m") != 0)
+        QSKIP("a small disk cannot be mounted here");
+    const auto unmount = qScopeGuard([&] { ::umount2(point.constData(), MNT_DETACH); });
+    auto* w = platform::Forms::get<bkp_form>();
+    w->Text2->setText(out.path());
+    w->Command1_Click();
+    QCOMPARE(platform::Messages::shown().first(), kSucceeded);
+    const QString copy = out.filePath(today6() + QStringLiteral("/kavosin.db"));
+    const QByteArray earlier = [&] {
+        QFile f(copy);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(!earlier.isEmpty());
+    {
+        QFile filler(out.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    platform::Messages::reset();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("backup to .* failed: .+")));
+    w->Command1_Click();
+    QCOMPARE(platform::Messages::shown(),
+             QStringList{kFailed + QStringLiteral("\nجاي خالي ديسک تمام شده است. روي ديسک جا باز کنيد يا مسير ديگري "
+                                                  "براي نسخه پشتيبان بدهيد.")});
+    QFile f(copy);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), earlier);
+    QCOMPARE(QDir(out.filePath(today6())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kavosin.db")});
     closeAll();
 }
 

@@ -100,6 +100,8 @@ private slots:
     void startTextsNameTheFolderWhole();
     void readOnlyFolderWithADeadProgramsLock();
     void upgradeOnAFullDisk();
+    void fullDiskAtStart_data();
+    void fullDiskAtStart();
 };
 
 // A claim export killed while it renamed its files: the start puts the earlier files back and
@@ -446,6 +448,49 @@ void TestStartup::upgradeOnAFullDisk()
     QCOMPARE(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
     QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM sick")).toInt(), patients);
+}
+
+void TestStartup::fullDiskAtStart_data()
+{
+    QTest::addColumn<bool>("deadLock");  // a killed program's lock file stands in the folder
+    QTest::newRow("no lock file") << false;
+    QTest::newRow("a killed program's lock") << true;
+}
+
+// The data folder's disk is full to its last byte when the program starts. The start says the
+// disk is full and what to do, never that the folder may not be written; the file stays as it
+// was, and once room is made the next start opens it.
+void TestStartup::fullDiskAtStart()
+{
+    QFETCH(bool, deadLock);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(kDataFolder);
+    const QString file = folder + QStringLiteral("/kavosin.db");
+    SmallDisk disk(folder, "size=2m");
+    if (!disk.mounted)
+        QSKIP("a disk cannot be mounted here");
+    QVERIFY(Startup::prepare({folder, {}}));
+    clinic::DataFolder::set(QString());
+    if (deadLock)
+        QVERIFY(deadProgramsLock(folder));
+    fillDisk(folder, 0);
+    const QByteArray before = fileBytes(file);
+    Messages::reset();
+
+    QVERIFY(!Startup::prepare({folder, {}}));
+    const QString shown = QStringLiteral("برنامه بايد در پوشه اطلاعات بنويسد:\n") + QChar(0x202A) +
+                          QDir::toNativeSeparators(folder) + QChar(0x202C) +
+                          QStringLiteral("\nجاي خالي ديسک تمام شده است. روي ديسک جا باز کنيد و برنامه را دوباره باز کنيد.");
+    QCOMPARE(Messages::shown(), QStringList{shown});
+    const layout::MessageRead read = layout::readMessage(shown);
+    QVERIFY2(read.faults.isEmpty(), qPrintable(read.faults.join(QLatin1Char('\n'))));
+    QCOMPARE(read.paths, QStringList{QDir::toNativeSeparators(folder)});
+    QCOMPARE(fileBytes(file), before);
+
+    QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("filler"))));
+    Messages::reset();
+    QVERIFY(Startup::prepare({folder, {}}));
+    QCOMPARE(Messages::shown(), QStringList{});
 }
 
 QTEST_MAIN(TestStartup)
