@@ -94,6 +94,8 @@ QString MaskEdBox::Text() const
 void MaskEdBox::setText(const QString &text)
 {
     m_run.reset();
+    m_undoSteps.clear();
+    m_redoSteps.clear();
     QString t = asciiDigits(text);
     if (!m_mask.isEmpty())
         t.replace(promptChar(), QLatin1Char(' '));
