@@ -94,7 +94,8 @@ QValidator::State TypingRules::validate(QString &input, int &pos) const
     // counts it as refused (Qt then stops undoing refused edits, and the limit would open).
     // Which one it is, Qt tells only by what is left to redo: an edit leaves nothing.
     const bool givenBack = m_box->isRedoAvailable() || (m_redoBefore && m_held.contains(input));
-    if (m_box->isUndoAvailable() && !givenBack && !withinLimit(int(m_last.size()), int(input.size()), m_limit))
+    if (m_box->isUndoAvailable() && !givenBack
+        && !withinLimit(limitedLength(m_last, m_kind), limitedLength(input, m_kind), m_limit))
         return Invalid;
     return m_inner ? m_inner->validate(input, pos) : Acceptable;
 }
@@ -176,7 +177,9 @@ bool LineArrivals::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
         // A drag inside the box takes its text out before the drop puts it back: its room
         // is the box's (Qt may move the caret, and lose the selection, as the drag moves).
-        m_dragFreed = static_cast<QDropEvent *>(event)->source() == m_box ? int(m_box->selectedText().size()) : 0;
+        m_dragFreed = static_cast<QDropEvent *>(event)->source() == m_box
+                          ? limitedLength(m_box->selectedText(), m_gate().value)
+                          : 0;
         [[fallthrough]];
     case QEvent::DragMove: {
         auto *e = static_cast<QDropEvent *>(event);
@@ -259,8 +262,16 @@ void LineArrivals::paste(QClipboard::Mode mode)
     const QString text = QGuiApplication::clipboard()->text(mode);
     if (takeWhole(text))
         return;
-    const int length = int(std::max(m_box->text().size(), m_box->displayText().size()));
-    insertArrival(m_box, m_gate().take(text, length, int(m_box->selectedText().size())));
+    const TextGate gate = m_gate();
+    insertArrival(m_box, gate.take(text, heldLength(gate), limitedLength(m_box->selectedText(), gate.value)));
+}
+
+// The length the box's limit counts of what it holds (its shown text when longer: a mask's).
+int LineArrivals::heldLength(const TextGate &gate) const
+{
+    if (isNumeric(gate.value))
+        return limitedLength(m_box->text(), gate.value);
+    return int(std::max(m_box->text().size(), m_box->displayText().size()));
 }
 
 // Qt's own menu, whose Paste is taken by the gate.
@@ -326,9 +337,8 @@ Qt::DropAction LineArrivals::dropDecision(const QDropEvent *e) const
     if (arriving.isEmpty())
         return Qt::IgnoreAction;
     const bool moving = e->source() == m_box && e->proposedAction() == Qt::MoveAction;
-    const int length = int(std::max(m_box->text().size(), m_box->displayText().size()));
     const TextGate gate = m_gate();
-    const Qt::DropAction action = gate.dropAction(arriving, length, moving ? m_dragFreed : 0, e->proposedAction(),
+    const Qt::DropAction action = gate.dropAction(arriving, heldLength(gate), moving ? m_dragFreed : 0, e->proposedAction(),
                                                   e->possibleActions());
     // What the drop would leave in the box must pass its validator too: a drop refused there
     // would have been answered as taken, and its source would lose its text.

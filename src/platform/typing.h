@@ -66,6 +66,7 @@ private:
     bool drop(QDropEvent *e);
     void contextMenu(QContextMenuEvent *e);
     Qt::DropAction dropDecision(const QDropEvent *e) const;
+    int heldLength(const TextGate &gate) const;
     QString takenWhole(const QString &arriving) const;
     bool takeWhole(const QString &arriving);
 

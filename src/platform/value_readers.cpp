@@ -94,6 +94,31 @@ bool withinLimit(int before, int after, int limit)
     return limit <= 0 || after <= std::max(limit, before);
 }
 
+int limitedLength(const QString &text, ValueKind kind)
+{
+    if (!isNumeric(kind))
+        return int(text.size());
+    qsizetype end = text.size();
+    if (kind == ValueKind::Money) {
+        // The rial after the amount, whole or as far as it is typed, is no part of it.
+        qsizetype lastDigit = end - 1;
+        while (lastDigit >= 0 && digitValue(text[lastDigit].unicode()) < 0)
+            --lastDigit;
+        QString unit = text.mid(lastDigit + 1).trimmed();
+        unit.replace(QChar(0x06CC), QChar(0x064A));
+        if (lastDigit >= 0 && QStringLiteral("ريال").startsWith(unit))
+            end = lastDigit + 1;
+    }
+    int length = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text[i];
+        const bool separator = c == u',' || c == QChar(0x066C) || c == QChar(0x060C);
+        if (!(separator && i > 0 && digitValue(text[i - 1].unicode()) >= 0))
+            ++length;
+    }
+    return length;
+}
+
 QString fittingStart(const QString &arriving, int length, int freed, int limit)
 {
     const int rest = length - freed;

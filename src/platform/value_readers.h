@@ -44,6 +44,12 @@ bool isDirectionMark(QChar c);
 // as Qt counts them.
 bool withinLimit(int before, int after, int limit);
 
+// The length a box's limit counts of its text: every character, but in a number or money box
+// not the separators of its digit groups (",", U+066C, U+060C after a digit), nor in a money box
+// the rial after its amount (as far as it is typed): they are no part of the number it stores,
+// and a paste, read first, brings none ("1,260,000 ريال" takes 7 places).
+int limitedLength(const QString &text, ValueKind kind);
+
 // What a box holding `length` characters takes of `arriving` in place of `freed` of them:
 // all of it, or its longest start that keeps within the limit, cut between characters as
 // the reader sees them (never inside a surrogate pair or between a letter and its marks).

@@ -15,11 +15,13 @@
 #include "dialogs/visit_history.h"
 #include "entry_compact/claim_checks.h"
 #include "platform/flexgrid.h"
+#include "platform/box_number.h"
 #include "platform/look.h"
 #include "platform/maskedbox.h"
 #include "refdata/codes.h"
 #include "layout_check.h"
 #include "test_database.h"
+#include "text_arrival.h"
 
 using namespace compact_test;
 using platform::Forms;
@@ -124,6 +126,7 @@ private slots:
     void patientOfTheClaimByKey();
     void missingPatientEmptiesThePatientBoxes();
     void historyAndNote();
+    void typedGroupedPrices();
     void khn2sGivesTheLatinTitle();
     void requiredFieldLines();
     void requiredListsByRegionCount_data();
@@ -700,6 +703,22 @@ void TestInpKhedmatMin::missingPatientEmptiesThePatientBoxes()
     for (QLineEdit* box : {w->Text1, w->Text2, w->Text3, w->Text7})
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
     QCOMPARE(w->text8->Text(), QStringLiteral("____/__/__"));
+}
+
+// The price boxes hold eight places: an amount of millions typed with its group separators
+// ("6,500,000", nine keys) is the number pasted, not a box stopped at "6,500,00".
+void TestInpKhedmatMin::typedGroupedPrices()
+{
+    TestDatabase db;
+    auto* w = Forms::get<inp_khedmat_min>();
+    for (QLineEdit* box : {w->Text21, w->Text22, w->Text23, w->Text28, w->Text31}) {
+        for (const auto way : {text_arrival::Way::Typed, text_arrival::Way::CtrlV}) {
+            box->clear();
+            text_arrival::arrive(box, way, QStringLiteral("۶٬۵۰۰٬۰۰۰"));
+            QVERIFY2(!platform::holdsNoNumber(box), qPrintable(box->objectName() + u' ' + box->text()));
+            QCOMPARE(platform::numberInBox(box), 6500000.0);
+        }
+    }
 }
 
 void TestInpKhedmatMin::historyAndNote()

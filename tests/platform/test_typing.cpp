@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include "platform/box_number.h"
 #include "platform/forms.h"
 #include "platform/maskedbox.h"
 #include "platform/text_box.h"
@@ -150,6 +151,48 @@ private slots:
         box.selectAll();
         type(&box, QStringLiteral("abcdefg"));
         QCOMPARE(box.text(), QStringLiteral("abcde"));
+    }
+
+    // A money or number box's limit counts the number it stores: the separators of its digit
+    // groups, typed between the digits, take no place of it, as pasted they take none. Typed
+    // key by key and pasted, the same text gives the same number or both none.
+    void groupedNumberWithinTheLimit_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("number");  // numberInBox, or "none"
+        const int money = int(ValueKind::Money), number = int(ValueKind::Number);
+        QTest::newRow("commas") << money << QStringLiteral("1,260,000") << QStringLiteral("1260000");
+        QTest::newRow("Persian separators") << money << QStringLiteral("۶٬۵۰۰٬۰۰۰") << QStringLiteral("6500000");
+        QTest::newRow("Arabic commas") << money << QStringLiteral("۱،۲۶۰،۰۰۰") << QStringLiteral("1260000");
+        QTest::newRow("eight digits grouped") << money << QStringLiteral("12,600,000") << QStringLiteral("12600000");
+        QTest::newRow("nine digits: too long") << money << QStringLiteral("126,000,000") << QStringLiteral("none");
+        QTest::newRow("the rial after it") << money << QStringLiteral("۱۰۰۰۰۰۰ ریال") << QStringLiteral("1000000");
+        QTest::newRow("grouped, the rial glued") << money << QStringLiteral("1,260,000ريال") << QStringLiteral("1260000");
+        QTest::newRow("tomans: no amount") << money << QStringLiteral("1,260 تومان") << QStringLiteral("none");
+        QTest::newRow("a count grouped") << number << QStringLiteral("1,250") << QStringLiteral("1250");
+    }
+    void groupedNumberWithinTheLimit()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, number);
+        auto shown = [](const QLineEdit &box) {
+            const std::optional<double> n = numberInBoxIfAny(&box);
+            return n ? QString::number(*n, 'f', 0) : QStringLiteral("none");
+        };
+        QLineEdit typed;
+        typed.setMaxLength(8);
+        declareKind(&typed, ValueKind(kind));
+        typed.setFocus();
+        type(&typed, text);
+        QCOMPARE(shown(typed), number);
+        QLineEdit pasted;
+        pasted.setMaxLength(8);
+        declareKind(&pasted, ValueKind(kind));
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&pasted, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shown(pasted), number);
     }
 
     void pasteIsLimited()
