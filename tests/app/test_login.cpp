@@ -330,6 +330,34 @@ private slots:
         QCOMPARE(Messages::shown(), QStringList{kRefused});
     }
 
+    // The keys a user types, each to whichever widget holds the focus at that moment: the user
+    // name, Tab, the password, Return. That Return only moves to the OK button; the next one logs in.
+    void typedLoginNeedsASecondReturn()
+    {
+        auto* w = Forms::show<frm_psw>();
+        QApplication::setActiveWindow(w);
+        w->usn->setFocus();
+        const auto type = [](const QString& text) {
+            for (const QChar c : text)
+                QTest::sendKeyEvent(QTest::KeyAction::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                    QString(c), Qt::NoModifier);
+        };
+        type("admin");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->psw);
+        type("admin");
+        QCOMPARE(w->usn->text(), QStringLiteral("admin"));
+        QCOMPARE(w->psw->text(), QStringLiteral("admin"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->Command2);
+        QVERIFY(!loggedIn());
+        QVERIFY(Messages::shown().isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(loggedIn());
+        QVERIFY(w->isHidden());
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
     void logoOpensTheOrganisationPage()
     {
         auto* w = Forms::show<frm_psw>();
