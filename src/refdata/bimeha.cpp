@@ -413,20 +413,24 @@ void bimeha::newInsurer()
     Textbox2->setFocus();
 }
 
-void bimeha::Command1_Click()
+void bimeha::Command1_Click() { saveReported(); }
+
+bool bimeha::saveReported()
 {
-    reportingErrors(QStringLiteral("Command1_Click"), [this] { save(); });
+    bool stored = false;
+    reportingErrors(QStringLiteral("Command1_Click"), [this, &stored] { stored = save(); });
+    return stored;
 }
 
-void bimeha::save()
+bool bimeha::save()
 {
     if (Textbox2->text().trimmed().isEmpty()) {
         platform::Messages::ok(kEmptyTitle);
         Textbox2->setFocus();
-        return;
+        return false;
     }
     if (!platform::numberBoxesRead(this))
-        return;
+        return false;
     if (!rs)
         throw clinic::DbError(QStringLiteral("bime is not open"));
     // Every reader takes the standard code as a whole number; the table takes nothing else.
@@ -475,6 +479,7 @@ void bimeha::save()
     setMode(::EditMode::Browse);
     Command1->setEnabled(false);
     showing();
+    return true;
 }
 
 void bimeha::Command7_Click()
@@ -525,7 +530,10 @@ void bimeha::Command8_Click()
     if (changing && Command1->isEnabled()) {
         switch (platform::Messages::yesNoCancel(kSaveBeforeExit)) {
         case platform::Messages::Yes:
-            Command1_Click();
+            // A refused save keeps the window open with its message and the clerk's edits;
+            // closing again and answering No still leaves without them.
+            if (!saveReported())
+                return;
             break;
         case platform::Messages::No:
             break;

@@ -98,7 +98,9 @@ private:
     ShareMode shareMode() const;
     InsurerShares sharesOnShow() const;
     void showingUnguarded();
-    void save();
+    // True when the row was stored.
+    bool save();
+    bool saveReported();
     void remove();
     void newInsurer();
     QList<QLineEdit*> entryBoxes() const;

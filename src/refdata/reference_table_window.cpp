@@ -249,10 +249,13 @@ void ReferenceTableWindow::Command2_Click()
     }
 }
 
-void ReferenceTableWindow::Command1_Click()
+void ReferenceTableWindow::Command1_Click() { save(); }
+
+bool ReferenceTableWindow::save()
 {
     if (!m_table || !platform::numberBoxesRead(this))
-        return;
+        return false;
+    bool stored = false;
     try {
         const refdata::SaveResult result = m_table->save(
             boxes(), modes, [](const QString& question) { return Messages::yesNo(question); });
@@ -261,6 +264,7 @@ void ReferenceTableWindow::Command1_Click()
         if (result.stored()) {
             FillTitleList();
             modes.saveCompleted();
+            stored = true;
         } else {
             focusBox(result.focus);
         }
@@ -268,6 +272,7 @@ void ReferenceTableWindow::Command1_Click()
         reportError(QStringLiteral("Command1_Click"), e);
     }
     showModes();
+    return stored;
 }
 
 void ReferenceTableWindow::Command7_Click()
@@ -305,8 +310,11 @@ void ReferenceTableWindow::Command8_Click()
     if (modes.exitAsks()) {
         switch (Messages::yesNoCancel(m_desc.texts.saveBeforeExit)) {
         case Messages::Yes:
-            // Closes whatever the save did, a refusal included.
-            Command1_Click();
+            // A save refused (its message, the duplicate question answered No, a failure)
+            // keeps the window open with the clerk's edits; closing again and answering No
+            // still leaves without them.
+            if (!save())
+                return;
             break;
         case Messages::No:
             break;

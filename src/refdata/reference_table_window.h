@@ -81,6 +81,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Save; true when the row was stored.
+    bool save();
     refdata::RowValues boxes() const;
     void clearBoxes();
     void showModes();

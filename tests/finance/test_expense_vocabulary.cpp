@@ -554,8 +554,8 @@ void TestExpenseVocabulary::exitQuestion_data()
         QTest::newRow(qPrintable(v.window + " cancel")) << v.window << int(Messages::Cancel) << false << 3 << "30";
         QTest::newRow(qPrintable(v.window + " no")) << v.window << int(Messages::No) << true << 3 << "30";
         QTest::newRow(qPrintable(v.window + " yes saves")) << v.window << int(Messages::Yes) << true << 4 << "30";
-        // The save stops at its message and the window still closes.
-        QTest::newRow(qPrintable(v.window + " yes, save refused")) << v.window << int(Messages::Yes) << true << 3
+        // The save stops at its message: the window stays open with what the clerk typed.
+        QTest::newRow(qPrintable(v.window + " yes, save refused")) << v.window << int(Messages::Yes) << false << 3
                                                                    << "";
     }
 }
@@ -586,6 +586,13 @@ void TestExpenseVocabulary::exitQuestion()
     if (!closed) {
         QCOMPARE(s.Textbox2->text(), QStringLiteral("سي"));
         QCOMPARE(s.mode(), 1);
+        // Exit again, answered No, leaves without writing.
+        Messages::clearShown();
+        Messages::queue(Messages::No);
+        QTest::mouseClick(s.w->Command8, Qt::LeftButton);
+        QCOMPARE(Messages::shown(), QStringList{QStringLiteral("آيا قبل از خروج تغييرات ذخيره شود؟")});
+        QVERIFY(!s.loaded());
+        QCOMPARE(s.rows(), rowsAfter);
     }
 }
 

@@ -129,6 +129,8 @@ private slots:
     void exitQuestion_data();
     void exitQuestion();
     void exitAfterNewWithEmptyTitle();
+    void exitYesWithAmountOfNoNumberStaysOpen_data();
+    void exitYesWithAmountOfNoNumberStaysOpen();
     void lookOfWindow();
     void storedTextLongerThanItsBoxIsShownAndSavedWhole_data();
     void storedTextLongerThanItsBoxIsShownAndSavedWhole();
@@ -808,6 +810,8 @@ void TestBimeha::exitQuestion()
         QVERIFY(insurerRow(db.file(), kOtherTitle).isEmpty());
 }
 
+// Yes with an empty title: the save is refused and the window stays open; Exit answered No
+// then leaves without writing.
 void TestBimeha::exitAfterNewWithEmptyTitle()
 {
     TestDatabase db;
@@ -817,8 +821,68 @@ void TestBimeha::exitAfterNewWithEmptyTitle()
     w->Command8_Click();
     Forms::destroyPending();
     QCOMPARE(Messages::shown(), QStringList({kSaveBeforeExit, kEmptyTitle}));
+    QVERIFY(Forms::isLoaded<bimeha>());
+    QCOMPARE(w->EditMode, EditMode::Add);
+    Messages::clearShown();
+    Messages::queue(Messages::No);
+    w->Command8_Click();
+    Forms::destroyPending();
+    QCOMPARE(Messages::shown(), QStringList({kSaveBeforeExit}));
     QVERIFY(!Forms::isLoaded<bimeha>());
     QCOMPARE(countInsurers(db.file()), 4);
+}
+
+void TestBimeha::exitYesWithAmountOfNoNumberStaysOpen_data()
+{
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("amount mended, Exit, Yes stores it") << true;
+    QTest::newRow("Exit again, No leaves the row as stored") << false;
+}
+
+// The clerk types an amount that reads as no number and leaves with Exit, answering Yes: the
+// save is refused with the box's message and the window stays open with the edits.
+void TestBimeha::exitYesWithAmountOfNoNumberStaysOpen()
+{
+    QFETCH(bool, fixed);
+    TestDatabase db;
+    addInsurer(db.file(), 106, kNewTitle, 50000, 90, 0, 0);
+    auto* w = Forms::get<bimeha>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    clickTitle(w, kNewTitle);
+    QCOMPARE(w->Text2->text(), QStringLiteral("90000"));
+    w->Text2->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    text_arrival::arrive(w->Text2, text_arrival::Way::Typed, QStringLiteral("۱۵۰ هزار"));
+    const QString typed = w->Text2->text();
+    QCOMPARE(w->EditMode, EditMode::Edit);
+
+    Messages::queue(Messages::Yes);
+    QTest::mouseClick(w->Command8, Qt::LeftButton);
+    Forms::destroyPending();
+    QCOMPARE(Messages::shown(),
+             QStringList({kSaveBeforeExit, QStringLiteral("مبلغ خصوصي بريال بدرستي وارد نشده است")}));
+    QVERIFY(Forms::isLoaded<bimeha>());
+    QCOMPARE(w->Text2->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), w->Text2);
+    QCOMPARE(w->EditMode, EditMode::Edit);
+    QVERIFY(w->Command1->isEnabled());
+    QCOMPARE(insurerRow(db.file(), kNewTitle).value("mab_khosoosi").toDouble(), 90000.0);
+    Messages::clearShown();
+
+    if (fixed) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        text_arrival::arrive(w->Text2, text_arrival::Way::Typed, QStringLiteral("150000"));
+        Messages::queue(Messages::Yes);
+    } else {
+        Messages::queue(Messages::No);
+    }
+    QTest::mouseClick(w->Command8, Qt::LeftButton);
+    Forms::destroyPending();
+    QCOMPARE(Messages::shown(), QStringList({kSaveBeforeExit}));
+    QVERIFY(!Forms::isLoaded<bimeha>());
+    QCOMPARE(insurerRow(db.file(), kNewTitle).value("mab_khosoosi").toDouble(), fixed ? 150000.0 : 90000.0);
+    QCOMPARE(countInsurers(db.file()), 5);
 }
 
 void TestBimeha::lookOfWindow()

@@ -65,6 +65,7 @@ private slots:
     void addedRowIsListedLast();
     void exitQuestion_data();
     void exitQuestion();
+    void exitYesWithRefusedSaveStaysOpen();
     void singleQuoteTitle();
     void runTimeErrorsAreReported();
 };
@@ -380,6 +381,28 @@ void TestOzvha::exitQuestion()
     QCOMPARE(Messages::shown(), QStringList{texts().saveBeforeExit});
     QCOMPARE(Forms::isLoaded<ozvha>(), answer == Messages::Cancel);
     QTEST(count(s.db.file(), QStringLiteral("aza")), "rows");
+}
+
+// Exit answered Yes while the title is empty: the save is refused with its message and the
+// window stays open with the code typed; Exit again, answered No, leaves without writing.
+void TestOzvha::exitYesWithRefusedSaveStaysOpen()
+{
+    Session s;
+    QTest::keyClick(s.w, Qt::Key_F1);
+    typeText(s.w->Text1, QStringLiteral("91"));
+    Messages::queue(Messages::Yes);
+    QTest::mouseClick(s.w->Command8, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), (QStringList{texts().saveBeforeExit, texts().emptyTitle}));
+    QVERIFY(Forms::isLoaded<ozvha>());
+    QCOMPARE(s.w->Text1->text(), QStringLiteral("91"));
+    QCOMPARE(s.mode(), 1);
+    QCOMPARE(count(s.db.file(), QStringLiteral("aza")), 17);
+    Messages::clearShown();
+    Messages::queue(Messages::No);
+    QTest::mouseClick(s.w->Command8, Qt::LeftButton);
+    QCOMPARE(Messages::shown(), QStringList{texts().saveBeforeExit});
+    QVERIFY(!Forms::isLoaded<ozvha>());
+    QCOMPARE(count(s.db.file(), QStringLiteral("aza")), 17);
 }
 
 void TestOzvha::singleQuoteTitle()
