@@ -415,8 +415,13 @@ void closeUndoStep(QLineEdit *box)
     const int start = box->selectionStart();
     const int selected = int(box->selectedText().size());
     const int other = caret == 0 ? int(box->displayText().size()) : 0;
-    if (other == caret)
+    if (other == caret) {
+        // An empty box has no other place; clearing it changes nothing and closes the step
+        // (else an arrival after the keys that emptied it is undone with them).
+        if (box->text().isEmpty())
+            box->clear();
         return;
+    }
     box->setCursorPosition(other);
     if (selected > 0)
         box->setSelection(start == caret ? start + selected : start, start == caret ? -selected : selected);

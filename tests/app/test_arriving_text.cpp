@@ -13,6 +13,7 @@
 // this program a second time under Xvfb with the xcb platform.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -92,6 +93,8 @@ hazineh* openExpenses()
 
 QString textOf(QWidget* box)
 {
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->currentText();
     if (auto* masked = qobject_cast<platform::MaskEdBox*>(box))
         return masked->Text();
     if (auto* line = qobject_cast<QLineEdit*>(box))
@@ -252,6 +255,27 @@ QPoint selectedMiddle(QWidget* box)
     return (first + last) / 2;
 }
 
+// The boxes an emptied box is tested in: those of the table, the expense register's amount
+// (one line of digits) and its kind of expense (an editable combo).
+const char* const kEmptied[] = {"bank (one line)", "private fee (digits)", "footer (several lines)",
+                                "expense date (mask)", "expense amount (digits)", "expense kind (editable combo)"};
+
+QWidget* openEmptied(int box, const QString& start)
+{
+    const Box* boxes[] = {&kBank, &kFee, &kFooter, &kDate};
+    if (box < 4)
+        return boxes[box]->open(start);
+    hazineh* w = openExpenses();
+    if (!w)
+        return nullptr;
+    if (box == 4) {
+        w->Text3->setText(start);
+        return w->Text3;
+    }
+    w->Combo1->setEditText(start);
+    return w->Combo1;
+}
+
 bool underX()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -272,6 +296,8 @@ private slots:
     void arrives();
     void undoNeverOpensTheLimit_data();
     void undoNeverOpensTheLimit();
+    void arrivalInAnEmptiedBoxIsItsOwnStep_data();
+    void arrivalInAnEmptiedBoxIsItsOwnStep();
     void dragFromAnotherProgram_data();
     void dragFromAnotherProgram();
     void prescriptionDates_data();
@@ -460,6 +486,71 @@ void TestArrivingText::undoNeverOpensTheLimit()
     }
     b.save(edit);
     QCOMPARE(b.stored(), b.asStored(texts.last()));
+}
+
+// A box emptied by its keys (select all, Backspace), then given a text by a paste or a drop:
+// the first Ctrl+Z takes back the arrival alone (the box empty again), the second the deletion.
+void TestArrivingText::arrivalInAnEmptiedBoxIsItsOwnStep_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("emptied");  // the box's text after select all, Backspace
+    QTest::addColumn<QString>("kept");
+
+    struct Case {
+        int box;
+        QString start, arriving, emptied, kept;
+    };
+    const QString noDate = QStringLiteral("__/__/__");
+    const QList<Case> cases = {
+        {0, "Melli", "Saderat", "", "Saderat"},
+        {1, "3000", "۲۵۰۰", "", "2500"},
+        {2, "تهران", "خیابان", "", "خیابان"},
+        {3, "03/01/15", "۰۵۰۹۰۲", noDate, "05/09/02"},
+        {4, "1260000", "۶۵۰۰۰۰۰", "", "6500000"},
+        {5, "کاغذ", "چای", "", "چای"},
+    };
+    const Way ways[] = {Way::CtrlV, Way::ShiftInsert, Way::MenuPaste, Way::MiddleClick, Way::Drop};
+    for (const Case& c : cases)
+        for (const Way way : ways)
+            for (const auto& [w, name] : text_arrival::kAllWays)
+                if (w == way)
+                    QTest::addRow("%s, %s", kEmptied[c.box], name)
+                        << c.box << int(way) << c.start << c.arriving << c.emptied << c.kept;
+}
+
+void TestArrivingText::arrivalInAnEmptiedBoxIsItsOwnStep()
+{
+    QFETCH(int, box);
+    QFETCH(int, way);
+    QFETCH(QString, start);
+    QFETCH(QString, arriving);
+    QFETCH(QString, emptied);
+    QFETCH(QString, kept);
+    if (!text_arrival::possible(Way(way)))
+        QSKIP("no selection to paste on this platform: run under X");
+    TestDatabase db;
+    QWidget* edit = openEmptied(box, start);
+    QVERIFY(edit);
+    QCOMPARE(textOf(edit), start);
+    caretToEnd(edit);
+    QWidget* focus = text_arrival::focusWidgetOf(edit);
+    QTest::keySequence(focus, QKeySequence::SelectAll);
+    QTest::keyClick(focus, Qt::Key_Backspace);
+    QCOMPARE(textOf(edit), emptied);
+    text_arrival::arrive(edit, Way(way), arriving);
+    QCOMPARE(textOf(edit), kept);
+    focus = text_arrival::focusWidgetOf(edit);
+    QTest::keySequence(focus, QKeySequence::Undo);
+    QCOMPARE(textOf(edit), emptied);
+    QTest::keySequence(focus, QKeySequence::Undo);
+    QCOMPARE(textOf(edit), start);
+    QTest::keySequence(focus, QKeySequence::Redo);
+    QCOMPARE(textOf(edit), emptied);
+    QTest::keySequence(focus, QKeySequence::Redo);
+    QCOMPARE(textOf(edit), kept);
 }
 
 // Another program (this one run again) shows a box holding "ABCDEFGHIJ", all selected; the

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "platform/box_number.h"
@@ -17,6 +18,7 @@
 #include "platform/text_box.h"
 #include "platform/typing.h"
 #include "platform/xpcombo.h"
+#include "text_arrival.h"
 
 using namespace platform;
 
@@ -377,6 +379,46 @@ private slots:
         // Without a limit the box is Qt's own.
         box.setMaxLength(0);
         QVERIFY(box.canPaste());
+    }
+    // A number box of a spin box, emptied by its keys (select all, Backspace), then given a
+    // number by a paste or a drop: one Ctrl+Z takes back the arrival alone, a second the
+    // deletion. (A right click opens the spin box's own menu, not its line edit's.)
+    void spinBoxArrivalInEmptiedBox_data()
+    {
+        using text_arrival::Way;
+        QTest::addColumn<int>("way");
+        for (const auto &[way, name] : text_arrival::kWays)
+            if (way != Way::Typed && way != Way::InputMethod && way != Way::MenuPaste)
+                QTest::newRow(name) << int(way);
+    }
+    void spinBoxArrivalInEmptiedBox()
+    {
+        QFETCH(int, way);
+        if (!text_arrival::possible(text_arrival::Way(way)))
+            QSKIP("no selection to paste on this platform: run under X");
+        QWidget window;
+        auto *spin = new QSpinBox(&window);
+        spin->setRange(1, 1000);
+        spin->setValue(125);
+        QLineEdit *edit = spin->findChild<QLineEdit *>();
+        declareKind(edit, ValueKind::Number);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        spin->setFocus();
+        QTest::keySequence(spin, QKeySequence::SelectAll);
+        QTest::keyClick(spin, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QString());
+        // The mouse and drops reach its line edit; keys its focus widget, the spin box.
+        text_arrival::arrive(edit, text_arrival::Way(way), QStringLiteral("۴۲"));
+        QCOMPARE(edit->text(), QStringLiteral("42"));
+        QTest::keySequence(spin, QKeySequence::Undo);
+        QCOMPARE(edit->text(), QString());
+        QTest::keySequence(spin, QKeySequence::Undo);
+        QCOMPARE(edit->text(), QStringLiteral("125"));
+        QTest::keySequence(spin, QKeySequence::Redo);
+        QCOMPARE(edit->text(), QString());
+        QTest::keySequence(spin, QKeySequence::Redo);
+        QCOMPARE(edit->text(), QStringLiteral("42"));
     }
 };
 
