@@ -146,6 +146,13 @@ bool LineArrivals::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_combo && watched == m_combo)
         return atCombo(event) || QObject::eventFilter(watched, event);
+    // A spin box opens a menu of its own, built on its line edit's: its Paste is taken by the
+    // gate as the line edit's is, when the menu is polished to show (its items all there).
+    if (m_spin && watched == m_box && event->type() == QEvent::ChildPolished) {
+        if (auto *menu = qobject_cast<QMenu *>(static_cast<QChildEvent *>(event)->child()))
+            takePasteOf(menu);
+        return QObject::eventFilter(watched, event);
+    }
     if (m_spin && watched == m_spin) {
         // Handed on as a combo hands its keys on: the spin box's own handling, when the gate
         // leaves a key as it is, still moves its value (Up, Down) and reads Enter.
@@ -278,7 +285,14 @@ int LineArrivals::heldLength(const TextGate &gate) const
 void LineArrivals::contextMenu(QContextMenuEvent *e)
 {
     QMenu *menu = m_box->createStandardContextMenu();
-    // Its Paste, by Qt's own words for it (in the program's language), its keys shown or not.
+    takePasteOf(menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+// A menu's Paste, by Qt's own words for it (in the program's language), its keys shown or not.
+void LineArrivals::takePasteOf(QMenu *menu)
+{
     const QString pasteWords = QCoreApplication::translate("QLineEdit", "&Paste");
     for (QAction *a : menu->actions()) {
         if (a->text() != pasteWords && !a->text().startsWith(pasteWords + u'\t'))
@@ -286,8 +300,6 @@ void LineArrivals::contextMenu(QContextMenuEvent *e)
         disconnect(a, &QAction::triggered, nullptr, nullptr);
         connect(a, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
     }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(e->globalPos());
 }
 
 // Qt takes a selection out as soon as an input method's pre-edit begins over it, before

@@ -25,6 +25,7 @@
 
 class QComboBox;
 class QContextMenuEvent;
+class QMenu;
 class QDropEvent;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -65,6 +66,7 @@ private:
     void deliver(QEvent *e, bool atCombo);
     bool drop(QDropEvent *e);
     void contextMenu(QContextMenuEvent *e);
+    void takePasteOf(QMenu *menu);
     Qt::DropAction dropDecision(const QDropEvent *e) const;
     int heldLength(const TextGate &gate) const;
     QString takenWhole(const QString &arriving) const;

@@ -420,6 +420,56 @@ private slots:
         QTest::keySequence(spin, QKeySequence::Redo);
         QCOMPARE(edit->text(), QStringLiteral("42"));
     }
+
+    // A right click on a spin box opens the spin box's own menu: its Paste goes through the
+    // gate as the line edit's does (Persian digits and marks read, a text that is no number
+    // not taken), and its own items are still there.
+    void spinBoxMenuPaste_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Persian digits") << QStringLiteral("۴۲") << QStringLiteral("42");
+        QTest::newRow("marks around") << QStringLiteral("\u200F۱۲\u200E") << QStringLiteral("12");
+        QTest::newRow("no number") << QStringLiteral("۱۵۰ هزار") << QStringLiteral("125");
+    }
+    void spinBoxMenuPaste()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        QWidget window;
+        auto *spin = new QSpinBox(&window);
+        spin->setRange(1, 1000);
+        spin->setValue(125);
+        QLineEdit *edit = spin->findChild<QLineEdit *>();
+        declareKind(edit, ValueKind::Number);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        spin->setFocus();
+        QTest::keySequence(spin, QKeySequence::SelectAll);
+        QApplication::clipboard()->setText(pasted);
+        bool found = false;
+        int items = 0;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            items = int(menu->actions().size());
+            // Its Paste is the action that shows the paste keys.
+            const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            for (QAction *a : menu->actions())
+                if (a->text().endsWith(u'\t' + keys)) {
+                    found = true;
+                    a->trigger();
+                }
+            menu->close();
+        });
+        const QPoint at = spin->rect().center();
+        QContextMenuEvent open(QContextMenuEvent::Mouse, at, spin->mapToGlobal(at));
+        QApplication::sendEvent(spin, &open);
+        QVERIFY(found);
+        QVERIFY(items > 8);  // Qt's own items too (select all, step up and down)
+        QCOMPARE(edit->text(), expected);
+    }
 };
 
 QTEST_MAIN(TestTyping)
